@@ -1,0 +1,118 @@
+#include "app/AppHost.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "backends/native/SqliteStore.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+AppHost::AppHost() : world_(std::make_unique<engine::World>()) {}
+
+AppHost::~AppHost() {
+  // The scene goes first: its components may still talk to the stores and the platform.
+  world_.reset();
+  engine::PlayerPrefs::Bind(nullptr);
+  engine::SaveFile::Bind(nullptr);
+  prefs_.reset();
+  saveFile_.reset();
+  if (removeDataDir_ && !dataDirUsed_.empty()) {
+    std::error_code ec;
+    fs::remove_all(dataDirUsed_, ec);
+  }
+}
+
+void AppHost::SetAudio(std::unique_ptr<engine::IAudio> a) {
+  audio_ = std::move(a);
+  world_->platform.audio = audio_.get();
+}
+void AppHost::SetHaptics(std::unique_ptr<engine::IHaptics> h) {
+  haptics_ = std::move(h);
+  world_->platform.haptics = haptics_.get();
+}
+void AppHost::SetDevice(std::unique_ptr<engine::IDevice> d) {
+  device_ = std::move(d);
+  world_->platform.device = device_.get();
+}
+void AppHost::SetHttp(std::unique_ptr<engine::IHttp> h) {
+  http_ = std::move(h);
+  world_->platform.http = http_.get();
+}
+
+void AppHost::OpenStores() {
+  if (storesOpen_) return;
+  storesOpen_ = true;
+  std::string dir = setup_.dataDir;
+  if (dir.empty() && setup_.temporaryDataDir) {
+    std::string tmpl = (fs::temp_directory_path() / "pocket-puzzles-XXXXXX").string();
+    if (char* made = mkdtemp(tmpl.data())) {
+      dir = made;
+      removeDataDir_ = true;
+    }
+  }
+  if (dir.empty()) dir = engine::native::DefaultDataDir();
+  dataDirUsed_ = dir;
+  auto opened = engine::native::SqliteDatabase::Open(dir);
+  prefs_ = std::move(opened.prefs);
+  saveFile_ = std::move(opened.saveFile);
+  persistent_ = opened.persistent;
+  engine::PlayerPrefs::Bind(prefs_.get());
+  engine::SaveFile::Bind(saveFile_.get());
+}
+
+bool AppHost::Launch() {
+  if (launched_) return true;
+  RegisterAllScenes();
+  OpenStores();
+  std::string scene = setup_.startScene.empty() ? DefaultStartScene() : setup_.startScene;
+  if (!engine::Scenes::Find(scene)) {
+    engine::Log::Error("Scene '" + scene + "' does not exist");
+    return false;
+  }
+  launched_ = true;
+  world_->LoadScene(scene);
+  world_->Step(1.0f / 60);
+  return true;
+}
+
+void BindNativeAssets() {
+  std::vector<fs::path> roots;
+  if (const char* env = std::getenv("PP_ASSETS")) roots.emplace_back(env);
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    roots.push_back(exe.parent_path() / "assets");
+    roots.push_back(exe.parent_path() / "../share/pocket-puzzles/assets");
+  }
+  roots.emplace_back(PP_ASSETS_DIR);
+  fs::path found;
+  for (auto& r : roots)
+    if (fs::is_directory(r, ec)) {
+      found = r;
+      break;
+    }
+  if (found.empty()) engine::Log::Error("No assets folder found; set PP_ASSETS to the game's assets folder");
+  engine::Assets::SetTextReader([found](std::string_view rel) -> std::optional<std::string> {
+    if (found.empty()) return std::nullopt;
+    fs::path p = found / fs::path(rel);
+    // Only files inside the assets folder are served.
+    std::error_code e;
+    auto canon = fs::weakly_canonical(p, e);
+    auto base = fs::weakly_canonical(found, e);
+    auto rp = canon.lexically_relative(base);
+    if (e || rp.empty() || *rp.begin() == "..") return std::nullopt;
+    std::ifstream in(canon, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,70 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/DateTime.h"
+#include "engine/Platform.h"
+#include "engine/Store.h"
+#include "engine/World.h"
+
+namespace app {
+
+// Owns what a running game needs besides its scenes: the world, the platform objects and the
+// stores. The desktop, the headless driver and the tests all start the game through it.
+class AppHost {
+ public:
+  struct Setup {
+    std::string dataDir;         // empty: the user's data folder
+    bool temporaryDataDir = false;  // make a fresh temporary folder and remove it at exit
+    std::string configPath;
+    std::string startScene;      // empty: the loading screen
+  };
+
+  AppHost();
+  ~AppHost();
+
+  engine::World& world() { return *world_; }
+  Setup& setup() { return setup_; }
+
+  // Platform objects; the host owns them. Set before Launch.
+  void SetAudio(std::unique_ptr<engine::IAudio> a);
+  void SetHaptics(std::unique_ptr<engine::IHaptics> h);
+  void SetDevice(std::unique_ptr<engine::IDevice> d);
+  void SetHttp(std::unique_ptr<engine::IHttp> h);
+  engine::IDevice* device() { return device_.get(); }
+
+  // Opens the stores in the data folder once (idempotent); play goes on in memory if it fails.
+  void OpenStores();
+  bool storesPersistent() const { return persistent_; }
+  const std::string& dataDir() const { return dataDirUsed_; }
+
+  // Starts as the platform would: scenes registered, settings and stores loaded, the first
+  // scene built and its first frame run. Returns false if the start scene does not exist.
+  bool Launch();
+  bool launched() const { return launched_; }
+
+ private:
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::IAudio> audio_;
+  std::unique_ptr<engine::IHaptics> haptics_;
+  std::unique_ptr<engine::IDevice> device_;
+  std::unique_ptr<engine::IHttp> http_;
+  std::unique_ptr<engine::IPrefsStore> prefs_;
+  std::unique_ptr<engine::ISaveFileStore> saveFile_;
+  Setup setup_;
+  std::string dataDirUsed_;
+  bool persistent_ = false;
+  bool storesOpen_ = false;
+  bool launched_ = false;
+  bool removeDataDir_ = false;
+};
+
+// Every scene of the game, registered once per process.
+void RegisterAllScenes();
+// The scene shown at launch when nothing else is asked for.
+const char* DefaultStartScene();
+// Binds the asset reader to the assets folder found next to the program or in the source tree.
+void BindNativeAssets();
+
+}  // namespace app

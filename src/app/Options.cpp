@@ -1,0 +1,95 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+bool ParseInt(const std::string& s, long long& v) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: pocket-puzzles [options]\n"
+         "\n"
+         "  --help                 show this text and exit\n"
+         "  --version              print the version and exit\n"
+         "  --data-dir DIR         folder of the saved progress (default: $XDG_DATA_HOME/pocket-puzzles\n"
+         "                         or ~/.local/share/pocket-puzzles)\n"
+         "  --config FILE          build settings to use instead of assets/config.json\n"
+         "  --lang NAME            device language, e.g. English, Portuguese, \"Chinese (Simplified)\"\n"
+         "  --offline              behave as if there were no internet connection\n"
+         "  --ads fill|nofill      the test ad network fills every request, or none\n"
+         "  --ads-delay SECONDS    how long the test ad network takes to fill (default 1)\n"
+         "  --scene NAME           open this scene at start (e.g. Gallery) instead of the loading screen\n"
+         "  --seed N               seed of the random source\n"
+         "  --window WxH           window size in pixels (default 540x960)\n"
+         "  --headless             run without a window (needs --script)\n"
+         "  --script FILE          play the automation script FILE (with --headless)\n";
+}
+
+std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& dst) -> bool {
+      if (i + 1 >= args.size()) return false;
+      dst = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--script") {
+      if (!value(o.script)) return "--script needs a file";
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir) || o.dataDir.empty()) return "--data-dir needs a folder";
+    } else if (a == "--config") {
+      if (!value(o.configPath)) return "--config needs a file";
+    } else if (a == "--lang") {
+      if (!value(o.lang) || o.lang.empty()) return "--lang needs a language name";
+    } else if (a == "--scene") {
+      if (!value(o.scene) || o.scene.empty()) return "--scene needs a scene name";
+    } else if (a == "--ads") {
+      if (!value(v) || (v != "fill" && v != "nofill")) return "--ads takes fill or nofill";
+      o.adsFill = v == "fill";
+    } else if (a == "--ads-delay") {
+      double d = 0;
+      if (!value(v)) return "--ads-delay needs seconds";
+      try {
+        size_t used = 0;
+        d = std::stod(v, &used);
+        if (used != v.size() || d < 0) return "--ads-delay needs a number of seconds >= 0";
+      } catch (...) {
+        return "--ads-delay needs a number of seconds >= 0";
+      }
+      o.adsDelay = static_cast<float>(d);
+    } else if (a == "--seed") {
+      long long n = 0;
+      if (!value(v) || !ParseInt(v, n) || n < 0) return "--seed needs a whole number >= 0";
+      o.seed = static_cast<uint64_t>(n);
+    } else if (a == "--window") {
+      if (!value(v)) return "--window needs WxH";
+      auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 100 ||
+          h < 100 || w > 10000 || h > 10000)
+        return "--window needs WxH, e.g. 540x960";
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    } else {
+      return "unknown option '" + a + "' (see --help)";
+    }
+  }
+  if (o.headless && o.script.empty() && !o.help && !o.version) return "--headless needs --script FILE";
+  return "";
+}
+
+}  // namespace app

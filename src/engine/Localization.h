@@ -1,0 +1,50 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Event.h"
+
+namespace engine {
+
+// A table of texts by key, one column per language, read from CSV: a header line
+// "Key,<language>,<language>..." then one row per key. Quoted fields may hold commas,
+// doubled quotes and line breaks.
+class LocalizationTable {
+ public:
+  // Returns false (and keeps what it had) when the text has no usable header.
+  bool LoadCsv(std::string_view csv, std::string* error = nullptr);
+  const std::vector<std::string>& languages() const { return languages_; }
+  bool HasLanguage(std::string_view language) const;
+  bool HasKey(std::string_view key) const { return rows_.count(std::string(key)) > 0; }
+  std::vector<std::string> Keys() const;
+
+  const std::string& currentLanguage() const { return current_; }
+  // Unknown names are refused (false) and the current language stays.
+  bool SetLanguage(std::string_view language);
+  // The text in the current language; empty cells fall back to `fallbackLanguage`, a missing
+  // key gives the key itself.
+  std::string Get(std::string_view key) const;
+  std::string Get(std::string_view key, std::string_view language) const;
+
+  std::string fallbackLanguage = "English";
+  Event<> onLanguageChanged;
+
+ private:
+  std::vector<std::string> languages_;
+  std::map<std::string, std::vector<std::string>, std::less<>> rows_;
+  std::string current_;
+};
+
+// The named tables of the app ("Localization" and the kit's table).
+class Localization {
+ public:
+  static LocalizationTable& Table(std::string_view name);
+  static bool HasTable(std::string_view name);
+  static void Reset();
+};
+
+std::vector<std::vector<std::string>> ParseCsv(std::string_view text);
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/DateTime.h"
+
+namespace engine {
+
+// The preferences store: text keys to 32-bit ints or texts; every read names its default and
+// every write is durable when it returns.
+class IPrefsStore {
+ public:
+  virtual ~IPrefsStore() = default;
+  virtual int32_t GetInt(std::string_view key, int32_t def) = 0;
+  virtual void SetInt(std::string_view key, int32_t value) = 0;
+  virtual std::string GetString(std::string_view key, std::string_view def) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  virtual bool HasKey(std::string_view key) = 0;
+  virtual void DeleteKey(std::string_view key) = 0;
+  virtual void DeleteAll() = 0;
+
+  struct Entry {
+    std::string key;
+    bool isInt = true;
+    int32_t intValue = 0;
+    std::string textValue;
+  };
+  // Every stored value, sorted by key.
+  virtual std::vector<Entry> All() = 0;
+};
+
+using BoolMap = std::map<std::string, bool>;
+
+// The save-file store: typed values by key, each read with a default.
+class ISaveFileStore {
+ public:
+  virtual ~ISaveFileStore() = default;
+  virtual int32_t GetInt(std::string_view key, int32_t def) = 0;
+  virtual void SetInt(std::string_view key, int32_t value) = 0;
+  virtual bool GetBool(std::string_view key, bool def) = 0;
+  virtual void SetBool(std::string_view key, bool value) = 0;
+  virtual std::string GetString(std::string_view key, std::string_view def) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  virtual DateTime GetDateTime(std::string_view key, DateTime def) = 0;
+  virtual void SetDateTime(std::string_view key, DateTime value) = 0;
+  virtual BoolMap GetMap(std::string_view key, const BoolMap& def) = 0;
+  virtual void SetMap(std::string_view key, const BoolMap& value) = 0;
+  virtual bool HasKey(std::string_view key) = 0;
+  virtual void DeleteKey(std::string_view key) = 0;
+};
+
+// In-memory stores for unit tests and for play when the data folder cannot be written.
+std::unique_ptr<IPrefsStore> MakeMemoryPrefsStore();
+std::unique_ptr<ISaveFileStore> MakeMemorySaveFileStore();
+
+// Static entry points used by the game code, bound by the app to the live stores.
+class PlayerPrefs {
+ public:
+  static void Bind(IPrefsStore* store);
+  static IPrefsStore& Store();
+  static int32_t GetInt(std::string_view key, int32_t def = 0) { return Store().GetInt(key, def); }
+  static void SetInt(std::string_view key, int32_t v) { Store().SetInt(key, v); }
+  static std::string GetString(std::string_view key, std::string_view def = "") {
+    return Store().GetString(key, def);
+  }
+  static void SetString(std::string_view key, std::string_view v) { Store().SetString(key, v); }
+  static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+  static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+};
+
+class SaveFile {
+ public:
+  static void Bind(ISaveFileStore* store);
+  static ISaveFileStore& Store();
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/DateTime.h"
+#include "engine/Draw.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/Platform.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+
+namespace engine {
+
+class World;
+using SceneBuilder = std::function<void(World&)>;
+
+// Scene builders by name, registered once at start.
+class Scenes {
+ public:
+  static void Register(std::string name, SceneBuilder builder);
+  static const SceneBuilder* Find(std::string_view name);
+  static std::vector<std::string> Names();
+};
+
+// A template for nodes: a name and a builder that fills a fresh node.
+struct Prefab {
+  std::string name;
+  std::function<void(Node&)> build;
+};
+
+// An asynchronous scene load. Loading itself is instant here: progress reads 0.9 (loaded,
+// waiting) until activation is allowed; the scene replaces the old one at the end of that
+// frame, then progress is 1 and isDone true.
+struct AsyncLoad {
+  std::string scene;
+  float progress = 0.9f;
+  bool allowSceneActivation = true;
+  bool isDone = false;
+};
+using AsyncLoadRef = std::shared_ptr<AsyncLoad>;
+
+struct RoutineEntry {
+  RoutineId id = 0;
+  NodeId host = 0;
+  Routine::Handle h{};
+  RoutineEntry* parent = nullptr;
+  RoutineEntry* child = nullptr;
+  bool dead = false;
+  bool finished = false;
+};
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(World& w) : world_(w) {}
+  ~RoutineScheduler();
+  RoutineId Start(NodeId host, Routine r);
+  void Stop(RoutineId id);
+  void StopHost(NodeId host);
+  void Run();
+  size_t live() const;
+  World& world() const { return world_; }
+
+  // Used by the awaitables.
+  void StartChild(RoutineEntry* parent, Routine::Handle child, bool& finishedAtOnce);
+
+ private:
+  void Resume(RoutineEntry& e);
+  void Finish(RoutineEntry& e);
+  void Sweep();
+  World& world_;
+  std::vector<std::unique_ptr<RoutineEntry>> entries_;
+  std::deque<RoutineEntry*> readyParents_;
+  RoutineId next_ = 1;
+  int running_ = 0;
+};
+
+struct TimeState {
+  double time = 0;          // game time, scaled
+  double realtime = 0;      // real time since start
+  float deltaTime = 0;      // scaled
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  int64_t frameCount = 0;
+  int targetFrameRate = 60;
+};
+
+// Stand-ins used when the app binds nothing: silent, offline, English.
+struct Platform {
+  IAudio* audio = nullptr;
+  IHaptics* haptics = nullptr;
+  IDevice* device = nullptr;
+  IHttp* http = nullptr;
+  // The test ad network fills its requests (the driver's "ads fill|nofill").
+  bool adsFill = true;
+  // Seconds the test ad network takes to fill a request.
+  float adsFillDelay = 1.0f;
+};
+
+// The node tree, its frame loop and the engine services.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  // The world that static helpers act on (the newest live one).
+  static World* Current();
+
+  // ---- time
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  float timeScale() const { return time_.timeScale; }
+  void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  void SetTargetFrameRate(int fps) { time_.targetFrameRate = fps; }
+  // The local wall clock: the start value plus real time elapsed.
+  DateTime Now() const;
+  void SetClockStart(DateTime t) { clockStart_ = t; }
+
+  // ---- screen: pixels; the canvas is the 1080 x 1920 (portrait) or 1920 x 1080 (landscape)
+  // reference scaled to fit, and widened or heightened to fill the screen.
+  void SetScreenSize(int w, int h);
+  Vec2 screenSize() const { return screen_; }
+  Vec2 canvasSize() const { return canvas_; }
+  float canvasScale() const { return scale_; }
+  bool landscape() const { return screen_.x > screen_.y; }
+  Vec2 ScreenToWorld(Vec2 p) const { return p / scale_; }
+  Vec2 WorldToScreen(Vec2 p) const { return p * scale_; }
+
+  // ---- nodes
+  // The invisible top of the tree: its children are the top-level nodes; it fills the canvas.
+  Node& root() { return *root_; }
+  Node* CreateNode(std::string name, Node* parent = nullptr);
+  Node* Instantiate(const Prefab& prefab, Node* parent = nullptr);
+  Node* FindById(NodeId id) const;
+  // The automation path: names joined by '/', matched against the end of a node's full path;
+  // the first match in tree order, active ones preferred unless `activeOnly` is false.
+  Node* FindPath(std::string_view path, bool activeOnly = true) const;
+  std::vector<Node*> NodesInDrawOrder() const;
+
+  // ---- scenes
+  void LoadScene(std::string_view name);
+  AsyncLoadRef LoadSceneAsync(std::string_view name);
+  const std::string& sceneName() const { return scene_; }
+
+  // ---- frame
+  // One frame: input, main-thread tasks, Start/Update, routines, tweens, destruction, scene.
+  void Step(float dt);
+  void Post(std::function<void()> task);  // run at the next frame's start
+
+  // ---- input
+  void QueuePointer(RawPointer p) { rawInput_.push_back(p); }
+  void QueueBack() { backQueued_ = true; }
+  InputState& input() { return input_; }
+  // Every raycast target under a screen point, topmost first.
+  std::vector<Node*> RaycastAll(Vec2 screenPoint) const;
+  float dragThresholdPixels = 10;
+
+  // ---- drawing
+  DrawList CollectDrawList() const;
+  // Bumped whenever something that draws may have changed; backends skip idle frames.
+  uint64_t version() const { return version_; }
+  void MarkDirty() { ++version_; }
+
+  RoutineScheduler& routines() { return routines_; }
+  TweenManager& tweens() { return tweens_; }
+  Platform platform;
+
+  // ---- internal, used by Node and Component
+  NodeId Register(Node* n);
+  void Unregister(NodeId id);
+  void QueueDestroy(Node* n, float delay);
+  void OnAttach(Component* c);
+  void DeliverActivation(Node* n, bool active);
+  void BeginBuild() { ++building_; }
+  void EndBuild();
+  bool quitRequested = false;
+
+ private:
+  void DispatchInput();
+  void DispatchPointer(const RawPointer& p);
+  void UpdateComponents();
+  void FlushDestroy();
+  void DestroyNow(Node* n);
+  void DoLoadScene(const std::string& name);
+  void Awaken(Component* c);
+
+  TimeState time_;
+  DateTime clockStart_;
+  Vec2 screen_{1080, 1920}, canvas_{1080, 1920};
+  float scale_ = 1;
+  std::unique_ptr<Node> root_;
+  std::unordered_map<NodeId, Node*> nodes_;
+  NodeId nextId_ = 1;
+  std::vector<Component*> components_;  // creation order; null once destroyed
+  std::vector<Component*> pendingAwake_;
+  int building_ = 0;
+  std::vector<std::pair<NodeRef, double>> destroyQueue_;  // node, game time due
+  std::string scene_;
+  std::string pendingScene_;
+  AsyncLoadRef pendingAsync_;
+  std::deque<std::function<void()>> posted_;
+  std::deque<RawPointer> rawInput_;
+  bool backQueued_ = false;
+  struct PointerState {
+    bool down = false;
+    Vec2 pos, pressPos;
+    NodeRef pressTarget, clickTarget, dragTarget;
+    bool dragging = false, clickEligible = false, upSent = false;
+  };
+  std::map<int, PointerState> pointers_;
+  InputState input_;
+  RoutineScheduler routines_;
+  TweenManager tweens_;
+  uint64_t version_ = 1;
+  World* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine
