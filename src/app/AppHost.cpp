@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "backends/native/SqliteStore.h"
+#include "art/Sounds.h"
 #include "engine/Assets.h"
+#include "services/GameConfig.h"
 #include "engine/Log.h"
 
 namespace app {
@@ -69,6 +71,8 @@ void AppHost::OpenStores() {
 bool AppHost::Launch() {
   if (launched_) return true;
   RegisterAllScenes();
+  engine::Assets::SetClipProvider([](std::string_view name) { return art::Sounds::Get(name); });
+  LoadSettings();
   OpenStores();
   std::string scene = setup_.startScene.empty() ? DefaultStartScene() : setup_.startScene;
   if (!engine::Scenes::Find(scene)) {
@@ -76,9 +80,20 @@ bool AppHost::Launch() {
     return false;
   }
   launched_ = true;
-  world_->LoadScene(scene);
+  world_->LoadSceneImmediate(scene);
   world_->Step(1.0f / 60);
   return true;
+}
+
+void AppHost::LoadSettings() {
+  GameConfig::LoadFromAssets();
+  if (setup_.configPath.empty()) return;
+  std::ifstream in(setup_.configPath, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!in || !GameConfig::LoadFromJsonText(text.str(), &error))
+    engine::Log::Error("Settings file '" + setup_.configPath + "' not used: " + (in ? error : "cannot be read"));
 }
 
 void BindNativeAssets() {

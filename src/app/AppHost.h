@@ -45,6 +45,7 @@ class AppHost {
   bool launched() const { return launched_; }
 
  private:
+  void LoadSettings();
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::IAudio> audio_;
   std::unique_ptr<engine::IHaptics> haptics_;

@@ -1,6 +1,9 @@
 #include "app/AppHost.h"
 #include "app/Sandbox.h"
+#include "art/Gallery.h"
 #include "engine/World.h"
+#include "games/minesweeper/MinesLevelScene.h"
+#include "hub/HubScenes.h"
 
 namespace app {
 
@@ -9,6 +12,9 @@ void RegisterAllScenes() {
   if (done) return;
   done = true;
   RegisterSandboxScene();
+  art::RegisterGalleryScene();
+  hub::RegisterHubScenes();
+  RegisterMinesLevelScene();
 }
 
 const char* DefaultStartScene() { return engine::Scenes::Find("Loading") ? "Loading" : "Sandbox"; }

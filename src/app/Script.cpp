@@ -12,6 +12,9 @@
 #include "engine/Log.h"
 #include "engine/Presentation.h"
 #include "engine/Random.h"
+#include "core/GameData.h"
+#include "services/GameConfig.h"
+#include "engine/Messages.h"
 
 namespace app {
 
@@ -126,6 +129,9 @@ std::string CheckLine(const ScriptLine& l) {
 class Runner {
  public:
   Runner(const Options& opt, std::ostream& out, std::ostream& err) : opt_(opt), out_(out), err_(err) {
+    // Each run starts like a fresh process, also when tests run several in one.
+    GameData::ResetToDefaults();
+    GameConfig::ResetToDefaults();
     auto audio = std::make_unique<engine::RecordingAudio>(&host_.world());
     auto device = std::make_unique<engine::FakeDevice>();
     device_ = device.get();

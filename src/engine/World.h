@@ -148,6 +148,8 @@ class World {
   // ---- scenes
   void LoadScene(std::string_view name);
   AsyncLoadRef LoadSceneAsync(std::string_view name);
+  // Builds the scene now; only for start-up, outside a frame.
+  void LoadSceneImmediate(std::string_view name) { DoLoadScene(std::string(name)); }
   const std::string& sceneName() const { return scene_; }
 
   // ---- frame

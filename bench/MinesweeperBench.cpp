@@ -1,0 +1,137 @@
+// The two heavy moments of Minesweeper: opening the Hard screen (480 cells created, each
+// writing its key) and the first touch of a Hard game (99 mines placed and saved, the floods
+// started). Arg 0 runs on the in-memory store, arg 1 on the SQLite store in a temporary folder.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "backends/native/SqliteStore.h"
+#include "core/GameData.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Store.h"
+#include "engine/World.h"
+#include "games/minesweeper/BtnMapControl.h"
+#include "games/minesweeper/MineBlockBtn.h"
+#include "games/minesweeper/MinesLevelScene.h"
+#include "games/minesweeper/UIcontrol.h"
+
+namespace {
+namespace fs = std::filesystem;
+constexpr float kDt = 1.f / 60;
+
+// The stores of one run, in memory or in a fresh database folder removed afterwards.
+struct BenchStores {
+  fs::path dir;
+  std::unique_ptr<engine::IPrefsStore> prefs;
+  std::unique_ptr<engine::ISaveFileStore> save;
+  explicit BenchStores(bool sqlite) {
+    if (sqlite) {
+      std::string pattern = (fs::temp_directory_path() / "pp-mines-bench-XXXXXX").string();
+      if (mkdtemp(pattern.data())) dir = pattern;
+      auto opened = engine::native::SqliteDatabase::Open(dir.string());
+      prefs = std::move(opened.prefs);
+      save = std::move(opened.saveFile);
+    } else {
+      prefs = engine::MakeMemoryPrefsStore();
+      save = engine::MakeMemorySaveFileStore();
+    }
+    engine::PlayerPrefs::Bind(prefs.get());
+    engine::SaveFile::Bind(save.get());
+  }
+  ~BenchStores() {
+    engine::PlayerPrefs::Bind(nullptr);
+    engine::SaveFile::Bind(nullptr);
+    prefs.reset();
+    save.reset();
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+};
+
+void Setup() {
+  static bool done = false;
+  if (!done) {
+    RegisterMinesLevelScene();
+    engine::Scenes::Register("MinesBenchEmpty", [](engine::World&) {});
+    done = true;
+  }
+  engine::Log::SetEcho(false);
+  GameData::ResetToDefaults();
+  GameData::minesweeperGameMode = 3;
+}
+
+double Millis(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Load, creation and start of the Hard screen: the two frames it takes.
+void BM_OpenHardScreen(benchmark::State& state) {
+  Setup();
+  BenchStores stores(state.range(0) == 1);
+  engine::World w;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.LoadScene("MinesBenchEmpty");
+    w.Step(kDt);
+    w.LoadScene("MinesLevel");
+    state.ResumeTiming();
+    w.Step(kDt);
+    w.Step(kDt);
+  }
+  auto* ui = w.FindPath("MinesCanvas")->GetComponent<UIcontrol>();
+  state.counters["cells"] = ui && ui->gameControlScript ? ui->gameControlScript->totalBtnNum : 0;
+}
+BENCHMARK(BM_OpenHardScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The frame of the first touch, through the real input path (hit test, click, 99 mines placed
+// and saved, two floods started), and the worst frame of the flood that follows.
+void BM_HardFirstTouchFrame(benchmark::State& state) {
+  Setup();
+  BenchStores stores(state.range(0) == 1);
+  engine::World w;
+  double worstFlood = 0;
+  uint64_t seed = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Random::InitState(seed++);
+    w.LoadScene("MinesLevel");
+    w.Step(kDt);
+    w.Step(kDt);
+    MineBlockBtn* cell = BtnMapControl::btnMap.At(15, 8);
+    const engine::Vec2 p = w.WorldToScreen(cell->node()->WorldPosition());
+    w.QueuePointer({engine::RawPointer::Kind::Down, 0, p});
+    w.Step(kDt);
+    w.QueuePointer({engine::RawPointer::Kind::Up, 0, p});
+    state.ResumeTiming();
+    w.Step(kDt);
+    state.PauseTiming();
+    BtnMapControl* board = cell->board();
+    for (int i = 0; i < 2000 && board->floodsRunning() > 0; ++i) {
+      const auto t = std::chrono::steady_clock::now();
+      w.Step(kDt);
+      worstFlood = std::max(worstFlood, Millis(t));
+    }
+    state.ResumeTiming();
+  }
+  state.counters["worst_flood_frame_ms"] = worstFlood;
+}
+BENCHMARK(BM_HardFirstTouchFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One quiet frame of a Hard game in progress (timer, scroll clamp, 480 cells idle).
+void BM_HardIdleFrame(benchmark::State& state) {
+  Setup();
+  BenchStores stores(false);
+  engine::World w;
+  w.LoadScene("MinesLevel");
+  w.Step(kDt);
+  w.Step(kDt);
+  for (auto _ : state) w.Step(kDt);
+}
+BENCHMARK(BM_HardIdleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include "app/Desktop.h"
+
+#include "app/AppHost.h"
+#include "backends/sdl/Audio.h"
+#include "backends/sdl/Device.h"
+#include "backends/sdl/Window.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace app {
+
+int RunDesktop(const Options& opt) {
+  AppHost host;
+  auto& world = host.world();
+  host.SetAudio(std::make_unique<engine::sdl::Audio>());
+  auto device = std::make_unique<engine::sdl::DesktopDevice>(&world);
+  if (!opt.lang.empty()) device->SetLanguage(opt.lang);
+  device->SetOffline(opt.offline);
+  host.SetDevice(std::move(device));
+  host.SetHaptics(std::make_unique<engine::sdl::DesktopHaptics>());
+  host.setup().dataDir = opt.dataDir;
+  host.setup().configPath = opt.configPath;
+  host.setup().startScene = opt.scene;
+  world.platform.adsFill = opt.adsFill;
+  if (opt.adsDelay) world.platform.adsFillDelay = *opt.adsDelay;
+  if (opt.seed) engine::Random::InitState(*opt.seed);
+  world.SetScreenSize(opt.width, opt.height);
+  if (!host.Launch()) return 2;
+  engine::sdl::WindowOptions w;
+  w.width = opt.width;
+  w.height = opt.height;
+  return engine::sdl::RunWindow(world, w);
+}
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace art {
+// Registers the "Gallery" scene: every sprite of the catalogue with its name, and a sample
+// line in each interface language, for looking at the skin and the text engine.
+void RegisterGalleryScene();
+}  // namespace art

@@ -1,0 +1,77 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine::native {
+
+struct OpenResult {
+  std::unique_ptr<IPrefsStore> prefs;
+  std::unique_ptr<ISaveFileStore> saveFile;
+  // False when the data folder could not be used and both stores live in memory only.
+  bool persistent = false;
+  // The database file; empty when not persistent.
+  std::string path;
+};
+
+// One SQLite database file holding the prefs and the save-file tables. The two stores that Open
+// returns share it and it closes with the last of them. Every table is read into memory at open,
+// so reads never touch the file; every write is its own transaction, durable once it returns
+// (WAL with synchronous=NORMAL: a killed process loses nothing, a power cut may lose the last
+// writes but never corrupts). Write failures are logged once and the value lives on in memory
+// and is written again with the next write. Not thread-safe: use it from the game thread.
+class SqliteDatabase {
+ public:
+  static constexpr std::string_view kFileName = "pocket-puzzles.db";
+
+  // Opens or creates `<dataDir>/pocket-puzzles.db`, creating the folder. A damaged file is moved
+  // aside to `pocket-puzzles.db.corrupt-YYYYMMDD-HHMMSS` and a fresh one started; a folder that
+  // cannot be written gives in-memory stores so play goes on.
+  static OpenResult Open(const std::string& dataDir);
+
+  ~SqliteDatabase();
+  SqliteDatabase(const SqliteDatabase&) = delete;
+  SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+ private:
+  class PrefsStore;
+  class SaveFileStore;
+  enum Statement : int {
+    kBegin,
+    kCommit,
+    kRollback,
+    kPrefsUpsert,
+    kPrefsDelete,
+    kPrefsDeleteAll,
+    kSaveUpsert,
+    kSaveDelete,
+    kStatementCount
+  };
+  enum class OpenStatus { Ok, Damaged, Failed };
+
+  explicit SqliteDatabase(std::string path) : path_(std::move(path)) {}
+  OpenStatus Connect(std::string& error);
+  sqlite3_stmt* Prepared(Statement s) { return statements_[s]; }
+  // Runs `body` (which steps prepared statements) as one transaction, or as the autocommit of its
+  // one statement when `single`; false, and logged, on failure.
+  template <typename Body>
+  bool Transaction(bool single, Body&& body);
+  bool Step(sqlite3_stmt* stmt);
+  void ReportWrite(bool ok);
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* statements_[kStatementCount] = {};
+  std::string lastError_;
+  bool writeFailing_ = false;  // so a run of failing writes logs one line
+};
+
+// `$XDG_DATA_HOME/pocket-puzzles`, else `$HOME/.local/share/pocket-puzzles`.
+std::string DefaultDataDir();
+
+}  // namespace engine::native

@@ -1,0 +1,258 @@
+#include "backends/sdl/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "art/RasterCanvas.h"
+#include "art/Skin.h"
+#include "art/SpriteNames.h"
+#include "engine/Localization.h"
+#include "engine/Node.h"
+#include "engine/Presentation.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr float kRadToDeg = 57.2957795f;
+
+Uint8 U8(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+// The product of the node chain's own scales (what a scale tween changes).
+Vec2 ChainScale(const Node* n) {
+  Vec2 s{1, 1};
+  for (; n; n = n->parent()) s = {s.x * std::fabs(n->localScale.x), s.y * std::fabs(n->localScale.y)};
+  return s;
+}
+
+std::string Num(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
+
+}  // namespace
+
+struct Renderer::Mapped {
+  Affine full;  // local -> output pixels
+  float sx, sy; // pixels per local unit along each axis
+};
+
+Renderer::Renderer(SDL_Renderer* target) : r_(target) {}
+Renderer::~Renderer() = default;
+
+void Renderer::SetTextLanguage(std::string_view language) { language_ = language; }
+
+const std::string& Renderer::CurrentLanguage() {
+  if (!language_.empty()) return language_;
+  if (Localization::HasTable("Localization")) followed_ = Localization::Table("Localization").currentLanguage();
+  return followed_;
+}
+
+void Renderer::Render(const DrawList& list) {
+  ++frame_;
+  stats_ = {};
+  const std::string& lang = CurrentLanguage();
+  if (lang != text_.language()) {
+    text_.SetLanguage(lang);
+    texts_.Clear();
+    sprites_.Clear();
+  }
+  int W = 0, H = 0;
+  SDL_GetRendererOutputSize(r_, &W, &H);
+  Vec2 cs = list.canvasSize;
+  if (cs.x <= 0 || cs.y <= 0) cs = {static_cast<float>(W), static_cast<float>(H)};
+  float s = std::min(W / cs.x, H / cs.y);
+  float ox = (W - cs.x * s) * 0.5f, oy = (H - cs.y * s) * 0.5f;
+  view_ = {s, 0, 0, -s, ox, oy + cs.y * s};
+
+  SDL_RenderSetClipRect(r_, nullptr);
+  clip_ = -1;
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  SDL_RenderClear(r_);
+  const Color bg = list.background;
+  SDL_SetRenderDrawColor(r_, U8(bg.r), U8(bg.g), U8(bg.b), 255);
+  SDL_FRect vp{ox, oy, cs.x * s, cs.y * s};
+  SDL_RenderFillRectF(r_, &vp);
+
+  for (const DrawItem& item : list.items) {
+    if (item.color.a <= 0.002f) continue;
+    SetClip(list, item.clip);
+    Mapped m;
+    m.full = view_ * item.toWorld;
+    m.sx = m.full.ScaleX();
+    m.sy = m.full.ScaleY();
+    if (m.sx < 1e-4f || m.sy < 1e-4f) continue;
+    ++stats_.items;
+    if (item.kind == DrawItem::Kind::Text) DrawText(item, m);
+    else DrawSprite(item, m);
+  }
+  SDL_RenderSetClipRect(r_, nullptr);
+  clip_ = -1;
+  if (frame_ % 256 == 0)
+    std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 2 < frame_; });
+}
+
+void Renderer::SetClip(const DrawList& list, int clip) {
+  if (clip == clip_) return;
+  clip_ = clip;
+  if (clip < 0 || clip >= static_cast<int>(list.clips.size())) {
+    SDL_RenderSetClipRect(r_, nullptr);
+    return;
+  }
+  const ClipRect& c = list.clips[static_cast<size_t>(clip)];
+  Vec2 a = view_.Apply(c.min), b = view_.Apply(c.max);
+  int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+  int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+  SDL_Rect rc{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+  if (rc.w == 0 || rc.h == 0) rc = {-2, -2, 1, 1};  // empty clip: nothing shows
+  SDL_RenderSetClipRect(r_, &rc);
+}
+
+float Renderer::PaintScale(const DrawItem& item, float current) {
+  const void* key = item.kind == DrawItem::Kind::Text ? static_cast<const void*>(item.label)
+                                                       : static_cast<const void*>(item.image);
+  if (!key) return current;
+  auto [it, fresh] = seen_.try_emplace(key, Seen{current, frame_});
+  bool still = fresh || std::fabs(it->second.scale - current) < 1e-3f * current;
+  it->second = {current, frame_};
+  if (still || !item.node) return current;
+  Vec2 chain = ChainScale(item.node);
+  float k = std::max(chain.x, chain.y);
+  return k > 1e-3f ? current / k : current;
+}
+
+void Renderer::FillQuad(const Affine& full, float x0, float y0, float x1, float y1, Color c) {
+  SDL_SetRenderDrawBlendMode(r_, c.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_Color col{U8(c.r), U8(c.g), U8(c.b), U8(c.a)};
+  if (std::fabs(full.b) < 1e-5f && std::fabs(full.c) < 1e-5f) {
+    Vec2 a = full.Apply({x0, y0}), b = full.Apply({x1, y1});
+    SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+    SDL_FRect rc{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    SDL_RenderFillRectF(r_, &rc);
+    return;
+  }
+  Vec2 p[4] = {full.Apply({x0, y0}), full.Apply({x1, y0}), full.Apply({x1, y1}), full.Apply({x0, y1})};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, col, {0, 0}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+}
+
+void Renderer::Blit(const CachedTexture& t, const Affine& full, float x0, float y0, float x1, float y1, Color c) {
+  SDL_Texture* tex = t.texture;
+  SDL_SetTextureColorMod(tex, U8(c.r), U8(c.g), U8(c.b));
+  SDL_SetTextureAlphaMod(tex, U8(c.a));
+  SDL_SetTextureBlendMode(tex, t.opaque && c.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  float sx = full.ScaleX(), sy = full.ScaleY();
+  Vec2 ctr = full.Apply({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
+  float w = (x1 - x0) * sx, h = (y1 - y0) * sy;
+  SDL_FRect dst{ctr.x - w * 0.5f, ctr.y - h * 0.5f, w, h};
+  float angle = std::atan2(full.b, full.a) * kRadToDeg;
+  bool mirrored = full.a * full.d - full.b * full.c > 0;
+  if (std::fabs(angle) < 0.01f && !mirrored) {
+    // Snap unrotated, unscaled blits to whole pixels: crisp and the fastest copy.
+    if (std::fabs(w - t.w) < 0.5f && std::fabs(h - t.h) < 0.5f)
+      dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(t.w), static_cast<float>(t.h)};
+    SDL_RenderCopyF(r_, tex, nullptr, &dst);
+  } else {
+    SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  }
+}
+
+void Renderer::DrawSprite(const DrawItem& item, const Mapped& m) {
+  const std::string empty;
+  const std::string& name = item.image ? item.image->sprite : empty;
+  float fill = item.image ? std::clamp(item.image->fillAmount, 0.f, 1.f) : 1.f;
+  float x0 = item.rectMin.x, y0 = item.rectMin.y, x1 = item.rectMax.x, y1 = item.rectMax.y;
+  if (art::Skin::IsPlainRect(name) || name == art::sprite::kDimMask) {
+    Color c = item.color;
+    if (name == art::sprite::kDimMask) c = {0, 0, 0, c.a * 0.62f};
+    if (art::Skin::IsPlainRect(name) && fill < 1) x1 = x0 + (x1 - x0) * fill;
+    FillQuad(m.full, x0, y0, x1, y1, c);
+    return;
+  }
+  // Paint at a uniform pixel scale; a non-uniform one is absorbed by the blit.
+  float cur = std::max(m.sx, m.sy);
+  float k = PaintScale(item, cur);
+  int pw = std::max(1, static_cast<int>(std::lround((x1 - x0) * k * m.sx / cur)));
+  int ph = std::max(1, static_cast<int>(std::lround((y1 - y0) * k * m.sy / cur)));
+  if (pw > 4096 || ph > 4096) return;
+  std::string key = name + '|' + std::to_string(pw) + 'x' + std::to_string(ph);
+  if (art::Skin::UsesFill(name)) key += '|' + Num(fill * pw);
+  const CachedTexture* t = sprites_.Find(key);
+  if (!t) {
+    ++stats_.spritesPainted;
+    art::RasterCanvas canvas(pw, ph, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
+      return text_.RenderCoverage(s, px, bold, out);
+    });
+    // Local rect -> texture pixels, y down.
+    float ax = pw / (x1 - x0), ay = ph / (y1 - y0);
+    canvas.SetTransform({ax, 0, 0, -ay, -x0 * ax, y1 * ay});
+    art::Skin::Paint(canvas, name, {x0, y0, x1, y1}, Color::White(), fill);
+    SurfacePtr surf(SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surf) return;
+    SDL_LockSurface(surf.get());
+    canvas.ToARGB(static_cast<uint32_t*>(surf->pixels), surf->pitch / 4);
+    SDL_UnlockSurface(surf.get());
+    CachedTexture ct;
+    ct.texture = SDL_CreateTextureFromSurface(r_, surf.get());
+    if (!ct.texture) return;
+    ct.w = pw, ct.h = ph, ct.opaque = canvas.Opaque();
+    SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
+    t = sprites_.Put(key, ct);
+  }
+  Blit(*t, m.full, x0, y0, x1, y1, item.color);
+}
+
+void Renderer::DrawText(const DrawItem& item, const Mapped& m) {
+  const Label* lb = item.label;
+  if (!lb || lb->text.empty()) return;
+  float x0 = item.rectMin.x, y0 = item.rectMin.y, x1 = item.rectMax.x, y1 = item.rectMax.y;
+  float k = PaintScale(item, m.sy);  // pixels per local unit to lay out at
+  int px = std::max(1, static_cast<int>(std::lround(lb->fontSize * k)));
+  float boxW = (x1 - x0) * k, boxH = (y1 - y0) * k;
+  int minPx = std::max(1, static_cast<int>(std::lround(lb->minFontSize * k)));
+  std::string key = lb->text;
+  key += '\x1f';
+  key += std::to_string(px);
+  key += lb->bold ? 'b' : 'r';
+  key += lb->wrap ? Num(boxW) : std::string("-");
+  if (lb->shrinkToFit) {
+    key += 's';
+    key += Num(boxW);
+    key += 'x';
+    key += Num(boxH);
+    key += 'm';
+    key += std::to_string(minPx);
+  }
+  key += static_cast<char>('0' + static_cast<int>(lb->align));
+  const CachedTexture* t = texts_.Find(key);
+  if (!t) {
+    ++stats_.textsRendered;
+    TextRequest rq;
+    rq.text = lb->text;
+    rq.pixelSize = px;
+    rq.bold = lb->bold;
+    rq.wrapWidth = lb->wrap ? boxW : 0;
+    rq.shrink = lb->shrinkToFit;
+    rq.boxWidth = boxW;
+    rq.boxHeight = boxH;
+    rq.minPixelSize = minPx;
+    rq.align = lb->align;
+    TextBlock b = text_.Render(rq);
+    CachedTexture ct;
+    if (b.surface) {
+      ct.texture = SDL_CreateTextureFromSurface(r_, b.surface.get());
+      ct.w = b.surface->w, ct.h = b.surface->h;
+      if (ct.texture) SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
+    }
+    ct.pixelSize = b.pixelSize, ct.boxW = b.width, ct.boxH = b.height, ct.padTop = b.padTop;
+    t = texts_.Put(key, ct);
+  }
+  if (!t->texture) return;
+  // Place the logical box in the rect by the label's alignment (local units).
+  float bw = t->boxW / k, bh = t->boxH / k;
+  float bx = lb->align == TextAlign::Left ? x0 : lb->align == TextAlign::Right ? x1 - bw : (x0 + x1 - bw) * 0.5f;
+  float by = lb->valign == TextVAlign::Top ? y1 - bh : lb->valign == TextVAlign::Bottom ? y0 : (y0 + y1 - bh) * 0.5f;
+  float top = by + bh + t->padTop / k;
+  Blit(*t, m.full, bx, top - t->h / k, bx + t->w / k, top, item.color);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,69 @@
+#pragma once
+// Textures by text key, least recently used dropped past a byte budget, so a static screen
+// draws from the cache and costs nothing to rebuild.
+#include <SDL.h>
+
+#include <list>
+#include <string>
+#include <unordered_map>
+
+namespace engine::sdl {
+
+struct CachedTexture {
+  SDL_Texture* texture = nullptr;
+  int w = 0, h = 0;
+  bool opaque = false;
+  // Text: pixel size used and the logical box inside the texture.
+  int pixelSize = 0, boxW = 0, boxH = 0, padTop = 0;
+};
+
+class TextureCache {
+ public:
+  explicit TextureCache(size_t maxBytes) : maxBytes_(maxBytes) {}
+  ~TextureCache() { Clear(); }
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  const CachedTexture* Find(const std::string& key) {
+    auto it = map_.find(key);
+    if (it == map_.end()) return nullptr;
+    lru_.splice(lru_.begin(), lru_, it->second.lru);
+    return &it->second.value;
+  }
+  const CachedTexture* Put(const std::string& key, CachedTexture t) {
+    if (auto it = map_.find(key); it != map_.end()) Erase(it);
+    lru_.push_front(key);
+    auto& e = map_[key];
+    e = {t, lru_.begin()};
+    bytes_ += Bytes(t);
+    while (bytes_ > maxBytes_ && lru_.size() > 1) Erase(map_.find(lru_.back()));
+    return &map_[key].value;
+  }
+  void Clear() {
+    for (auto& [k, e] : map_)
+      if (e.value.texture) SDL_DestroyTexture(e.value.texture);
+    map_.clear();
+    lru_.clear();
+    bytes_ = 0;
+  }
+  size_t size() const { return map_.size(); }
+  size_t bytes() const { return bytes_; }
+
+ private:
+  struct Entry {
+    CachedTexture value;
+    std::list<std::string>::iterator lru;
+  };
+  static size_t Bytes(const CachedTexture& t) { return static_cast<size_t>(t.w) * t.h * 4 + 256; }
+  void Erase(std::unordered_map<std::string, Entry>::iterator it) {
+    bytes_ -= Bytes(it->second.value);
+    if (it->second.value.texture) SDL_DestroyTexture(it->second.value.texture);
+    lru_.erase(it->second.lru);
+    map_.erase(it);
+  }
+  size_t maxBytes_, bytes_ = 0;
+  std::unordered_map<std::string, Entry> map_;
+  std::list<std::string> lru_;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,233 @@
+#include "backends/sdl/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "backends/sdl/Renderer.h"
+#include "engine/Log.h"
+#include "engine/Presentation.h"
+
+namespace engine::sdl {
+namespace {
+
+struct Fnv {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Pod(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+  void Str(const std::string& s) {
+    Pod(s.size());
+    Bytes(s.data(), s.size());
+  }
+};
+
+constexpr double kIdleWait = 0.25;     // nothing live: wake a few times a second
+constexpr double kRoutineWait = 0.05;  // only timed routines live: 20 steps a second
+
+class Loop {
+ public:
+  Loop(World& w, SDL_Window* win, SDL_Renderer* sr) : world_(w), window_(win), sdlRenderer_(sr), renderer_(sr) {}
+  int Run(const WindowOptions& o);
+
+ private:
+  void Handle(const SDL_Event& e);
+  Vec2 MouseToScreen(int x, int y) const;
+  void Resized();
+  int FingerPointer(SDL_FingerID f, bool create);
+
+  World& world_;
+  SDL_Window* window_;
+  SDL_Renderer* sdlRenderer_;
+  Renderer renderer_;
+  int pw_ = 1, ph_ = 1;
+  bool forceRender_ = true, inputSeen_ = false, mouseHeld_ = false;
+  std::map<SDL_FingerID, int> fingers_;
+};
+
+void Loop::Resized() {
+  SDL_GetRendererOutputSize(sdlRenderer_, &pw_, &ph_);
+  world_.SetScreenSize(std::max(pw_, 1), std::max(ph_, 1));
+  forceRender_ = true;
+}
+
+Vec2 Loop::MouseToScreen(int x, int y) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  float sx = static_cast<float>(pw_) / std::max(ww, 1), sy = static_cast<float>(ph_) / std::max(wh, 1);
+  return {x * sx, ph_ - y * sy};  // screen coordinates grow upward
+}
+
+int Loop::FingerPointer(SDL_FingerID f, bool create) {
+  if (auto it = fingers_.find(f); it != fingers_.end()) return it->second;
+  if (!create) return -1;
+  int id = 1;
+  for (bool taken = true; taken; ++id) {
+    taken = std::any_of(fingers_.begin(), fingers_.end(), [&](auto& kv) { return kv.second == id; });
+    if (!taken) break;
+  }
+  fingers_[f] = id;
+  return id;
+}
+
+void Loop::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: world_.quitRequested = true; break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) Resized();
+      else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRender_ = true;
+      else if (e.window.event == SDL_WINDOWEVENT_CLOSE) world_.quitRequested = true;
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) world_.QueueBack();
+      inputSeen_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches arrive as finger events; SDL's mouse copies of them are dropped.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+      world_.QueuePointer({mouseHeld_ ? RawPointer::Kind::Down : RawPointer::Kind::Up, 0, MouseToScreen(e.button.x, e.button.y)});
+      inputSeen_ = true;
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) break;
+      world_.QueuePointer({RawPointer::Kind::Move, 0, MouseToScreen(e.motion.x, e.motion.y)});
+      inputSeen_ = true;
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int id = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (id < 0) break;
+      Vec2 p{e.tfinger.x * pw_, (1 - e.tfinger.y) * ph_};
+      auto kind = e.type == SDL_FINGERDOWN ? RawPointer::Kind::Down
+                  : e.type == SDL_FINGERUP ? RawPointer::Kind::Up : RawPointer::Kind::Move;
+      world_.QueuePointer({kind, id, p});
+      if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+      inputSeen_ = true;
+      break;
+    }
+    default: break;
+  }
+}
+
+int Loop::Run(const WindowOptions& o) {
+  if (!o.textLanguage.empty()) renderer_.SetTextLanguage(o.textLanguage);
+  Resized();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  auto now = [&] { return SDL_GetPerformanceCounter() / freq; };
+  double last = now(), deadline = last;  // when the next frame may start
+  uint64_t lastHash = 0, lastVersion = 0;
+  bool active = true;
+  for (int64_t frame = 0; !world_.quitRequested && (o.maxFrames <= 0 || frame < o.maxFrames); ++frame) {
+    // Sleep in the event queue until the next frame is due; input wakes an idle loop at once.
+    SDL_Event e;
+    for (double t = now(); t < deadline; t = now()) {
+      int ms = static_cast<int>((deadline - t) * 1000.0);
+      if (!SDL_WaitEventTimeout(&e, std::max(ms, 1))) continue;
+      Handle(e);
+      if (!active && inputSeen_) break;
+    }
+    while (SDL_PollEvent(&e)) Handle(e);
+
+    double t = now();
+    float dt = static_cast<float>(std::clamp(t - last, 0.0, 0.1));
+    last = t;
+    world_.Step(dt);
+    DrawList list = world_.CollectDrawList();
+    Fnv lang;
+    lang.Str(renderer_.text().language());
+    uint64_t h = HashDrawList(list) ^ lang.h;
+    bool changed = h != lastHash || forceRender_;
+    if (changed) {
+      renderer_.Render(list);
+      SDL_RenderPresent(sdlRenderer_);
+      lastHash = h;
+      forceRender_ = false;
+    }
+    bool versionMoved = world_.version() != lastVersion;
+    lastVersion = world_.version();
+    active = changed || versionMoved || inputSeen_ || mouseHeld_ || !fingers_.empty() || world_.tweens().live() > 0;
+    inputSeen_ = false;
+    int fps = std::max(world_.time().targetFrameRate, 1);
+    // Frames start at most at the target rate (a vsync'd present has usually waited already).
+    double wait = active ? 1.0 / fps - (o.vsync ? 0.002 : 0.0) : world_.routines().live() > 0 ? kRoutineWait : kIdleWait;
+    deadline = t + wait;
+  }
+  return 0;
+}
+
+}  // namespace
+
+uint64_t HashDrawList(const DrawList& list) {
+  Fnv f;
+  f.Pod(list.canvasSize);
+  f.Pod(list.background);
+  for (const auto& c : list.clips) f.Pod(c);
+  for (const auto& it : list.items) {
+    f.Pod(it.kind);
+    f.Pod(it.toWorld);
+    f.Pod(it.rectMin);
+    f.Pod(it.rectMax);
+    f.Pod(it.color);
+    f.Pod(it.clip);
+    if (it.image) {
+      f.Str(it.image->sprite);
+      f.Pod(it.image->fillAmount);
+    }
+    if (it.label) {
+      const Label& l = *it.label;
+      f.Str(l.text);
+      f.Pod(l.fontSize);
+      f.Pod(l.align);
+      f.Pod(l.valign);
+      uint8_t flags = (l.bold ? 1 : 0) | (l.wrap ? 2 : 0) | (l.shrinkToFit ? 4 : 0);
+      f.Pod(flags);
+      f.Pod(l.minFontSize);
+    }
+  }
+  return f.h;
+}
+
+int RunWindow(World& world, const WindowOptions& o) {
+  bool inited = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!inited && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("(Window) cannot start video: ") + SDL_GetError());
+    return 1;
+  }
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!win) {
+    Log::Error(std::string("(Window) cannot open a window: ") + SDL_GetError());
+    if (!inited) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 1;
+  }
+  Uint32 flags = (o.softwareRenderer ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) |
+                 (o.vsync && !o.softwareRenderer ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* r = SDL_CreateRenderer(win, -1, flags);
+  if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  int code = 1;
+  if (r) {
+    {
+      Loop loop(world, win, r);
+      code = loop.Run(o);
+    }
+    SDL_DestroyRenderer(r);
+  } else {
+    Log::Error(std::string("(Window) cannot draw: ") + SDL_GetError());
+  }
+  SDL_DestroyWindow(win);
+  if (!inited) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return code;
+}
+
+}  // namespace engine::sdl

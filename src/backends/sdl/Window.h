@@ -1,0 +1,30 @@
+#pragma once
+// The desktop frame loop: one resizable window, mouse and touch in, frames out only when
+// something changed, and an idle screen that sleeps instead of spinning.
+#include <cstdint>
+#include <string>
+
+#include "engine/Draw.h"
+#include "engine/World.h"
+
+namespace engine::sdl {
+
+struct WindowOptions {
+  std::string title = "Pocket Puzzles";
+  int width = 540, height = 960;  // window size; a landscape window gives a landscape canvas
+  bool vsync = true;
+  bool softwareRenderer = false;  // draw with SDL's software renderer (stable pixels)
+  // Interface language for the choice of CJK font ("Japanese" ...); empty follows the
+  // "Localization" table.
+  std::string textLanguage;
+  // Stop after this many frames (0: until the window is closed or the game quits).
+  int64_t maxFrames = 0;
+};
+
+// Runs until the window closes or world.quitRequested. Returns the process exit code.
+int RunWindow(World& world, const WindowOptions& options = {});
+
+// A fingerprint of everything a renderer reads from a draw list, to skip unchanged frames.
+uint64_t HashDrawList(const DrawList& list);
+
+}  // namespace engine::sdl

@@ -1,0 +1,7 @@
+#include "core/KeepAlive.h"
+
+namespace KV_Utility {
+
+void KeepAlive::Awake() { node()->DontDestroyOnLoad(); }
+
+}  // namespace KV_Utility

@@ -1,0 +1,69 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// The catalogue of stored keys. Each constant is named by its own text; prefixed keys are
+// built by appending decimal numbers with no separator ("score" and mode 2 give "score2").
+namespace Keys {
+
+// ---- preferences store, shared by several screens
+inline constexpr std::string_view moneyCount = "moneyCount";
+inline constexpr std::string_view soundVolume = "soundVolume";
+
+// ---- preferences store, owned by one game or service
+inline constexpr std::string_view mineTipsNum = "mineTipsNum";
+inline constexpr std::string_view blockPuzzleClassicBestScore = "blockPuzzleClassicBestScore";
+inline constexpr std::string_view blockPuzzleChallengeBestScore = "blockPuzzleChallengeBestScore";
+inline constexpr std::string_view wood2048BestScore = "wood2048BestScore";
+inline constexpr std::string_view ShootMergeScore = "ShootMergeScore";
+inline constexpr std::string_view ShootMergeStep = "ShootMergeStep";
+inline constexpr std::string_view canContinue = "canContinue";
+inline constexpr std::string_view shootMergeBestScore = "shootMergeBestScore";
+inline constexpr std::string_view PassPrivacy = "PassPrivacy";
+inline constexpr std::string_view ReviewShow = "ReviewShow";
+inline constexpr std::string_view IconAdConfigVersion = "IconAdConfigVersion";
+inline constexpr std::string_view ShowMyAd = "ShowMyAd";
+
+// ---- save-file store
+inline constexpr std::string_view LaunchNum = "LaunchNum";
+inline constexpr std::string_view ShowReviewCount = "ShowReviewCount";
+inline constexpr std::string_view secondShowReviewLaunchNum = "secondShowReviewLaunchNum";
+inline constexpr std::string_view thirdShowReviewLaunchNum = "thirdShowReviewLaunchNum";
+inline constexpr std::string_view DeniedLaunchNum = "DeniedLaunchNum";
+inline constexpr std::string_view DeniedReviewCount = "DeniedReviewCount";
+inline constexpr std::string_view DeniedReviewVersion = "DeniedReviewVersion";
+inline constexpr std::string_view ReviewedVersion = "ReviewedVersion";
+inline constexpr std::string_view OPN_AD_TIME_OUT_DATE_TIME = "OPN_AD_TIME_OUT_DATE_TIME";
+inline constexpr std::string_view OPN_AD_CAN_SHOW_DATE_TIME = "OPN_AD_CAN_SHOW_DATE_TIME";
+inline constexpr std::string_view INT_AD_TIME_OUT_DATE_TIME = "INT_AD_TIME_OUT_DATE_TIME";
+inline constexpr std::string_view INT_AD_CAN_SHOW_DATE_TIME = "INT_AD_CAN_SHOW_DATE_TIME";
+inline constexpr std::string_view RWD_AD_TIME_OUT_DATE_TIME = "RWD_AD_TIME_OUT_DATE_TIME";
+inline constexpr std::string_view hasShowOfflineUi = "hasShowOfflineUi";
+inline constexpr std::string_view showOfflineUiTime = "showOfflineUiTime";
+inline constexpr std::string_view UPDATE_DIC_VALUE = "UPDATE_DIC_VALUE";
+
+// ---- Minesweeper, m = GameData::minesweeperGameMode (1..3)
+std::string CanLoadGame(int m);
+std::string PassedSeconds(int m);
+std::string Score(int m);
+std::string FlagedMineNum(int m);
+// k-th mine (0-based) in placement order.
+std::string MinePosR(int m, int k);
+std::string MinePosC(int m, int k);
+// "Easy", "Medium", "Hard" for 1..3; empty otherwise.
+std::string_view SizeWord(int m);
+// A cell's state: size word + (row x columnSize) + column, row and column 1-based.
+std::string MineCell(int m, int row, int columnSize, int column);
+
+// ---- shoot merge: row 0..6, column 0..5
+std::string ShootMergeBtnValue(int row, int column);
+
+// ---- Number Riddle, n = board side (3..8; unlocks 4..8)
+// "numberRiddle" nn "BestTime" / "numberRiddle" nn "HardBestTime"
+std::string NumberRiddleBestTime(int n, bool hard);
+// "hasUnlockNumberRiddle" nn "Hard" / "Easy"
+std::string NumberRiddleUnlock(int n, bool hard);
+// "numberRiddle" nn "Level" / "numberRiddle" nn "LevelHard"
+std::string NumberRiddleLevel(int n, bool hard);
+
+}  // namespace Keys

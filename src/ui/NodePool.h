@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/World.h"
+
+namespace KV_Utility {
+
+// A design entry of the preload list; the pools keep the list but do not act on it.
+struct MyPreloadPrefab {
+  engine::Prefab Prefab;
+  int Amount = 5;
+  float delay = 0;
+};
+
+// The pooling shared by MyPoolUtility and TolvSDK::MyPool: idle objects hidden under the
+// pool's own node, one list per template name, oldest first.
+class NodePool : public engine::Component {
+ public:
+  std::map<std::string, std::vector<engine::NodeRef>, std::less<>> objectsInPoolDic;
+  // Template names that are never pooled: always made anew and destroyed on return.
+  std::map<std::string, bool, std::less<>> ignoredPrefabsDic;
+  std::vector<engine::Prefab> IgnoredPrefabsList;
+  std::vector<MyPreloadPrefab> PreloadPrefabsList;
+  engine::Node* myTransform = nullptr;
+
+  // An idle object of the template's name if one still exists, else a new one named after
+  // the template. pos is a world position; rotation in degrees; parent null is the top level.
+  engine::Node* SpawnInternal(const engine::Prefab& prefab, engine::Vec3 pos, float rotation, engine::Node* parent);
+  // Hides obj under the pool when its name has a list, else destroys it. A missing object
+  // and one that is already idle are left alone.
+  void DespawnInternal(engine::Node* obj);
+  // The same, but a pooled object ends up at pos under parent.
+  void DespawnInternal(engine::Node* obj, engine::Vec3 pos, engine::Node* parent);
+
+  bool IsIdle(const engine::Node* obj) const;
+  size_t IdleCount(std::string_view templateName) const;
+
+ protected:
+  // Registration shared by both pools: true when this one became the live pool.
+  template <class Pool>
+  bool RegisterAs(Pool*& slot, Pool* self) {
+    if (slot && slot != self) {
+      node()->Destroy();
+      return false;
+    }
+    slot = self;
+    myTransform = node();
+    node()->DontDestroyOnLoad();
+    return true;
+  }
+
+ private:
+  std::vector<engine::NodeRef>* PoolListFor(const engine::Node* obj);
+};
+
+// Places obj at a world position under parent (null: the top level).
+void PlaceAt(engine::Node* obj, engine::Vec3 pos, float rotation, engine::Node* parent);
+
+}  // namespace KV_Utility

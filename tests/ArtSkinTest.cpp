@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "art/RasterCanvas.h"
+#include "art/Skin.h"
+#include "art/SpriteNames.h"
+
+namespace sp = art::sprite;
+
+namespace {
+
+// Fraction of pixels with any paint, and a checksum of the picture.
+std::pair<double, uint64_t> Paint(const std::string& name, art::Color tint = art::Color::White()) {
+  art::RasterCanvas c(64, 64);
+  c.SetTransform({1, 0, 0, -1, 0, 64});
+  art::Skin::Paint(c, name, {0, 0, 64, 64}, tint);
+  std::vector<uint32_t> px(64 * 64);
+  c.ToARGB(px.data(), 64);
+  int painted = 0;
+  uint64_t sum = 1469598103934665603ull;
+  for (uint32_t p : px) {
+    painted += (p >> 24) > 8;
+    sum = (sum ^ p) * 1099511628211ull;
+  }
+  return {painted / 4096.0, sum};
+}
+
+}  // namespace
+
+TEST(Skin, ParameterisedNames) {
+  struct Case {
+    std::string got, want;
+  } cases[] = {
+      {sp::MineNumber(3), "mine/num/3"}, {sp::MineNumber(0), sp::kMineOpened}, {sp::MineNumber(9), sp::kMineOpened},
+      {sp::Tile2048(2048), "wood2048/2048"}, {sp::Tile2048(8192), "wood2048/big"}, {sp::Tile2048(3), "wood2048/big"},
+      {sp::ShootTile(64), "shoot/64"}, {sp::ShootTile(6), "shoot/big"}, {sp::BlockCell(7), "block/wood/1"},
+      {sp::BlockCell(-1), "block/wood/5"}, {sp::RiddleTile(12), "riddle/tile/12"},
+      {sp::Pressed(sp::kBtnGreen), "btn/green/pressed"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.got, c.want);
+    EXPECT_TRUE(art::Skin::Knows(c.got)) << c.got;
+  }
+  EXPECT_FALSE(art::Skin::Knows("no/such/sprite"));
+  EXPECT_FALSE(art::Skin::Knows("mine/num/9"));
+}
+
+TEST(Skin, EveryCatalogueSpritePaintsItsOwnPicture) {
+  std::set<uint64_t> pictures;
+  for (const char* name : sp::kAllFixed) {
+    auto [cover, sum] = Paint(name);
+    EXPECT_GT(cover, 0.02) << name;
+    EXPECT_TRUE(art::Skin::Knows(name)) << name;
+    pictures.insert(sum);
+  }
+  // Only the plain rectangle and the dim mask may coincide with something else.
+  EXPECT_GE(pictures.size(), sp::kAllFixed.size() - 1);
+}
+
+TEST(Skin, UnknownNameIsARoundedRectInTheTint) {
+  auto [cover, sum] = Paint("no/such/sprite", art::Color::Hex(0xFF0000));
+  EXPECT_GT(cover, 0.9);
+  EXPECT_LT(cover, 1.0);  // corners stay clear
+  art::RasterCanvas c(8, 8);
+  c.SetTransform({1, 0, 0, -1, 0, 8});
+  art::Skin::Paint(c, "no/such/sprite", {0, 0, 8, 8}, art::Color::Hex(0xFF0000));
+  uint32_t mid;
+  std::vector<uint32_t> px(64);
+  c.ToARGB(px.data(), 8);
+  mid = px[4 * 8 + 4];
+  EXPECT_EQ(mid, 0xFFFF0000u);
+}
+
+TEST(Skin, FillAmountCutsBars) {
+  art::RasterCanvas half(100, 20), full(100, 20);
+  for (auto* c : {&half, &full}) c->SetTransform({1, 0, 0, -1, 0, 20});
+  art::Skin::Paint(half, sp::kProgressFill, {0, 0, 100, 20}, art::Color::White(), 0.5f);
+  art::Skin::Paint(full, sp::kProgressFill, {0, 0, 100, 20}, art::Color::White(), 1.f);
+  std::vector<uint32_t> a(2000), b(2000);
+  half.ToARGB(a.data(), 100);
+  full.ToARGB(b.data(), 100);
+  EXPECT_EQ(a[10 * 100 + 80] >> 24, 0u);     // right part empty at half
+  EXPECT_GT(b[10 * 100 + 80] >> 24, 200u);   // and painted when full
+  EXPECT_GT(a[10 * 100 + 20] >> 24, 200u);
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "backends/sdl/Device.h"
+#include "engine/World.h"
+
+using namespace engine::sdl;
+
+TEST(DesktopDevice, LocaleToLanguageName) {
+  struct Case {
+    const char* locale;
+    const char* name;
+  } cases[] = {
+      {"pt_BR.UTF-8", "Portuguese"}, {"zh_CN.UTF-8", "Chinese (Simplified)"}, {"zh_SG", "Chinese (Simplified)"},
+      {"zh_TW", "Chinese (Traditional)"}, {"zh_HK.UTF-8", "Chinese (Traditional)"}, {"zh-Hant-TW", "Chinese (Traditional)"},
+      {"zh", "Chinese"}, {"fa_IR", "Persian"}, {"uz_UZ@cyrillic", "Uzbek"}, {"de_DE.UTF-8", "German"},
+      {"en_US.UTF-8", "English"}, {"ar_EG", "Arabic"}, {"th_TH", "Thai"}, {"ja_JP.UTF-8", "Japanese"},
+      {"ko_KR", "Korean"}, {"ru_RU", "Russian"}, {"uk_UA", "Ukrainian"}, {"vi_VN", "Vietnamese"},
+      {"id_ID", "Indonesian"}, {"tr_TR", "Turkish"}, {"es_MX", "Spanish"}, {"fr_CA", "French"},
+      {"it_IT", "Italian"}, {"C", "English"}, {"POSIX", "English"}, {"", "English"}, {"xx_YY", "English"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LanguageFromLocale(c.locale), c.name) << c.locale;
+}
+
+TEST(DesktopDevice, LanguageVariablesInOrder) {
+  struct Env {
+    const char *language, *lcAll, *lcMessages, *lang, *expected;
+  } cases[] = {
+      {"fr_FR:en", "de_DE", "es_ES", "it_IT", "French"},
+      {"", "de_DE", "es_ES", "it_IT", "German"},
+      {nullptr, nullptr, "es_ES", "it_IT", "Spanish"},
+      {nullptr, nullptr, nullptr, "zh_TW.UTF-8", "Chinese (Traditional)"},
+      {nullptr, nullptr, nullptr, nullptr, "English"},
+  };
+  auto set = [](const char* var, const char* v) { v ? setenv(var, v, 1) : unsetenv(var); };
+  for (const auto& c : cases) {
+    set("LANGUAGE", c.language);
+    set("LC_ALL", c.lcAll);
+    set("LC_MESSAGES", c.lcMessages);
+    set("LANG", c.lang);
+    DesktopDevice d;
+    EXPECT_EQ(d.Language(), c.expected);
+  }
+  DesktopDevice d;
+  d.SetLanguage("Korean");
+  EXPECT_EQ(d.Language(), "Korean");
+}
+
+TEST(DesktopDevice, OnlyWebAddressesAreOpened) {
+  struct Case {
+    const char* url;
+    bool ok;
+  } cases[] = {
+      {"https://example.com/app", true}, {"http://example.com", true}, {"HTTPS://Example.com", true},
+      {"https://", false}, {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
+      {"market://details?id=x", false}, {"https://a.com/ b", false}, {"https://a.com/\nx", false},
+      {"-https://a.com", false}, {"", false}, {"ftp://a.com", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsOpenableUrl(c.url), c.ok) << c.url;
+}
+
+TEST(DesktopDevice, OfflineFlagQuitAndIdentity) {
+  engine::World w;
+  DesktopDevice d(&w);
+  d.SetOffline(true);
+  EXPECT_EQ(d.GetReachability(), engine::Reachability::NotReachable);
+  EXPECT_EQ(d.PackageId(), "com.pocketpuzzles.app");
+  EXPECT_EQ(d.AppVersion(), PP_VERSION);
+  d.OpenURL("file:///etc/passwd");  // refused with a log line, nothing runs
+  d.Quit();
+  EXPECT_TRUE(w.quitRequested);
+}

@@ -1,0 +1,90 @@
+// The renderer on a software surface: caches make a static screen free, text is coloured
+// and placed, and the frame fingerprint sees every change that draws.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "art/SpriteNames.h"
+#include "backends/sdl/Renderer.h"
+#include "backends/sdl/Window.h"
+#include "engine/Presentation.h"
+#include "engine/World.h"
+
+namespace {
+
+struct Surface {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 270, 480, 32, SDL_PIXELFORMAT_XRGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  ~Surface() {
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+  }
+  uint32_t At(int x, int y) const { return static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x] & 0xFFFFFF; }
+};
+
+struct Scene {
+  engine::World w;
+  engine::Label* label;
+  engine::Image* button;
+  Scene() {
+    w.SetScreenSize(270, 480);
+    auto* bg = w.CreateNode("bg");
+    bg->size = w.canvasSize();
+    bg->AddComponent<engine::Image>("", engine::Color::White());
+    auto* b = w.CreateNode("button");
+    b->size = {600, 200};
+    button = b->AddComponent<engine::Image>(art::sprite::kBtnGreen);
+    auto* t = w.CreateNode("text");
+    t->size = {900, 300};
+    t->localPosition = {0, 500, 0};
+    label = t->AddComponent<engine::Label>("Level 12", 200, engine::Color::Hex(0xFF0000));
+    label->bold = true;
+    w.Step(1 / 60.f);
+  }
+};
+
+}  // namespace
+
+TEST(Renderer, StaticScreenReusesEveryTexture) {
+  Scene sc;
+  Surface out;
+  engine::sdl::Renderer r(out.r);
+  r.Render(sc.w.CollectDrawList());
+  EXPECT_EQ(r.stats().spritesPainted, 1);
+  EXPECT_EQ(r.stats().textsRendered, 1);
+  r.Render(sc.w.CollectDrawList());
+  EXPECT_EQ(r.stats().spritesPainted, 0);
+  EXPECT_EQ(r.stats().textsRendered, 0);
+  sc.label->text = "Level 13";
+  r.Render(sc.w.CollectDrawList());
+  EXPECT_EQ(r.stats().textsRendered, 1);
+  EXPECT_EQ(r.stats().spritesPainted, 0);
+}
+
+TEST(Renderer, TextIsColouredAndSpritesArePainted) {
+  Scene sc;
+  Surface out;
+  engine::sdl::Renderer r(out.r);
+  r.Render(sc.w.CollectDrawList());
+  ASSERT_TRUE(r.text().HasFonts()) << "install fonts-noto-core";
+  // The label's band (canvas y 960+350..960+650 -> pixel rows about 67..142) holds red ink.
+  int red = 0;
+  for (int y = 60; y < 150; ++y)
+    for (int x = 0; x < 270; ++x) red += out.At(x, y) == 0xFF0000;
+  EXPECT_GT(red, 100);
+  // The green button in the middle of the screen.
+  uint32_t mid = out.At(135, 240);
+  EXPECT_GT((mid >> 8) & 0xFF, (mid >> 16) & 0xFF);
+  EXPECT_EQ(out.At(5, 470), 0xFFFFFFu);  // background
+}
+
+TEST(Renderer, FrameFingerprintFollowsWhatDraws) {
+  Scene sc;
+  uint64_t a = engine::sdl::HashDrawList(sc.w.CollectDrawList());
+  EXPECT_EQ(a, engine::sdl::HashDrawList(sc.w.CollectDrawList()));
+  sc.label->text = "Level 13";
+  uint64_t b = engine::sdl::HashDrawList(sc.w.CollectDrawList());
+  EXPECT_NE(a, b);
+  sc.button->fillAmount = 0.5f;
+  EXPECT_NE(b, engine::sdl::HashDrawList(sc.w.CollectDrawList()));
+}

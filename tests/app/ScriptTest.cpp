@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Options.h"
+#include "app/Script.h"
+
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+Outcome RunText(const std::string& script, const std::string& scene = "Sandbox") {
+  app::Options o;
+  o.scene = scene;
+  std::ostringstream out, err;
+  int code = app::RunScript(script, o, out, err);
+  return {code, out.str(), err.str()};
+}
+
+TEST(ScriptTest, BadLinesAreRefusedWithTheirNumberBeforeAnythingRuns) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"launch\nfly away\n", "line 2: unknown command 'fly'"},
+      {"# comment\n\nwait soon\n", "line 3: wait needs seconds"},
+      {"tap a 1\n", "line 1: tap takes PATH or PATH DX DY"},
+      {"expect-text \"open quote\n", "line 1: unclosed quote"},
+      {"online maybe\n", "line 1: online takes true or false"},
+      {"screenshot shot.jpg\n", "line 1: screenshot needs a FILE.png"},
+      {"now yesterday\n", "line 1: now needs a date-time"},
+      {"pref-int k 99999999999\n", "line 1: pref-int needs a 32-bit whole number"},
+  };
+  for (auto& c : cases) {
+    auto r = RunText(c.script);
+    EXPECT_EQ(r.code, 2) << c.script;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(ScriptTest, FailedExpectationsNameTheLineAndWhatWasFound) {
+  auto r = RunText("launch\nexpect-text SandboxCount 5\nexpect-text SandboxCount 0\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "FAIL line 2: expect-text SandboxCount: expected \"5\", found \"0\"\n");
+
+  r = RunText("launch\ntap SandboxPanel\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("FAIL line 2: tap SandboxPanel: no active node at that path (it exists but is inactive)"),
+            std::string::npos);
+
+  r = RunText("launch\nexpect-scene Home\n");
+  EXPECT_EQ(r.out, "FAIL line 2: expect-scene: expected Home, found Sandbox\n");
+}
+
+TEST(ScriptTest, SetupCommandsAfterLaunchAreErrors) {
+  auto r = RunText("launch\nseed 3\n");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("line 2: 'seed' must come before launch"), std::string::npos);
+}
+
+TEST(ScriptTest, DumpPrefsIsSortedAndTyped) {
+  auto r = RunText("pref-text b \"two words\"\npref-int a 3\nlaunch\ndump-prefs\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "a\tint\t3\nb\ttext\ttwo words\n");
+}
+
+TEST(ScriptTest, AnUnknownStartSceneIsAnError) {
+  auto r = RunText("launch\n", "NoSuchScene");
+  EXPECT_EQ(r.code, 2);
+}
+
+TEST(OptionsTest, UnknownOptionsAndBadValuesAreClearErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {{"--help"}, ""},
+      {{"--data-dir", "/tmp/x", "--lang", "Portuguese", "--offline", "--window", "600x1000"}, ""},
+      {{"--frobnicate"}, "unknown option '--frobnicate' (see --help)"},
+      {{"--headless"}, "--headless needs --script FILE"},
+      {{"--window", "big"}, "--window needs WxH, e.g. 540x960"},
+      {{"--ads", "sometimes"}, "--ads takes fill or nofill"},
+      {{"--seed", "-4"}, "--seed needs a whole number >= 0"},
+      {{"--data-dir"}, "--data-dir needs a folder"},
+  };
+  for (auto& c : cases) {
+    app::Options o;
+    EXPECT_EQ(app::ParseOptions(c.args, o), c.error) << c.args[0];
+  }
+  std::string usage = app::UsageText();
+  for (const char* opt : {"--data-dir", "--headless", "--script", "--lang", "--offline", "--scene", "--config"})
+    EXPECT_NE(usage.find(opt), std::string::npos) << opt;
+}
+
+}  // namespace
