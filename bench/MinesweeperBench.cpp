@@ -99,6 +99,7 @@ void BM_HardFirstTouchFrame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     engine::Random::InitState(seed++);
+    engine::PlayerPrefs::SetInt("canLoadGame3", 0);  // a new game each time, not the continue dialog
     w.LoadScene("MinesLevel");
     w.Step(kDt);
     w.Step(kDt);

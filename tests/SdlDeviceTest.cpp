@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "backends/sdl/Device.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 
 using namespace engine::sdl;
@@ -70,4 +71,16 @@ TEST(DesktopDevice, OfflineFlagQuitAndIdentity) {
   d.OpenURL("file:///etc/passwd");  // refused with a log line, nothing runs
   d.Quit();
   EXPECT_TRUE(w.quitRequested);
+}
+
+TEST(DesktopHaptics, LogsEachKind) {
+  std::vector<std::string> lines;
+  int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+  DesktopHaptics h;
+  h.Trigger(engine::HapticKind::HeavyImpact);
+  h.Trigger(engine::HapticKind::Selection);
+  engine::Log::RemoveSink(sink);
+  EXPECT_EQ(h.count(), 2);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], std::string("(Haptics) ") + engine::HapticName(engine::HapticKind::HeavyImpact));
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "backends/native/AnalyticsLog.h"
 #include "backends/native/SqliteStore.h"
 #include "art/Sounds.h"
 #include "engine/Assets.h"
@@ -22,6 +23,7 @@ AppHost::~AppHost() {
   world_.reset();
   engine::PlayerPrefs::Bind(nullptr);
   engine::SaveFile::Bind(nullptr);
+  analytics_.reset();
   prefs_.reset();
   saveFile_.reset();
   if (removeDataDir_ && !dataDirUsed_.empty()) {
@@ -66,6 +68,7 @@ void AppHost::OpenStores() {
   persistent_ = opened.persistent;
   engine::PlayerPrefs::Bind(prefs_.get());
   engine::SaveFile::Bind(saveFile_.get());
+  analytics_ = std::make_unique<engine::native::AnalyticsLog>(persistent_ ? dataDirUsed_ : "");
 }
 
 bool AppHost::Launch() {

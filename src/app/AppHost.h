@@ -8,6 +8,10 @@
 #include "engine/Store.h"
 #include "engine/World.h"
 
+namespace engine::native {
+class AnalyticsLog;
+}
+
 namespace app {
 
 // Owns what a running game needs besides its scenes: the world, the platform objects and the
@@ -53,6 +57,7 @@ class AppHost {
   std::unique_ptr<engine::IHttp> http_;
   std::unique_ptr<engine::IPrefsStore> prefs_;
   std::unique_ptr<engine::ISaveFileStore> saveFile_;
+  std::unique_ptr<engine::native::AnalyticsLog> analytics_;
   Setup setup_;
   std::string dataDirUsed_;
   bool persistent_ = false;

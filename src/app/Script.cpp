@@ -1,6 +1,8 @@
 #include "app/Script.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include "engine/Random.h"
 #include "core/GameData.h"
 #include "services/GameConfig.h"
+#include "services/KV_Ads.h"
 #include "engine/Messages.h"
 
 namespace app {
@@ -87,6 +90,7 @@ const std::map<std::string, std::pair<int, int>>& Commands() {
       {"drag", {2, 2}},          {"swipe", {1, 1}},          {"key", {1, 1}},
       {"expect-text", {2, 2}},   {"expect-active", {2, 2}},  {"expect-pref-int", {2, 2}},
       {"expect-pref-text", {2, 2}}, {"expect-no-pref", {1, 1}}, {"expect-scene", {1, 1}},
+      {"relaunch", {0, 0}},      {"focus", {1, 1}},
       {"dump-prefs", {0, 0}},    {"dump-tree", {0, 1}},      {"screenshot", {1, 1}},
   };
   return c;
@@ -103,6 +107,7 @@ std::string CheckLine(const ScriptLine& l) {
   double fv = 0;
   if (cmd == "seed" && (!ToInt(a[1], iv) || iv < 0)) return "seed needs a whole number >= 0";
   if ((cmd == "online") && !IsBool(a[1])) return "online takes true or false";
+  if ((cmd == "focus") && !IsBool(a[1])) return "focus takes true or false";
   if (cmd == "expect-active" && !IsBool(a[2])) return "expect-active takes true or false";
   if (cmd == "ads" && a[1] != "fill" && a[1] != "nofill") return "ads takes fill or nofill";
   if (cmd == "now" && !engine::DateTime::Parse(a[1])) return "now needs a date-time like 2026-01-01T10:00:00";
@@ -129,30 +134,57 @@ std::string CheckLine(const ScriptLine& l) {
 class Runner {
  public:
   Runner(const Options& opt, std::ostream& out, std::ostream& err) : opt_(opt), out_(out), err_(err) {
+    language_ = opt.lang.empty() ? "English" : opt.lang;
+    online_ = !opt.offline;
+    adsFill_ = opt.adsFill;
+    dataDir_ = opt.dataDir;
+    clock_ = engine::DateTime::FromCivil(2026, 1, 1, 10, 0, 0);
+    if (opt.seed) engine::Random::InitState(*opt.seed);
+    MakeHost();
+  }
+
+  ~Runner() {
+    host_.reset();
+    if (!tempDir_.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(tempDir_, ec);
+    }
+  }
+
+  // A fresh process on the same device and data folder.
+  void MakeHost() {
+    engine::Vec2 screen = host_ ? host_->world().screenSize() : engine::Vec2{1080, 1920};
+    host_.reset();
     // Each run starts like a fresh process, also when tests run several in one.
     GameData::ResetToDefaults();
     GameConfig::ResetToDefaults();
-    auto audio = std::make_unique<engine::RecordingAudio>(&host_.world());
+    host_ = std::make_unique<AppHost>();
+    auto& w = host_->world();
     auto device = std::make_unique<engine::FakeDevice>();
     device_ = device.get();
-    if (!opt.lang.empty()) device_->language = opt.lang;
-    if (opt.offline) device_->reachability = engine::Reachability::NotReachable;
+    device_->language = language_;
+    device_->reachability = online_ ? engine::Reachability::ViaLocalAreaNetwork : engine::Reachability::NotReachable;
     device_->appVersion = PP_VERSION;
     auto http = std::make_unique<engine::FakeHttp>();
-    http_ = http.get();
-    http_->offline = true;  // no network in headless play
-    host_.SetAudio(std::move(audio));
-    host_.SetHaptics(std::make_unique<engine::RecordingHaptics>());
-    host_.SetDevice(std::move(device));
-    host_.SetHttp(std::move(http));
-    host_.setup().dataDir = opt.dataDir;
-    host_.setup().temporaryDataDir = opt.dataDir.empty();
-    host_.setup().configPath = opt.configPath;
-    host_.setup().startScene = opt.scene;
-    host_.world().platform.adsFill = opt.adsFill;
-    if (opt.adsDelay) host_.world().platform.adsFillDelay = *opt.adsDelay;
-    if (opt.seed) engine::Random::InitState(*opt.seed);
-    host_.world().SetClockStart(engine::DateTime::FromCivil(2026, 1, 1, 10, 0, 0));
+    http->offline = true;  // no network in headless play
+    host_->SetAudio(std::make_unique<engine::RecordingAudio>(&w));
+    host_->SetHaptics(std::make_unique<engine::RecordingHaptics>());
+    host_->SetDevice(std::move(device));
+    host_->SetHttp(std::move(http));
+    host_->setup().dataDir = dataDir_;
+    host_->setup().configPath = opt_.configPath;
+    host_->setup().startScene = opt_.scene;
+    w.platform.adsFill = adsFill_;
+    if (opt_.adsDelay) w.platform.adsFillDelay = *opt_.adsDelay;
+    w.SetClockStart(clock_);
+    w.SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  }
+
+  void EnsureDataDir() {
+    if (!dataDir_.empty()) return;
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pocket-puzzles-XXXXXX").string();
+    if (char* made = mkdtemp(tmpl.data())) tempDir_ = dataDir_ = made;
+    host_->setup().dataDir = dataDir_;
   }
 
   int Run(const std::vector<ScriptLine>& lines) {
@@ -160,7 +192,7 @@ class Runner {
       line_ = l.number;
       int rc = Do(l.words);
       if (rc != 0) return rc;
-      if (host_.world().quitRequested) break;
+      if (host_->world().quitRequested) break;
     }
     return 0;
   }
@@ -175,27 +207,27 @@ class Runner {
     return 2;
   }
   void Frames(long long n) {
-    for (long long i = 0; i < n && !host_.world().quitRequested; ++i) host_.world().Step(kFrame);
+    for (long long i = 0; i < n && !host_->world().quitRequested; ++i) host_->world().Step(kFrame);
   }
   bool BeforeLaunch(const std::string& cmd) {
-    if (!host_.launched()) return true;
+    if (!host_->launched()) return true;
     err_ << "error: line " << line_ << ": '" << cmd << "' must come before launch\n";
     return false;
   }
 
   engine::Vec2 ScreenPointOf(engine::Node* n, float dx, float dy) {
     engine::Vec2 c = (n->RectMin() + n->RectMax()) * 0.5f;
-    return host_.world().WorldToScreen(n->LocalToWorldPoint({c.x + dx, c.y + dy}));
+    return host_->world().WorldToScreen(n->LocalToWorldPoint({c.x + dx, c.y + dy}));
   }
 
   void Pointer(engine::RawPointer::Kind k, engine::Vec2 p) {
-    host_.world().QueuePointer({k, 0, p});
+    host_->world().QueuePointer({k, 0, p});
     Frames(1);
   }
 
   int Do(const std::vector<std::string>& a) {
     const std::string& cmd = a[0];
-    auto& w = host_.world();
+    auto& w = host_->world();
     long long iv = 0;
     double fv = 0;
     if (cmd == "seed") {
@@ -205,17 +237,21 @@ class Runner {
     } else if (cmd == "data-dir") {
       if (!BeforeLaunch(cmd)) return 2;
       if (preferencesTouched_) return Error("data-dir must come before any pref- command");
-      host_.setup().dataDir = a[1];
-      host_.setup().temporaryDataDir = false;
+      dataDir_ = a[1];
+      host_->setup().dataDir = dataDir_;
     } else if (cmd == "device-language") {
+      language_ = a[1];
       device_->language = a[1];
     } else if (cmd == "online") {
-      device_->reachability = a[1] == "true" ? engine::Reachability::ViaLocalAreaNetwork : engine::Reachability::NotReachable;
+      online_ = a[1] == "true";
+      device_->reachability = online_ ? engine::Reachability::ViaLocalAreaNetwork : engine::Reachability::NotReachable;
     } else if (cmd == "ads") {
-      w.platform.adsFill = a[1] == "fill";
+      adsFill_ = a[1] == "fill";
+      w.platform.adsFill = adsFill_;
     } else if (cmd == "now") {
       if (!BeforeLaunch(cmd)) return 2;
-      w.SetClockStart(*engine::DateTime::Parse(a[1]));
+      clock_ = *engine::DateTime::Parse(a[1]);
+      w.SetClockStart(clock_);
     } else if (cmd == "screen") {
       long long h = 0;
       ToInt(a[1], iv);
@@ -223,7 +259,8 @@ class Runner {
       w.SetScreenSize(static_cast<int>(iv), static_cast<int>(h));
     } else if (cmd == "pref-int" || cmd == "pref-text") {
       if (!BeforeLaunch(cmd)) return 2;
-      host_.OpenStores();
+      EnsureDataDir();
+      host_->OpenStores();
       preferencesTouched_ = true;
       if (cmd == "pref-int") {
         ToInt(a[2], iv);
@@ -232,8 +269,17 @@ class Runner {
         engine::PlayerPrefs::SetString(a[1], a[2]);
       }
     } else if (cmd == "launch") {
-      if (host_.launched()) return Error("launch given twice");
-      if (!host_.Launch()) return Error("the start scene does not exist");
+      if (host_->launched()) return Error("launch given twice");
+      EnsureDataDir();
+      if (!host_->Launch()) return Error("the start scene does not exist");
+    } else if (cmd == "relaunch") {
+      if (!host_->launched()) return Error("relaunch before launch");
+      clock_ = w.Now();
+      MakeHost();
+      EnsureDataDir();
+      if (!host_->Launch()) return Error("the start scene does not exist");
+    } else if (cmd == "focus") {
+      KV_Ads::NotifyApplicationFocus(a[1] == "true");
     } else if (cmd == "wait") {
       ToFloat(a[1], fv);
       Frames(static_cast<long long>(fv * 60 + 0.5));
@@ -283,7 +329,7 @@ class Runner {
         return Fail("expect-active " + a[1] + ": expected " + a[2] + ", found " +
                     (n ? (active ? "true" : "false") : "no such node"));
     } else if (cmd == "expect-pref-int") {
-      host_.OpenStores();
+      host_->OpenStores();
       ToInt(a[2], iv);
       auto& st = engine::PlayerPrefs::Store();
       if (!st.HasKey(a[1])) return Fail("expect-pref-int " + a[1] + ": no such key");
@@ -292,7 +338,7 @@ class Runner {
       if (entry.intValue != iv)
         return Fail("expect-pref-int " + a[1] + ": expected " + a[2] + ", found " + std::to_string(entry.intValue));
     } else if (cmd == "expect-pref-text") {
-      host_.OpenStores();
+      host_->OpenStores();
       auto& st = engine::PlayerPrefs::Store();
       if (!st.HasKey(a[1])) return Fail("expect-pref-text " + a[1] + ": no such key");
       auto entry = Find(a[1]);
@@ -300,12 +346,12 @@ class Runner {
       if (entry.textValue != a[2])
         return Fail("expect-pref-text " + a[1] + ": expected \"" + a[2] + "\", found \"" + entry.textValue + "\"");
     } else if (cmd == "expect-no-pref") {
-      host_.OpenStores();
+      host_->OpenStores();
       if (engine::PlayerPrefs::Store().HasKey(a[1])) return Fail("expect-no-pref " + a[1] + ": the key is there");
     } else if (cmd == "expect-scene") {
       if (w.sceneName() != a[1]) return Fail("expect-scene: expected " + a[1] + ", found " + w.sceneName());
     } else if (cmd == "dump-prefs") {
-      host_.OpenStores();
+      host_->OpenStores();
       for (auto& e : engine::PlayerPrefs::Store().All()) {
         if (e.isInt)
           out_ << e.key << "\tint\t" << e.intValue << "\n";
@@ -333,11 +379,11 @@ class Runner {
   }
 
   std::string Inactive(const std::string& path) {
-    return host_.world().FindPath(path, false) ? " (it exists but is inactive)" : "";
+    return host_->world().FindPath(path, false) ? " (it exists but is inactive)" : "";
   }
 
   void Stroke(engine::Vec2 from, engine::Vec2 to, int steps) {
-    auto& w = host_.world();
+    auto& w = host_->world();
     w.QueuePointer({engine::RawPointer::Kind::Down, 0, from});
     Frames(1);
     for (int i = 1; i <= steps; ++i) {
@@ -351,9 +397,11 @@ class Runner {
   const Options& opt_;
   std::ostream& out_;
   std::ostream& err_;
-  AppHost host_;
+  std::unique_ptr<AppHost> host_;
+  std::string language_, dataDir_, tempDir_;
+  bool online_ = true, adsFill_ = true;
+  engine::DateTime clock_;
   engine::FakeDevice* device_ = nullptr;
-  engine::FakeHttp* http_ = nullptr;
   int line_ = 0;
   bool preferencesTouched_ = false;
 };

@@ -42,6 +42,10 @@ float RasterCanvas::ScaleAvg() const { return 0.5f * (m_.ScaleX() + m_.ScaleY())
 
 void RasterCanvas::Blend(int x, int y, const float c[4], float coverage) {
   float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+  if (coverage >= 1.f && c[3] >= 1.f) {
+    p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 1.f;
+    return;
+  }
   float k = 1 - c[3] * coverage;
   p[0] = c[0] * coverage + p[0] * k;
   p[1] = c[1] * coverage + p[1] * k;
@@ -91,7 +95,14 @@ void RasterCanvas::FillRoundRectGradient(const Rect& r, float radius, Color top,
     float t = std::clamp((y + 0.5f - p.y0) / (p.y1 - p.y0), 0.f, 1.f);
     Color c{Lerp(top.r, bottom.r, t), Lerp(top.g, bottom.g, t), Lerp(top.b, bottom.b, t), Lerp(top.a, bottom.a, t)};
     float pc[4] = {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+    // Rows clear of the corners are solid between their two edge pixels.
+    bool band = std::fabs(y + 0.5f - cy) < hh - rad - 1;
+    int in0 = int(std::ceil(p.x0 + 1)), in1 = int(std::floor(p.x1 - 1));
     for (int x = x0; x < x1; ++x) {
+      if (band && x >= in0 && x < in1) {
+        Blend(x, y, pc, 1.f);
+        continue;
+      }
       float k = EdgeCoverage(RoundRectDistance(x + 0.5f, y + 0.5f, cx, cy, hw, hh, rad), 0);
       if (k > 0.002f) Blend(x, y, pc, k);
     }
@@ -205,6 +216,33 @@ bool RasterCanvas::Opaque() const {
   for (size_t i = 3; i < px_.size(); i += 4)
     if (px_[i] < 0.998f) return false;
   return true;
+}
+
+RasterCanvas::Box RasterCanvas::OpaqueCore() const {
+  auto opaque = [&](int x, int y) { return px_[(static_cast<size_t>(y) * w_ + x) * 4 + 3] >= 0.998f; };
+  const int cx = w_ / 2, cy = h_ / 2;
+  if (!opaque(cx, cy)) return {};
+  // The opaque span of each row around the centre column.
+  int y0 = cy, y1 = cy;
+  while (y0 > 0 && opaque(cx, y0 - 1)) --y0;
+  while (y1 < h_ - 1 && opaque(cx, y1 + 1)) ++y1;
+  std::vector<int> left(h_), right(h_);
+  for (int y = y0; y <= y1; ++y) {
+    int l = cx, r = cx;
+    while (l > 0 && opaque(l - 1, y)) --l;
+    while (r < w_ - 1 && opaque(r + 1, y)) ++r;
+    left[y] = l, right[y] = r;
+  }
+  // Trim rows symmetrically; keep the widest box (rounded corners cost a few rows).
+  Box best;
+  int step = std::max(1, (y1 - y0) / 64);
+  for (int k = 0; y0 + k <= y1 - k; k += step) {
+    int a = y0 + k, b = y1 - k, l = 0, r = w_ - 1;
+    for (int y = a; y <= b; ++y) l = std::max(l, left[y]), r = std::min(r, right[y]);
+    Box box{l, a, r + 1, b + 1};
+    if (r >= l && box.area() > best.area()) best = box;
+  }
+  return best;
 }
 
 }  // namespace art

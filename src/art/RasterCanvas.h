@@ -39,6 +39,13 @@ class RasterCanvas : public Canvas2D {
   void ToARGB(uint32_t* out, int pitchPixels) const;
   // True when every pixel is fully opaque (can be blitted without blending).
   bool Opaque() const;
+  // A large box of fully opaque pixels around the centre, [x0, x1) x [y0, y1): blitting it
+  // without blending is much cheaper on software renderers. Empty when there is none.
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int area() const { return (x1 - x0) * (y1 - y0); }
+  };
+  Box OpaqueCore() const;
 
  private:
   struct PixRect {

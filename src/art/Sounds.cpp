@@ -36,7 +36,7 @@ void Arp(Buf& b, float t, std::initializer_list<int> notes, float step, float am
   }
 }
 
-Buf Make(std::string_view name) {
+Buf Synthesize(std::string_view name) {
   Buf b(Sounds::kSampleRate);
   if (name == "buttonSound") {
     b.Tone(0, 0.08f, 950, 620, 0.8f, Wave::Sine, 0.002f, 0.025f);
@@ -60,8 +60,8 @@ Buf Make(std::string_view name) {
     b.Tone(0, 0.7f, 110, 40, 0.9f, Wave::Sine, 0.002f, 0.22f);
   } else if (name == "mineWinClip") {
     Arp(b, 0, {72, 76, 79}, 0.11f, 0.5f, 0.25f);
-    for (int n : {72, 76, 79, 84}) b.Pluck(0.36f, N(n), 0.32f, 0.5f);
-    b.Tone(0.36f, 0.9f, N(84), N(84), 0.12f, Wave::Triangle, 0.02f, 0.35f);
+    for (int n : {72, 76, 79, 84}) b.Pluck(0.36f, N(n), 0.32f, 0.32f);
+    b.Tone(0.36f, 0.9f, N(84), N(84), 0.12f, Wave::Triangle, 0.02f, 0.3f);
   } else if (name == "mineLossClip") {
     int notes[] = {67, 66, 65, 64};
     for (int i = 0; i < 4; ++i)
@@ -127,15 +127,20 @@ constexpr std::array<std::string_view, 25> kNames{
 
 std::span<const std::string_view> Sounds::Names() { return kNames; }
 
+engine::AudioClip Sounds::Make(std::string_view name) {
+  engine::AudioClip clip;
+  clip.name = std::string(name);
+  clip.sampleRate = kSampleRate;
+  if (std::find(kNames.begin(), kNames.end(), name) == kNames.end()) return clip;
+  clip.samples = Synthesize(name).ToPcm(name == "bgMusic" ? 0.45f : 0.72f);
+  return clip;
+}
+
 engine::AudioClipRef Sounds::Get(std::string_view name) {
   static std::map<std::string, engine::AudioClipRef, std::less<>> made;
   if (auto it = made.find(name); it != made.end()) return it->second;
   if (std::find(kNames.begin(), kNames.end(), name) == kNames.end()) return nullptr;
-  Buf b = Make(name);
-  auto clip = std::make_shared<engine::AudioClip>();
-  clip->name = std::string(name);
-  clip->sampleRate = kSampleRate;
-  clip->samples = b.ToPcm(name == "bgMusic" ? 0.45f : 0.72f);
+  auto clip = std::make_shared<const engine::AudioClip>(Make(name));
   made.emplace(std::string(name), clip);
   return clip;
 }

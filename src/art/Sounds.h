@@ -15,6 +15,8 @@ class Sounds {
   // Made once, then shared.
   static engine::AudioClipRef Get(std::string_view name);
   static std::span<const std::string_view> Names();
+  // A fresh synthesis, not cached (for measuring and exporting).
+  static engine::AudioClip Make(std::string_view name);
 };
 
 }  // namespace art

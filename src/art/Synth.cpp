@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 namespace art::synth {
 namespace {
@@ -23,7 +24,7 @@ const std::array<float, kTable + 1>& SineTable() {
 inline float Osc(float phase, Wave w) {  // phase in cycles, 0..1
   const auto& t = SineTable();
   auto sine = [&](float ph) {
-    ph -= std::floor(ph);
+    ph -= static_cast<float>(static_cast<int>(ph));  // phases are never negative
     float x = ph * kTable;
     int i = static_cast<int>(x);
     return t[i] + (t[i + 1] - t[i]) * (x - i);
@@ -31,7 +32,7 @@ inline float Osc(float phase, Wave w) {  // phase in cycles, 0..1
   switch (w) {
     case Wave::Sine: return sine(phase);
     case Wave::Triangle: {
-      float p = phase - std::floor(phase);
+      float p = phase - static_cast<float>(static_cast<int>(phase));
       return p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
     }
     case Wave::SoftSquare: return sine(phase) + sine(phase * 3) / 3.f + sine(phase * 5) / 6.f;
@@ -55,37 +56,58 @@ float& Buf::At(size_t i) {
 void Buf::Tone(float t0, float dur, float f0, float f1, float amp, Wave w, float attack, float decay) {
   size_t start = static_cast<size_t>(t0 * rate_), n = static_cast<size_t>(dur * rate_);
   if (!loop_) At(start + n);
+  float* out = &At(start);
   float phase = 0, fade = 0.004f * rate_;
+  // The decay as a per-sample factor: exp() per sample would dominate the music's cost.
+  const float k = std::exp(-1.f / (decay * rate_));
+  const size_t attackN = static_cast<size_t>(attack * rate_);
+  float env = 1;
   for (size_t i = 0; i < n; ++i) {
-    float t = static_cast<float>(i) / rate_;
     float f = f0 + (f1 - f0) * (static_cast<float>(i) / n);
     phase += f / rate_;
-    float env = (attack > 0 && t < attack) ? t / attack : std::exp(-(t - attack) / decay);
-    if (n - i < fade) env *= (n - i) / fade;
-    At(start + i) += amp * env * Osc(phase, w);
+    if (phase >= 1.f) phase -= 1.f;
+    float e = i < attackN ? static_cast<float>(i) / attackN : (env *= k);
+    if (n - i < fade) e *= (n - i) / fade;
+    *out += amp * e * Osc(phase, w);
+    Advance(out);
   }
 }
 
 void Buf::Pluck(float t0, float freq, float amp, float decay) {
-  Tone(t0, decay * 5, freq, freq, amp, Wave::Sine, 0.002f, decay);
-  Tone(t0, decay * 2, freq * 3.98f, freq * 3.98f, amp * 0.28f, Wave::Sine, 0.001f, decay * 0.3f);
-  Tone(t0, decay, freq * 9.9f, freq * 9.9f, amp * 0.08f, Wave::Sine, 0.0005f, decay * 0.12f);
+  Tone(t0, decay * 4, freq, freq, amp, Wave::Sine, 0.002f, decay);
+  Tone(t0, decay * 1.5f, freq * 3.98f, freq * 3.98f, amp * 0.28f, Wave::Sine, 0.001f, decay * 0.3f);
+  Tone(t0, decay * 0.7f, freq * 9.9f, freq * 9.9f, amp * 0.08f, Wave::Sine, 0.0005f, decay * 0.12f);
 }
 
 void Buf::Noise(float t0, float dur, float amp, float c0, float c1, float attack, float decay) {
   size_t start = static_cast<size_t>(t0 * rate_), n = static_cast<size_t>(dur * rate_);
   if (!loop_) At(start + n);
+  float* out = &At(start);
   float y = 0, fade = 0.004f * rate_;
+  const float kd = std::exp(-1.f / (decay * rate_));
+  const size_t attackN = static_cast<size_t>(attack * rate_);
+  float env = 1;
   for (size_t i = 0; i < n; ++i) {
-    float t = static_cast<float>(i) / rate_;
     float cutoff = c0 + (c1 - c0) * (static_cast<float>(i) / n);
-    float k = 1 - std::exp(-kTwoPi * cutoff / rate_);
+    float k = std::min(kTwoPi * cutoff / rate_, 1.f);  // one-pole coefficient, small-angle form
     seed_ = seed_ * 1664525u + 1013904223u;
     float white = static_cast<float>(seed_ >> 8) / 8388608.f - 1.f;
     y += k * (white - y);
-    float env = (attack > 0 && t < attack) ? t / attack : std::exp(-(t - attack) / decay);
-    if (n - i < fade) env *= (n - i) / fade;
-    At(start + i) += amp * env * y;
+    float e = i < attackN ? static_cast<float>(i) / attackN : (env *= kd);
+    if (n - i < fade) e *= (n - i) / fade;
+    *out += amp * e * y;
+    Advance(out);
+  }
+}
+
+void Buf::Mix(const Buf& voice, float t0, float gain) {
+  if (voice.s_.empty()) return;
+  size_t start = static_cast<size_t>(t0 * rate_), n = voice.s_.size();
+  if (!loop_) At(start + n);
+  float* out = &At(start);
+  for (size_t i = 0; i < n; ++i) {
+    *out += gain * voice.s_[i];
+    Advance(out);
   }
 }
 
@@ -93,8 +115,12 @@ std::vector<int16_t> Buf::ToPcm(float peak) const {
   float m = 1e-6f;
   for (float v : s_) m = std::max(m, std::fabs(v));
   float g = peak * 32767.f / m;
-  std::vector<int16_t> out(s_.size());
-  for (size_t i = 0; i < s_.size(); ++i) out[i] = static_cast<int16_t>(std::lround(std::clamp(s_[i] * g, -32767.f, 32767.f)));
+  // One-shots end where they fall below hearing (-50 dB); loops keep their length.
+  size_t n = s_.size();
+  if (!loop_)
+    while (n > 0 && std::fabs(s_[n - 1]) < m * 0.003f) --n;
+  std::vector<int16_t> out(n);
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<int16_t>(std::lround(std::clamp(s_[i] * g, -32767.f, 32767.f)));
   return out;
 }
 
@@ -102,24 +128,37 @@ void HubTune(Buf& b) {
   // 120 bpm, 8 bars of 2 s: C - Am - F - G, twice; a marimba melody on a soft pad and bass.
   b.SetLoop(16.f);
   auto N = [](int midi) { return 440.f * std::pow(2.f, (midi - 69) / 12.f); };
+  // Every note is made once and stamped wherever it repeats.
+  std::map<int, Buf> plucks, pads, basses;
+  auto voice = [&](std::map<int, Buf>& cache, int midi, auto make) -> const Buf& {
+    auto it = cache.find(midi);
+    if (it == cache.end()) {
+      it = cache.emplace(midi, Buf(b.rate())).first;
+      make(it->second, N(midi));
+    }
+    return it->second;
+  };
   const int roots[4] = {48, 45, 41, 43};
   const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-  // Scale degrees of C major pentatonic per eighth note; -1 rests.
+  // C major pentatonic per eighth note; -1 rests.
   const int melody[2][16] = {{76, -1, 79, 76, 74, -1, 72, -1, 72, 74, 76, -1, 79, -1, 76, -1},
                              {81, -1, 79, 76, 79, -1, 76, 74, 72, -1, 74, 76, 74, -1, 72, -1}};
+  auto bass = [](Buf& v, float f) { v.Tone(0, 1.0f, f, f, 0.34f, Wave::Sine, 0.01f, 0.45f); };
+  auto pad = [](Buf& v, float f) { v.Tone(0, 2.2f, f, f, 0.07f, Wave::Triangle, 0.35f, 1.4f); };
+  auto pluck = [](Buf& v, float f) { v.Pluck(0, f, 0.22f, 0.22f); };
+  Buf shaker(b.rate());
+  shaker.Noise(0, 0.05f, 0.025f, 7000, 7000, 0.005f, 0.015f);
   for (int bar = 0; bar < 8; ++bar) {
     float t = bar * 2.f;
     int c = bar % 4;
-    b.Tone(t, 1.0f, N(roots[c]), N(roots[c]), 0.34f, Wave::Sine, 0.01f, 0.45f);
-    b.Tone(t + 1, 1.0f, N(roots[c] + 7), N(roots[c] + 7), 0.26f, Wave::Sine, 0.01f, 0.4f);
-    for (int k = 0; k < 3; ++k) b.Tone(t, 2.2f, N(chords[c][k]), N(chords[c][k]), 0.07f, Wave::Triangle, 0.35f, 1.4f);
+    b.Mix(voice(basses, roots[c], bass), t);
+    b.Mix(voice(basses, roots[c] + 7, bass), t + 1, 0.26f / 0.34f);
+    for (int k = 0; k < 3; ++k) b.Mix(voice(pads, chords[c][k], pad), t);
     const int* mel = melody[(bar / 2) % 2];
-    for (int e = 0; e < 8; ++e) {
-      int n = mel[(bar % 2) * 8 + e];
-      if (n > 0) b.Pluck(t + e * 0.25f, N(n), 0.22f, 0.22f);
-    }
+    for (int e = 0; e < 8; ++e)
+      if (int n = mel[(bar % 2) * 8 + e]; n > 0) b.Mix(voice(plucks, n, pluck), t + e * 0.25f);
     // A soft shaker on the off-beats.
-    for (int e = 1; e < 8; e += 2) b.Noise(t + e * 0.25f, 0.05f, 0.025f, 7000, 7000, 0.005f, 0.015f);
+    for (int e = 1; e < 8; e += 2) b.Mix(shaker, t + e * 0.25f);
   }
 }
 

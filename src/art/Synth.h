@@ -20,6 +20,8 @@ class Buf {
   void Pluck(float t0, float freq, float amp, float decay);
   // Noise through a one-pole low-pass whose cutoff moves from c0 to c1 Hz.
   void Noise(float t0, float dur, float amp, float c0, float c1, float attack, float decay);
+  // Adds another buffer's samples from t0 (repeated notes are made once and stamped).
+  void Mix(const Buf& voice, float t0, float gain = 1);
   // Peak-normalized 16-bit PCM.
   std::vector<int16_t> ToPcm(float peak) const;
   int rate() const { return rate_; }
@@ -27,6 +29,10 @@ class Buf {
 
  private:
   float& At(size_t i);
+  // Next sample, wrapping around a loop.
+  void Advance(float*& p) {
+    if (++p == s_.data() + s_.size() && loop_) p = s_.data();
+  }
   int rate_;
   size_t loop_ = 0;
   std::vector<float> s_;

@@ -6,7 +6,6 @@
 #include "core/SoundManager.h"
 #include "engine/Audio.h"
 #include "engine/Localization.h"
-#include "engine/Log.h"
 #include "engine/Store.h"
 #include "engine/World.h"
 #include "hub/HubHooks.h"

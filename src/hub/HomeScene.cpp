@@ -70,19 +70,21 @@ void BuildTopBar(Node* content, Home* home) {
 }
 
 void BuildCards(Node* content, Home* home) {
-  constexpr Vec2 kCard{470, 470};
-  constexpr std::array<Vec2, 5> kAt{{{-245, 515}, {245, 515}, {-245, 15}, {245, 15}, {0, -485}}};
+  // Three rows between the top bar and the banner strip at the bottom of the screen.
+  constexpr Vec2 kCard{470, 450};
+  constexpr std::array<Vec2, 5> kAt{{{-245, 540}, {245, 540}, {-245, 65}, {245, 65}, {0, -410}}};
   for (size_t i = 0; i < kCards.size(); ++i) {
     const CardSpec& c = kCards[i];
     engine::Button* card = SpriteButton(content, c.node, c.sprite, kAt[i], kCard);
     home->*c.member = card;
     // The card's white strip holds the game's name.
-    auto* title = Text(card->node(), "Title", {0, -kCard.y * 0.33f}, {kCard.x * 0.8f, 82}, 50, pal::kInk, c.key);
+    auto* title = Text(card->node(), "Title", {0, -kCard.y * 0.305f}, {kCard.x * 0.84f, 80}, 50, pal::kInk, c.key);
     title->bold = true;
     const bool playable = c.scene[0] ? Home::GameAvailable(c.scene) : false;
     if (!playable) {
-      Node* badge = Picture(card->node(), "SoonBadge", sprite::kToast, {kCard.x * 0.28f, kCard.y * 0.38f}, {200, 64})->node();
-      Text(badge, "Text", {0, 0}, {180, 50}, 34, pal::kTextLight, "Home.Soon")->bold = true;
+      // A sticker on the card's corner: the game is not in this build yet.
+      Node* badge = Picture(card->node(), "SoonBadge", sprite::kBtnOrange, {kCard.x * 0.33f, kCard.y * 0.46f}, {200, 76})->node();
+      Text(badge, "Text", {0, 4}, {176, 56}, 36, pal::kTextLight, "Home.Soon")->bold = true;
     }
   }
 }
@@ -98,27 +100,27 @@ void BuildSwitch(Node* row, const char* name, engine::Button*& button, Node** on
 void BuildSettings(Node* content, Home* home, Vec2 cover) {
   Node* ui = hub_ui::Modal(content, "settingUI", cover);
   home->settingUI = ui;
-  Node* panel = hub_ui::Dialog(ui, "SettingPanel", {0, -20}, {1000, 1580}, "Home.Settings");
-  home->closeSettingBtn = SpriteButton(panel, "closeSettingBtn", sprite::kClose, {440, 730}, {110, 110});
+  Node* panel = hub_ui::Dialog(ui, "SettingPanel", {0, 40}, {1000, 1440}, "Home.Settings");
+  home->closeSettingBtn = SpriteButton(panel, "closeSettingBtn", sprite::kClose, {440, 660}, {110, 110});
 
-  Node* switches = Picture(panel, "Switches", sprite::kPanelInner, {0, 480}, {900, 280})->node();
+  Node* switches = Picture(panel, "Switches", sprite::kPanelInner, {0, 470}, {900, 280})->node();
   Node* sound = Box(switches, "SoundRow", {0, 66}, {860, 120});
-  Picture(sound, "Icon", sprite::kSoundOn, {-360, 0}, {90, 90});
+  Picture(sound, "Icon", sprite::kSoundOn, {-360, 0}, {90, 90}, pal::kInkSoft);
   Text(sound, "Text", {-90, 0}, {400, 90}, 52, pal::kInk, "Home.Sound")->align = engine::TextAlign::Left;
   BuildSwitch(sound, "numberRiddleSoundBtn", home->numberRiddleSoundBtn, &home->soundOnObj, &home->soundOffObj);
   Node* shake = Box(switches, "ShakeRow", {0, -66}, {860, 120});
-  Picture(shake, "Icon", sprite::kVibrationOn, {-360, 0}, {90, 90});
+  Picture(shake, "Icon", sprite::kVibrationOn, {-360, 0}, {90, 90}, pal::kInkSoft);
   Text(shake, "Text", {-90, 0}, {400, 90}, 52, pal::kInk, "Home.Vibration")->align = engine::TextAlign::Left;
   BuildSwitch(shake, "shakeBtn", home->shakeBtn, nullptr, &home->shakeOffObj);
   home->shakeBtn->node()->GetComponent<engine::Image>()->sprite = sprite::kSwitchOn;
   home->shakeBtn->node()->GetComponent<engine::Image>()->color = Color::White();
   home->shakeOffObj->SetActive(false);
 
-  Node* header = Box(panel, "LanguageHeader", {0, 280}, {900, 90});
-  Picture(header, "Icon", sprite::kGlobe, {-360, 0}, {76, 76});
+  Node* header = Box(panel, "LanguageHeader", {0, 262}, {900, 90});
+  Picture(header, "Icon", sprite::kGlobe, {-360, 0}, {76, 76}, pal::kInkSoft);
   Text(header, "Text", {-90, 0}, {400, 80}, 50, pal::kInk, "Home.Language")->align = engine::TextAlign::Left;
 
-  Node* grid = Box(panel, "LanguageGrid", {0, -95}, {930, 660});
+  Node* grid = Box(panel, "LanguageGrid", {0, -125}, {930, 660});
   for (int i = 0; i < TolvSDK::MyLanguage::kLanguageCount; ++i) {
     const float x = static_cast<float>(i % 3 - 1) * 300;
     const float y = 287.5f - static_cast<float>(i / 3) * 115;
@@ -127,8 +129,8 @@ void BuildSettings(Node* content, Home* home, Vec2 cover) {
     home->LanguageButton(static_cast<Languages>(i)) = b;
   }
 
-  home->privacyBtn = SpriteButton(panel, "privacyBtn", sprite::kBtnBlue, {-225, -620}, {420, 124}, "Home.Privacy", 46);
-  home->reviewBtn = SpriteButton(panel, "reviewBtn", sprite::kBtnOrange, {225, -620}, {420, 124}, "Home.RateUs", 46);
+  home->privacyBtn = SpriteButton(panel, "privacyBtn", sprite::kBtnBlue, {-225, -590}, {420, 120}, "Home.Privacy", 46);
+  home->reviewBtn = SpriteButton(panel, "reviewBtn", sprite::kBtnOrange, {225, -590}, {420, 120}, "Home.RateUs", 46);
   ui->SetActive(false);
 }
 
@@ -173,11 +175,12 @@ void BuildHomeScene(engine::World& world) {
   root->size = canvas;
   Picture(root, "Background", sprite::kHubBackground, {0, 0}, canvas);
   // The layout is drawn for 1080 x 1920 and scaled to fit whatever the canvas is.
-  Node* content = Box(root, "Content", {0, 0}, kReference);
   const float fit = std::min(canvas.x / kReference.x, canvas.y / kReference.y);
-  content->localScale = {fit, fit, 1};
-  // Dialog backdrops cover the whole canvas, in the content's units.
+  // The content fills the canvas in its own units: the top bar sits at the real top of a
+  // tall screen, dialog backdrops cover everything, the cards stay in the middle.
   const Vec2 cover = canvas / fit;
+  Node* content = Box(root, "Content", {0, 0}, cover);
+  content->localScale = {fit, fit, 1};
 
   auto* home = root->AddComponent<Home>();
   home->defaultColor = Color::White();

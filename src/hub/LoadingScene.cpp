@@ -66,11 +66,10 @@ void BuildAgeCorner(Node* content, HomeLoading* loading, Vec2 cover) {
 
   Node* panel = hub_ui::Modal(content, "agePanel", cover);
   loading->agePanel = panel;
-  Node* dialog = hub_ui::Dialog(panel, "AgeDialog", {0, 0}, {900, 1000}, "Loading.AgeTitle");
-  auto* tips = hub_ui::Text(dialog, "Tips", {0, 20}, {760, 700}, 44, pal::kInk, "Loading.AgeTips");
+  Node* dialog = hub_ui::Dialog(panel, "AgeDialog", {0, 0}, {900, 640}, "Loading.AgeTitle");
+  auto* tips = hub_ui::Text(dialog, "Tips", {0, -30}, {760, 440}, 44, pal::kInk, "Loading.AgeTips");
   tips->align = engine::TextAlign::Left;
-  tips->valign = engine::TextVAlign::Top;
-  loading->closeAgePanelBtn = hub_ui::SpriteButton(dialog, "closeAgePanelBtn", sprite::kClose, {400, 450}, {110, 110});
+  loading->closeAgePanelBtn = hub_ui::SpriteButton(dialog, "closeAgePanelBtn", sprite::kClose, {400, 270}, {110, 110});
   panel->SetActive(false);
 }
 
@@ -107,8 +106,11 @@ void BuildLoadingScene(engine::World& world) {
   Node* root = world.CreateNode("Canvas");
   root->size = canvas;
   hub_ui::Picture(root, "Background", sprite::kLoadingBackground, {0, 0}, canvas);
-  Node* content = hub_ui::Box(root, "Content", {0, 0}, kReference);
+  // Drawn for 1080 x 1920, scaled to fit; the content fills the canvas in its own units so
+  // the age corner sits in the real corner of any screen.
   const float fit = std::min(canvas.x / kReference.x, canvas.y / kReference.y);
+  const Vec2 cover = canvas / fit;
+  Node* content = hub_ui::Box(root, "Content", {0, 0}, cover);
   content->localScale = {fit, fit, 1};
 
   auto* loading = root->AddComponent<HomeLoading>();
@@ -124,7 +126,7 @@ void BuildLoadingScene(engine::World& world) {
   percent->bold = true;
   loading->loadingProgress = percent;
 
-  BuildAgeCorner(content, loading, canvas / fit);
+  BuildAgeCorner(content, loading, cover);
   loading->cnObj->SetActive(false);
 }
 

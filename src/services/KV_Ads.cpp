@@ -4,7 +4,6 @@
 
 #include "art/SpriteNames.h"
 #include "core/GameData.h"
-#include "engine/Log.h"
 #include "engine/Messages.h"
 #include "engine/Store.h"
 #include "engine/World.h"
@@ -51,6 +50,8 @@ void KV_Ads::NotifyApplicationFocus(bool hasFocus) {
   if (instance) instance->OnApplicationFocus(hasFocus);
 }
 
+bool KV_Ads::FullScreenAdShowing() { return instance && instance->network && instance->network->IsShowingFullScreen(); }
+
 void KV_Ads::Awake() {
   if (instance && instance != this) return;  // a later copy stays silent; its object goes away
   instance = this;
@@ -91,7 +92,7 @@ void KV_Ads::MsgInitSDK() {
   if (!KV_PrivacyServices::HasConsent()) return;
   MyDebug::Log("(TopOnAds)=>MsgInitSDK()");
   GameConfig::EnsureLoaded();
-  network->ShowConsentDialog([] { engine::Log::Info("(TopOnAds)=>consent dialog dismissed"); });
+  network->ShowConsentDialog([] { MyDebug::Log("(TopOnAds)=>consent dialog dismissed"); });
   network->SetChannel(GameConfig::ChannelName(GameConfig::CurChannel));
   network->SetDebugLog(GameConfig::DebugMode);
   network->Init(Ids().appId, Ids().appKey, this);

@@ -23,6 +23,8 @@ class KV_Ads : public engine::Component, public IAdAdapter, public engine::ads::
   static KV_Ads* AddTo(engine::Node& services);
   // The desktop window's (or page's) focus; does nothing without an adapter.
   static void NotifyApplicationFocus(bool hasFocus);
+  // A full-screen ad covers the screen: games that read raw touches ignore them meanwhile.
+  static bool FullScreenAdShowing();
 
   // ---- fields, in declaration order
   engine::DateTime opnAdTimeOutDateTime{};  // never read: the stored values are read afresh

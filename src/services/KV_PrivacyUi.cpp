@@ -48,7 +48,9 @@ engine::Button* AddButton(Node* parent, const char* name, const char* spriteName
   Node* n = Box(parent, name, pos, size);
   n->AddComponent<engine::Image>(spriteName);
   auto* button = n->AddComponent<engine::Button>();
-  AddText(n, "Text", {0, 4}, {size.x * 0.86f, size.y * 0.8f}, fontSize, textColor, text)->bold = true;
+  auto* label = AddText(n, "Text", {0, 4}, {size.x * 0.86f, size.y * 0.8f}, fontSize, textColor, text);
+  label->bold = true;
+  label->wrap = false;  // one line, shrunk to fit
   return button;
 }
 
@@ -63,7 +65,7 @@ void OpenAddress(const std::string& url) {
 
 void BuildPolicyPanel(KV_PrivacyUi& ui, Node& root, Vec2 canvas, bool landscape) {
   ui.privacyBg = AddBackdrop(&root, "privacyBg", canvas);
-  const Vec2 size = landscape ? Vec2{1500, 960} : Vec2{920, 1320};
+  const Vec2 size = landscape ? Vec2{1500, 1000} : Vec2{920, 1160};
   Node* panel = Box(&root, "privacyPanel", {0, 0}, size);
   panel->AddComponent<engine::Image>(sprite::kPanel);
   ui.privacyPanel = panel;
@@ -72,8 +74,8 @@ void BuildPolicyPanel(KV_PrivacyUi& ui, Node& root, Vec2 canvas, bool landscape)
   AddText(panel, "privacyTitle", {0, top - 110}, {size.x - 160, 110}, 66, pal::kInk,
           Text("Privacy.Title", "Privacy & Terms"))
       ->bold = true;
-  auto* tips = AddText(panel, "privacyTips", {0, landscape ? 150.f : 210.f},
-                       {size.x - 140, landscape ? 330.f : 560.f}, 44, pal::kInk,
+  auto* tips = AddText(panel, "privacyTips", {0, landscape ? 170.f : 190.f},
+                       {size.x - 140, landscape ? 300.f : 440.f}, 44, pal::kInk,
                        Text("Privacy.Tips",
                             "Welcome to Pocket Puzzles! Before you play, please read our Privacy Policy and "
                             "Terms of Service. We and our ad and analytics partners use device identifiers to "
@@ -81,17 +83,17 @@ void BuildPolicyPanel(KV_PrivacyUi& ui, Node& root, Vec2 canvas, bool landscape)
   tips->align = engine::TextAlign::Left;
   tips->valign = engine::TextVAlign::Top;
 
-  const float linkY = landscape ? -140.f : -170.f;
-  const float linkGap = landscape ? 420.f : 290.f;
-  const Vec2 linkSize = landscape ? Vec2{380, 100} : Vec2{270, 100};
-  ui.privacyBtn = AddButton(panel, "privacyBtn", sprite::kBtnBlue, {-linkGap, linkY}, linkSize,
+  // The three links in a column: long titles (Russian, German) keep a readable size.
+  const float linkTop = landscape ? -40.f : -90.f;
+  const Vec2 linkSize{640, 76};
+  ui.privacyBtn = AddButton(panel, "privacyBtn", sprite::kBtnBlue, {0, linkTop}, linkSize,
                             Text("Privacy.Policy", "Privacy Policy"), 34, pal::kTextLight);
-  ui.termsBtn = AddButton(panel, "termsBtn", sprite::kBtnBlue, {0, linkY}, linkSize,
+  ui.termsBtn = AddButton(panel, "termsBtn", sprite::kBtnBlue, {0, linkTop - 85}, linkSize,
                           Text("Privacy.Terms", "Terms of Service"), 34, pal::kTextLight);
-  ui.thirdBtn = AddButton(panel, "thirdBtn", sprite::kBtnBlue, {linkGap, linkY}, linkSize,
+  ui.thirdBtn = AddButton(panel, "thirdBtn", sprite::kBtnBlue, {0, linkTop - 170}, linkSize,
                           Text("Privacy.Third", "Our Partners"), 34, pal::kTextLight);
 
-  const float buttonY = -top + (landscape ? 130.f : 150.f);
+  const float buttonY = -top + (landscape ? 120.f : 140.f);
   const Vec2 buttonSize{360, 140};
   ui.rejectBtn = AddButton(panel, "rejectBtn", sprite::kBtnGrey, {-220, buttonY}, buttonSize,
                            Text("Privacy.Reject", "Reject"), 52, pal::kInk);

@@ -177,11 +177,13 @@ TEST_F(KV_AdsTest, AVideoReportsLoadedUntilClosedThenTheNextOneLoads) {
   facade->ShowRwdAd();
   Run(1);
   EXPECT_TRUE(facade->rwdAdLoaded) << "shown, not closed";
+  EXPECT_TRUE(KV_Ads::FullScreenAdShowing());
   Run(4.1);
   EXPECT_EQ(completed, 1);
   EXPECT_TRUE(facade->rwdAdCompleted);
   Tap("AdFullScreen/adCloseBtn");
   EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(KV_Ads::FullScreenAdShowing());
   EXPECT_FALSE(facade->rwdAdLoaded);
   EXPECT_TRUE(ads->rwdAdIsLoading) << "the next video is asked for at once";
   Run(1.1);
@@ -231,6 +233,7 @@ TEST_F(KV_AdsTest, BannerSizesAndCorners) {
 
 // After the player closed the banner: does the next show request bring one back?
 struct AfterCloseCase {
+  const char* name;
   BnrType type;
   bool isNewRequest;
   int secondsAfterClose;
@@ -257,14 +260,16 @@ TEST_P(BannerAfterCloseTest, FollowsTheBannerType) {
   EXPECT_EQ(ads->homBnrAdRemovedByClosedBtn, !c.comesBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, BannerAfterCloseTest,
-                         ::testing::Values(AfterCloseCase{BnrType::NotShowAfterClosed, true, 60, false},
-                                           AfterCloseCase{BnrType::ShowAfterNewRequest, false, 0, false},
-                                           AfterCloseCase{BnrType::ShowAfterNewRequest, true, 0, true},
-                                           AfterCloseCase{BnrType::ShowAfterCodeTime, true, 18, false},
-                                           AfterCloseCase{BnrType::ShowAfterCodeTime, true, 21, true},
-                                           // A closed banner comes back only on a new request.
-                                           AfterCloseCase{BnrType::ShowAfterCodeTime, false, 21, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Types, BannerAfterCloseTest,
+    ::testing::Values(AfterCloseCase{"NeverAgain", BnrType::NotShowAfterClosed, true, 60, false},
+                      AfterCloseCase{"OldRequest", BnrType::ShowAfterNewRequest, false, 0, false},
+                      AfterCloseCase{"NewRequest", BnrType::ShowAfterNewRequest, true, 0, true},
+                      AfterCloseCase{"BeforeCodeTime", BnrType::ShowAfterCodeTime, true, 18, false},
+                      AfterCloseCase{"AfterCodeTime", BnrType::ShowAfterCodeTime, true, 21, true},
+                      // A closed banner comes back only on a new request.
+                      AfterCloseCase{"AfterCodeTimeOldRequest", BnrType::ShowAfterCodeTime, false, 21, false}),
+    [](const ::testing::TestParamInfo<AfterCloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KV_AdsTest, FocusLossDestroysBannersAndFocusBringsTheWantedOnesBack) {
   GameConfig::DebugMode = true;

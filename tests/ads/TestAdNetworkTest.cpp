@@ -61,8 +61,8 @@ class TestAdNetworkTest : public ::testing::Test {
     Run(0.5);
     ASSERT_TRUE(net->started());
   }
-  void TapAt(Node* n) {
-    Vec2 c = n->LocalToWorldPoint((n->RectMin() + n->RectMax()) * 0.5f);
+  void TapAt(Node* n) { TapAt(n->LocalToWorldPoint((n->RectMin() + n->RectMax()) * 0.5f)); }
+  void TapAt(Vec2 c) {
     w.QueuePointer({RawPointer::Kind::Down, 0, w.WorldToScreen(c)});
     w.QueuePointer({RawPointer::Kind::Up, 0, w.WorldToScreen(c)});
     Run(2.0 / 60);
@@ -146,10 +146,12 @@ TEST_F(TestAdNetworkTest, RewardedVideoCountsDownRewardsThenOffersClose) {
   Run(1.0);
   EXPECT_EQ(overlay->FindDeep("adCountdown")->GetComponent<Label>()->text, "Reward in 4 s");
   EXPECT_EQ(events, (std::vector<std::string>{"rwd loaded", "rwd start"}));
-  TapAt(overlay->FindDeep("adBackdrop"));
+  TapAt(Vec2{30, 30});  // the backdrop, away from the ad
   EXPECT_EQ(belowClicks, 0) << "the overlay takes every touch";
+  TapAt(overlay->FindDeep("adBody"));
+  EXPECT_EQ(events.back(), "rwd click");
   Run(4.0);
-  EXPECT_EQ(events, (std::vector<std::string>{"rwd loaded", "rwd start", "rwd end", "rwd reward"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"rwd loaded", "rwd start", "rwd click", "rwd end", "rwd reward"}));
   Node* close = w.FindPath("AdFullScreen/adCloseBtn");
   ASSERT_NE(close, nullptr);
   TapAt(close);

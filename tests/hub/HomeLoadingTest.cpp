@@ -49,9 +49,8 @@ TEST_F(HomeLoadingTest, BarRunsFromZeroTo1001InStepsOfSevenBeforeTheHubAppears) 
   ASSERT_EQ(w().sceneName(), "Loading");
   HomeLoading* loading = Loading(w());
   ASSERT_NE(loading, nullptr);
-  EXPECT_EQ(loading->loadingProgress->text, "0 %");
-
-  std::vector<int> shown;
+  // The launch frame already ran the screen's first step.
+  std::vector<int> shown{loading->shownProgress()};
   int frames = 0;
   while (w().sceneName() == "Loading" && frames < 600) {
     w().Step(hub_test::kDt);
@@ -64,15 +63,15 @@ TEST_F(HomeLoadingTest, BarRunsFromZeroTo1001InStepsOfSevenBeforeTheHubAppears) 
   ASSERT_EQ(w().sceneName(), "Home");
   ASSERT_EQ(shown.size(), 143u);
   for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], 7 * static_cast<int>(i + 1));
-  // Frame 1 built the loading screen; its Start shows 7 on frame 2 and 1001 on frame 144;
-  // the next step's wait ends on frame 145, which allows the activation.
-  EXPECT_EQ(frames + 1, 145);
-  EXPECT_NEAR(w().time().time, 145.0 / 60, 1e-6);
+  // The launch frame shows 7 and frame 143 shows 1001; the next step's wait ends on frame
+  // 144, which allows the activation: 2.4 s of game time at 60 frames a second.
+  EXPECT_EQ(frames + 1, 144);
+  EXPECT_NEAR(w().time().time, 144.0 / 60, 1e-6);
 }
 
 TEST_F(HomeLoadingTest, TheLastStepReads100PercentWhileTheLoadingScreenIsStillUp) {
   Launch();
-  Frames(143);  // frames 2..144 of the run
+  Frames(142);  // frames 2..143 of the run
   ASSERT_EQ(w().sceneName(), "Loading");
   EXPECT_EQ(Loading(w())->shownProgress(), 1001);
   EXPECT_EQ(Loading(w())->loadingProgress->text, "100 %");
@@ -87,7 +86,7 @@ TEST_F(HomeLoadingTest, LoadingHomeNowOpensTheHubAfterTheNextStep) {
   Launch();
   Frames(10);
   HomeLoading* loading = Loading(w());
-  EXPECT_EQ(loading->shownProgress(), 70);
+  EXPECT_EQ(loading->shownProgress(), 77);
   loading->LoadingHomeNow();
   EXPECT_EQ(w().sceneName(), "Loading");
   Frames(1);

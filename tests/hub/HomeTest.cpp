@@ -140,19 +140,26 @@ TEST_F(HomeTest, VibrationSwitchChangesMemoryOnly) {
   EXPECT_EQ(engine::PlayerPrefs::Store().All().size(), stored);
 }
 
-TEST_F(HomeTest, ALaunchRestoresTheStoredSoundSwitchButNotVibration) {
+class SoundRestoreTest : public HubFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+// A launch restores the stored sound switch (a value other than 0 or 1 reads as on); the
+// vibration switch always starts on.
+TEST_P(SoundRestoreTest, ALaunchRestoresTheStoredSoundSwitchButNotVibration) {
   OpenStores();
-  engine::PlayerPrefs::SetInt(Keys::soundVolume, 0);
+  engine::PlayerPrefs::SetInt(Keys::soundVolume, GetParam().first);
   GameData::shakeValue = 0;  // what a previous run chose; a new process starts from defaults
   GameData::ResetToDefaults();
   ASSERT_TRUE(host->Launch());
   ASSERT_GT(FramesUntilScene("Home"), 0);
   Frames(1);
-  EXPECT_EQ(GameData::soundVolume, 0);
+  EXPECT_EQ(GameData::soundVolume, GetParam().second);
   EXPECT_EQ(GameData::shakeValue, 1);
-  EXPECT_FALSE(home()->soundOnObj->activeSelf());
-  EXPECT_TRUE(home()->soundOffObj->activeSelf());
+  EXPECT_EQ(home()->soundOnObj->activeSelf(), GetParam().second == 1);
+  EXPECT_EQ(home()->soundOffObj->activeSelf(), GetParam().second == 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredValues, SoundRestoreTest,
+                         ::testing::Values(std::pair{0, 0}, std::pair{1, 1}, std::pair{7, 1}, std::pair{-1, 1}));
 
 TEST_F(HomeTest, AfterGermanThenUzbekOnlyUzbekWearsTheChosenTint) {
   LaunchToHub();

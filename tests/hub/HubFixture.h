@@ -20,14 +20,6 @@ namespace hub_test {
 
 inline constexpr float kDt = 1.0f / 60;
 
-// Every clip name answers with a short silent clip, so that played sounds can be counted.
-inline engine::AudioClipRef SilentClip(std::string_view name) {
-  auto clip = std::make_shared<engine::AudioClip>();
-  clip->name = std::string(name);
-  clip->samples.assign(2205, 0);  // 0.05 s
-  return clip;
-}
-
 // The game as a launch starts it (stores in a fresh temporary folder, the assets of the
 // source tree), with a fake device and a recording audio device.
 class HubFixture : public ::testing::Test {
@@ -41,7 +33,6 @@ class HubFixture : public ::testing::Test {
     HubHooks::Reset();
     engine::Localization::Reset();
     app::BindNativeAssets();
-    engine::Assets::SetClipProvider(SilentClip);
     host = std::make_unique<app::AppHost>();
     auto d = std::make_unique<engine::FakeDevice>();
     device = d.get();
@@ -54,7 +45,6 @@ class HubFixture : public ::testing::Test {
 
   void TearDown() override {
     host.reset();
-    engine::Assets::SetClipProvider(nullptr);
     HubHooks::Reset();
     GameData::ResetToDefaults();
   }

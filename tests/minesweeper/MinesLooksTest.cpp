@@ -5,6 +5,7 @@
 
 #include "MinesFixture.h"
 #include "backends/headless/Screenshot.h"
+#include "engine/Assets.h"
 
 namespace mines_test {
 namespace {
@@ -14,8 +15,19 @@ class MinesLooksTest : public MinesFixture {
   void SetUp() override {
     MinesFixture::SetUp();
     world->SetScreenSize(720, 1280);
+    // The real texts, as a player reads them.
+    app::BindNativeAssets();
+    if (auto csv = engine::Assets::ReadText("Localization.csv")) {
+      auto& table = engine::Localization::Table("Localization");
+      table.LoadCsv(*csv);
+      table.SetLanguage("English");
+    }
     const char* dir = std::getenv("PP_SHOTS_DIR");
     out = dir ? dir : ::testing::TempDir();
+  }
+  void TearDown() override {
+    engine::Localization::Reset();
+    MinesFixture::TearDown();
   }
   void Shot(const std::string& name) {
     const std::string path = (std::filesystem::path(out) / ("mines_" + name + ".png")).string();
@@ -45,6 +57,9 @@ TEST_F(MinesLooksTest, EachSizeWonLostAndTheDialogs) {
   Shot("easy_new");
   PlayALittle(5, 5);
   Shot("easy_playing");
+  Tap("tipsBtn");
+  Run(0.3);
+  Shot("hint_flying");
 
   Fresh(2);
   PlayALittle(8, 8);
@@ -87,6 +102,12 @@ TEST_F(MinesLooksTest, EachSizeWonLostAndTheDialogs) {
   Tap("videoAddTipsBtn");
   Run(0.1);
   Shot("video_offer");
+
+  // A tall phone: the board keeps its place between the bars.
+  world->SetScreenSize(540, 1170);
+  Fresh(3);
+  PlayALittle(15, 8);
+  Shot("hard_tall_phone");
 }
 
 }  // namespace

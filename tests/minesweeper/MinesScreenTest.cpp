@@ -125,6 +125,49 @@ TEST_F(MinesScreenTest, ZoomOnlyOnHard) {
   EXPECT_NEAR(content->localScale.x, 1.f, 1e-4);
 }
 
+TEST_F(MinesScreenTest, DraggingTheHardBoardScrollsItWithoutOpeningTheCell) {
+  Open(3);
+  engine::Node* content = ui()->advancedLevelContent;
+  const engine::Vec3 start = content->localPosition;
+  engine::Node* n = cell(15, 8)->node();
+  engine::Vec2 p = world->WorldToScreen(n->WorldPosition());
+  world->QueuePointer({engine::RawPointer::Kind::Down, 0, p});
+  world->Step(kDt);
+  for (int i = 0; i < 10; ++i) {
+    p = p + engine::Vec2{0, 30};
+    world->QueuePointer({engine::RawPointer::Kind::Move, 0, p});
+    world->Step(kDt);
+  }
+  world->QueuePointer({engine::RawPointer::Kind::Up, 0, p});
+  world->Step(kDt);
+  EXPECT_GT(content->localPosition.y, start.y + 100);
+  EXPECT_TRUE(MineBlockBtn::firstTouch);
+  EXPECT_EQ(state(15, 8), MineState::Covered);
+  EXPECT_EQ(n->Find("Block")->GetComponent<engine::Image>()->sprite, cell(15, 8)->unClickedSprite);
+  // However far it goes, the board still covers its window.
+  for (int i = 0; i < 20; ++i) {
+    world->QueuePointer({engine::RawPointer::Kind::Down, 0, p});
+    world->Step(kDt);
+    p = p + engine::Vec2{0, 400};
+    world->QueuePointer({engine::RawPointer::Kind::Move, 0, p});
+    world->Step(kDt);
+    world->QueuePointer({engine::RawPointer::Kind::Up, 0, p});
+    world->Step(kDt);
+    p = p - engine::Vec2{0, 400};
+  }
+  const float window = world->FindPath("hardModeUI/BoardView")->size.y;
+  EXPECT_NEAR(content->localPosition.y, (content->size.y - window) / 2, 1e-3);
+}
+
+TEST_F(MinesScreenTest, HintAfterTheMineIsNotCharged) {
+  Open(1);
+  FirstTouch(5, 5);
+  cell(Mines().front().row, Mines().front().column)->OnClick();
+  Tap("tipsBtn");
+  EXPECT_EQ(ui()->mineTipsNum, 5);
+  EXPECT_FALSE(board()->tipsFlying());
+}
+
 TEST_F(MinesScreenTest, HardHintZoomsOutFirstThenHintsHalfASecondLater) {
   Open(3);
   cell(15, 8)->OnClick();

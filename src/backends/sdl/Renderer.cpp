@@ -26,7 +26,35 @@ Vec2 ChainScale(const Node* n) {
 
 std::string Num(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
+// `a` minus `b` as up to four rects.
+int SubtractRect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect out[4]) {
+  SDL_Rect i;
+  if (!SDL_IntersectRect(&a, &b, &i)) {
+    out[0] = a;
+    return 1;
+  }
+  int n = 0;
+  if (i.y > a.y) out[n++] = {a.x, a.y, a.w, i.y - a.y};
+  if (i.y + i.h < a.y + a.h) out[n++] = {a.x, i.y + i.h, a.w, a.y + a.h - i.y - i.h};
+  if (i.x > a.x) out[n++] = {a.x, i.y, i.x - a.x, i.h};
+  if (i.x + i.w < a.x + a.w) out[n++] = {i.x + i.w, i.y, a.x + a.w - i.x - i.w, i.h};
+  return n;
+}
+
 }  // namespace
+
+std::string Renderer::SpriteKey(const std::string& name, int pw, int ph, float fill) {
+  std::string key = name;
+  key += '|';
+  key += std::to_string(pw);
+  key += 'x';
+  key += std::to_string(ph);
+  if (art::Skin::UsesFill(name)) {
+    key += '|';
+    key += Num(fill * pw);
+  }
+  return key;
+}
 
 struct Renderer::Mapped {
   Affine full;  // local -> output pixels
@@ -64,14 +92,16 @@ void Renderer::Render(const DrawList& list) {
   SDL_RenderSetClipRect(r_, nullptr);
   clip_ = -1;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-  SDL_RenderClear(r_);
-  const Color bg = list.background;
-  SDL_SetRenderDrawColor(r_, U8(bg.r), U8(bg.g), U8(bg.b), 255);
-  SDL_FRect vp{ox, oy, cs.x * s, cs.y * s};
-  SDL_RenderFillRectF(r_, &vp);
-
-  for (const DrawItem& item : list.items) {
+  viewport_ = {static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)),
+               static_cast<int>(std::lround(cs.x * s)), static_cast<int>(std::lround(cs.y * s))};
+  if (viewport_.x > 0 || viewport_.y > 0 || viewport_.w < W || viewport_.h < H) {
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);  // letterbox bars
+    SDL_RenderClear(r_);
+  }
+  list_ = &list;
+  backgroundPending_ = true;
+  for (index_ = 0; index_ < list.items.size(); ++index_) {
+    const DrawItem& item = list.items[index_];
     if (item.color.a <= 0.002f) continue;
     SetClip(list, item.clip);
     Mapped m;
@@ -80,13 +110,67 @@ void Renderer::Render(const DrawList& list) {
     m.sy = m.full.ScaleY();
     if (m.sx < 1e-4f || m.sy < 1e-4f) continue;
     ++stats_.items;
-    if (item.kind == DrawItem::Kind::Text) DrawText(item, m);
-    else DrawSprite(item, m);
+    if (item.kind == DrawItem::Kind::Text) {
+      FillBackground();
+      DrawText(item, m);
+    } else {
+      DrawSprite(item, m);
+    }
   }
+  FillBackground();
   SDL_RenderSetClipRect(r_, nullptr);
   clip_ = -1;
   if (frame_ % 256 == 0)
     std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 2 < frame_; });
+}
+
+void Renderer::FillBackground() {
+  if (!backgroundPending_) return;
+  backgroundPending_ = false;
+  const Color bg = list_->background;
+  SDL_Rect clip;
+  bool clipped = SDL_RenderIsClipEnabled(r_);
+  if (clipped) SDL_RenderGetClipRect(r_, &clip), SDL_RenderSetClipRect(r_, nullptr);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, U8(bg.r), U8(bg.g), U8(bg.b), 255);
+  SDL_RenderFillRect(r_, &viewport_);
+  if (clipped) SDL_RenderSetClipRect(r_, &clip);
+}
+
+bool Renderer::ExactRect(const CachedTexture& t, const Affine& full, float x0, float y0, float x1, float y1,
+                         SDL_Rect& out) const {
+  if (std::fabs(full.b) > 1e-5f || std::fabs(full.c) > 1e-5f || full.a <= 0 || full.d >= 0) return false;
+  Vec2 a = full.Apply({x0, y1}), b = full.Apply({x1, y0});
+  if (std::fabs(b.x - a.x - t.w) >= 0.5f || std::fabs(b.y - a.y - t.h) >= 0.5f) return false;
+  float cx = (a.x + b.x) * 0.5f, cy = (a.y + b.y) * 0.5f;
+  out = {static_cast<int>(std::round(cx - t.w * 0.5f)), static_cast<int>(std::round(cy - t.h * 0.5f)), t.w, t.h};
+  return true;
+}
+
+bool Renderer::OpaqueCoreAfter(size_t index, SDL_Rect& best) const {
+  const float minArea = 0.05f * viewport_.w * viewport_.h;
+  int bestArea = 0;
+  for (size_t j = index + 1; j < list_->items.size(); ++j) {
+    const DrawItem& it = list_->items[j];
+    if (it.kind != DrawItem::Kind::Sprite || !it.image || it.clip >= 0 || it.color.a < 0.999f) continue;
+    float x0 = it.rectMin.x, y0 = it.rectMin.y, x1 = it.rectMax.x, y1 = it.rectMax.y;
+    Affine full = view_ * it.toWorld;
+    float sx = full.ScaleX(), sy = full.ScaleY();
+    if ((x1 - x0) * sx * (y1 - y0) * sy < minArea) continue;
+    auto seen = seen_.find(it.image);
+    if (seen == seen_.end() || std::fabs(seen->second.scale - std::max(sx, sy)) > 1e-3f * seen->second.scale) continue;
+    auto key = SpriteKey(it.image->sprite, static_cast<int>(std::lround((x1 - x0) * sx)),
+                         static_cast<int>(std::lround((y1 - y0) * sy)), std::clamp(it.image->fillAmount, 0.f, 1.f));
+    const CachedTexture* t = sprites_.Peek(key);
+    SDL_Rect dst;
+    if (!t || !ExactRect(*t, full, x0, y0, x1, y1, dst)) continue;
+    int area = (t->coreX1 - t->coreX0) * (t->coreY1 - t->coreY0);
+    if (area > bestArea) {
+      bestArea = area;
+      best = {dst.x + t->coreX0, dst.y + t->coreY0, t->coreX1 - t->coreX0, t->coreY1 - t->coreY0};
+    }
+  }
+  return bestArea > 0;
 }
 
 void Renderer::SetClip(const DrawList& list, int clip) {
@@ -148,9 +232,38 @@ void Renderer::Blit(const CachedTexture& t, const Affine& full, float x0, float 
   bool mirrored = full.a * full.d - full.b * full.c > 0;
   if (std::fabs(angle) < 0.01f && !mirrored) {
     // Snap unrotated, unscaled blits to whole pixels: crisp and the fastest copy.
-    if (std::fabs(w - t.w) < 0.5f && std::fabs(h - t.h) < 0.5f)
-      dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(t.w), static_cast<float>(t.h)};
-    SDL_RenderCopyF(r_, tex, nullptr, &dst);
+    bool exact = std::fabs(w - t.w) < 0.5f && std::fabs(h - t.h) < 0.5f;
+    if (exact) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(t.w), static_cast<float>(t.h)};
+    int coreArea = (t.coreX1 - t.coreX0) * (t.coreY1 - t.coreY0);
+    SDL_Rect occ, whole;
+    if (exact && t.opaque && c.a >= 0.999f && clip_ < 0 && ExactRect(t, full, x0, y0, x1, y1, whole) &&
+        OpaqueCoreAfter(index_, occ)) {
+      // Skip what a later opaque sprite will cover anyway (big backgrounds under boards).
+      SDL_Rect parts[4];
+      int n = SubtractRect(whole, occ, parts);
+      for (int i = 0; i < n; ++i) {
+        SDL_Rect src{parts[i].x - whole.x, parts[i].y - whole.y, parts[i].w, parts[i].h};
+        SDL_RenderCopy(r_, tex, &src, &parts[i]);
+      }
+      return;
+    }
+    if (!exact || t.opaque || c.a < 0.999f || coreArea * 4 < t.w * t.h) {
+      SDL_RenderCopyF(r_, tex, nullptr, &dst);
+      return;
+    }
+    // The opaque core as a plain copy, the four strips around it blended.
+    auto piece = [&](int x0, int y0, int x1, int y1, bool blend) {
+      if (x1 <= x0 || y1 <= y0) return;
+      SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+      SDL_FRect d{dst.x + x0, dst.y + y0, static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+      SDL_RenderCopyF(r_, tex, &src, &d);
+    };
+    piece(0, 0, t.w, t.coreY0, true);
+    piece(0, t.coreY1, t.w, t.h, true);
+    piece(0, t.coreY0, t.coreX0, t.coreY1, true);
+    piece(t.coreX1, t.coreY0, t.w, t.coreY1, true);
+    piece(t.coreX0, t.coreY0, t.coreX1, t.coreY1, false);
   } else {
     SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   }
@@ -165,6 +278,7 @@ void Renderer::DrawSprite(const DrawItem& item, const Mapped& m) {
     Color c = item.color;
     if (name == art::sprite::kDimMask) c = {0, 0, 0, c.a * 0.62f};
     if (art::Skin::IsPlainRect(name) && fill < 1) x1 = x0 + (x1 - x0) * fill;
+    FillBackground();
     FillQuad(m.full, x0, y0, x1, y1, c);
     return;
   }
@@ -174,8 +288,7 @@ void Renderer::DrawSprite(const DrawItem& item, const Mapped& m) {
   int pw = std::max(1, static_cast<int>(std::lround((x1 - x0) * k * m.sx / cur)));
   int ph = std::max(1, static_cast<int>(std::lround((y1 - y0) * k * m.sy / cur)));
   if (pw > 4096 || ph > 4096) return;
-  std::string key = name + '|' + std::to_string(pw) + 'x' + std::to_string(ph);
-  if (art::Skin::UsesFill(name)) key += '|' + Num(fill * pw);
+  std::string key = SpriteKey(name, pw, ph, fill);
   const CachedTexture* t = sprites_.Find(key);
   if (!t) {
     ++stats_.spritesPainted;
@@ -195,8 +308,19 @@ void Renderer::DrawSprite(const DrawItem& item, const Mapped& m) {
     ct.texture = SDL_CreateTextureFromSurface(r_, surf.get());
     if (!ct.texture) return;
     ct.w = pw, ct.h = ph, ct.opaque = canvas.Opaque();
+    auto core = canvas.OpaqueCore();
+    ct.coreX0 = core.x0, ct.coreY0 = core.y0, ct.coreX1 = core.x1, ct.coreY1 = core.y1;
     SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
     t = sprites_.Put(key, ct);
+  }
+  if (backgroundPending_) {
+    // A first sprite that covers the whole viewport opaquely makes the fill useless.
+    SDL_Rect d;
+    bool covers = t->opaque && item.color.a >= 0.999f && item.clip < 0 && ExactRect(*t, m.full, x0, y0, x1, y1, d) &&
+                  d.x <= viewport_.x && d.y <= viewport_.y && d.x + d.w >= viewport_.x + viewport_.w &&
+                  d.y + d.h >= viewport_.y + viewport_.h;
+    if (covers) backgroundPending_ = false;
+    else FillBackground();
   }
   Blit(*t, m.full, x0, y0, x1, y1, item.color);
 }

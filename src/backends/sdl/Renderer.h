@@ -42,6 +42,12 @@ class Renderer : public IRenderer {
   void Blit(const CachedTexture& t, const Affine& full, float x0, float y0, float x1, float y1, Color c);
   void FillQuad(const Affine& full, float x0, float y0, float x1, float y1, Color c);
   void SetClip(const DrawList& list, int clip);
+  void FillBackground();
+  // The integer destination when the texture lands unrotated at its own size.
+  bool ExactRect(const CachedTexture& t, const Affine& full, float x0, float y0, float x1, float y1, SDL_Rect& out) const;
+  // The largest opaque core of a big sprite drawn after item `index` (already cached).
+  bool OpaqueCoreAfter(size_t index, SDL_Rect& core) const;
+  static std::string SpriteKey(const std::string& name, int pw, int ph, float fill);
   // Size in pixels to paint at: the current size once it holds still, else the size at
   // rest (scale 1), so scale animations reuse one texture.
   float PaintScale(const DrawItem& item, float current);
@@ -53,6 +59,10 @@ class Renderer : public IRenderer {
   TextureCache texts_{64u << 20};
   Affine view_;
   int clip_ = -2;
+  const DrawList* list_ = nullptr;
+  size_t index_ = 0;
+  SDL_Rect viewport_{};
+  bool backgroundPending_ = false;
   std::string language_, followed_;
   struct Seen {
     float scale;

@@ -13,6 +13,8 @@ struct CachedTexture {
   SDL_Texture* texture = nullptr;
   int w = 0, h = 0;
   bool opaque = false;
+  // Fully opaque box inside (pixels), copied without blending when the blit allows.
+  int coreX0 = 0, coreY0 = 0, coreX1 = 0, coreY1 = 0;
   // Text: pixel size used and the logical box inside the texture.
   int pixelSize = 0, boxW = 0, boxH = 0, padTop = 0;
 };
@@ -29,6 +31,11 @@ class TextureCache {
     if (it == map_.end()) return nullptr;
     lru_.splice(lru_.begin(), lru_, it->second.lru);
     return &it->second.value;
+  }
+  // Looks up without touching the recency order.
+  const CachedTexture* Peek(const std::string& key) const {
+    auto it = map_.find(key);
+    return it == map_.end() ? nullptr : &it->second.value;
   }
   const CachedTexture* Put(const std::string& key, CachedTexture t) {
     if (auto it = map_.find(key); it != map_.end()) Erase(it);

@@ -29,8 +29,18 @@ struct Fnv {
   }
 };
 
-constexpr double kIdleWait = 0.25;     // nothing live: wake a few times a second
-constexpr double kRoutineWait = 0.05;  // only timed routines live: 20 steps a second
+constexpr double kIdleWait = 0.25;    // nothing live: wake a few times a second
+constexpr double kRoutineWait = 0.1;  // timed routines live, next wake unknown
+
+// How long the routines may sleep. Uses the scheduler's own answer when it offers one.
+template <class S>
+double RoutineSleep(const S& routines) {
+  if (routines.live() == 0) return kIdleWait;
+  if constexpr (requires { routines.SecondsUntilNextWake(); })
+    return std::clamp(static_cast<double>(routines.SecondsUntilNextWake()), 0.0, kIdleWait);
+  else
+    return kRoutineWait;
+}
 
 class Loop {
  public:
@@ -127,6 +137,7 @@ int Loop::Run(const WindowOptions& o) {
   double last = now(), deadline = last;  // when the next frame may start
   uint64_t lastHash = 0, lastVersion = 0;
   bool active = true;
+  int64_t drawn = 0, steps = 0;
   for (int64_t frame = 0; !world_.quitRequested && (o.maxFrames <= 0 || frame < o.maxFrames); ++frame) {
     // Sleep in the event queue until the next frame is due; input wakes an idle loop at once.
     SDL_Event e;
@@ -142,6 +153,7 @@ int Loop::Run(const WindowOptions& o) {
     float dt = static_cast<float>(std::clamp(t - last, 0.0, 0.1));
     last = t;
     world_.Step(dt);
+    ++steps;
     DrawList list = world_.CollectDrawList();
     Fnv lang;
     lang.Str(renderer_.text().language());
@@ -152,6 +164,7 @@ int Loop::Run(const WindowOptions& o) {
       SDL_RenderPresent(sdlRenderer_);
       lastHash = h;
       forceRender_ = false;
+      ++drawn;
     }
     bool versionMoved = world_.version() != lastVersion;
     lastVersion = world_.version();
@@ -159,9 +172,10 @@ int Loop::Run(const WindowOptions& o) {
     inputSeen_ = false;
     int fps = std::max(world_.time().targetFrameRate, 1);
     // Frames start at most at the target rate (a vsync'd present has usually waited already).
-    double wait = active ? 1.0 / fps - (o.vsync ? 0.002 : 0.0) : world_.routines().live() > 0 ? kRoutineWait : kIdleWait;
+    double wait = active ? 1.0 / fps - (o.vsync ? 0.002 : 0.0) : RoutineSleep(world_.routines());
     deadline = t + wait;
   }
+  Log::Info("(Window) " + std::to_string(steps) + " frames stepped, " + std::to_string(drawn) + " drawn");
   return 0;
 }
 

@@ -89,6 +89,9 @@ class IAdNetwork {
   virtual void HideBanner(const std::string& placementId) = 0;
   virtual void DestroyBanner(const std::string& placementId) = 0;
 
+  // A full-screen ad is on screen (the app's own touch reading should rest meanwhile).
+  virtual bool IsShowingFullScreen() const { return false; }
+
   AppOpenEvents appOpen;
   RewardedEvents rewarded;
   InterstitialEvents interstitial;

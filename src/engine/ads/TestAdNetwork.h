@@ -73,6 +73,7 @@ class TestAdNetwork : public IAdNetwork {
   void ShowBanner(const std::string& placementId) override;
   void HideBanner(const std::string& placementId) override;
   void DestroyBanner(const std::string& placementId) override;
+  bool IsShowingFullScreen() const override { return static_cast<bool>(fullScreen_); }
 
   // ---- what the network did, for tests and tools
   bool started() const { return started_; }

@@ -83,7 +83,7 @@ void TestAdNetwork::PlaceBanner(Node* view, const PixelRect& rect) const {
   const float h = view->size.y;
   if (Node* t = view->Find("adBannerText")) {
     t->size = {view->size.x * 0.8f, h * 0.8f};
-    if (auto* l = t->GetComponent<Label>()) l->fontSize = std::max(16.f, h * 0.3f);
+    if (auto* l = t->GetComponent<Label>()) l->fontSize = std::max(16.f, h * 0.22f);
   }
   if (Node* c = view->Find("bnrCloseBtn")) {
     const float side = std::clamp(h * 0.3f, 36.f, 84.f);

@@ -26,13 +26,19 @@ namespace sprite = art::sprite;
 namespace pal = art::palette;
 
 // ---- layout (canvas units)
-constexpr float kTopBarHeight = 200, kBottomBarHeight = 300, kSideMargin = 20;
-constexpr float kBoardPadding = 22;       // frame around the cells
+constexpr float kTopBarHeight = 200, kBottomBarHeight = 230, kSideMargin = 20;
+// The frame around the cells, as a part of the board area: the skin's frame border grows
+// with the frame (about 3.5% of its short side) and must not cover the outer cells.
+constexpr float kBoardPaddingPart = 0.045f;
 constexpr float kHardCellMax = 84;         // Hard at full size: larger than the screen, scrolled
 constexpr float kBarButton = 130;
 constexpr float kModeButtonW = 300, kModeButtonH = 150;
 const Color kInk = pal::kInk;
 const Color kLight = pal::kTextLight;
+
+// The hub's banner stays up over this screen at the bottom: a quarter of the width high in
+// portrait, a fifth of the height in landscape. Nothing to tap goes under it.
+float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4; }
 
 std::string Text(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
 
@@ -88,9 +94,12 @@ struct BoardLayout {
   bool scrolls;
 };
 
+float BoardPadding(Vec2 area) { return std::ceil(std::min(area.x, area.y) * kBoardPaddingPart); }
+
 BoardLayout LayoutFor(const mines::BoardShape& s, int mode, Vec2 area) {
   BoardLayout b{};
-  const Vec2 inner = area - Vec2{2 * kBoardPadding, 2 * kBoardPadding};
+  const float pad = BoardPadding(area);
+  const Vec2 inner = area - Vec2{2 * pad, 2 * pad};
   if (mode == 3) {
     // Full size overflows the screen; zoomed out it fits whole.
     const float fit = std::min(inner.x / s.columnSize, inner.y / s.rowSize) / UIcontrol::kZoomedOutScale;
@@ -122,7 +131,9 @@ void AddCell(Node* grid, const BoardLayout& b, const mines::BoardShape& s, int r
   const Vec2 icon{b.cell * 0.72f, b.cell * 0.72f};
   AddImage(cell, "Bomb", sprite::kMine, icon)->node()->SetActive(false);
   AddImage(cell, "Tag", sprite::kFlag, icon)->node()->SetActive(false);
-  AddImage(cell, "Ask", sprite::kQuestion, icon)->node()->SetActive(false);
+  auto* ask = AddImage(cell, "Ask", sprite::kQuestion, icon);
+  ask->color = Color::Hex(0x24467A);  // the white mark reads poorly on the light cover
+  ask->node()->SetActive(false);
 
   auto* btn = cell->AddComponent<MineBlockBtn>();
   btn->row = r;
@@ -138,7 +149,8 @@ void AddCell(Node* grid, const BoardLayout& b, const mines::BoardShape& s, int r
 Node* AddBoard(Node* panel, UIcontrol* ui, Node* tipsObj, int mode) {
   const mines::BoardShape& s = *mines::ShapeOfMode(mode);
   const BoardLayout b = LayoutFor(s, mode, panel->size);
-  AddImage(panel, "BoardFrame", sprite::kMineBoard, b.window + Vec2{2 * kBoardPadding, 2 * kBoardPadding});
+  const float pad = BoardPadding(panel->size);
+  AddImage(panel, "BoardFrame", sprite::kMineBoard, b.window + Vec2{2 * pad, 2 * pad});
   Node* window = AddNode(panel, "BoardView", b.window);
   Node* grid = AddNode(window, mode == 3 ? "advancedLevelContent" : "BoardGrid", b.grid);
   if (b.scrolls) {
@@ -182,7 +194,8 @@ void AddTopBar(Node* canvas, UIcontrol* ui) {
 
 void AddBottomBar(Node* canvas, UIcontrol* ui, Node*& tipsObj) {
   const Vec2 cv = canvas->size;
-  Node* bar = AddNode(canvas, "BottomBar", {cv.x, kBottomBarHeight}, {0, -cv.y / 2 + kBottomBarHeight / 2, 0});
+  const float y = -cv.y / 2 + BannerStrip(cv) + kBottomBarHeight / 2;
+  Node* bar = AddNode(canvas, "BottomBar", {cv.x, kBottomBarHeight}, {0, y, 0});
   const float step = std::min(340.f, (cv.x - 2 * kSideMargin) / 3);
 
   ui->openBtn = AddButton(bar, "openBtn", ui->clickedSprite, {kModeButtonW, kModeButtonH}, {-step, 0, 0});
@@ -260,8 +273,9 @@ void BuildMinesLevel(engine::World& world) {
   AddTopBar(canvas, ui);
 
   // The board area between the bars.
-  const Vec2 area{cv.x - 2 * kSideMargin, cv.y - kTopBarHeight - kBottomBarHeight - 2 * kSideMargin};
-  const Vec3 centre{0, (kBottomBarHeight - kTopBarHeight) / 2, 0};
+  const float below = BannerStrip(cv) + kBottomBarHeight;
+  const Vec2 area{cv.x - 2 * kSideMargin, cv.y - kTopBarHeight - below - kSideMargin};
+  const Vec3 centre{0, (below - kTopBarHeight) / 2, 0};
   ui->easyModeUI = AddNode(canvas, "easyModeUI", area, centre);
   ui->mediumModeUI = AddNode(canvas, "mediumModeUI", area, centre);
   ui->hardModeUI = AddNode(canvas, "hardModeUI", area, centre);

@@ -225,6 +225,9 @@ void UIcontrol::OnClickTipsBtn() {
 }
 
 void UIcontrol::RunHintStep() {
+  // Within the second between a mine and the dialog the button still takes taps: a hint on a
+  // finished board would be charged for nothing.
+  if (GameData::isGameOver || GameData::gameStoped) return;
   if (!gameControlScript || !gameControlScript->Tips()) return;
   --mineTipsNum;
   MineSave::SetTipsNum(mineTipsNum);
