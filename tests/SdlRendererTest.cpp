@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <set>
+
 #include "art/SpriteNames.h"
 #include "backends/sdl/Renderer.h"
 #include "backends/sdl/Window.h"
@@ -87,4 +90,41 @@ TEST(Renderer, FrameFingerprintFollowsWhatDraws) {
   EXPECT_NE(a, b);
   sc.button->fillAmount = 0.5f;
   EXPECT_NE(b, engine::sdl::HashDrawList(sc.w.CollectDrawList()));
+}
+
+TEST(TextEngine, ThaiWrapsAtWordsAndShrinkFits) {
+  engine::sdl::TextEngine te;
+  ASSERT_TRUE(te.HasFonts());
+  engine::sdl::TextRequest rq;
+  rq.text = "เล่นเกมปริศนาทุกวัน";
+  rq.pixelSize = 40;
+  auto one = te.Layout(rq);
+  ASSERT_EQ(one.lines.size(), 1u);
+  rq.wrapWidth = one.width * 0.45f;
+  auto wrapped = te.Layout(rq);
+  ASSERT_GE(wrapped.lines.size(), 3u);
+  const std::set<std::string> words = {"เล่น", "เกม", "ปริศนา", "ทุก", "วัน"};
+  for (const auto& line : wrapped.lines) {
+    std::string s;
+    for (const auto& u : line.utf8) s += u;
+    // Each line is whole words: peel known words off its front.
+    while (!s.empty()) {
+      auto w = std::find_if(words.begin(), words.end(), [&](const std::string& x) { return s.starts_with(x); });
+      ASSERT_NE(w, words.end()) << "line breaks inside a word: " << s;
+      s = s.substr(w->size());
+    }
+    EXPECT_LE(line.width, rq.wrapWidth + 0.5f);
+  }
+  // Shrinking brings a long line into a small box, not below the minimum size.
+  engine::sdl::TextRequest big;
+  big.text = "Einstellungen";
+  big.pixelSize = 80;
+  big.shrink = true;
+  big.boxWidth = 200;
+  big.minPixelSize = 10;
+  auto fit = te.Layout(big);
+  EXPECT_LT(fit.pixelSize, 80);
+  EXPECT_LE(fit.width, 200);
+  big.minPixelSize = 60;
+  EXPECT_EQ(te.Layout(big).pixelSize, 60);
 }

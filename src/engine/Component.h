@@ -9,12 +9,18 @@ namespace engine {
 // Update), Update (each frame while active), OnDestroy (when its node is destroyed).
 class Component {
  public:
+  // Lets the frame's drawing and hit-testing walk tell the presentation parts apart without a
+  // cast per component.
+  enum class Role : uint8_t { Other, Image, Label, CanvasGroup, RectMask };
+
   Component() = default;
+  explicit Component(Role role) : role_(role) {}
   virtual ~Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
   Node* node() const { return node_; }
+  Role role() const { return role_; }
   World& world() const { return node_->world(); }
   bool isActiveAndEnabled() const { return enabled_ && node_->activeInHierarchy(); }
   bool enabled() const { return enabled_; }
@@ -38,6 +44,7 @@ class Component {
   friend class Node;
   friend class World;
   Node* node_ = nullptr;
+  Role role_ = Role::Other;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

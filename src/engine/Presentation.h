@@ -10,8 +10,9 @@ namespace engine {
 // A picture drawn by the skin from its sprite name, tinted by color.
 class Image : public Component {
  public:
-  Image() = default;
-  explicit Image(std::string sprite_, Color c = Color::White()) : sprite(std::move(sprite_)), color(c) {}
+  Image() : Component(Role::Image) {}
+  explicit Image(std::string sprite_, Color c = Color::White())
+      : Component(Role::Image), sprite(std::move(sprite_)), color(c) {}
   std::string sprite;  // empty: a plain rectangle in color
   Color color = Color::White();
   bool raycastTarget = true;
@@ -26,8 +27,9 @@ enum class TextVAlign { Top, Middle, Bottom };
 
 class Label : public Component {
  public:
-  Label() = default;
-  explicit Label(std::string t, float size = 48, Color c = Color::Black()) : text(std::move(t)), fontSize(size), color(c) {}
+  Label() : Component(Role::Label) {}
+  explicit Label(std::string t, float size = 48, Color c = Color::Black())
+      : Component(Role::Label), text(std::move(t)), fontSize(size), color(c) {}
   std::string text;
   float fontSize = 48;  // canvas units
   Color color = Color::Black();
@@ -47,13 +49,17 @@ class Label : public Component {
 // Alpha and touch rules for a whole subtree.
 class CanvasGroup : public Component {
  public:
+  CanvasGroup() : Component(Role::CanvasGroup) {}
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
 };
 
 // Restricts the drawing and hit testing of its children to its own rect.
-class RectMask : public Component {};
+class RectMask : public Component {
+ public:
+  RectMask() : Component(Role::RectMask) {}
+};
 
 // A clickable node. Needs a raycast target (an Image on the node or a child) to be hit.
 class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {

@@ -24,6 +24,7 @@ std::vector<Node*> SortedTopLevel(const Node& root) {
 }
 
 struct VisitCtx {
+  Affine m;  // the node's own local-to-world, filled in by the walk
   float alpha = 1;
   bool blocks = true;
   int clip = -1;
@@ -35,8 +36,7 @@ bool InClip(const std::vector<ClipRect>& clips, int clip, Vec2 p) {
   return p.x >= c.min.x && p.x <= c.max.x && p.y >= c.min.y && p.y <= c.max.y;
 }
 
-ClipRect WorldBox(const Node& n, const ClipRect* outer) {
-  Affine m = n.LocalToWorld();
+ClipRect WorldBox(const Node& n, const Affine& m, const ClipRect* outer) {
   Vec2 lo = n.RectMin(), hi = n.RectMax();
   Vec2 pts[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
   ClipRect r{pts[0], pts[0]};
@@ -55,14 +55,16 @@ ClipRect WorldBox(const Node& n, const ClipRect* outer) {
 template <class F>
 void VisitDrawOrder(const Node& n, VisitCtx ctx, std::vector<ClipRect>& clips, F&& fn) {
   if (!n.activeSelf()) return;
+  ctx.m = ctx.m * n.LocalMatrix();
   for (auto& c : n.components()) {
     if (!c->enabled()) continue;
-    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+    if (c->role() == Component::Role::CanvasGroup) {
+      auto* g = static_cast<const CanvasGroup*>(c.get());
       ctx.alpha *= g->alpha;
       ctx.blocks = ctx.blocks && g->blocksRaycasts;
-    } else if (dynamic_cast<const RectMask*>(c.get())) {
+    } else if (c->role() == Component::Role::RectMask) {
       const ClipRect* outer = ctx.clip >= 0 ? &clips[static_cast<size_t>(ctx.clip)] : nullptr;
-      clips.push_back(WorldBox(n, outer));
+      clips.push_back(WorldBox(n, ctx.m, outer));
       ctx.clip = static_cast<int>(clips.size()) - 1;
     }
   }
@@ -352,28 +354,30 @@ DrawList World::CollectDrawList() const {
     VisitDrawOrder(*top, {}, list.clips, [&](const Node& n, const VisitCtx& ctx) {
       for (auto& c : n.components()) {
         if (!c->enabled()) continue;
-        if (auto* img = dynamic_cast<const Image*>(c.get())) {
+        if (c->role() == Component::Role::Image) {
+          auto* img = static_cast<const Image*>(c.get());
           float a = img->color.a * ctx.alpha;
           if (a <= 0.001f) continue;
           DrawItem it;
           it.kind = DrawItem::Kind::Sprite;
           it.node = &n;
           it.image = img;
-          it.toWorld = n.LocalToWorld();
+          it.toWorld = ctx.m;
           it.rectMin = n.RectMin();
           it.rectMax = n.RectMax();
           it.color = img->color;
           it.color.a = a;
           it.clip = ctx.clip;
           list.items.push_back(it);
-        } else if (auto* lab = dynamic_cast<const Label*>(c.get())) {
+        } else if (c->role() == Component::Role::Label) {
+          auto* lab = static_cast<const Label*>(c.get());
           float a = lab->color.a * ctx.alpha;
           if (a <= 0.001f || lab->text.empty()) continue;
           DrawItem it;
           it.kind = DrawItem::Kind::Text;
           it.node = &n;
           it.label = lab;
-          it.toWorld = n.LocalToWorld();
+          it.toWorld = ctx.m;
           it.rectMin = n.RectMin();
           it.rectMax = n.RectMax();
           it.color = lab->color;
@@ -397,10 +401,13 @@ std::vector<Node*> World::RaycastAll(Vec2 screenPoint) const {
       bool target = false;
       for (auto& c : n.components()) {
         if (!c->enabled()) continue;
-        if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->raycastTarget) target = true;
-        if (auto* lab = dynamic_cast<const Label*>(c.get()); lab && lab->raycastTarget) target = true;
+        if (c->role() == Component::Role::Image && static_cast<const Image*>(c.get())->raycastTarget) target = true;
+        if (c->role() == Component::Role::Label && static_cast<const Label*>(c.get())->raycastTarget) target = true;
       }
-      if (target && InClip(clips, ctx.clip, p) && n.ContainsWorldPoint(p)) hits.push_back(const_cast<Node*>(&n));
+      if (!target || !InClip(clips, ctx.clip, p)) return;
+      Vec2 local = ctx.m.Inverse().Apply(p);
+      Vec2 lo = n.RectMin(), hi = n.RectMax();
+      if (local.x >= lo.x && local.x <= hi.x && local.y >= lo.y && local.y <= hi.y) hits.push_back(const_cast<Node*>(&n));
     });
   }
   std::reverse(hits.begin(), hits.end());

@@ -238,7 +238,9 @@ TEST(MineRulesTest, FlagModeCyclesCoveredFlagQuestionCoveredAndIgnoresOpenedCell
     ASSERT_TRUE(t);
     EXPECT_EQ(t->next, k.next);
     EXPECT_EQ(t->effect, k.effect);
-    if (k.effect != E::None) EXPECT_EQ(t->canAddScore, k.canAddScore);
+    if (k.effect != E::None) {
+      EXPECT_EQ(t->canAddScore, k.canAddScore);
+    }
   }
   for (MineState s : {MineState::Number, MineState::Empty, MineState::Exploded})
     EXPECT_FALSE(mines::FlagModeTapOn(s, false));

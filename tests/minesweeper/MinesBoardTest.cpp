@@ -279,7 +279,9 @@ TEST_F(MinesChordTest, QuickTapsOnACoveredNumberOpenItAndChord) {
   EXPECT_TRUE(Logged("double clicked"));
   RunFloods();
   mines::ForEachNeighbour(board()->shape(), target->row, target->column, [&](int r, int c) {
-    if (!cell(r, c)->hasMine) EXPECT_NE(state(r, c), MineState::Covered);
+    if (!cell(r, c)->hasMine) {
+      EXPECT_NE(state(r, c), MineState::Covered);
+    }
   });
 }
 

@@ -4,6 +4,7 @@
 // hold a rewarded video, and helpers that tap through the real input path.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 

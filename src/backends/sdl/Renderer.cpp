@@ -77,9 +77,9 @@ void Renderer::Render(const DrawList& list) {
   stats_ = {};
   const std::string& lang = CurrentLanguage();
   if (lang != text_.language()) {
+    // Only labels change face with the language; sprites carry Latin digits.
     text_.SetLanguage(lang);
     texts_.Clear();
-    sprites_.Clear();
   }
   int W = 0, H = 0;
   SDL_GetRendererOutputSize(r_, &W, &H);

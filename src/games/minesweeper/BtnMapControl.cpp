@@ -68,6 +68,20 @@ mines::CellData& BtnMapControl::DataAt(int r, int c) {
   return outside_;
 }
 
+std::function<mines::CellData&(int, int)> BtnMapControl::Cells() {
+  return [this](int r, int c) -> mines::CellData& { return DataAt(r, c); };
+}
+
+std::function<void(Cell)> BtnMapControl::OpenHook() {
+  return [](Cell c) {
+    if (MineBlockBtn* b = btnMap.At(c.row, c.column)) b->ShowNum(b->aroundMineNum);
+  };
+}
+
+std::function<void(Cell)> BtnMapControl::UnflagHook() {
+  return [this](Cell) { UnFlagAMine(true); };
+}
+
 // ---------------------------------------------------------------- new game and restore
 
 void BtnMapControl::NewGameInit() {
@@ -124,24 +138,14 @@ engine::Routine BtnMapControl::StartMap(int firstTouchRow, int firstTouchColumn)
   btnQueue.push_back({firstTouchRow, firstTouchColumn});
   co_await engine::Wait(kFloodStepSeconds);
   while (!btnQueue.empty()) {
-    mines::FloodTurn(
-        shape(), btnQueue, [this](int r, int c) -> mines::CellData& { return DataAt(r, c); },
-        [](Cell c) {
-          if (MineBlockBtn* b = btnMap.At(c.row, c.column)) b->ShowNum(b->aroundMineNum);
-        },
-        [this](Cell) { UnFlagAMine(true); });
+    mines::FloodTurn(shape(), btnQueue, Cells(), OpenHook(), UnflagHook());
     co_await engine::Wait(kFloodStepSeconds);
   }
   --floods_;
 }
 
 void BtnMapControl::CheckAround(int aroundR, int aroundC) {
-  mines::CheckAround(
-      shape(), btnQueue, aroundR, aroundC, [this](int r, int c) -> mines::CellData& { return DataAt(r, c); },
-      [](Cell c) {
-        if (MineBlockBtn* b = btnMap.At(c.row, c.column)) b->ShowNum(b->aroundMineNum);
-      },
-      [this](Cell) { UnFlagAMine(true); });
+  mines::CheckAround(shape(), btnQueue, aroundR, aroundC, Cells(), OpenHook(), UnflagHook());
 }
 
 void BtnMapControl::ContinueStartMap(int r, int c) {
@@ -195,8 +199,7 @@ void BtnMapControl::UnFlagAMine(bool canAddScore) {
 
 void BtnMapControl::DoubleClickedNumBtn(int r, int c) {
   engine::Log::Info("double clicked");
-  auto at = [this](int rr, int cc) -> mines::CellData& { return DataAt(rr, cc); };
-  if (!mines::ChordReady(shape(), r, c, at)) return;
+  if (!mines::ChordReady(shape(), r, c, Cells())) return;
   // Collect first: a tap may change the states the walk reads.
   std::vector<MineBlockBtn*> targets;
   mines::ForEachNeighbour(shape(), r, c, [&](int nr, int nc) {
@@ -214,7 +217,7 @@ bool BtnMapControl::Tips() {
 }
 
 bool BtnMapControl::TipsShowOneNum(int r, int c) {
-  auto target = mines::HintTarget(shape(), r, c, [this](int rr, int cc) -> mines::CellData& { return DataAt(rr, cc); });
+  auto target = mines::HintTarget(shape(), r, c, Cells());
   if (!target) return false;
   MineBlockBtn* cell = btnMap.At(target->row, target->column);
   if (!cell) return false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -79,6 +80,10 @@ class BtnMapControl : public engine::Component, public mines::FlagScore {
 
  private:
   mines::CellData& DataAt(int r, int c);
+  // The rules' views of this board: its cells, and what opening a cell or taking a flag does.
+  std::function<mines::CellData&(int, int)> Cells();
+  std::function<void(mines::Cell)> OpenHook();
+  std::function<void(mines::Cell)> UnflagHook();
   void SaveFlags();
   void ShowRemaining();
   void AddMine(int k, mines::Cell mine);

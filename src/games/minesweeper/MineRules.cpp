@@ -1,6 +1,7 @@
 #include "games/minesweeper/MineRules.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/Random.h"
@@ -92,8 +93,8 @@ TapRecord RecordNumberTap(CellData& cell, float now) {
 
 std::string FloatText(float v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
 }
 
 }  // namespace mines

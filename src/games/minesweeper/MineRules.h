@@ -203,7 +203,7 @@ std::optional<Cell> HintTarget(const BoardShape& s, int r, int c, At&& at) {
   return found;
 }
 
-// Shortest decimal text of a float, for the log lines.
+// A short decimal text of a float (six significant digits), for the log lines.
 std::string FloatText(float v);
 
 }  // namespace mines

@@ -115,7 +115,7 @@ BoardLayout LayoutFor(const mines::BoardShape& s, int mode, Vec2 area) {
   return b;
 }
 
-void AddCell(Node* grid, const BoardLayout& b, const mines::BoardShape& s, int r, int c) {
+void AddCell(Node* grid, const BoardLayout& b, int r, int c) {
   const std::string name = "MineBlockBtn_" + std::to_string(r) + "_" + std::to_string(c);
   Node* cell = grid->CreateChild(name);
   cell->size = {b.cell, b.cell};
@@ -142,7 +142,6 @@ void AddCell(Node* grid, const BoardLayout& b, const mines::BoardShape& s, int r
   btn->unClickedSprite = sprite::kMineCovered;
   btn->explodedSprite = sprite::kMineExploded;
   cell->AddComponent<InitScene>();
-  (void)s;
 }
 
 // The board of the chosen size inside its panel; returns the grid (the board controller).
@@ -168,7 +167,7 @@ Node* AddBoard(Node* panel, UIcontrol* ui, Node* tipsObj, int mode) {
   board->uiControlScript = ui;
   board->tipsObj = tipsObj;
   for (int r = 1; r <= s.rowSize; ++r)
-    for (int c = 1; c <= s.columnSize; ++c) AddCell(grid, b, s, r, c);
+    for (int c = 1; c <= s.columnSize; ++c) AddCell(grid, b, r, c);
   return grid;
 }
 
