@@ -6,6 +6,7 @@
 #include "backends/sdl/Window.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "services/KV_Ads.h"
 
 namespace app {
 
@@ -25,10 +26,12 @@ int RunDesktop(const Options& opt) {
   if (opt.adsDelay) world.platform.adsFillDelay = *opt.adsDelay;
   if (opt.seed) engine::Random::InitState(*opt.seed);
   world.SetScreenSize(opt.width, opt.height);
+  world.UseSystemClock(true);
   if (!host.Launch()) return 2;
   engine::sdl::WindowOptions w;
   w.width = opt.width;
   w.height = opt.height;
+  w.onFocus = [](bool focused) { KV_Ads::NotifyApplicationFocus(focused); };
   return engine::sdl::RunWindow(world, w);
 }
 

@@ -176,6 +176,26 @@ void RoutineScheduler::Sweep() {
   std::erase_if(entries_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->h; });
 }
 
+double RoutineScheduler::SecondsUntilNextWake() const {
+  double best = 1e9;
+  const auto& t = world_.time();
+  for (auto& e : entries_) {
+    if (e->dead || e->finished) continue;
+    const auto& p = e->h.promise();
+    switch (p.wait) {
+      case WaitKind::None:
+      case WaitKind::NextFrame:
+      case WaitKind::Until: return 0;
+      case WaitKind::GameTime:
+        if (t.timeScale > 0) best = std::min(best, (p.until - t.time) / t.timeScale);
+        break;
+      case WaitKind::RealTime: best = std::min(best, p.until - t.realtime); break;
+      case WaitKind::Child: break;
+    }
+  }
+  return std::max(0.0, best);
+}
+
 size_t RoutineScheduler::live() const {
   size_t n = 0;
   for (auto& e : entries_) n += !(e->dead || e->finished);

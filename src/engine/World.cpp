@@ -114,7 +114,15 @@ World::~World() {
 
 World* World::Current() { return gCurrent; }
 
-DateTime World::Now() const { return clockStart_.AddSeconds(static_cast<int64_t>(time_.realtime)); }
+DateTime World::Now() const {
+  if (systemClock_) return DateTime::SystemNow();
+  return clockStart_.AddSeconds(static_cast<int64_t>(time_.realtime));
+}
+
+bool World::HasPendingWork() const {
+  return !posted_.empty() || !destroyQueue_.empty() || !pendingScene_.empty() ||
+         (pendingAsync_ && pendingAsync_->allowSceneActivation) || !rawInput_.empty();
+}
 
 void World::SetScreenSize(int w, int h) {
   w = std::max(w, 1);

@@ -66,6 +66,9 @@ class RoutineScheduler {
   void StopHost(NodeId host);
   void Run();
   size_t live() const;
+  // Real seconds until some routine may go on: 0 when one waits for the next frame or a
+  // condition; large when all wait on held game time or children.
+  double SecondsUntilNextWake() const;
   World& world() const { return world_; }
 
   // Used by the awaitables.
@@ -123,6 +126,10 @@ class World {
   // The local wall clock: the start value plus real time elapsed.
   DateTime Now() const;
   void SetClockStart(DateTime t) { clockStart_ = t; }
+  // The desktop reads the machine's clock instead, so pauses and sleeps do not skew it.
+  void UseSystemClock(bool on) { systemClock_ = on; }
+  // Work queued for the next frame (posted tasks, due destructions, a scene to load).
+  bool HasPendingWork() const;
 
   // ---- screen: pixels; the canvas is the 1080 x 1920 (portrait) or 1920 x 1080 (landscape)
   // reference scaled to fit, and widened or heightened to fill the screen.
@@ -196,6 +203,7 @@ class World {
 
   TimeState time_;
   DateTime clockStart_;
+  bool systemClock_ = false;
   Vec2 screen_{1080, 1920}, canvas_{1080, 1920};
   float scale_ = 1;
   std::unique_ptr<Node> root_;

@@ -54,6 +54,7 @@ class Loop {
   int FingerPointer(SDL_FingerID f, bool create);
 
   World& world_;
+  std::function<void(bool)> onFocus_;
   SDL_Window* window_;
   SDL_Renderer* sdlRenderer_;
   Renderer renderer_;
@@ -94,6 +95,10 @@ void Loop::Handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) Resized();
       else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRender_ = true;
       else if (e.window.event == SDL_WINDOWEVENT_CLOSE) world_.quitRequested = true;
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        if (onFocus_) world_.Post([this, focused] { onFocus_(focused); });
+      }
       break;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) world_.QueueBack();
@@ -130,6 +135,7 @@ void Loop::Handle(const SDL_Event& e) {
 }
 
 int Loop::Run(const WindowOptions& o) {
+  onFocus_ = o.onFocus;
   if (!o.textLanguage.empty()) renderer_.SetTextLanguage(o.textLanguage);
   Resized();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -137,6 +143,7 @@ int Loop::Run(const WindowOptions& o) {
   double last = now(), deadline = last;  // when the next frame may start
   uint64_t lastHash = 0, lastVersion = 0;
   bool active = true;
+  double plannedWait = 0;
   int64_t drawn = 0, steps = 0;
   for (int64_t frame = 0; !world_.quitRequested && (o.maxFrames <= 0 || frame < o.maxFrames); ++frame) {
     // Sleep in the event queue until the next frame is due; input wakes an idle loop at once.
@@ -150,7 +157,9 @@ int Loop::Run(const WindowOptions& o) {
     while (SDL_PollEvent(&e)) Handle(e);
 
     double t = now();
-    float dt = static_cast<float>(std::clamp(t - last, 0.0, 0.1));
+    // A long stall (a dragged window, a suspended machine) must not jump the game far ahead,
+    // but a planned idle sleep counts in full so timers keep their pace.
+    float dt = static_cast<float>(std::clamp(t - last, 0.0, std::max(0.1, plannedWait + 0.05)));
     last = t;
     world_.Step(dt);
     ++steps;
@@ -172,7 +181,9 @@ int Loop::Run(const WindowOptions& o) {
     inputSeen_ = false;
     int fps = std::max(world_.time().targetFrameRate, 1);
     // Frames start at most at the target rate (a vsync'd present has usually waited already).
+    if (world_.HasPendingWork()) active = true;
     double wait = active ? 1.0 / fps - (o.vsync ? 0.002 : 0.0) : RoutineSleep(world_.routines());
+    plannedWait = wait;
     deadline = t + wait;
   }
   Log::Info("(Window) " + std::to_string(steps) + " frames stepped, " + std::to_string(drawn) + " drawn");

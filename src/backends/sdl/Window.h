@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The desktop frame loop: one resizable window, mouse and touch in, frames out only when
 // something changed, and an idle screen that sleeps instead of spinning.
 #include <cstdint>
@@ -19,6 +20,8 @@ struct WindowOptions {
   std::string textLanguage;
   // Stop after this many frames (0: until the window is closed or the game quits).
   int64_t maxFrames = 0;
+  // Told (on the main thread, during a frame) when the window gains or loses focus.
+  std::function<void(bool focused)> onFocus;
 };
 
 // Runs until the window closes or world.quitRequested. Returns the process exit code.
