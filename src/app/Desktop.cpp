@@ -31,6 +31,7 @@ int RunDesktop(const Options& opt) {
   engine::sdl::WindowOptions w;
   w.width = opt.width;
   w.height = opt.height;
+  w.softwareRenderer = !opt.gpu;
   w.onFocus = [](bool focused) { KV_Ads::NotifyApplicationFocus(focused); };
   return engine::sdl::RunWindow(world, w);
 }

@@ -26,6 +26,7 @@ std::string UsageText() {
          "  --scene NAME           open this scene at start (e.g. Gallery) instead of the loading screen\n"
          "  --seed N               seed of the random source\n"
          "  --window WxH           window size in pixels (default 540x960)\n"
+         "  --gpu                  draw through the graphics card (default: the software renderer)\n"
          "  --headless             run without a window (needs --script)\n"
          "  --script FILE          play the automation script FILE (with --headless)\n";
 }
@@ -45,6 +46,8 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
       o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--gpu") {
+      o.gpu = true;
     } else if (a == "--offline") {
       o.offline = true;
     } else if (a == "--script") {

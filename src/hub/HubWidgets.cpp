@@ -1,5 +1,7 @@
 #include "hub/HubWidgets.h"
 
+#include "ui/UiBuild.h"
+
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
 #include "hub/LocalizedText.h"
@@ -7,10 +9,7 @@
 namespace hub_ui {
 
 engine::Node* Box(engine::Node* parent, const char* name, engine::Vec2 pos, engine::Vec2 size) {
-  engine::Node* n = parent->CreateChild(name);
-  n->localPosition = pos;
-  n->size = size;
-  return n;
+  return ui::Box(parent, name, pos, size);
 }
 
 engine::Image* Picture(engine::Node* parent, const char* name, const char* sprite, engine::Vec2 pos, engine::Vec2 size,

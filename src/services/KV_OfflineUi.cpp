@@ -12,6 +12,7 @@
 #include "ui/KitLocalization.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
+#include "ui/UiBuild.h"
 #include "ui/MyUtility.h"
 
 using KV_Utility::MyAniUtility;
@@ -25,18 +26,8 @@ namespace pal = art::palette;
 using engine::Node;
 using engine::Vec2;
 
-// The game's table when it has the key, else the English text.
-std::string Text(std::string_view key, std::string_view english) {
-  auto& table = engine::Localization::Table("Localization");
-  return table.HasKey(key) ? table.Get(key) : std::string(english);
-}
-
-Node* Box(Node* parent, const char* name, Vec2 pos, Vec2 size) {
-  Node* n = parent->CreateChild(name);
-  n->localPosition = {pos.x, pos.y, 0};
-  n->size = size;
-  return n;
-}
+using ui::Box;
+std::string Text(std::string_view key, std::string_view english) { return ui::TextOr(key, english); }
 
 Node* AddText(Node* parent, const char* name, Vec2 pos, Vec2 size, float fontSize, const std::string& text,
               bool bold) {

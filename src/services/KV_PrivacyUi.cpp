@@ -12,6 +12,7 @@
 #include "services/KV_PrivacyServices.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
+#include "ui/UiBuild.h"
 
 using KV_Utility::MyAniUtility;
 using KV_Utility::MySoundUtility;
@@ -23,18 +24,8 @@ namespace pal = art::palette;
 using engine::Node;
 using engine::Vec2;
 
-// The game's table when it has the key, else the English text.
-std::string Text(std::string_view key, std::string_view english) {
-  auto& table = engine::Localization::Table("Localization");
-  return table.HasKey(key) ? table.Get(key) : std::string(english);
-}
-
-Node* Box(Node* parent, const char* name, Vec2 pos, Vec2 size) {
-  Node* n = parent->CreateChild(name);
-  n->localPosition = {pos.x, pos.y, 0};
-  n->size = size;
-  return n;
-}
+using ui::Box;
+std::string Text(std::string_view key, std::string_view english) { return ui::TextOr(key, english); }
 
 engine::Label* AddText(Node* parent, const char* name, Vec2 pos, Vec2 size, float fontSize, engine::Color color,
                        const std::string& text) {

@@ -14,7 +14,8 @@ struct WindowOptions {
   std::string title = "Pocket Puzzles";
   int width = 540, height = 960;  // window size; a landscape window gives a landscape canvas
   bool vsync = true;
-  bool softwareRenderer = false;  // draw with SDL's software renderer (stable pixels)
+  // SDL's software renderer: stable pixels, a small footprint and no GPU driver loaded.
+  bool softwareRenderer = true;
   // Interface language for the choice of CJK font ("Japanese" ...); empty follows the
   // "Localization" table.
   std::string textLanguage;
