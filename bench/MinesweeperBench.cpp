@@ -94,6 +94,8 @@ void BM_HardFirstTouchFrame(benchmark::State& state) {
   Setup();
   BenchStores stores(state.range(0) == 1);
   engine::World w;
+  // As in the app: the store tidies its file at each scene change.
+  w.onSceneLoaded = [&](const std::string&) { stores.prefs->Maintain(); };
   double worstFlood = 0;
   uint64_t seed = 1;
   for (auto _ : state) {

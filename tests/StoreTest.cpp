@@ -564,6 +564,27 @@ TEST(SqliteStoreTest, KillRightAfterWritesLosesNothing) {
   EXPECT_EQ(opened.saveFile->GetDateTime("last", {}), DateTime::FromCivil(2025, 1, 2, 3, 4, 5));
 }
 
+TEST(SqliteStoreTest, ABatchIsSavedWholeOrNotAtAll) {
+  TempDir dir;
+  // Killed inside the batch: none of it reaches the file; killed after it: all of it does.
+  for (bool killInside : {true, false}) {
+    auto [status, report] = InChild([&](int) {
+      auto opened = SqliteDatabase::Open(dir.path.string());
+      opened.prefs->SetInt("before", 1);
+      opened.prefs->BeginBatch();
+      for (int k = 0; k < 99; ++k) opened.prefs->SetInt("mine" + std::to_string(k), k);
+      if (opened.prefs->GetInt("mine98", -1) != 98) _exit(4);  // reads see the batch at once
+      if (!killInside) opened.prefs->EndBatch();
+      raise(SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << report;
+    auto opened = SqliteDatabase::Open(dir.path.string());
+    EXPECT_EQ(opened.prefs->GetInt("before", 0), 1);
+    EXPECT_EQ(opened.prefs->HasKey("mine0"), !killInside);
+    EXPECT_EQ(opened.prefs->HasKey("mine98"), !killInside);
+  }
+}
+
 // A full disk is made with a file-size limit in a child process, so the limit stays there.
 TEST(SqliteStoreTest, FailedWritesStayInMemoryLogOnceAndAreRetried) {
   TempDir dir;

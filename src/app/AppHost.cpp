@@ -69,6 +69,7 @@ void AppHost::OpenStores() {
   engine::PlayerPrefs::Bind(prefs_.get());
   engine::SaveFile::Bind(saveFile_.get());
   analytics_ = std::make_unique<engine::native::AnalyticsLog>(persistent_ ? dataDirUsed_ : "");
+  world_->onSceneLoaded = [this](const std::string&) { prefs_->Maintain(); };
 }
 
 bool AppHost::Launch() {

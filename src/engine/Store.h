@@ -31,6 +31,13 @@ class IPrefsStore {
   };
   // Every stored value, sorted by key.
   virtual std::vector<Entry> All() = 0;
+
+  // Writes between these go to the file as one transaction when the outermost batch ends:
+  // all of them or none survive a crash, and many writes cost one commit. Reads see them at once.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
+  // A quiet moment (a scene change): the store may tidy its file now rather than mid-game.
+  virtual void Maintain() {}
 };
 
 using BoolMap = std::map<std::string, bool>;
@@ -70,6 +77,15 @@ class PlayerPrefs {
   static void SetString(std::string_view key, std::string_view v) { Store().SetString(key, v); }
   static bool HasKey(std::string_view key) { return Store().HasKey(key); }
   static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+};
+
+// Groups the writes of one moment (a board laid out at once) into one durable commit.
+class PrefsBatch {
+ public:
+  PrefsBatch() { PlayerPrefs::Store().BeginBatch(); }
+  ~PrefsBatch() { PlayerPrefs::Store().EndBatch(); }
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
 };
 
 class SaveFile {

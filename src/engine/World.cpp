@@ -650,6 +650,7 @@ void World::DoLoadScene(const std::string& name) {
   builder(*this);
   EndBuild();
   MarkDirty();
+  if (onSceneLoaded) onSceneLoaded(name);
 }
 
 }  // namespace engine

@@ -158,6 +158,8 @@ class World {
   // Builds the scene now; only for start-up, outside a frame.
   void LoadSceneImmediate(std::string_view name) { DoLoadScene(std::string(name)); }
   const std::string& sceneName() const { return scene_; }
+  // Told after each scene has been built.
+  std::function<void(const std::string&)> onSceneLoaded;
 
   // ---- frame
   // One frame: input, main-thread tasks, Start/Update, routines, tweens, destruction, scene.

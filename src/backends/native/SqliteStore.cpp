@@ -232,6 +232,9 @@ SqliteDatabase::OpenStatus SqliteDatabase::Connect(std::string& error) {
   // being killed; only an OS crash or power cut can lose the latest commits, never consistency.
   if (!QueryText(db_, "PRAGMA synchronous=NORMAL", rc, error)) return fail(rc);
   if (!QueryText(db_, "PRAGMA journal_size_limit=1048576", rc, error)) return fail(rc);
+  // Folding the log into the file costs a few fsyncs; it is done at scene changes (Maintain),
+  // and only a very long stay on one screen makes SQLite do it mid-play.
+  if (!QueryText(db_, "PRAGMA wal_autocheckpoint=2000", rc, error)) return fail(rc);
   char* message = nullptr;
   rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, &message);
   if (rc != SQLITE_OK) {
@@ -339,7 +342,7 @@ class SqliteDatabase::PrefsStore final : public IPrefsStore {
     cache_->DeleteAll();
     pending_.clear();
     clearPending_ = true;
-    Flush();
+    if (batch_ == 0) Flush();
   }
 
  private:
@@ -368,7 +371,19 @@ class SqliteDatabase::PrefsStore final : public IPrefsStore {
     return db_->Step(put);
   }
 
+  void Maintain() override {
+    if (db_->db_) sqlite3_wal_checkpoint_v2(db_->db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+  void BeginBatch() override { ++batch_; }
+  void EndBatch() override {
+    if (batch_ > 0 && --batch_ == 0 && (!pending_.empty() || clearPending_)) Flush();
+  }
+
   void Persist(std::string_view key, std::optional<Row> row) {
+    if (batch_ > 0) {
+      pending_.insert_or_assign(std::string(key), std::move(row));
+      return;
+    }
     const bool caughtUp = pending_.empty() && !clearPending_;
     if (caughtUp && db_->Transaction(true, [&] { return Write(key, row); })) return;
     pending_.insert_or_assign(std::string(key), std::move(row));
@@ -394,6 +409,7 @@ class SqliteDatabase::PrefsStore final : public IPrefsStore {
   // Writes not yet in the file: a row to put, or nullopt for a deletion.
   std::map<std::string, std::optional<Row>, std::less<>> pending_;
   bool clearPending_ = false;
+  int batch_ = 0;
 };
 
 class SqliteDatabase::SaveFileStore final : public ISaveFileStore {

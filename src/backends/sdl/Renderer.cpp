@@ -56,15 +56,17 @@ std::string Renderer::SpriteKey(const std::string& name, int pw, int ph, float f
   return key;
 }
 
-struct Renderer::Mapped {
-  Affine full;  // local -> output pixels
-  float sx, sy; // pixels per local unit along each axis
-};
-
 Renderer::Renderer(SDL_Renderer* target) : r_(target) {}
 Renderer::~Renderer() = default;
 
 void Renderer::SetTextLanguage(std::string_view language) { language_ = language; }
+
+void Renderer::Retarget(SDL_Renderer* target) {
+  sprites_.Clear();
+  texts_.Clear();
+  r_ = target;
+  list_ = nullptr;
+}
 
 const std::string& Renderer::CurrentLanguage() {
   if (!language_.empty()) return language_;
@@ -73,55 +75,93 @@ const std::string& Renderer::CurrentLanguage() {
 }
 
 void Renderer::Render(const DrawList& list) {
+  Prepare(list);
+  Draw(nullptr);
+}
+
+void Renderer::Prepare(const DrawList& list) {
   ++frame_;
   stats_ = {};
+  textReset_ = false;
   const std::string& lang = CurrentLanguage();
   if (lang != text_.language()) {
     // Only labels change face with the language; sprites carry Latin digits.
     text_.SetLanguage(lang);
     texts_.Clear();
+    textReset_ = true;
   }
   int W = 0, H = 0;
   SDL_GetRendererOutputSize(r_, &W, &H);
+  outW_ = W, outH_ = H;
   Vec2 cs = list.canvasSize;
   if (cs.x <= 0 || cs.y <= 0) cs = {static_cast<float>(W), static_cast<float>(H)};
   float s = std::min(W / cs.x, H / cs.y);
   float ox = (W - cs.x * s) * 0.5f, oy = (H - cs.y * s) * 0.5f;
   view_ = {s, 0, 0, -s, ox, oy + cs.y * s};
-
-  SDL_RenderSetClipRect(r_, nullptr);
-  clip_ = -1;
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   viewport_ = {static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)),
                static_cast<int>(std::lround(cs.x * s)), static_cast<int>(std::lround(cs.y * s))};
-  if (viewport_.x > 0 || viewport_.y > 0 || viewport_.w < W || viewport_.h < H) {
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);  // letterbox bars
-    SDL_RenderClear(r_);
-  }
   list_ = &list;
-  backgroundPending_ = true;
-  for (index_ = 0; index_ < list.items.size(); ++index_) {
-    const DrawItem& item = list.items[index_];
+  const size_t n = list.items.size();
+  laid_.resize(n);
+  placed_.assign(n, Placement{});
+  const SDL_Rect target{0, 0, W, H};
+  for (size_t i = 0; i < n; ++i) {
+    const DrawItem& item = list.items[i];
+    Laid& l = laid_[i];
+    Placement& p = placed_[i];
+    l.visible = false;
     if (item.color.a <= 0.002f) continue;
+    l.full = view_ * item.toWorld;
+    l.sx = l.full.ScaleX();
+    l.sy = l.full.ScaleY();
+    if (l.sx < 1e-4f || l.sy < 1e-4f) continue;
+    if (!(item.kind == DrawItem::Kind::Text ? LayOutText(item, l, p) : LayOutSprite(item, l, p))) continue;
+    SDL_Rect b = Bounds(l.full, l.x0, l.y0, l.x1, l.y1);
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&b, &target, &shown)) continue;
+    if (item.clip >= 0 && item.clip < static_cast<int>(list.clips.size())) {
+      SDL_Rect c = ClipPixels(list, item.clip), cut;
+      if (!SDL_IntersectRect(&shown, &c, &cut)) continue;
+      shown = cut;
+    }
+    p.bounds = shown;
+    l.visible = true;
+  }
+  if (frame_ % 256 == 0)
+    std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 2 < frame_; });
+}
+
+void Renderer::Draw(const SDL_Rect* region) {
+  if (!list_ || !r_) return;
+  const DrawList& list = *list_;
+  partial_ = region != nullptr;
+  if (partial_) region_ = *region;
+  SDL_RenderSetClipRect(r_, partial_ ? &region_ : nullptr);
+  clip_ = -1;
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  if (viewport_.x > 0 || viewport_.y > 0 || viewport_.w < outW_ || viewport_.h < outH_) {
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);  // letterbox bars
+    // A clear ignores the clip.
+    if (partial_) SDL_RenderFillRect(r_, &region_);
+    else SDL_RenderClear(r_);
+  }
+  backgroundPending_ = true;
+  for (index_ = 0; index_ < list.items.size() && index_ < laid_.size(); ++index_) {
+    const Laid& l = laid_[index_];
+    if (!l.visible || (partial_ && !SDL_HasIntersection(&placed_[index_].bounds, &region_))) continue;
+    const DrawItem& item = list.items[index_];
     SetClip(list, item.clip);
-    Mapped m;
-    m.full = view_ * item.toWorld;
-    m.sx = m.full.ScaleX();
-    m.sy = m.full.ScaleY();
-    if (m.sx < 1e-4f || m.sy < 1e-4f) continue;
     ++stats_.items;
     if (item.kind == DrawItem::Kind::Text) {
       FillBackground();
-      DrawText(item, m);
+      DrawText(item, l);
     } else {
-      DrawSprite(item, m);
+      DrawSprite(item, l);
     }
   }
   FillBackground();
   SDL_RenderSetClipRect(r_, nullptr);
   clip_ = -1;
-  if (frame_ % 256 == 0)
-    std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 2 < frame_; });
 }
 
 void Renderer::FillBackground() {
@@ -130,11 +170,12 @@ void Renderer::FillBackground() {
   const Color bg = list_->background;
   SDL_Rect clip;
   bool clipped = SDL_RenderIsClipEnabled(r_);
-  if (clipped) SDL_RenderGetClipRect(r_, &clip), SDL_RenderSetClipRect(r_, nullptr);
+  if (clipped) SDL_RenderGetClipRect(r_, &clip);
+  SDL_RenderSetClipRect(r_, partial_ ? &region_ : nullptr);
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, U8(bg.r), U8(bg.g), U8(bg.b), 255);
   SDL_RenderFillRect(r_, &viewport_);
-  if (clipped) SDL_RenderSetClipRect(r_, &clip);
+  SDL_RenderSetClipRect(r_, clipped ? &clip : nullptr);
 }
 
 bool Renderer::ExactRect(const CachedTexture& t, const Affine& full, float x0, float y0, float x1, float y1,

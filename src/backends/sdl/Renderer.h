@@ -1,6 +1,7 @@
 #pragma once
 // engine::IRenderer on any SDL_Renderer: a window's (GPU) or a software renderer of an
-// SDL_Surface (screenshots). Both go through the same code, so both look the same.
+// SDL_Surface (screenshots, the desktop window's own surface). All go through the same
+// code, so all look the same.
 // Sprites are painted once per pixel size by the skin into cached textures; labels are laid
 // out once per text and size into cached textures; a frame is then only blits.
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "backends/sdl/TextEngine.h"
 #include "backends/sdl/TextureCache.h"
@@ -21,7 +23,32 @@ class Renderer : public IRenderer {
   explicit Renderer(SDL_Renderer* target);
   ~Renderer() override;
 
-  void Render(const DrawList& list) override;
+  void Render(const DrawList& list) override;  // Prepare, then Draw everything
+
+  // A frame in two steps, so a caller can repaint only part of the target: Prepare lays
+  // `list` out (it must live until Draw) and finds where each item lands; Draw paints it,
+  // all of it or only inside `region`, there with the pixels a whole frame would give.
+  void Prepare(const DrawList& list);
+  void Draw(const SDL_Rect* region = nullptr);
+
+  // Where an item of the prepared list lands, in target pixels.
+  struct Placement {
+    SDL_Rect bounds{0, 0, 0, 0};  // 2 px wider for smoothing and rounding; empty: draws nothing
+    // Plain copies and fills keep their pixels wherever a clip cuts them; scaled or rotated
+    // blits resample from the cut edge, so a region must hold them whole.
+    bool cuttable = true;
+    float scale = 0;  // pixels per local unit the sprite or text is painted at
+  };
+  const std::vector<Placement>& placements() const { return placed_; }
+  int width() const { return outW_; }  // target size at the last Prepare
+  int height() const { return outH_; }
+  // The last Prepare switched the text language: every label may have changed.
+  bool textReset() const { return textReset_; }
+
+  // Draws into another target from now on (a window surface after a resize). Textures
+  // belong to the renderer that made them, so all cached ones are dropped here: call it
+  // while the old target still exists. nullptr only drops them.
+  void Retarget(SDL_Renderer* target);
 
   // The interface language by its enumeration name ("Japanese", "ChineseTraditional" ...),
   // which picks the CJK font face. Empty (the default): follow the current language of the
@@ -32,15 +59,30 @@ class Renderer : public IRenderer {
   struct Stats {
     int items = 0, spritesPainted = 0, textsRendered = 0;
   };
-  // Counts of the last Render.
+  // Counts of the last frame.
   const Stats& stats() const { return stats_; }
 
  private:
-  struct Mapped;
-  void DrawSprite(const DrawItem& item, const Mapped& m);
-  void DrawText(const DrawItem& item, const Mapped& m);
+  // What Prepare decided for one item, so Draw does not decide again.
+  struct Laid {
+    bool visible = false, fill = false;
+    Affine full;       // local -> output pixels
+    float sx = 0, sy = 0;  // pixels per local unit along each axis
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the local rect the blit or fill covers
+    Color color;       // fills: the colour after the dim mask's rule
+    int pw = 0, ph = 0;  // sprites: texture size
+    int px = 0, minPx = 0;  // texts: layout sizes
+    float boxW = 0, boxH = 0;
+    std::string key;   // texts: cache key
+  };
+  bool LayOutSprite(const DrawItem& item, Laid& l, Placement& p);
+  bool LayOutText(const DrawItem& item, Laid& l, Placement& p);
+  const CachedTexture* TextTexture(const DrawItem& item, const Laid& l);
+  void DrawSprite(const DrawItem& item, const Laid& l);
+  void DrawText(const DrawItem& item, const Laid& l);
   void Blit(const CachedTexture& t, const Affine& full, float x0, float y0, float x1, float y1, Color c);
   void FillQuad(const Affine& full, float x0, float y0, float x1, float y1, Color c);
+  SDL_Rect ClipPixels(const DrawList& list, int clip) const;
   void SetClip(const DrawList& list, int clip);
   void FillBackground();
   // The integer destination when the texture lands unrotated at its own size.
@@ -60,9 +102,14 @@ class Renderer : public IRenderer {
   Affine view_;
   int clip_ = -2;
   const DrawList* list_ = nullptr;
+  std::vector<Laid> laid_;
+  std::vector<Placement> placed_;
   size_t index_ = 0;
   SDL_Rect viewport_{};
-  bool backgroundPending_ = false;
+  int outW_ = 0, outH_ = 0;
+  bool partial_ = false;  // Draw paints only inside region_
+  SDL_Rect region_{};
+  bool backgroundPending_ = false, textReset_ = false;
   std::string language_, followed_;
   struct Seen {
     float scale;

@@ -1,5 +1,7 @@
 #include "games/minesweeper/BtnMapControl.h"
 
+#include "engine/Store.h"
+
 #include "core/GameData.h"
 #include "core/SoundManager.h"
 #include "engine/Log.h"
@@ -129,6 +131,8 @@ void BtnMapControl::AddMine(int k, Cell mine) {
 }
 
 void BtnMapControl::ProduceMines(int firstTouchRow, int firstTouchColumn) {
+  // The whole layout is saved in one commit: a crash keeps all of it or none, never half a board.
+  engine::PrefsBatch batch;
   mines::PlaceMines(shape(), firstTouchRow, firstTouchColumn, [this](int k, Cell mine) { AddMine(k, mine); });
   StartCoroutine(StartMap(firstTouchRow, firstTouchColumn));
 }
