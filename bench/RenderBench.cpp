@@ -1,11 +1,12 @@
 // Drawing costs with the software renderer at phone resolution, sound synthesis, and the
-// per-frame cost of an idle window (step, draw list, fingerprint).
+// per-frame cost of an idle window (step, draw list, fingerprint, a timer tick's repaint).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "art/Gallery.h"
 #include "art/Sounds.h"
 #include "art/SpriteNames.h"
+#include "backends/sdl/FramePainter.h"
 #include "backends/sdl/Renderer.h"
 #include "backends/sdl/Window.h"
 #include "engine/Presentation.h"
@@ -16,7 +17,8 @@ namespace {
 constexpr int kW = 1080, kH = 1920;
 
 // 16 x 30 Minesweeper cells with numbers, flags and a timer, as on the hard board.
-void BuildMines(engine::World& w) {
+// Returns the timer label.
+engine::Label* BuildMines(engine::World& w) {
   w.SetScreenSize(kW, kH);
   auto* bg = w.CreateNode("bg");
   bg->size = w.canvasSize();
@@ -43,8 +45,9 @@ void BuildMines(engine::World& w) {
   auto* t = w.CreateNode("timeText");
   t->size = {400, 100};
   t->localPosition = {0, 900, 0};
-  t->AddComponent<engine::Label>("03:25", 64, engine::Color::White());
+  auto* timer = t->AddComponent<engine::Label>("03:25", 64, engine::Color::White());
   w.Step(1 / 60.f);
+  return timer;
 }
 
 struct Target {
@@ -110,6 +113,27 @@ void BM_IdleFrameMinesweeper480(benchmark::State& state) {
   benchmark::DoNotOptimize(h);
 }
 BENCHMARK(BM_IdleFrameMinesweeper480)->Unit(benchmark::kMicrosecond);
+
+// A timer tick on a still board: the whole frame repainted against only the changed region.
+void TimerTicks(benchmark::State& state, bool partial) {
+  engine::World w;
+  engine::Label* timer = BuildMines(w);
+  Target t;
+  engine::sdl::Renderer r(t.r);
+  engine::sdl::FramePainter painter(r);
+  painter.Paint(w.CollectDrawList());
+  int second = 0;
+  for (auto _ : state) {
+    timer->text = "03:" + std::to_string(10 + second++ % 50);  // texts cached after the first minute
+    auto list = w.CollectDrawList();
+    if (partial) benchmark::DoNotOptimize(painter.Paint(list).size());
+    else r.Render(list);
+  }
+}
+void BM_TimerTickWholeRepaint480(benchmark::State& state) { TimerTicks(state, false); }
+void BM_TimerTickPartialRepaint480(benchmark::State& state) { TimerTicks(state, true); }
+BENCHMARK(BM_TimerTickWholeRepaint480)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TimerTickPartialRepaint480)->Unit(benchmark::kMicrosecond);
 
 void BM_SynthesizeAllSounds(benchmark::State& state) {
   for (auto _ : state)

@@ -41,6 +41,28 @@ int SubtractRect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect out[4]) {
   return n;
 }
 
+bool Unrotated(const Affine& full) { return std::fabs(full.b) < 1e-5f && std::fabs(full.c) < 1e-5f; }
+
+// Whether a blit of a tw x th texture onto a w x h box is a plain copy (see Blit): unrotated,
+// unmirrored and at the texture's own size.
+bool PlainCopy(const Affine& full, float w, float h, int tw, int th) {
+  float angle = std::atan2(full.b, full.a) * kRadToDeg;
+  bool mirrored = full.a * full.d - full.b * full.c > 0;
+  return std::fabs(angle) < 0.01f && !mirrored && std::fabs(w - tw) < 0.5f && std::fabs(h - th) < 0.5f;
+}
+
+// The pixels a local rect may touch, 2 px wider for smoothing and rounding.
+SDL_Rect Bounds(const Affine& full, float x0, float y0, float x1, float y1) {
+  Vec2 p[4] = {full.Apply({x0, y0}), full.Apply({x1, y0}), full.Apply({x1, y1}), full.Apply({x0, y1})};
+  float lx = p[0].x, hx = p[0].x, ly = p[0].y, hy = p[0].y;
+  for (const Vec2& q : p) lx = std::min(lx, q.x), hx = std::max(hx, q.x), ly = std::min(ly, q.y), hy = std::max(hy, q.y);
+  if (!(lx <= hx && ly <= hy)) return {0, 0, 0, 0};  // NaN
+  constexpr float kFar = 1 << 24;
+  auto px = [&](float v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); };
+  int x0i = px(std::floor(lx)) - 2, y0i = px(std::floor(ly)) - 2, x1i = px(std::ceil(hx)) + 2, y1i = px(std::ceil(hy)) + 2;
+  return {x0i, y0i, x1i - x0i, y1i - y0i};
+}
+
 }  // namespace
 
 std::string Renderer::SpriteKey(const std::string& name, int pw, int ph, float fill) {
@@ -91,7 +113,7 @@ void Renderer::Prepare(const DrawList& list) {
     textReset_ = true;
   }
   int W = 0, H = 0;
-  SDL_GetRendererOutputSize(r_, &W, &H);
+  if (r_) SDL_GetRendererOutputSize(r_, &W, &H);
   outW_ = W, outH_ = H;
   Vec2 cs = list.canvasSize;
   if (cs.x <= 0 || cs.y <= 0) cs = {static_cast<float>(W), static_cast<float>(H)};
@@ -191,20 +213,17 @@ bool Renderer::ExactRect(const CachedTexture& t, const Affine& full, float x0, f
 bool Renderer::OpaqueCoreAfter(size_t index, SDL_Rect& best) const {
   const float minArea = 0.05f * viewport_.w * viewport_.h;
   int bestArea = 0;
-  for (size_t j = index + 1; j < list_->items.size(); ++j) {
+  for (size_t j = index + 1; j < list_->items.size() && j < laid_.size(); ++j) {
     const DrawItem& it = list_->items[j];
-    if (it.kind != DrawItem::Kind::Sprite || !it.image || it.clip >= 0 || it.color.a < 0.999f) continue;
-    float x0 = it.rectMin.x, y0 = it.rectMin.y, x1 = it.rectMax.x, y1 = it.rectMax.y;
-    Affine full = view_ * it.toWorld;
-    float sx = full.ScaleX(), sy = full.ScaleY();
-    if ((x1 - x0) * sx * (y1 - y0) * sy < minArea) continue;
-    auto seen = seen_.find(it.image);
-    if (seen == seen_.end() || std::fabs(seen->second.scale - std::max(sx, sy)) > 1e-3f * seen->second.scale) continue;
-    auto key = SpriteKey(it.image->sprite, static_cast<int>(std::lround((x1 - x0) * sx)),
-                         static_cast<int>(std::lround((y1 - y0) * sy)), std::clamp(it.image->fillAmount, 0.f, 1.f));
+    const Laid& l = laid_[j];
+    if (!l.visible || l.fill || it.kind != DrawItem::Kind::Sprite || !it.image || it.clip >= 0 || it.color.a < 0.999f ||
+        !placed_[j].cuttable)
+      continue;
+    if ((l.x1 - l.x0) * l.sx * (l.y1 - l.y0) * l.sy < minArea) continue;
+    auto key = SpriteKey(it.image->sprite, l.pw, l.ph, std::clamp(it.image->fillAmount, 0.f, 1.f));
     const CachedTexture* t = sprites_.Peek(key);
     SDL_Rect dst;
-    if (!t || !ExactRect(*t, full, x0, y0, x1, y1, dst)) continue;
+    if (!t || !ExactRect(*t, l.full, l.x0, l.y0, l.x1, l.y1, dst)) continue;
     int area = (t->coreX1 - t->coreX0) * (t->coreY1 - t->coreY0);
     if (area > bestArea) {
       bestArea = area;
@@ -214,18 +233,23 @@ bool Renderer::OpaqueCoreAfter(size_t index, SDL_Rect& best) const {
   return bestArea > 0;
 }
 
-void Renderer::SetClip(const DrawList& list, int clip) {
-  if (clip == clip_) return;
-  clip_ = clip;
-  if (clip < 0 || clip >= static_cast<int>(list.clips.size())) {
-    SDL_RenderSetClipRect(r_, nullptr);
-    return;
-  }
+SDL_Rect Renderer::ClipPixels(const DrawList& list, int clip) const {
   const ClipRect& c = list.clips[static_cast<size_t>(clip)];
   Vec2 a = view_.Apply(c.min), b = view_.Apply(c.max);
   int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
   int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
-  SDL_Rect rc{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+  return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+void Renderer::SetClip(const DrawList& list, int clip) {
+  if (clip == clip_) return;
+  clip_ = clip;
+  if (clip < 0 || clip >= static_cast<int>(list.clips.size())) {
+    SDL_RenderSetClipRect(r_, partial_ ? &region_ : nullptr);
+    return;
+  }
+  SDL_Rect rc = ClipPixels(list, clip);
+  if (partial_ && !SDL_IntersectRect(&rc, &region_, &rc)) rc = {};
   if (rc.w == 0 || rc.h == 0) rc = {-2, -2, 1, 1};  // empty clip: nothing shows
   SDL_RenderSetClipRect(r_, &rc);
 }
@@ -310,25 +334,102 @@ void Renderer::Blit(const CachedTexture& t, const Affine& full, float x0, float 
   }
 }
 
-void Renderer::DrawSprite(const DrawItem& item, const Mapped& m) {
+bool Renderer::LayOutSprite(const DrawItem& item, Laid& l, Placement& p) {
   const std::string empty;
   const std::string& name = item.image ? item.image->sprite : empty;
   float fill = item.image ? std::clamp(item.image->fillAmount, 0.f, 1.f) : 1.f;
-  float x0 = item.rectMin.x, y0 = item.rectMin.y, x1 = item.rectMax.x, y1 = item.rectMax.y;
-  if (art::Skin::IsPlainRect(name) || name == art::sprite::kDimMask) {
-    Color c = item.color;
-    if (name == art::sprite::kDimMask) c = {0, 0, 0, c.a * 0.62f};
-    if (art::Skin::IsPlainRect(name) && fill < 1) x1 = x0 + (x1 - x0) * fill;
-    FillBackground();
-    FillQuad(m.full, x0, y0, x1, y1, c);
-    return;
+  l.x0 = item.rectMin.x, l.y0 = item.rectMin.y, l.x1 = item.rectMax.x, l.y1 = item.rectMax.y;
+  l.fill = art::Skin::IsPlainRect(name) || name == art::sprite::kDimMask;
+  if (l.fill) {
+    l.color = item.color;
+    if (name == art::sprite::kDimMask) l.color = {0, 0, 0, l.color.a * 0.62f};
+    if (art::Skin::IsPlainRect(name) && fill < 1) l.x1 = l.x0 + (l.x1 - l.x0) * fill;
+    p.cuttable = Unrotated(l.full);
+    return true;
   }
   // Paint at a uniform pixel scale; a non-uniform one is absorbed by the blit.
-  float cur = std::max(m.sx, m.sy);
+  float cur = std::max(l.sx, l.sy);
   float k = PaintScale(item, cur);
-  int pw = std::max(1, static_cast<int>(std::lround((x1 - x0) * k * m.sx / cur)));
-  int ph = std::max(1, static_cast<int>(std::lround((y1 - y0) * k * m.sy / cur)));
-  if (pw > 4096 || ph > 4096) return;
+  l.pw = std::max(1, static_cast<int>(std::lround((l.x1 - l.x0) * k * l.sx / cur)));
+  l.ph = std::max(1, static_cast<int>(std::lround((l.y1 - l.y0) * k * l.sy / cur)));
+  if (l.pw > 4096 || l.ph > 4096) return false;
+  p.scale = k;
+  p.cuttable = PlainCopy(l.full, (l.x1 - l.x0) * l.sx, (l.y1 - l.y0) * l.sy, l.pw, l.ph);
+  return true;
+}
+
+bool Renderer::LayOutText(const DrawItem& item, Laid& l, Placement& p) {
+  const Label* lb = item.label;
+  if (!lb || lb->text.empty()) return false;
+  float x0 = item.rectMin.x, y0 = item.rectMin.y, x1 = item.rectMax.x, y1 = item.rectMax.y;
+  float k = PaintScale(item, l.sy);  // pixels per local unit to lay out at
+  l.px = std::max(1, static_cast<int>(std::lround(lb->fontSize * k)));
+  l.boxW = (x1 - x0) * k, l.boxH = (y1 - y0) * k;
+  l.minPx = std::max(1, static_cast<int>(std::lround(lb->minFontSize * k)));
+  std::string& key = l.key;
+  key = lb->text;
+  key += '\x1f';
+  key += std::to_string(l.px);
+  key += lb->bold ? 'b' : 'r';
+  key += lb->wrap ? Num(l.boxW) : std::string("-");
+  if (lb->shrinkToFit) {
+    key += 's';
+    key += Num(l.boxW);
+    key += 'x';
+    key += Num(l.boxH);
+    key += 'm';
+    key += std::to_string(l.minPx);
+  }
+  key += static_cast<char>('0' + static_cast<int>(lb->align));
+  const CachedTexture* t = TextTexture(item, l);
+  if (!t || !t->texture) return false;
+  // Place the logical box in the rect by the label's alignment (local units).
+  float bw = t->boxW / k, bh = t->boxH / k;
+  float bx = lb->align == TextAlign::Left ? x0 : lb->align == TextAlign::Right ? x1 - bw : (x0 + x1 - bw) * 0.5f;
+  float by = lb->valign == TextVAlign::Top ? y1 - bh : lb->valign == TextVAlign::Bottom ? y0 : (y0 + y1 - bh) * 0.5f;
+  float top = by + bh + t->padTop / k;
+  l.x0 = bx, l.y0 = top - t->h / k, l.x1 = bx + t->w / k, l.y1 = top;
+  p.scale = k;
+  p.cuttable = PlainCopy(l.full, (l.x1 - l.x0) * l.sx, (l.y1 - l.y0) * l.sy, t->w, t->h);
+  return true;
+}
+
+const CachedTexture* Renderer::TextTexture(const DrawItem& item, const Laid& l) {
+  if (const CachedTexture* t = texts_.Find(l.key)) return t;
+  const Label* lb = item.label;
+  ++stats_.textsRendered;
+  TextRequest rq;
+  rq.text = lb->text;
+  rq.pixelSize = l.px;
+  rq.bold = lb->bold;
+  rq.wrapWidth = lb->wrap ? l.boxW : 0;
+  rq.shrink = lb->shrinkToFit;
+  rq.boxWidth = l.boxW;
+  rq.boxHeight = l.boxH;
+  rq.minPixelSize = l.minPx;
+  rq.align = lb->align;
+  TextBlock b = text_.Render(rq);
+  CachedTexture ct;
+  if (b.surface) {
+    ct.texture = SDL_CreateTextureFromSurface(r_, b.surface.get());
+    ct.w = b.surface->w, ct.h = b.surface->h;
+    if (ct.texture) SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
+  }
+  ct.pixelSize = b.pixelSize, ct.boxW = b.width, ct.boxH = b.height, ct.padTop = b.padTop;
+  return texts_.Put(l.key, ct);
+}
+
+void Renderer::DrawSprite(const DrawItem& item, const Laid& l) {
+  if (l.fill) {
+    FillBackground();
+    FillQuad(l.full, l.x0, l.y0, l.x1, l.y1, l.color);
+    return;
+  }
+  const std::string empty;
+  const std::string& name = item.image ? item.image->sprite : empty;
+  float fill = item.image ? std::clamp(item.image->fillAmount, 0.f, 1.f) : 1.f;
+  const float x0 = l.x0, y0 = l.y0, x1 = l.x1, y1 = l.y1;
+  const int pw = l.pw, ph = l.ph;
   std::string key = SpriteKey(name, pw, ph, fill);
   const CachedTexture* t = sprites_.Find(key);
   if (!t) {
@@ -357,67 +458,19 @@ void Renderer::DrawSprite(const DrawItem& item, const Mapped& m) {
   if (backgroundPending_) {
     // A first sprite that covers the whole viewport opaquely makes the fill useless.
     SDL_Rect d;
-    bool covers = t->opaque && item.color.a >= 0.999f && item.clip < 0 && ExactRect(*t, m.full, x0, y0, x1, y1, d) &&
+    bool covers = t->opaque && item.color.a >= 0.999f && item.clip < 0 && ExactRect(*t, l.full, x0, y0, x1, y1, d) &&
                   d.x <= viewport_.x && d.y <= viewport_.y && d.x + d.w >= viewport_.x + viewport_.w &&
                   d.y + d.h >= viewport_.y + viewport_.h;
     if (covers) backgroundPending_ = false;
     else FillBackground();
   }
-  Blit(*t, m.full, x0, y0, x1, y1, item.color);
+  Blit(*t, l.full, x0, y0, x1, y1, item.color);
 }
 
-void Renderer::DrawText(const DrawItem& item, const Mapped& m) {
-  const Label* lb = item.label;
-  if (!lb || lb->text.empty()) return;
-  float x0 = item.rectMin.x, y0 = item.rectMin.y, x1 = item.rectMax.x, y1 = item.rectMax.y;
-  float k = PaintScale(item, m.sy);  // pixels per local unit to lay out at
-  int px = std::max(1, static_cast<int>(std::lround(lb->fontSize * k)));
-  float boxW = (x1 - x0) * k, boxH = (y1 - y0) * k;
-  int minPx = std::max(1, static_cast<int>(std::lround(lb->minFontSize * k)));
-  std::string key = lb->text;
-  key += '\x1f';
-  key += std::to_string(px);
-  key += lb->bold ? 'b' : 'r';
-  key += lb->wrap ? Num(boxW) : std::string("-");
-  if (lb->shrinkToFit) {
-    key += 's';
-    key += Num(boxW);
-    key += 'x';
-    key += Num(boxH);
-    key += 'm';
-    key += std::to_string(minPx);
-  }
-  key += static_cast<char>('0' + static_cast<int>(lb->align));
-  const CachedTexture* t = texts_.Find(key);
-  if (!t) {
-    ++stats_.textsRendered;
-    TextRequest rq;
-    rq.text = lb->text;
-    rq.pixelSize = px;
-    rq.bold = lb->bold;
-    rq.wrapWidth = lb->wrap ? boxW : 0;
-    rq.shrink = lb->shrinkToFit;
-    rq.boxWidth = boxW;
-    rq.boxHeight = boxH;
-    rq.minPixelSize = minPx;
-    rq.align = lb->align;
-    TextBlock b = text_.Render(rq);
-    CachedTexture ct;
-    if (b.surface) {
-      ct.texture = SDL_CreateTextureFromSurface(r_, b.surface.get());
-      ct.w = b.surface->w, ct.h = b.surface->h;
-      if (ct.texture) SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
-    }
-    ct.pixelSize = b.pixelSize, ct.boxW = b.width, ct.boxH = b.height, ct.padTop = b.padTop;
-    t = texts_.Put(key, ct);
-  }
-  if (!t->texture) return;
-  // Place the logical box in the rect by the label's alignment (local units).
-  float bw = t->boxW / k, bh = t->boxH / k;
-  float bx = lb->align == TextAlign::Left ? x0 : lb->align == TextAlign::Right ? x1 - bw : (x0 + x1 - bw) * 0.5f;
-  float by = lb->valign == TextVAlign::Top ? y1 - bh : lb->valign == TextVAlign::Bottom ? y0 : (y0 + y1 - bh) * 0.5f;
-  float top = by + bh + t->padTop / k;
-  Blit(*t, m.full, bx, top - t->h / k, bx + t->w / k, top, item.color);
+void Renderer::DrawText(const DrawItem& item, const Laid& l) {
+  const CachedTexture* t = TextTexture(item, l);
+  if (!t || !t->texture) return;
+  Blit(*t, l.full, l.x0, l.y0, l.x1, l.y1, item.color);
 }
 
 }  // namespace engine::sdl

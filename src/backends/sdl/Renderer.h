@@ -27,7 +27,8 @@ class Renderer : public IRenderer {
 
   // A frame in two steps, so a caller can repaint only part of the target: Prepare lays
   // `list` out (it must live until Draw) and finds where each item lands; Draw paints it,
-  // all of it or only inside `region`, there with the pixels a whole frame would give.
+  // all of it or only inside `region`. Inside, the pixels are those of a whole frame as long
+  // as the region holds whole every placed item it touches that is not cuttable.
   void Prepare(const DrawList& list);
   void Draw(const SDL_Rect* region = nullptr);
 

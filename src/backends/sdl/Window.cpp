@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "backends/sdl/FramePainter.h"
 #include "backends/sdl/Renderer.h"
 #include "engine/Log.h"
 #include "engine/Presentation.h"
@@ -13,10 +14,17 @@
 namespace engine::sdl {
 namespace {
 
+// FNV-1a style over 8-byte words: every idle wake hashes the whole draw list.
 struct Fnv {
   uint64_t h = 1469598103934665603ull;
   void Bytes(const void* p, size_t n) {
     auto* b = static_cast<const unsigned char*>(p);
+    for (; n >= 8; b += 8, n -= 8) {
+      uint64_t w;
+      std::memcpy(&w, b, 8);
+      h = (h ^ w) * 1099511628211ull;
+      h ^= h >> 29;
+    }
     for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
   }
   template <class T>
@@ -29,7 +37,7 @@ struct Fnv {
   }
 };
 
-constexpr double kIdleWait = 0.25;    // nothing live: wake a few times a second
+constexpr double kIdleWait = 1.0;  // nothing live: every wake source (input, routines) is known, so rarely
 constexpr double kRoutineWait = 0.1;  // timed routines live, next wake unknown
 
 // How long the routines may sleep. Uses the scheduler's own answer when it offers one.
@@ -42,31 +50,80 @@ double RoutineSleep(const S& routines) {
     return kRoutineWait;
 }
 
+// An SDL renderer that goes with its owner.
+struct OwnedRenderer {
+  SDL_Renderer* r = nullptr;
+  ~OwnedRenderer() {
+    if (r) SDL_DestroyRenderer(r);
+  }
+};
+
 class Loop {
  public:
-  Loop(World& w, SDL_Window* win, SDL_Renderer* sr) : world_(w), window_(win), sdlRenderer_(sr), renderer_(sr) {}
+  // Takes `sr`. `onSurface`: it is a software renderer of the window's own surface, so a
+  // frame may repaint and update only what changed.
+  Loop(World& w, SDL_Window* win, SDL_Renderer* sr, bool onSurface)
+      : world_(w), window_(win), onSurface_(onSurface), target_{sr}, renderer_(sr) {}
   int Run(const WindowOptions& o);
 
  private:
   void Handle(const SDL_Event& e);
   Vec2 MouseToScreen(int x, int y) const;
-  void Resized();
+  void Resized(bool newSurface);
+  void ReplaceSurface();
+  void Show(const DrawList& list, bool whole);
   int FingerPointer(SDL_FingerID f, bool create);
 
   World& world_;
   std::function<void(bool)> onFocus_;
   SDL_Window* window_;
-  SDL_Renderer* sdlRenderer_;
+  bool onSurface_;
+  OwnedRenderer target_;  // before renderer_: its textures go first
   Renderer renderer_;
+  FramePainter painter_{renderer_};
   int pw_ = 1, ph_ = 1;
   bool forceRender_ = true, inputSeen_ = false, mouseHeld_ = false;
   std::map<SDL_FingerID, int> fingers_;
 };
 
-void Loop::Resized() {
-  SDL_GetRendererOutputSize(sdlRenderer_, &pw_, &ph_);
+void Loop::Resized(bool newSurface) {
+  if (newSurface && onSurface_) ReplaceSurface();
+  if (target_.r) SDL_GetRendererOutputSize(target_.r, &pw_, &ph_);
   world_.SetScreenSize(std::max(pw_, 1), std::max(ph_, 1));
   forceRender_ = true;
+}
+
+void Loop::ReplaceSurface() {
+  // A resize frees the window's surface: the renderer on it and its textures go too.
+  renderer_.Retarget(nullptr);
+  SDL_DestroyRenderer(target_.r);
+  target_.r = nullptr;
+  if (SDL_Surface* s = SDL_GetWindowSurface(window_)) target_.r = SDL_CreateSoftwareRenderer(s);
+  if (!target_.r) {
+    Log::Error(std::string("(Window) cannot draw on the window surface: ") + SDL_GetError());
+    onSurface_ = false;  // SDL's own window renderer then, presenting whole frames
+    target_.r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!target_.r) world_.quitRequested = true;
+  }
+  renderer_.Retarget(target_.r);
+  painter_.Invalidate();
+}
+
+void Loop::Show(const DrawList& list, bool whole) {
+  if (!target_.r) return;
+  if (!onSurface_) {
+    renderer_.Render(list);
+    SDL_RenderPresent(target_.r);
+    return;
+  }
+  const auto& rects = painter_.Paint(list, whole);
+  if (rects.empty()) return;
+  SDL_RenderFlush(target_.r);
+  if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
+    // The surface went stale without a size event: take the new one and draw it whole.
+    Log::Error(std::string("(Window) cannot update the window: ") + SDL_GetError());
+    Resized(true);
+  }
 }
 
 Vec2 Loop::MouseToScreen(int x, int y) const {
@@ -92,7 +149,8 @@ void Loop::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: world_.quitRequested = true; break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) Resized();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized(true);
+      else if (e.window.event == SDL_WINDOWEVENT_RESIZED) Resized(false);
       else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRender_ = true;
       else if (e.window.event == SDL_WINDOWEVENT_CLOSE) world_.quitRequested = true;
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -137,7 +195,7 @@ void Loop::Handle(const SDL_Event& e) {
 int Loop::Run(const WindowOptions& o) {
   onFocus_ = o.onFocus;
   if (!o.textLanguage.empty()) renderer_.SetTextLanguage(o.textLanguage);
-  Resized();
+  Resized(false);
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   auto now = [&] { return SDL_GetPerformanceCounter() / freq; };
   double last = now(), deadline = last;  // when the next frame may start
@@ -169,10 +227,10 @@ int Loop::Run(const WindowOptions& o) {
     uint64_t h = HashDrawList(list) ^ lang.h;
     bool changed = h != lastHash || forceRender_;
     if (changed) {
-      renderer_.Render(list);
-      SDL_RenderPresent(sdlRenderer_);
-      lastHash = h;
+      bool whole = forceRender_;
       forceRender_ = false;
+      Show(list, whole);  // may ask for the next frame whole again
+      lastHash = h;
       ++drawn;
     }
     bool versionMoved = world_.version() != lastVersion;
@@ -239,17 +297,21 @@ int RunWindow(World& world, const WindowOptions& o) {
     if (!inited) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
+  SDL_Renderer* r = nullptr;
+  bool onSurface = false;
+  if (o.softwareRenderer) {
+    // Drawing straight on the window's own surface lets a frame send only what changed.
+    if (SDL_Surface* s = SDL_GetWindowSurface(win)) r = SDL_CreateSoftwareRenderer(s);
+    onSurface = r != nullptr;
+  }
   Uint32 flags = (o.softwareRenderer ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) |
                  (o.vsync && !o.softwareRenderer ? SDL_RENDERER_PRESENTVSYNC : 0);
-  SDL_Renderer* r = SDL_CreateRenderer(win, -1, flags);
+  if (!r) r = SDL_CreateRenderer(win, -1, flags);
   if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
   int code = 1;
   if (r) {
-    {
-      Loop loop(world, win, r);
-      code = loop.Run(o);
-    }
-    SDL_DestroyRenderer(r);
+    Loop loop(world, win, r, onSurface);
+    code = loop.Run(o);
   } else {
     Log::Error(std::string("(Window) cannot draw: ") + SDL_GetError());
   }

@@ -1,0 +1,122 @@
+#include "backends/sdl/FramePainter.h"
+
+#include <cstring>
+#include <utility>
+
+namespace engine::sdl {
+namespace {
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+void Unite(SDL_Rect& into, const SDL_Rect& r) {
+  if (Empty(r)) return;
+  if (Empty(into)) {
+    into = r;
+    return;
+  }
+  SDL_UnionRect(&into, &r, &into);
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+template <class T>
+bool Bits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+void FramePainter::Take(Shot& s, const DrawItem& item, const DrawList& list, const Renderer::Placement& placed) {
+  s.kind = item.kind;
+  s.toWorld = item.toWorld;
+  s.rectMin = item.rectMin;
+  s.rectMax = item.rectMax;
+  s.color = item.color;
+  s.clipped = item.clip >= 0 && item.clip < static_cast<int>(list.clips.size());
+  s.clip = s.clipped ? list.clips[static_cast<size_t>(item.clip)] : ClipRect{};
+  s.image = item.image != nullptr;
+  s.label = item.label != nullptr;
+  if (item.image) {
+    s.sprite = item.image->sprite;
+    s.fill = item.image->fillAmount;
+  } else {
+    s.sprite.clear();
+    s.fill = 1;
+  }
+  if (const Label* l = item.label) {
+    s.text = l->text;
+    s.fontSize = l->fontSize;
+    s.minFontSize = l->minFontSize;
+    s.align = l->align;
+    s.valign = l->valign;
+    s.flags = (l->bold ? 1 : 0) | (l->wrap ? 2 : 0) | (l->shrinkToFit ? 4 : 0);
+  } else {
+    s.text.clear();
+    s.fontSize = s.minFontSize = 0;
+    s.flags = 0;
+  }
+  s.placed = placed;
+}
+
+bool FramePainter::Same(const Shot& a, const Shot& b) {
+  return a.kind == b.kind && Bits(a.toWorld, b.toWorld) && a.rectMin == b.rectMin && a.rectMax == b.rectMax &&
+         a.color == b.color && a.clipped == b.clipped && Bits(a.clip, b.clip) && a.image == b.image &&
+         a.label == b.label && a.sprite == b.sprite && a.fill == b.fill && a.text == b.text &&
+         a.fontSize == b.fontSize && a.minFontSize == b.minFontSize && a.align == b.align && a.valign == b.valign &&
+         a.flags == b.flags && Bits(a.placed.bounds, b.placed.bounds) && a.placed.cuttable == b.placed.cuttable &&
+         a.placed.scale == b.placed.scale;
+}
+
+const std::vector<SDL_Rect>& FramePainter::Paint(const DrawList& list, bool whole) {
+  r_.Prepare(list);
+  const int W = r_.width(), H = r_.height();
+  const auto& placed = r_.placements();
+  const size_t n = list.items.size();
+  next_.resize(n);
+  for (size_t i = 0; i < n; ++i) Take(next_[i], list.items[i], list, placed[i]);
+
+  bool all = whole || !valid_ || n != last_.size() || W != w_ || H != h_ || !(list.canvasSize == canvas_) ||
+             !(list.background == background_) || r_.textReset();
+  const SDL_Rect target{0, 0, W, H};
+  SDL_Rect region{0, 0, 0, 0};
+  if (!all) {
+    // Old and new places of every changed item: what was there must go, what is new must come.
+    for (size_t i = 0; i < n; ++i)
+      if (!Same(next_[i], last_[i])) {
+        Unite(region, last_[i].placed.bounds);
+        Unite(region, next_[i].placed.bounds);
+      }
+    if (!SDL_IntersectRect(&region, &target, &region)) region = {0, 0, 0, 0};
+    // A resampled blit gives other pixels when the region cuts it: take it in whole.
+    for (bool grew = !Empty(region); grew;) {
+      grew = false;
+      for (size_t i = 0; i < n; ++i) {
+        const SDL_Rect& b = placed[i].bounds;
+        if (placed[i].cuttable || Empty(b) || !SDL_HasIntersection(&b, &region) || Contains(region, b)) continue;
+        Unite(region, b);
+        grew = true;
+      }
+    }
+    all = static_cast<double>(region.w) * region.h > kMaxPartialShare * static_cast<double>(W) * H;
+  }
+  rects_.clear();
+  if (all) {
+    r_.Draw(nullptr);
+    rects_.push_back(target);
+  } else if (!Empty(region)) {
+    r_.Draw(&region);
+    rects_.push_back(region);
+  }
+  partial_ = !all && !rects_.empty();
+  std::swap(last_, next_);
+  canvas_ = list.canvasSize;
+  background_ = list.background;
+  w_ = W, h_ = H;
+  valid_ = true;
+  return rects_;
+}
+
+}  // namespace engine::sdl
