@@ -23,6 +23,7 @@ AppHost::~AppHost() {
   world_.reset();
   engine::PlayerPrefs::Bind(nullptr);
   engine::SaveFile::Bind(nullptr);
+  if (logSink_) engine::Log::RemoveSink(logSink_);
   analytics_.reset();
   prefs_.reset();
   saveFile_.reset();
@@ -69,6 +70,7 @@ void AppHost::OpenStores() {
   engine::PlayerPrefs::Bind(prefs_.get());
   engine::SaveFile::Bind(saveFile_.get());
   analytics_ = std::make_unique<engine::native::AnalyticsLog>(persistent_ ? dataDirUsed_ : "");
+  if (persistent_) OpenLogFile();
   world_->onSceneLoaded = [this](const std::string&) { prefs_->Maintain(); };
 }
 
@@ -87,6 +89,20 @@ bool AppHost::Launch() {
   world_->LoadSceneImmediate(scene);
   world_->Step(1.0f / 60);
   return true;
+}
+
+void AppHost::OpenLogFile() {
+  // The log of the latest run, next to the saved progress, for bug reports.
+  auto file = std::make_shared<std::ofstream>(fs::path(dataDirUsed_) / "pocket-puzzles.log", std::ios::trunc);
+  if (!*file) {
+    engine::Log::Warning("Cannot write the log file in " + dataDirUsed_);
+    return;
+  }
+  logSink_ = engine::Log::AddSink([file](engine::LogLevel level, std::string_view line) {
+    const char* prefix = level == engine::LogLevel::Error ? "error: " : level == engine::LogLevel::Warning ? "warning: " : "";
+    *file << prefix << line << '\n';
+    file->flush();
+  });
 }
 
 void AppHost::LoadSettings() {

@@ -50,6 +50,8 @@ class AppHost {
 
  private:
   void LoadSettings();
+  void OpenLogFile();
+  int logSink_ = 0;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::IAudio> audio_;
   std::unique_ptr<engine::IHaptics> haptics_;

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/AppHost.h"
+#include "engine/Doubles.h"
+#include "engine/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(AppHostTest, TheDataFolderKeepsTheLatestRunsLogAndProgress) {
+  fs::path dir = fs::temp_directory_path() / ("pp-apphost-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  for (const char* line : {"first run", "second run"}) {
+    app::AppHost host;
+    host.SetAudio(std::make_unique<engine::RecordingAudio>(&host.world()));
+    host.SetDevice(std::make_unique<engine::FakeDevice>());
+    host.setup().dataDir = dir.string();
+    host.setup().startScene = "Sandbox";
+    ASSERT_TRUE(host.Launch());
+    EXPECT_TRUE(host.storesPersistent());
+    engine::Log::Info(line);
+  }
+  std::string log = ReadAll(dir / "pocket-puzzles.log");
+  EXPECT_NE(log.find("second run"), std::string::npos);
+  EXPECT_EQ(log.find("first run"), std::string::npos);  // each run starts its own log
+  EXPECT_TRUE(fs::exists(dir / "pocket-puzzles.db"));
+  engine::Log::Info("after the host is gone");
+  EXPECT_EQ(ReadAll(dir / "pocket-puzzles.log").find("after the host"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+}  // namespace
