@@ -291,6 +291,23 @@ void SqliteDatabase::ReportWrite(bool ok) {
 
 // ---------------------------------------------------------------------------------------------
 
+// Runs `read` on every row of `sql`; returns how many rows it refused, or nullopt (with the
+// code in rc) if the query itself fails.
+template <typename Read>
+std::optional<int> ForEachRow(sqlite3* db, const char* sql, int& rc, Read&& read) {
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  int skipped = 0;
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    rc = SQLITE_OK;
+    if (!read(stmt)) ++skipped;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return std::nullopt;
+  rc = SQLITE_OK;
+  return skipped;
+}
+
 // Reads go to the in-memory copy; writes go to it and then to the file. A write that fails is kept
 // as pending and retried, in one transaction with the next write, so nothing is silently dropped.
 class SqliteDatabase::PrefsStore final : public IPrefsStore {
@@ -299,11 +316,7 @@ class SqliteDatabase::PrefsStore final : public IPrefsStore {
 
   // Returns the count of rows it could not read, or nullopt (with the code) if the table fails.
   std::optional<int> Load(int& rc) {
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db_->db_, kPrefsSelect, -1, &stmt, nullptr);
-    int skipped = 0;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      rc = SQLITE_OK;
+    return ForEachRow(db_->db_, kPrefsSelect, rc, [&](sqlite3_stmt* stmt) {
       const std::string_view key = ColumnText(stmt, 0), kind = ColumnText(stmt, 1);
       const auto intValue = ColumnInt32(stmt, 2);
       if (kind == "int" && intValue)
@@ -311,12 +324,9 @@ class SqliteDatabase::PrefsStore final : public IPrefsStore {
       else if (kind == "text" && sqlite3_column_type(stmt, 3) == SQLITE_TEXT)
         cache_->SetString(key, ColumnText(stmt, 3));
       else
-        ++skipped;
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return std::nullopt;
-    rc = SQLITE_OK;
-    return skipped;
+        return false;
+      return true;
+    });
   }
 
   int32_t GetInt(std::string_view key, int32_t def) override { return cache_->GetInt(key, def); }
@@ -417,11 +427,7 @@ class SqliteDatabase::SaveFileStore final : public ISaveFileStore {
   explicit SaveFileStore(std::shared_ptr<SqliteDatabase> db) : db_(std::move(db)) {}
 
   std::optional<int> Load(int& rc) {
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db_->db_, kSaveSelect, -1, &stmt, nullptr);
-    int skipped = 0;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      rc = SQLITE_OK;
+    return ForEachRow(db_->db_, kSaveSelect, rc, [&](sqlite3_stmt* stmt) {
       const std::string_view key = ColumnText(stmt, 0), type = ColumnText(stmt, 1);
       const bool isText = sqlite3_column_type(stmt, 2) == SQLITE_TEXT;
       const auto number = ColumnInt32(stmt, 2);
@@ -436,13 +442,10 @@ class SqliteDatabase::SaveFileStore final : public ISaveFileStore {
       } else if (auto map = type == "map" && isText ? DecodeMap(ColumnText(stmt, 2)) : std::nullopt) {
         cache_->SetMap(key, *map);
       } else {
-        ++skipped;
+        return false;
       }
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return std::nullopt;
-    rc = SQLITE_OK;
-    return skipped;
+      return true;
+    });
   }
 
   int32_t GetInt(std::string_view key, int32_t def) override { return cache_->GetInt(key, def); }

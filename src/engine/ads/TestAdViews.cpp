@@ -34,18 +34,26 @@ Node* AddCloseButton(Node* parent, const char* name, const std::string& sprite, 
   return n;
 }
 
+// A long-lived full-canvas overlay above the scene; its backdrop takes every touch meant for
+// the screen below.
+Node* MakeOverlayRoot(World& world, const char* name, int sortingOrder, const char* backdropName,
+                      const std::string& sprite, Color backdrop) {
+  const Vec2 canvas = world.canvasSize();
+  Node* root = world.CreateNode(name);
+  root->DontDestroyOnLoad();
+  root->sortingOrder = sortingOrder;
+  root->size = canvas;
+  Node* back = root->CreateChild(backdropName);
+  back->size = canvas;
+  back->AddComponent<Image>(sprite, backdrop);
+  return root;
+}
+
 }  // namespace
 
 Node* TestAdNetwork::MakeFullScreen(const std::string& title, const std::string& text, bool withCountdown) {
   const Vec2 canvas = world_.canvasSize();
-  Node* root = world_.CreateNode("AdFullScreen");
-  root->DontDestroyOnLoad();
-  root->sortingOrder = kFullScreenSortingOrder;
-  root->size = canvas;
-
-  Node* back = root->CreateChild("adBackdrop");
-  back->size = canvas;
-  back->AddComponent<Image>(look_.plain, kBackdrop);  // takes every touch meant for the screen below
+  Node* root = MakeOverlayRoot(world_, "AdFullScreen", kFullScreenSortingOrder, "adBackdrop", look_.plain, kBackdrop);
 
   const Vec2 panel{std::min(880.f, canvas.x * 0.86f), std::min(1100.f, canvas.y * 0.78f)};
   Node* body = root->CreateChild("adBody");
@@ -116,13 +124,8 @@ Node* TestAdNetwork::MakeBannerView(const std::string& id, const PixelRect& rect
 
 Node* TestAdNetwork::MakeConsentView(std::function<void()> onAccept) {
   const Vec2 canvas = world_.canvasSize();
-  Node* root = world_.CreateNode("AdConsentDialog");
-  root->DontDestroyOnLoad();
-  root->sortingOrder = kConsentSortingOrder;
-  root->size = canvas;
-  Node* back = root->CreateChild("adConsentBackdrop");
-  back->size = canvas;
-  back->AddComponent<Image>(look_.plain, Color::Hex(0x000000, 0.6f));
+  Node* root = MakeOverlayRoot(world_, "AdConsentDialog", kConsentSortingOrder, "adConsentBackdrop", look_.plain,
+                               Color::Hex(0x000000, 0.6f));
   const Vec2 panel{std::min(860.f, canvas.x * 0.86f), std::min(700.f, canvas.y * 0.6f)};
   Node* body = root->CreateChild("adConsentPanel");
   body->size = panel;
