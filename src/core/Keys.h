@@ -14,7 +14,6 @@ inline constexpr std::string_view soundVolume = "soundVolume";
 inline constexpr std::string_view mineTipsNum = "mineTipsNum";
 inline constexpr std::string_view blockPuzzleClassicBestScore = "blockPuzzleClassicBestScore";
 inline constexpr std::string_view blockPuzzleChallengeBestScore = "blockPuzzleChallengeBestScore";
-inline constexpr std::string_view wood2048BestScore = "wood2048BestScore";
 inline constexpr std::string_view ShootMergeScore = "ShootMergeScore";
 inline constexpr std::string_view ShootMergeStep = "ShootMergeStep";
 inline constexpr std::string_view canContinue = "canContinue";
