@@ -3,6 +3,7 @@
 #include "art/Gallery.h"
 #include "engine/World.h"
 #include "games/minesweeper/MinesLevelScene.h"
+#include "games/wood2048/Wood2048Scene.h"
 #include "hub/HubScenes.h"
 
 namespace app {
@@ -15,6 +16,7 @@ void RegisterAllScenes() {
   art::RegisterGalleryScene();
   hub::RegisterHubScenes();
   RegisterMinesLevelScene();
+  RegisterWood2048Scene();
 }
 
 const char* DefaultStartScene() { return engine::Scenes::Find("Loading") ? "Loading" : "Sandbox"; }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/AppHost.h"
+#include "app/BoardDump.h"
 #include "app/TreeDump.h"
 #include "backends/headless/Screenshot.h"
 #include "engine/Doubles.h"
@@ -92,6 +93,7 @@ const std::map<std::string, std::pair<int, int>>& Commands() {
       {"expect-pref-text", {2, 2}}, {"expect-no-pref", {1, 1}}, {"expect-scene", {1, 1}},
       {"relaunch", {0, 0}},      {"focus", {1, 1}},
       {"dump-prefs", {0, 0}},    {"dump-tree", {0, 1}},      {"screenshot", {1, 1}},
+      {"dump-board", {0, 0}},
   };
   return c;
 }
@@ -365,6 +367,9 @@ class Runner {
         if (!n) return Fail("dump-tree " + a[1] + ": no node at that path");
       }
       DumpTree(w, n, out_);
+    } else if (cmd == "dump-board") {
+      std::string e;
+      if (!DumpBoard(w, out_, e)) return Fail(e);
     } else if (cmd == "screenshot") {
       std::string e;
       if (!engine::headless::SaveScreenshotPng(w, a[1], &e)) return Error("screenshot " + a[1] + ": " + e);

@@ -57,6 +57,9 @@ bool PaintChrome(const Pen& p, std::string_view name, const Rect& r, float fill)
 bool PaintIcon(const Pen& p, std::string_view name, const Rect& r);                // icons
 bool PaintBoard(const Pen& p, std::string_view name, const Rect& r);               // game cells and tiles
 bool PaintScenery(const Pen& p, std::string_view name, const Rect& r);             // backgrounds, cards, ads
+bool PaintWood2048(const Pen& p, std::string_view name, const Rect& r);            // 2048 board, cells, tiles
+// A wooden slab in one tone with faint grain (block pieces, 2048 tiles).
+void WoodTile(const Pen& p, const Rect& r, Color tone, int seed);
 
 // Parses the number after `prefix` ("mine/num/3" with "mine/num/" gives 3); -1 if none.
 int NumberAfter(std::string_view name, std::string_view prefix);

@@ -111,8 +111,11 @@ inline std::string BlockCell(int colorIndex) {
 inline constexpr const char* kWoodBoard = "wood/board";        // board background
 inline constexpr const char* kWoodBoardCell = "wood/cell";     // empty slot
 inline constexpr const char* kWoodBackground = "wood/bg";      // screen background planks
+inline constexpr const char* kWood2048Shadow = "wood2048/shadow";  // soft shadow under a tile
+inline constexpr const char* kWood2048Plate = "wood2048/plate";    // score plate on the top bar
 inline constexpr std::array<int, 12> kTile2048Values{2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096};
-// "wood2048/2".."wood2048/4096"; any other value gives "wood2048/big".
+// "wood2048/2".."wood2048/4096" with the number painted on; any other value gives
+// "wood2048/big", the darkest tile without a number (the screen writes the number on it).
 inline std::string Tile2048(int value) {
   for (int v : kTile2048Values)
     if (v == value) return "wood2048/" + std::to_string(value);
@@ -152,7 +155,7 @@ inline constexpr std::array kAllFixed{
     kBannerStrip, kHouseAdFrame,
     kMineCovered, kMineCoveredPressed, kMineOpened, kMineExploded, kMineBoard,
     kBlockBoard, kBlockCellEmpty, kBlockCellShadow,
-    kWoodBoard, kWoodBoardCell, kWoodBackground,
+    kWoodBoard, kWoodBoardCell, kWoodBackground, kWood2048Shadow, kWood2048Plate,
     kShootBoard, kShootColumn, kShootAim,
     kRiddleBoard, kRiddleTile, kRiddleTileCorrect, kRiddleLevelOpen, kRiddleLevelLocked,
 };

@@ -1,0 +1,114 @@
+// Wood 2048: the board, its empty cells, the tiles and their shadow. The tiles go from pale
+// maple to dark walnut as the number grows; from 128 on a gold inlay marks the big ones.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "art/SkinParts.h"
+#include "art/SpriteNames.h"
+
+namespace art::skin {
+namespace {
+
+namespace pal = palette;
+
+constexpr float kInset = 0.03f;
+constexpr float kDepth = 0.09f;
+
+// Steps of two from 2 (step 1): each a little deeper in tone than the one before.
+constexpr Color kRamp[] = {
+    pal::H(0xF6E2BC), pal::H(0xEFD09A), pal::H(0xE8B878), pal::H(0xE0A25E), pal::H(0xD68C4A), pal::H(0xC9773B),
+    pal::H(0xBB6632), pal::H(0xAC572B), pal::H(0x9C4A25), pal::H(0x8B3E20), pal::H(0x7A331C), pal::H(0x692A18),
+};
+constexpr Color kBigTone = pal::H(0x4A2412);
+
+int StepOf(int v) {
+  int k = 0;
+  while (v > 1 && k < 40) v >>= 1, ++k;
+  return k;
+}
+
+Color ToneOf(int v) {
+  const int k = StepOf(v);
+  if (v <= 0 || k < 1 || k > static_cast<int>(std::size(kRamp))) return kBigTone;
+  return kRamp[k - 1];
+}
+
+// The largest size at which the number fits the face: up to five digits stay readable.
+float NumberFit(const std::string& text, const Rect& face) {
+  const float byHeight = face.h() * (text.size() <= 2 ? 0.62f : 0.54f);
+  const float byWidth = face.w() * 0.9f / (0.6f * static_cast<float>(text.size()));
+  return std::min(byHeight, byWidth);
+}
+
+void Tile(const Pen& p, const Rect& r, int v) {
+  const Rect b = r.Inset(r.minSide() * kInset);
+  WoodTile(p, b, ToneOf(v), v);
+  const Rect face = SlabFace(b, false, kDepth);
+  if (v >= 128 || v <= 0) {
+    // a thin gold inlay just inside the face
+    const float w = std::max(b.minSide() * 0.022f, 1.f);
+    const Rect in = face.Inset(b.minSide() * 0.07f);
+    const Color gold = WithAlpha(pal::kGold, 0.85f);
+    p.Line({in.x0, in.y0}, {in.x1, in.y0}, w, gold);
+    p.Line({in.x1, in.y0}, {in.x1, in.y1}, w, gold);
+    p.Line({in.x1, in.y1}, {in.x0, in.y1}, w, gold);
+    p.Line({in.x0, in.y1}, {in.x0, in.y0}, w, gold);
+  }
+  if (v <= 0) return;
+  const std::string t = std::to_string(v);
+  const float size = NumberFit(t, face);
+  if (v <= 8)
+    p.Text(t, face, size, pal::kInk);
+  else
+    p.TextShadowed(t, face, size, v >= 128 ? pal::kGoldLight : pal::kTextLight);
+}
+
+void Slot(const Pen& p, const Rect& r, Color base) {
+  const Rect b = r.Inset(r.minSide() * 0.04f);
+  const float rad = r.minSide() * 0.14f;
+  p.RR(b, rad, Shade(base, 0.8f));
+  p.RR({b.x0 + b.w() * 0.05f, b.y0 + b.h() * 0.03f, b.x1 - b.w() * 0.05f, b.y1 - b.h() * 0.1f}, rad * 0.8f, base);
+}
+
+void Frame(const Pen& p, const Rect& r) {
+  const float rad = std::min(r.minSide() * 0.05f, 40.f), e = std::max(r.minSide() * 0.022f, 3.f);
+  p.RR(r.Inset(e * 0.5f).Offset(0, -e * 0.6f), rad, {0, 0, 0, 0.32f}, e * 1.5f);
+  p.Grad(r.Inset(e * 0.6f), rad, Lighten(pal::kBoardWood, 0.12f), Shade(pal::kBoardWood, 0.85f));
+  const Rect in = r.Inset(e * 1.6f);
+  const Color field = pal::H(0xA8744A);
+  p.RR(in.Offset(0, e * 0.25f), rad * 0.7f, Shade(field, 0.7f));
+  p.RR(in.Inset(0, e * 0.2f).Offset(0, -e * 0.1f), rad * 0.7f, field);
+}
+
+}  // namespace
+
+bool PaintWood2048(const Pen& p, std::string_view name, const Rect& r) {
+  using namespace sprite;
+  if (name == kWoodBoard) {
+    Frame(p, r);
+    return true;
+  }
+  if (name == kWoodBoardCell) {
+    Slot(p, r, pal::H(0x8E5E38));
+    return true;
+  }
+  if (name == kWood2048Shadow) {
+    const Rect b = r.Inset(r.minSide() * 0.08f);
+    p.RR(b, b.minSide() * 0.18f, {0.2f, 0.1f, 0.03f, 0.45f}, r.minSide() * 0.08f);
+    return true;
+  }
+  if (name == kWood2048Plate) {
+    const float rad = r.minSide() * 0.3f;
+    p.RR(r.Offset(0, -r.h() * 0.05f), rad, Shade(pal::kBoardWoodDark, 0.8f));
+    p.Grad(r.Inset(0, r.h() * 0.02f), rad, Lighten(pal::kBoardWood, 0.1f), pal::kBoardWoodDark);
+    return true;
+  }
+  if (!name.starts_with("wood2048/")) return false;
+  const int v = NumberAfter(name, "wood2048/");
+  if (v < 0 && name != "wood2048/big") return false;
+  Tile(p, r, v);
+  return true;
+}
+
+}  // namespace art::skin
