@@ -218,7 +218,7 @@ void AddUnlockDialog(Node* canvas, Wood2048* ui) {
   AddImage(reward, "Icon", sprite::kDiamond, {100, 100}, {-80, 0, 0});
   ui->getMoneyCountText = AddLabel(reward, "getMoneyCountText", "", {180, 110}, {60, 0, 0}, 84, kInk);
   ui->claimMoneyBtn = AddButton(panel, "claimMoneyBtn", sprite::kBtnOrange, {370, 160}, {-200, -310, 0});
-  AddLabel(ui->claimMoneyBtn->node(), "Text", Text("Wood2048.Claim"), {320, 110}, {0, 4, 0}, 60, kLight);
+  AddLabel(ui->claimMoneyBtn->node(), "Text", Text("Claim.Button"), {320, 110}, {0, 4, 0}, 60, kLight);
   ui->videoClaimMoneyBtn = AddButton(panel, "videoClaimMoneyBtn", sprite::kBtnGreen, {370, 160}, {200, -310, 0});
   AddImage(ui->videoClaimMoneyBtn->node(), "Icon", sprite::kVideo, {90, 90}, {-80, 4, 0});
   AddLabel(ui->videoClaimMoneyBtn->node(), "Text", "x3", {150, 110}, {60, 4, 0}, 70, kLight);
