@@ -182,6 +182,8 @@ void Wood2048::AddScore(int score, engine::Vec2 pos) {
                 SetText(bestScoreText, std::to_string(wood2048BestScore));
                 Wood2048Save::SetBestScore(wood2048BestScore);
               }
+              // A flight that lands behind the end dialog keeps its copy in step.
+              if (Active(wood2048GameOverUI)) CopyScoresToEndDialog();
               if (score >= kFirstUnlock) ShowUnlockNumUI(score);
             });
       });
@@ -196,9 +198,13 @@ void Wood2048::GameOver() {
   ShowGameTipsUI();
 }
 
-void Wood2048::ShowGameTipsUI() {
+void Wood2048::CopyScoresToEndDialog() {
   SetText(gameOverUIScoreText, std::to_string(wood2048CurrentScore));
   SetText(gameOverUIBestScoreText, std::to_string(wood2048BestScore));
+}
+
+void Wood2048::ShowGameTipsUI() {
+  CopyScoresToEndDialog();
   const bool videoReady = KV_AdServices::HasRwdAdSafe();
   if (!isGameOver) {
     if (videoReady) OpenOffer("Need Help ?", kHelpSeconds);

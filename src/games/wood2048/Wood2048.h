@@ -90,6 +90,7 @@ class Wood2048 : public engine::Component {
   void ShowScore();
   void ShowStep();
   void ShowMoney();
+  void CopyScoresToEndDialog();
   void OpenOffer(const std::string& title, int seconds);
   void ShowFinalView(bool withInterstitial);
   void HideEndDialog();
