@@ -93,9 +93,21 @@ bool PaintWood2048(const Pen& p, std::string_view name, const Rect& r) {
     Slot(p, r, pal::H(0x8E5E38));
     return true;
   }
+  if (name == kWood2048Grid) {
+    // One picture for the frame and every cell: one blit a frame instead of seventeen.
+    Frame(p, r);
+    const Vec2 c = r.center();
+    const float pitch = r.w() * kWood2048GridPitch, cell = r.w() * kWood2048GridCell;
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 4; ++col) {
+        const float x = c.x + (static_cast<float>(col) - 1.5f) * pitch, y = c.y + (1.5f - static_cast<float>(row)) * pitch;
+        Slot(p, {x - cell / 2, y - cell / 2, x + cell / 2, y + cell / 2}, pal::H(0x8E5E38));
+      }
+    return true;
+  }
   if (name == kWood2048Shadow) {
-    const Rect b = r.Inset(r.minSide() * 0.08f);
-    p.RR(b, b.minSide() * 0.18f, {0.2f, 0.1f, 0.03f, 0.45f}, r.minSide() * 0.08f);
+    const Rect b = r.Inset(r.w() * 0.05f, r.h() * 0.12f);
+    p.RR(b, b.h() * 0.45f, {0.2f, 0.1f, 0.03f, 0.5f}, r.h() * 0.25f);
     return true;
   }
   if (name == kWood2048Plate) {

@@ -16,7 +16,7 @@ bool Btn2048::StartMove(int travel, bool horizontal, int sign) {
   if (isMoving()) return false;
   if (travel == 0 && !theFrontObjToCombine) return false;
   distanceToMove = static_cast<float>(travel * oneBtnSize);
-  if (theFrontObjToCombine) distanceToMove += oneBtnSize / 2.0f;
+  if (theFrontObjToCombine) distanceToMove += static_cast<float>(oneBtnSize) / 2;
   movedDistance = 0;
   const float at = horizontal ? node()->localPosition.x : node()->localPosition.y;
   MoveToPos = at + static_cast<float>(sign) * distanceToMove;

@@ -152,7 +152,8 @@ void Wood2048::AddOneStep(int step1) {
 void Wood2048::AddScore(int score, engine::Vec2 pos) {
   engine::Node* text = world().Instantiate(aniTextPerfab, aniTextLayer ? aniTextLayer : node());
   text->SetWorldPosition(pos);
-  if (auto* label = text->GetComponentInChildren<engine::Label>()) label->text = "+" + std::to_string(score);
+  for (const auto& child : text->children())
+    if (auto* label = child->GetComponent<engine::Label>()) label->text = "+" + std::to_string(score);
   SoundManager::PlayScoreOutSound();
   ++inFlight_;
   const float x = engine::Random::Range(0.0f, kTextMaxDelay);

@@ -81,7 +81,10 @@ Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize) {
 void BuildTile(Node& n, int number, const std::string& faceSprite) {
   n.size = {kTileSide, kTileSide};
   n.anchor = {0, 1};  // tile positions count from the grid's top-left corner
-  Node* shadow = AddImage(&n, "Shadow", sprite::kWood2048Shadow, {kTileSide + 8, kTileSide + 8}, {0, -kShadowDrop, 0})->node();
+  // Only the strip below the face shows: the shadow is no larger than that.
+  Node* shadow = AddImage(&n, "Shadow", sprite::kWood2048Shadow, {kTileSide + 8, 2 * kShadowDrop + 8},
+                          {0, -kTileSide / 2 - kShadowDrop / 2 + 4, 0})
+                     ->node();
   AddImage(&n, "Face", faceSprite, {kTileSide, kTileSide});
   // Numbers beyond the painted pictures are written on the plain dark tile.
   AddLabel(&n, "Num", "", {kTileSide * 0.86f, kTileSide * 0.6f}, {0, 4, 0}, 46, pal::kGoldLight)->node()->SetActive(false);
@@ -93,16 +96,8 @@ void BuildTile(Node& n, int number, const std::string& faceSprite) {
 void AddBoard(Node* canvas, Wood2048* ui, Vec3 centre, float scale) {
   Node* boardNode = AddNode(canvas, "Game4_4", {kFrameSide, kFrameSide}, centre);
   boardNode->localScale = {scale, scale, 1};
-  AddImage(boardNode, "BoardFrame", sprite::kWoodBoard, {kFrameSide, kFrameSide});
-  Node* cells = AddNode(boardNode, "Cells", {kGridSide, kGridSide});
-  for (int r = 1; r <= Game4_4::mapBlockSize; ++r)
-    for (int c = 1; c <= Game4_4::mapBlockSize; ++c) {
-      const std::string name = "Cell_" + std::to_string(r) + "_" + std::to_string(c);
-      Node* cell = AddImage(cells, name.c_str(), sprite::kWoodBoardCell, {kTileSide + 6, kTileSide + 6},
-                            Game4_4::CellPosition(r, c))
-                       ->node();
-      cell->anchor = {0, 1};
-    }
+  static_assert(kFrameSide * sprite::kWood2048GridPitch == Game4_4::oneBtnSize, "the picture's cells under the tiles");
+  AddImage(boardNode, "BoardFrame", sprite::kWood2048Grid, {kFrameSide, kFrameSide});
   Node* tiles = AddNode(boardNode, "Tiles", {kGridSide, kGridSide});
 
   auto* board = boardNode->AddComponent<Game4_4>();
@@ -247,6 +242,8 @@ void BuildWood2048(engine::World& world) {
   ui->aniTextPerfab = {"aniText", [](Node& n) {
                          n.size = {320, 110};
                          n.localScale = {kFloatTextStartScale, kFloatTextStartScale, 1};
+                         // a dark copy under the text keeps it readable over light tiles
+                         AddLabel(&n, "Shadow", "", {320, 110}, {0, -5, 0}, 84, pal::kShadow);
                          AddLabel(&n, "Text", "", {320, 110}, {}, 84, pal::kGoldLight);
                        }};
   // The coins fly above everything; the top bar's counter shows through the dim backdrops.
