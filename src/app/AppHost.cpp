@@ -11,6 +11,7 @@
 #include "engine/Assets.h"
 #include "services/GameConfig.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 
 namespace app {
 
@@ -80,6 +81,9 @@ bool AppHost::Launch() {
   engine::Assets::SetClipProvider([](std::string_view name) { return art::Sounds::Get(name); });
   LoadSettings();
   OpenStores();
+  if (setup_.freshSeed) engine::Random::InitState(engine::Random::FreshSeed());
+  engine::Log::Info("(App) random seed " + std::to_string(engine::Random::Seed()) + " (replay with --seed " +
+                    std::to_string(engine::Random::Seed()) + ")");
   std::string scene = setup_.startScene.empty() ? DefaultStartScene() : setup_.startScene;
   if (!engine::Scenes::Find(scene)) {
     engine::Log::Error("Scene '" + scene + "' does not exist");
