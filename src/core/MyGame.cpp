@@ -92,7 +92,7 @@ void MyGame::BuildUi() {
   videoAddDiamondBtn = video->AddComponent<engine::Button>();
   AddNode(*video, "videoIcon", {90, 90}, {-210, 0, 0})->AddComponent<engine::Image>(art::sprite::kVideo);
   AddNode(*video, "diamondIcon", {80, 80}, {-100, 0, 0})->AddComponent<engine::Image>(art::sprite::kDiamond);
-  AddLabel(*video, "amountText", "+" + std::to_string(kShopVideoDiamonds), {180, 100}, {20, 0, 0}, 60, Color::White())
+  AddLabel(*video, "amountText", std::string("+").append(std::to_string(kShopVideoDiamonds)), {180, 100}, {20, 0, 0}, 60, Color::White())
       ->bold = true;
   AddLabel(*video, "freeText", Text("Shop.Free"), {160, 90}, {200, 0, 0}, 46, Color::White());
   AddLabel(*shopPanel, "tipsText", Text("Shop.VideoTips"), {780, 90}, {0, -300, 0}, 40, Color::Hex(0x555555));
