@@ -116,22 +116,25 @@ void AppHost::LoadSettings() {
     engine::Log::Error("Settings file '" + setup_.configPath + "' not used: " + (in ? error : "cannot be read"));
 }
 
-void BindNativeAssets() {
+fs::path FindAssetsFolder(const char* envPath, const fs::path& exe, const fs::path& sourceTreeAssets) {
   std::vector<fs::path> roots;
-  if (const char* env = std::getenv("PP_ASSETS")) roots.emplace_back(env);
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
+  if (envPath) roots.emplace_back(envPath);
+  if (!exe.empty()) {
     roots.push_back(exe.parent_path() / "assets");
     roots.push_back(exe.parent_path() / "../share/pocket-puzzles/assets");
   }
-  roots.emplace_back(PP_ASSETS_DIR);
-  fs::path found;
+  roots.push_back(sourceTreeAssets);
+  std::error_code ec;
   for (auto& r : roots)
-    if (fs::is_directory(r, ec)) {
-      found = r;
-      break;
-    }
+    if (fs::is_directory(r, ec)) return r;
+  return {};
+}
+
+void BindNativeAssets() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe.clear();
+  const fs::path found = FindAssetsFolder(std::getenv("PP_ASSETS"), exe, PP_ASSETS_DIR);
   if (found.empty()) engine::Log::Error("No assets folder found; set PP_ASSETS to the game's assets folder");
   engine::Assets::SetTextReader([found](std::string_view rel) -> std::optional<std::string> {
     if (found.empty()) return std::nullopt;

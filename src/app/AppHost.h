@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,7 +73,11 @@ class AppHost {
 void RegisterAllScenes();
 // The scene shown at launch when nothing else is asked for.
 const char* DefaultStartScene();
-// Binds the asset reader to the assets folder found next to the program or in the source tree.
+// Binds the asset reader to the folder FindAssetsFolder finds.
 void BindNativeAssets();
+// The assets folder: $PP_ASSETS, else "assets" next to the executable, else the install
+// prefix's share/pocket-puzzles/assets, else the source tree's (a build tree). Empty if none.
+std::filesystem::path FindAssetsFolder(const char* envPath, const std::filesystem::path& exe,
+                                       const std::filesystem::path& sourceTreeAssets);
 
 }  // namespace app

@@ -1,5 +1,5 @@
 #include "AdsFixture.h"
-#include "../KitTestSupport.h"
+#include "../ui/KitTestSupport.h"
 #include "engine/Doubles.h"
 #include "services/KV_OfflineUi.h"
 #include "ui/MySoundUtility.h"

@@ -41,4 +41,25 @@ TEST(AppHostTest, TheDataFolderKeepsTheLatestRunsLogAndProgress) {
   fs::remove_all(dir);
 }
 
+// An installed copy must find the assets beside it or in its prefix before the build's source tree.
+TEST(AppHostTest, TheAssetsFolderIsLookedForBesideTheProgramThenInThePrefixThenInTheSourceTree) {
+  const fs::path t = fs::temp_directory_path() / ("pp-assets-" + std::to_string(::getpid()));
+  fs::remove_all(t);
+  const fs::path exe = t / "prefix/bin/pocket-puzzles", beside = t / "prefix/bin/assets",
+                 shared = t / "prefix/share/pocket-puzzles/assets", source = t / "src/assets",
+                 env = t / "env";
+  for (const fs::path& d : {exe.parent_path(), source}) fs::create_directories(d);
+  const auto find = [&](const char* envPath) { return app::FindAssetsFolder(envPath, exe, source); };
+  EXPECT_EQ(find(nullptr), source);
+  fs::create_directories(shared);
+  EXPECT_TRUE(fs::equivalent(find(nullptr), shared));
+  fs::create_directories(beside);
+  EXPECT_EQ(find(nullptr), beside);
+  EXPECT_EQ(find(env.c_str()), beside);  // a variable naming a missing folder is passed over
+  fs::create_directories(env);
+  EXPECT_EQ(find(env.c_str()), env);
+  EXPECT_EQ(app::FindAssetsFolder(nullptr, {}, t / "none"), fs::path());
+  fs::remove_all(t);
+}
+
 }  // namespace

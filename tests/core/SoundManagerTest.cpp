@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "../KitTestSupport.h"
+#include "../ui/KitTestSupport.h"
 #include "core/GameData.h"
 #include "core/GameVibration.h"
 #include "core/MyShake.h"

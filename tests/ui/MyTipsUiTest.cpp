@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../KitTestSupport.h"
+#include "KitTestSupport.h"
 #include "engine/Doubles.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
