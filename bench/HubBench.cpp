@@ -46,6 +46,7 @@ struct Rig {
 
 void Setup() {
   app::BindNativeAssets();
+  app::ChooseAdNetwork();
   engine::Assets::SetClipProvider([](std::string_view name) { return art::Sounds::Get(name); });
   hub::RegisterHubScenes();
   app::RegisterAllScenes();

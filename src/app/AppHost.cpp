@@ -8,15 +8,26 @@
 #include "backends/native/AnalyticsLog.h"
 #include "backends/native/SqliteStore.h"
 #include "art/Sounds.h"
+#include "art/SpriteNames.h"
+#include "backends/testads/TestAdNetwork.h"
 #include "engine/Assets.h"
 #include "services/GameConfig.h"
+#include "services/KV_Ads.h"
 #include "engine/Log.h"
 
 namespace app {
 
 namespace fs = std::filesystem;
 
-AppHost::AppHost() : world_(std::make_unique<engine::World>()) {}
+void ChooseAdNetwork() {
+  KV_Ads::makeNetwork = [](engine::World& world) -> std::unique_ptr<engine::ads::IAdNetwork> {
+    namespace s = art::sprite;
+    return std::make_unique<testads::TestAdNetwork>(
+        world, testads::TestAdLook{s::kWhite, s::kPanel, s::kBtnGreen, s::kClose, s::kBannerStrip, s::kVideo});
+  };
+}
+
+AppHost::AppHost() : world_(std::make_unique<engine::World>()) { ChooseAdNetwork(); }
 
 AppHost::~AppHost() {
   // The scene goes first: its components may still talk to the stores and the platform.

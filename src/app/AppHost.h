@@ -69,6 +69,8 @@ class AppHost {
   bool removeDataDir_ = false;
 };
 
+// The ad network the services' adapter uses: the stand-in test network on every platform for now.
+void ChooseAdNetwork();
 // Every scene of the game, registered once per process.
 void RegisterAllScenes();
 // The scene shown at launch when nothing else is asked for.

@@ -14,7 +14,7 @@
 #include "engine/Doubles.h"
 #include "engine/Presentation.h"
 #include "engine/Store.h"
-#include "engine/ads/TestAdNetwork.h"
+#include "backends/testads/TestAdNetwork.h"
 #include "services/GameConfig.h"
 #include "services/KV_Ads.h"
 
@@ -71,8 +71,8 @@ struct Launch {
   void Run(double seconds) {
     for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) host.world().Step(1.f / 60);
   }
-  engine::ads::TestAdNetwork* Network() const {
-    return KV_Ads::instance ? static_cast<engine::ads::TestAdNetwork*>(KV_Ads::instance->network.get()) : nullptr;
+  testads::TestAdNetwork* Network() const {
+    return KV_Ads::instance ? static_cast<testads::TestAdNetwork*>(KV_Ads::instance->network.get()) : nullptr;
   }
   app::AppHost host;
 };

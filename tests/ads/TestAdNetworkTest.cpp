@@ -6,10 +6,11 @@
 #include "engine/Doubles.h"
 #include "engine/Presentation.h"
 #include "engine/World.h"
-#include "engine/ads/TestAdNetwork.h"
+#include "backends/testads/TestAdNetwork.h"
 
 using namespace engine;
 using namespace engine::ads;
+using namespace testads;
 
 namespace {
 

@@ -3,9 +3,12 @@
 
 #include "engine/Presentation.h"
 #include "engine/World.h"
-#include "engine/ads/TestAdNetwork.h"
+#include "backends/testads/TestAdNetwork.h"
 
-namespace engine::ads {
+namespace testads {
+
+using namespace engine;
+using namespace engine::ads;
 
 namespace {
 
@@ -145,4 +148,4 @@ Node* TestAdNetwork::MakeConsentView(std::function<void()> onAccept) {
   return root;
 }
 
-}  // namespace engine::ads
+}  // namespace testads
