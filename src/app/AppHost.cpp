@@ -72,15 +72,15 @@ void AppHost::OpenStores() {
       removeDataDir_ = true;
     }
   }
-  if (dir.empty()) dir = engine::native::DefaultDataDir();
+  if (dir.empty()) dir = backends::native::DefaultDataDir();
   dataDirUsed_ = dir;
-  auto opened = engine::native::SqliteDatabase::Open(dir);
+  auto opened = backends::native::SqliteDatabase::Open(dir);
   prefs_ = std::move(opened.prefs);
   saveFile_ = std::move(opened.saveFile);
   persistent_ = opened.persistent;
   engine::PlayerPrefs::Bind(prefs_.get());
   engine::SaveFile::Bind(saveFile_.get());
-  analytics_ = std::make_unique<engine::native::AnalyticsLog>(persistent_ ? dataDirUsed_ : "");
+  analytics_ = std::make_unique<backends::native::AnalyticsLog>(persistent_ ? dataDirUsed_ : "");
   if (persistent_) OpenLogFile();
   world_->onSceneLoaded = [this](const std::string&) { prefs_->Maintain(); };
 }

@@ -9,7 +9,9 @@
 #include "engine/Store.h"
 #include "engine/World.h"
 
-namespace engine::native {
+namespace backends::native {
+
+using namespace engine;
 class AnalyticsLog;
 }
 
@@ -60,7 +62,7 @@ class AppHost {
   std::unique_ptr<engine::IHttp> http_;
   std::unique_ptr<engine::IPrefsStore> prefs_;
   std::unique_ptr<engine::ISaveFileStore> saveFile_;
-  std::unique_ptr<engine::native::AnalyticsLog> analytics_;
+  std::unique_ptr<backends::native::AnalyticsLog> analytics_;
   Setup setup_;
   std::string dataDirUsed_;
   bool persistent_ = false;

@@ -367,7 +367,7 @@ class Runner {
       DumpTree(w, n, out_);
     } else if (cmd == "screenshot") {
       std::string e;
-      if (!engine::headless::SaveScreenshotPng(w, a[1], &e)) return Error("screenshot " + a[1] + ": " + e);
+      if (!backends::headless::SaveScreenshotPng(w, a[1], &e)) return Error("screenshot " + a[1] + ": " + e);
     }
     return 0;
   }

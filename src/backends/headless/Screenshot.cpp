@@ -8,7 +8,9 @@
 
 #include "backends/sdl/Renderer.h"
 
-namespace engine::headless {
+namespace backends::headless {
+
+using namespace engine;
 namespace {
 
 struct SoftwareTarget {
@@ -43,4 +45,4 @@ bool SaveScreenshotPng(const World& world, const std::string& path, std::string*
   return true;
 }
 
-}  // namespace engine::headless
+}  // namespace backends::headless

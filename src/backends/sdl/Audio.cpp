@@ -9,7 +9,9 @@
 
 #include "engine/Log.h"
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 namespace {
 
 // A mono 16-bit WAV in memory, so the mixer converts rate and channels for us.
@@ -134,4 +136,4 @@ bool Audio::IsPlaying(VoiceId v) {
   return ch >= 0 && Mix_Playing(ch) && !Mix_Paused(ch);
 }
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

@@ -8,7 +8,9 @@
 
 #include "engine/Platform.h"
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 
 class Audio : public IAudio {
  public:
@@ -37,4 +39,4 @@ class Audio : public IAudio {
   VoiceId next_ = 1;
 };
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

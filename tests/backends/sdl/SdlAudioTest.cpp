@@ -23,7 +23,7 @@ struct EnvScope {
 
 TEST(SdlAudio, WithoutADeviceTheGameGoesOnSilently) {
   EnvScope env("SDL_AUDIODRIVER", "no-such-driver");
-  engine::sdl::Audio audio;
+  backends::sdl::Audio audio;
   EXPECT_FALSE(audio.ok());
   auto v = audio.Play(art::Sounds::Get("buttonSound"), 1, false);
   EXPECT_NE(v, 0u);
@@ -33,7 +33,7 @@ TEST(SdlAudio, WithoutADeviceTheGameGoesOnSilently) {
 
 TEST(SdlAudio, VoicesOverlapPauseAndStop) {
   EnvScope env("SDL_AUDIODRIVER", "dummy");
-  engine::sdl::Audio audio;
+  backends::sdl::Audio audio;
   ASSERT_TRUE(audio.ok());
   auto music = art::Sounds::Get("bgMusic");
   std::vector<engine::VoiceId> voices;
