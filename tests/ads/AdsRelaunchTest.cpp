@@ -11,7 +11,7 @@
 #include "app/Script.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Presentation.h"
 #include "engine/Store.h"
 #include "backends/testads/TestAdNetwork.h"
@@ -61,7 +61,7 @@ struct Launch {
         R"({"IntAdRate": 30, "adIds": {"appId": "a6650f1c2b3d4e", "appKey": "0123456789abcdef0123456789abcdef",
             "opnPlacementId": "opn", "homBnrPlacementId": "hom", "gamBnrPlacementId": "gam",
             "rwdPlacementId": "rwd", "intPlacementId": "int"}})"));
-    host.SetDevice(std::make_unique<engine::FakeDevice>());
+    host.SetDevice(std::make_unique<backends::headless::FakeDevice>());
     host.setup().dataDir = dir;
     host.world().SetClockStart(start);
     host.OpenStores();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Presentation.h"
 #include "engine/World.h"
 #include "backends/testads/TestAdNetwork.h"
@@ -11,6 +11,7 @@
 using namespace engine;
 using namespace engine::ads;
 using namespace testads;
+using backends::headless::FakeDevice;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/AppHost.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Log.h"
 
 namespace {
@@ -24,8 +24,8 @@ TEST(AppHostTest, TheDataFolderKeepsTheLatestRunsLogAndProgress) {
   fs::remove_all(dir);
   for (const char* line : {"first run", "second run"}) {
     app::AppHost host;
-    host.SetAudio(std::make_unique<engine::RecordingAudio>(&host.world()));
-    host.SetDevice(std::make_unique<engine::FakeDevice>());
+    host.SetAudio(std::make_unique<backends::headless::RecordingAudio>(&host.world()));
+    host.SetDevice(std::make_unique<backends::headless::FakeDevice>());
     host.setup().dataDir = dir.string();
     host.setup().startScene = "Sandbox";
     ASSERT_TRUE(host.Launch());

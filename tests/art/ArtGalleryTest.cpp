@@ -6,7 +6,7 @@
 #include <set>
 
 #include "art/Gallery.h"
-#include "backends/headless/Screenshot.h"
+#include "backends/sdl/Screenshot.h"
 #include "engine/World.h"
 
 TEST(Gallery, ScreenshotShowsAPicture) {
@@ -19,7 +19,7 @@ TEST(Gallery, ScreenshotShowsAPicture) {
   auto path = (std::filesystem::temp_directory_path() / "pp_gallery_test.png").string();
   std::filesystem::remove(path);
   std::string error;
-  ASSERT_TRUE(backends::headless::SaveScreenshotPng(w, path, &error)) << error;
+  ASSERT_TRUE(backends::sdl::SaveScreenshotPng(w, path, &error)) << error;
   SDL_Surface* img = IMG_Load(path.c_str());
   ASSERT_TRUE(img) << IMG_GetError();
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_XRGB8888, 0);
@@ -38,6 +38,6 @@ TEST(Gallery, ScreenshotShowsAPicture) {
 TEST(Gallery, ScreenshotReportsAnUnwritablePath) {
   engine::World w;
   std::string error;
-  EXPECT_FALSE(backends::headless::SaveScreenshotPng(w, "/nonexistent-dir/x.png", &error));
+  EXPECT_FALSE(backends::sdl::SaveScreenshotPng(w, "/nonexistent-dir/x.png", &error));
   EXPECT_FALSE(error.empty());
 }

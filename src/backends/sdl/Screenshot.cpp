@@ -1,4 +1,4 @@
-#include "backends/headless/Screenshot.h"
+#include "backends/sdl/Screenshot.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,7 +8,7 @@
 
 #include "backends/sdl/Renderer.h"
 
-namespace backends::headless {
+namespace backends::sdl {
 
 using namespace engine;
 namespace {
@@ -38,11 +38,11 @@ bool SaveScreenshotPng(const World& world, const std::string& path, std::string*
   t.renderer = SDL_CreateSoftwareRenderer(t.surface);
   if (!t.renderer) return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
   // Cached textures belong to the SDL renderer that made them, so each shot has its own.
-  sdl::Renderer renderer(t.renderer);
+  Renderer renderer(t.renderer);
   renderer.Render(world.CollectDrawList());
   SDL_RenderPresent(t.renderer);
   if (IMG_SavePNG(t.surface, path.c_str()) != 0) return fail(std::string("cannot write PNG: ") + IMG_GetError());
   return true;
 }
 
-}  // namespace backends::headless
+}  // namespace backends::sdl

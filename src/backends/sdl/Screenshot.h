@@ -3,7 +3,7 @@
 
 #include "engine/World.h"
 
-namespace backends::headless {
+namespace backends::sdl {
 
 using namespace engine;
 
@@ -11,4 +11,4 @@ using namespace engine;
 // no display. False (with a reason in *error) when drawing or writing fails.
 bool SaveScreenshotPng(const World& world, const std::string& path, std::string* error = nullptr);
 
-}  // namespace backends::headless
+}  // namespace backends::sdl
