@@ -38,8 +38,6 @@ echo "install: an installed copy starts headless"
 
 # Web guard: nothing unportable in the engine, the art and the game code.
 export NODE_PATH=/usr/share/nodejs
-if [ ! -f build-web/CMakeCache.txt ]; then
-  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DPP_WEB_GUARD=ON > /dev/null
-fi
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DPP_WEB_GUARD=ON -DPP_WERROR=ON > /dev/null
 cmake --build build-web -j"$jobs"
 echo "web guard: the engine, art and game libraries compile with emcc"
