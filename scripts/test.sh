@@ -33,6 +33,9 @@ cmake --build build-release -j"$jobs"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install build-release --prefix "$prefix" > /dev/null
+for f in bin/pocket-puzzles share/pocket-puzzles/assets/Localization.csv share/pocket-puzzles/assets/config.json; do
+  [ -f "$prefix/$f" ] || { echo "install: $f is missing" >&2; exit 1; }
+done
 "$prefix/bin/pocket-puzzles" --headless --script tests/install/installed_start.txt
 echo "install: an installed copy starts headless"
 
