@@ -75,8 +75,8 @@ TEST(AppHostTest, EachDesktopLaunchDealsNewBoardsAndNamesItsSeedInTheLog) {
   for (int run = 0; run < 2; ++run) {
     fs::remove_all(dir);
     app::AppHost host;
-    host.SetAudio(std::make_unique<engine::RecordingAudio>(&host.world()));
-    host.SetDevice(std::make_unique<engine::FakeDevice>());
+    host.SetAudio(std::make_unique<backends::headless::RecordingAudio>(&host.world()));
+    host.SetDevice(std::make_unique<backends::headless::FakeDevice>());
     host.setup().dataDir = dir.string();
     host.setup().startScene = "Sandbox";
     host.setup().freshSeed = true;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "backends/sdl/Window.h"
-#include "../hub/HubFixture.h"
+#include "../../hub/HubFixture.h"
 
 namespace {
 
@@ -14,13 +14,13 @@ class FramePaceTest : public hub_test::HubFixture {
  protected:
   // Frames stepped while the real window loop runs the current screen for `seconds`.
   int64_t SteppedOver(double seconds) {
-    engine::sdl::WindowOptions o;
+    backends::sdl::WindowOptions o;
     o.width = 270, o.height = 480;
     o.maxSeconds = seconds;
     o.fitToDisplay = false;
-    engine::sdl::WindowOptions::Stats stats;
+    backends::sdl::WindowOptions::Stats stats;
     o.stats = &stats;
-    EXPECT_EQ(engine::sdl::RunWindow(w(), o), 0);
+    EXPECT_EQ(backends::sdl::RunWindow(w(), o), 0);
     return stats.stepped;
   }
 };
