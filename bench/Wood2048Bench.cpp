@@ -102,7 +102,7 @@ struct Target {
 void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
   Screen screen;
   Target t;
-  engine::sdl::Renderer r(t.r);
+  backends::sdl::Renderer r(t.r);
   auto* ui = screen.w.FindPath("Wood2048Canvas")->GetComponent<Wood2048>();
   double worstMs = 0, sumMs = 0, worstFlightMs = 0;
   int frames = 0, moving = 0, swipes = 0;
@@ -179,7 +179,7 @@ void BM_RenderWood2048Still(benchmark::State& state) {
   screen.board->SetBoard(FromRows(kPairs));
   screen.w.Step(kDt);
   Target t;
-  engine::sdl::Renderer r(t.r);
+  backends::sdl::Renderer r(t.r);
   auto list = screen.w.CollectDrawList();
   r.Render(list);
   for (auto _ : state) {

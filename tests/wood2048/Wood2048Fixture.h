@@ -12,7 +12,7 @@
 #include "core/GameData.h"
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "games/wood2048/Btn2048.h"
@@ -163,8 +163,8 @@ class Wood2048Fixture : public ServicesFixture {
   static std::string L(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
   int Tiles() const { return w2048::kSlots - w2048::EmptyCount(board()->numMap); }
 
-  engine::RecordingAudio audio;
-  engine::RecordingHaptics haptics;
+  backends::headless::RecordingAudio audio;
+  backends::headless::RecordingHaptics haptics;
   VideoAdapter* adapter = nullptr;
 };
 
