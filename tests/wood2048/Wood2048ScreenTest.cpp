@@ -257,6 +257,11 @@ TEST_F(Wood2048ScreenTest, SwitchesBackAndMenu) {
   EXPECT_TRUE(Active("shakeOffObj"));
   Tap("addMoneyBtn");
   EXPECT_TRUE(MyGame::Instance->shopUI->activeSelf());
+  // A stroke across the shop panel is not a swipe on the board under it.
+  SetBoard({{{0, 0, 0, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}});
+  SwipeAndSettle(Dir::Left);
+  EXPECT_EQ(board()->numMap.at(1, 4), 2);
+  EXPECT_EQ(ui()->step, 0);
   MyGame::Instance->shopUI->SetActive(false);
   Tap("backHomeBtn");
   Frames(2);
