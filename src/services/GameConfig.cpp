@@ -247,6 +247,7 @@ struct Settings {
   bool isCnVersion = false;
   std::string reviewUrl, storeUrl, houseAdConfigFolder, privacyUrl, termsUrl, thirdUrl;
   GameConfig::AdIds ids;
+  GameConfig::AchievementIds achievements;
 };
 Settings& Current() {
   static Settings s;
@@ -383,6 +384,7 @@ std::string GameConfig::PrivacyUrl() { return Current().privacyUrl; }
 std::string GameConfig::TermsUrl() { return Current().termsUrl; }
 std::string GameConfig::ThirdUrl() { return Current().thirdUrl; }
 const GameConfig::AdIds& GameConfig::Ids() { return Current().ids; }
+const GameConfig::AchievementIds& GameConfig::Achievements() { return Current().achievements; }
 
 bool GameConfig::LoadFromJsonText(std::string_view text, std::string* error) {
   std::string why;
@@ -441,6 +443,11 @@ bool GameConfig::LoadFromJsonText(std::string_view text, std::string* error) {
     a.Text(*ids, "intPlacementId", next.ids.intPlacementId);
     a.TextList(*ids, "otherNetworkUnitIds", next.ids.otherNetworkUnitIds);
     a.Text(*ids, "storeClientId", next.ids.storeClientId);
+  }
+  if (auto* ach = a.Section(*obj, "achievementIds")) {
+    a.Text(*ach, "wood2048_1024", next.achievements.wood2048_1024);
+    a.Text(*ach, "wood2048_2048", next.achievements.wood2048_2048);
+    a.Text(*ach, "wood2048_4096", next.achievements.wood2048_4096);
   }
   if (!a.ok()) {
     if (error) *error = why;

@@ -8,11 +8,6 @@
 // when one is set (tests, a future platform backend).
 namespace KV_GameServices {
 
-// The three Wood 2048 achievements (1024, 2048, 4096), 18-character ids of the game services.
-inline std::string achievement1024Id = "CgkIw2048Ach1024AA";
-inline std::string achievement2048Id = "CgkIw2048Ach2048AA";
-inline std::string achievement4096Id = "CgkIw2048Ach4096AA";
-
 inline std::function<void(const std::string& id, double percent)> reporter;
 
 void ReportProgress(std::string_view achievementId, double percent);

@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, UnlockDialog,
                                            UnlockCase{2048, 90, "Game.Cool"}, UnlockCase{4096, 100, "Game.NO1"}));
 
 TEST_F(Wood2048ScreenTest, BigNumbersReportTheirAchievementAndNumbersAbove4096AreWritten) {
+  // The ids are build configuration.
+  ASSERT_TRUE(GameConfig::LoadFromJsonText(R"({"achievementIds": {"wood2048_1024": "CgkIbuild1024idAA"}})"));
   std::vector<std::string> reported;
   KV_GameServices::reporter = [&](const std::string& id, double) { reported.push_back(id); };
   Open();
@@ -120,7 +122,7 @@ TEST_F(Wood2048ScreenTest, BigNumbersReportTheirAchievementAndNumbersAbove4096Ar
   LandScores();
   KV_GameServices::reporter = nullptr;
   std::sort(reported.begin(), reported.end());  // the score flights land in any order
-  EXPECT_EQ(reported, (std::vector<std::string>{KV_GameServices::achievement1024Id, KV_GameServices::achievement4096Id}));
+  EXPECT_EQ(reported, (std::vector<std::string>{"CgkIbuild1024idAA", GameConfig::Achievements().wood2048_4096}));
   const Btn2048* big = Game4_4::btnMap[static_cast<size_t>(w2048::Slot(3, 1))];
   ASSERT_NE(big, nullptr);
   EXPECT_EQ(big->myNum, 8192);

@@ -16,6 +16,7 @@
 #include "engine/Tween.h"
 #include "games/wood2048/Game4_4.h"
 #include "games/wood2048/Wood2048Save.h"
+#include "services/GameConfig.h"
 #include "services/KV_AdServices.h"
 #include "services/KV_GameServices.h"
 #include "services/KV_SocialServices.h"
@@ -287,9 +288,9 @@ void Wood2048::ShowUnlockNumUI(int score) {
     if (game4_4Scripts) game4_4Scripts->GameStoped();
     SetText(unlockNumTipsText, Localized(u.tip));
     if (score == 512 && KV_SocialServices::instance) KV_SocialServices::instance->AskShowReviewUi();
-    if (score == 1024) KV_GameServices::ReportProgress(KV_GameServices::achievement1024Id, 100);
-    if (score == 2048) KV_GameServices::ReportProgress(KV_GameServices::achievement2048Id, 100);
-    if (score == 4096) KV_GameServices::ReportProgress(KV_GameServices::achievement4096Id, 100);
+    if (score == 1024) KV_GameServices::ReportProgress(GameConfig::Achievements().wood2048_1024, 100);
+    if (score == 2048) KV_GameServices::ReportProgress(GameConfig::Achievements().wood2048_2048, 100);
+    if (score == 4096) KV_GameServices::ReportProgress(GameConfig::Achievements().wood2048_4096, 100);
     return;
   }
 }
