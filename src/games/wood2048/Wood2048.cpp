@@ -153,8 +153,10 @@ void Wood2048::AddOneStep(int step1) {
 void Wood2048::AddScore(int score, engine::Vec2 pos) {
   engine::Node* text = world().Instantiate(aniTextPerfab, aniTextLayer ? aniTextLayer : node());
   text->SetWorldPosition(pos);
+  std::string shown("+");
+  shown += std::to_string(score);
   for (const auto& child : text->children())
-    if (auto* label = child->GetComponent<engine::Label>()) label->text = "+" + std::to_string(score);
+    if (auto* label = child->GetComponent<engine::Label>()) label->text = shown;
   SoundManager::PlayScoreOutSound();
   ++inFlight_;
   const float x = engine::Random::Range(0.0f, kTextMaxDelay);
@@ -357,8 +359,10 @@ engine::Routine Wood2048::IEStartCheckRewards() {
     countdownRoutine_ = 0;
     RestartBoardIfNoDialog();
   } else if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048NeedHelp)) {
+    // A board that ended meanwhile has its own offer open: the help must not reopen it.
+    if (isGameOver) co_return;
     if (game4_4Scripts) game4_4Scripts->Delete2_4();
-    if (!isGameOver) HideEndDialog();
+    HideEndDialog();
   }
 }
 
