@@ -19,7 +19,10 @@ engine::Button* AddAnswer(engine::Node* panel, const char* name, const char* spr
   return kit::Button(panel, name, {.pos = pos, .size = {250, 120}},
                      {.sprite = sprite,
                       .caption = std::move(text),
-                      .captionStyle = {.size = 44, .color = engine::Color::White(), .bold = true, .wrap = false},
+                      .captionStyle = {.size = 44,
+                                       .color = kit::CaptionColor(sprite, engine::Color::White()),
+                                       .bold = true,
+                                       .wrap = false},
                       .captionSize = {226, 100},
                       .lift = 0});
 }

@@ -77,7 +77,7 @@ void BuildSheet(engine::World& w, std::function<void()> done) {
                               panel, "notNowBtn", {.pos = {0, -190}, .size = {300, 110}},
                               {.sprite = art::sprite::kBtnGrey,
                                .caption = Localization::Text("Rate.NotNow"),
-                               .captionStyle = {.size = 44, .color = engine::Color::White()},
+                               .captionStyle = {.size = 44, .color = kit::CaptionColor(art::sprite::kBtnGrey, engine::Color::White())},
                                .captionSize = {280, 90},
                                .lift = 0});
                           notNow->onClick.Subscribe([sheetNode] {

@@ -1,11 +1,16 @@
 #include "ui/Kit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
 
 namespace kit {
+
+engine::Color CaptionColor(std::string_view sprite, engine::Color onColoured) {
+  return sprite == art::sprite::kBtnGrey ? art::palette::kInk : onColoured;
+}
 
 engine::Node* Panel(engine::Node* parent, const char* name, Rect at) {
   engine::Node* n = parent->CreateChild(name);
@@ -41,7 +46,7 @@ engine::Button* Button(engine::Node* parent, const char* name, Rect at, ButtonSt
   engine::Node* n = Panel(parent, name, at);
   n->AddComponent<engine::Image>(style.sprite);
   auto* button = n->AddComponent<engine::Button>();
-  if (!style.caption.empty()) Caption(button, style.caption, style);
+  if (!style.caption.empty()) Caption(button, std::move(style.caption), style);
   return button;
 }
 

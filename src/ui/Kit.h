@@ -6,6 +6,7 @@
 //   kit::Button(panel, "okBtn", {.pos = {0, -200}, .size = {340, 136}},
 //               {.sprite = sprite::kBtnGreen, .caption = "OK"});
 #include <string>
+#include <string_view>
 
 #include "engine/Node.h"
 #include "engine/Presentation.h"
@@ -45,6 +46,10 @@ struct ButtonStyle {
   engine::Vec2 captionSize{};
   float lift = 4;
 };
+
+// A caption colour that reads on the sprite: dark ink on the light grey (secondary) button,
+// `onColoured` on the others.
+engine::Color CaptionColor(std::string_view sprite, engine::Color onColoured);
 
 // A plain node: a container or a place for a controller.
 engine::Node* Panel(engine::Node* parent, const char* name, Rect at);
