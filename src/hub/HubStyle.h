@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "hub/LocalizedText.h"
+#include "core/DialogKit.h"
 #include "ui/Kit.h"
 
 namespace hub_style {

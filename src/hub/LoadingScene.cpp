@@ -117,6 +117,7 @@ void BuildLoadingScene(engine::World& world) {
   content->localScale = {fit, fit, 1};
 
   auto* loading = root->AddComponent<HomeLoading>();
+  loading->isCnVersion = GameConfig::IsCnVersion();
   kit::Image(content, "Logo", {.pos = {0, 260}, .size = {760, 640}}, {.sprite = sprite::kLoadingLogo});
 
   hub_style::Keyed(kit::Label(content, "Tips", {.pos = {0, -420}, .size = {800, 80}}, "", hub_style::Text(46, pal::kTextLight)),

@@ -12,6 +12,7 @@
 #include "ui/KitLocalization.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
+#include "core/DialogKit.h"
 #include "ui/Kit.h"
 #include "ui/MyUtility.h"
 

@@ -12,6 +12,7 @@
 #include "services/KV_PrivacyServices.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
+#include "core/DialogKit.h"
 #include "ui/Kit.h"
 
 using KV_Utility::MyAniUtility;

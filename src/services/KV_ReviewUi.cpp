@@ -4,6 +4,7 @@
 #include "engine/Assets.h"
 #include "engine/Localization.h"
 #include "services/KV_SocialServices.h"
+#include "core/DialogKit.h"
 #include "ui/Kit.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"

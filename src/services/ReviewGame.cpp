@@ -8,6 +8,7 @@
 #include "services/GameConfig.h"
 #include "services/KV_SocialServices.h"
 #include "services/MyDebug.h"
+#include "core/DialogKit.h"
 #include "ui/Kit.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"

@@ -47,10 +47,6 @@ struct ButtonStyle {
   float lift = 4;
 };
 
-// A caption colour that reads on the sprite: dark ink on the light grey (secondary) button,
-// `onColoured` on the others.
-engine::Color CaptionColor(std::string_view sprite, engine::Color onColoured);
-
 // A plain node: a container or a place for a controller.
 engine::Node* Panel(engine::Node* parent, const char* name, Rect at);
 engine::Image* Image(engine::Node* parent, const char* name, Rect at, ImageStyle style);
@@ -62,15 +58,6 @@ engine::Label* Caption(engine::Button* button, std::string text, const ButtonSty
 engine::Button* IconButton(engine::Node* parent, const char* name, engine::Vec2 pos, float diameter,
                            const char* backdrop, const char* icon, float iconPart = 0.62f);
 
-// The dialog family: a dim backdrop that swallows touches, and a panel with an optional
-// ribbon title (its label "Text" is returned through title).
-engine::Image* Backdrop(engine::Node* parent, const char* name, engine::Vec2 size, bool touchable = false);
-struct DialogStyle {
-  bool ribbon = false;  // a title ribbon "Title" across the top edge
-  std::string title{};  // its text
-  bool touchable = false;
-};
-engine::Node* DialogPanel(engine::Node* parent, const char* name, Rect at, DialogStyle style,
-                          engine::Label** title = nullptr);
+// The dialog family and the game's look for it are in core/DialogKit.h.
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/World.h"
+#include "core/DialogKit.h"
 #include "ui/Kit.h"
 
 namespace {

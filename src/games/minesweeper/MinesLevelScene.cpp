@@ -10,6 +10,7 @@
 #include "core/SceneNames.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
+#include "core/DialogKit.h"
 #include "ui/Kit.h"
 #include "games/minesweeper/BtnMapControl.h"
 #include "games/minesweeper/InitScene.h"
@@ -212,7 +213,7 @@ void AddDialogs(Node* canvas, UIcontrol* ui) {
   panel->localPosition = {0, 120, 0};
   kit::Label(panel, "Title", {.pos = {0, 230}, .size = {700, 110}}, Localization::Text("Mines.NoHintsTitle"), {.size = 68, .color = kInk, .bold = true});
   kit::Image(panel, "Icon", {.pos = {-60, 100}, .size = {150, 150}}, {.sprite = sprite::kHint});
-  kit::Label(panel, "Amount", {.pos = {90, 100}, .size = {170, 120}}, "+" + std::to_string(UIcontrol::kVideoTips), {.size = 80, .color = kInk, .bold = true});
+  kit::Label(panel, "Amount", {.pos = {90, 100}, .size = {170, 120}}, std::string("+").append(std::to_string(UIcontrol::kVideoTips)), {.size = 80, .color = kInk, .bold = true});
   kit::Label(panel, "Body", {.pos = {0, -30}, .size = {740, 90}}, Localization::Text("Mines.NoHintsText"), {.size = 44, .color = pal::kInkSoft});
   ui->videoAddTipsBtn = kit::Button(panel, "videoAddTipsBtn", {.pos = {0, -170}, .size = {540, 150}}, {.sprite = sprite::kBtnGreen});
   kit::Image(ui->videoAddTipsBtn->node(), "Icon", {.pos = {-170, 4}, .size = {90, 90}}, {.sprite = sprite::kVideo});
