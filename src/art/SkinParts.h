@@ -52,12 +52,6 @@ void SoftShadow(const Pen& p, const Rect& r, float radius, float alpha);
 std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner, int points = 5, float rotDeg = 90);
 std::vector<Vec2> RegularPolygon(Vec2 c, float r, int sides, float rotDeg = 90);
 
-// Painters by family; each returns false for a name it does not know.
-bool PaintChrome(const Pen& p, std::string_view name, const Rect& r, float fill);   // panels, buttons, bars
-bool PaintIcon(const Pen& p, std::string_view name, const Rect& r);                // icons
-bool PaintBoard(const Pen& p, std::string_view name, const Rect& r);               // game cells and tiles
-bool PaintScenery(const Pen& p, std::string_view name, const Rect& r);             // backgrounds, cards, ads
-bool PaintWood2048(const Pen& p, std::string_view name, const Rect& r);            // 2048 board, cells, tiles
 // A wooden slab in one tone with faint grain (block pieces, 2048 tiles).
 void WoodTile(const Pen& p, const Rect& r, Color tone, int seed);
 

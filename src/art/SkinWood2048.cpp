@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "art/SkinPainters.h"
 #include "art/SkinParts.h"
 #include "art/SpriteNames.h"
 
@@ -21,6 +22,7 @@ constexpr Color kRamp[] = {
     pal::H(0xBB6632), pal::H(0xAC572B), pal::H(0x9C4A25), pal::H(0x8B3E20), pal::H(0x7A331C), pal::H(0x692A18),
 };
 constexpr Color kBigTone = pal::H(0x4A2412);
+constexpr Color kCellTone = pal::H(0x8E5E38);
 
 int StepOf(int v) {
   int k = 0;
@@ -81,46 +83,53 @@ void Frame(const Pen& p, const Rect& r) {
   p.RR(in.Inset(0, e * 0.2f).Offset(0, -e * 0.1f), rad * 0.7f, field);
 }
 
-}  // namespace
+void PaintBoardFrame(const Pen& p, std::string_view, const Rect& r, float) { Frame(p, r); }
 
-bool PaintWood2048(const Pen& p, std::string_view name, const Rect& r) {
-  using namespace sprite;
-  if (name == kWoodBoard) {
-    Frame(p, r);
-    return true;
-  }
-  if (name == kWoodBoardCell) {
-    Slot(p, r, pal::H(0x8E5E38));
-    return true;
-  }
-  if (name == kWood2048Grid) {
-    // One picture for the frame and every cell: one blit a frame instead of seventeen.
-    Frame(p, r);
-    const Vec2 c = r.center();
-    const float pitch = r.w() * kWood2048GridPitch, cell = r.w() * kWood2048GridCell;
-    for (int row = 0; row < 4; ++row)
-      for (int col = 0; col < 4; ++col) {
-        const float x = c.x + (static_cast<float>(col) - 1.5f) * pitch, y = c.y + (1.5f - static_cast<float>(row)) * pitch;
-        Slot(p, {x - cell / 2, y - cell / 2, x + cell / 2, y + cell / 2}, pal::H(0x8E5E38));
-      }
-    return true;
-  }
-  if (name == kWood2048Shadow) {
-    const Rect b = r.Inset(r.w() * 0.05f, r.h() * 0.12f);
-    p.RR(b, b.h() * 0.45f, {0.2f, 0.1f, 0.03f, 0.5f}, r.h() * 0.25f);
-    return true;
-  }
-  if (name == kWood2048Plate) {
-    const float rad = r.minSide() * 0.3f;
-    p.RR(r.Offset(0, -r.h() * 0.05f), rad, Shade(pal::kBoardWoodDark, 0.8f));
-    p.Grad(r.Inset(0, r.h() * 0.02f), rad, Lighten(pal::kBoardWood, 0.1f), pal::kBoardWoodDark);
-    return true;
-  }
-  if (!name.starts_with("wood2048/")) return false;
+void PaintCell(const Pen& p, std::string_view, const Rect& r, float) { Slot(p, r, kCellTone); }
+
+// One picture for the frame and every cell: one blit a frame instead of seventeen.
+void PaintGrid(const Pen& p, std::string_view, const Rect& r, float) {
+  Frame(p, r);
+  const Vec2 c = r.center();
+  const float pitch = r.w() * sprite::kWood2048GridPitch, cell = r.w() * sprite::kWood2048GridCell;
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) {
+      const float x = c.x + (static_cast<float>(col) - 1.5f) * pitch, y = c.y + (1.5f - static_cast<float>(row)) * pitch;
+      Slot(p, {x - cell / 2, y - cell / 2, x + cell / 2, y + cell / 2}, kCellTone);
+    }
+}
+
+void PaintShadow(const Pen& p, std::string_view, const Rect& r, float) {
+  const Rect b = r.Inset(r.w() * 0.05f, r.h() * 0.12f);
+  p.RR(b, b.h() * 0.45f, {0.2f, 0.1f, 0.03f, 0.5f}, r.h() * 0.25f);
+}
+
+void PaintPlate(const Pen& p, std::string_view, const Rect& r, float) {
+  const float rad = r.minSide() * 0.3f;
+  p.RR(r.Offset(0, -r.h() * 0.05f), rad, Shade(pal::kBoardWoodDark, 0.8f));
+  p.Grad(r.Inset(0, r.h() * 0.02f), rad, Lighten(pal::kBoardWood, 0.1f), pal::kBoardWoodDark);
+}
+
+bool PaintTileFamily(const Pen& p, std::string_view name, const Rect& r, float) {
   const int v = NumberAfter(name, "wood2048/");
   if (v < 0 && name != "wood2048/big") return false;
   Tile(p, r, v);
   return true;
+}
+
+constexpr NamedPainter kNamed[] = {
+    {sprite::kWoodBoard, PaintBoardFrame},     {sprite::kWoodBoardCell, PaintCell},
+    {sprite::kWood2048Grid, PaintGrid},        {sprite::kWood2048Shadow, PaintShadow},
+    {sprite::kWood2048Plate, PaintPlate},
+};
+
+constexpr PrefixPainter kFamilies[] = {{"wood2048/", PaintTileFamily}};
+
+}  // namespace
+
+const PainterTable& Wood2048Painters() {
+  static const PainterTable table{kNamed, kFamilies};
+  return table;
 }
 
 }  // namespace art::skin

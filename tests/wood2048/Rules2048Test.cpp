@@ -38,6 +38,10 @@ struct LineCase {
   int score;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.before[0] << ' ' << c.before[1] << ' ' << c.before[2] << ' ' << c.before[3] << ' ' << w2048::DirName(c.dir);
+}
+
 class LinePlanning : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LinePlanning, TravelPartnersAndResult) {

@@ -78,6 +78,7 @@ struct UnlockCase {
   int diamonds;
   const char* tip;
 };
+void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.tile; }
 
 class UnlockDialog : public Wood2048ScreenTest, public ::testing::WithParamInterface<UnlockCase> {};
 
@@ -109,7 +110,8 @@ TEST_P(UnlockDialog, FirstMergeIntoTheNumberOffersItsDiamondsOnce) {
 INSTANTIATE_TEST_SUITE_P(Numbers, UnlockDialog,
                          ::testing::Values(UnlockCase{128, 50, "Game.Good"}, UnlockCase{256, 60, "Game.Nice"},
                                            UnlockCase{512, 70, "Game.Beautiful"}, UnlockCase{1024, 80, "Game.Wahoo"},
-                                           UnlockCase{2048, 90, "Game.Cool"}, UnlockCase{4096, 100, "Game.NO1"}));
+                                           UnlockCase{2048, 90, "Game.Cool"}, UnlockCase{4096, 100, "Game.NO1"}),
+                         [](const auto& info) { return std::to_string(info.param.tile); });
 
 TEST_F(Wood2048ScreenTest, BigNumbersReportTheirAchievementAndNumbersAbove4096AreWritten) {
   // The ids are build configuration.
