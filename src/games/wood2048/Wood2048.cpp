@@ -5,6 +5,7 @@
 #include "core/ClockText.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
+#include "core/SceneNames.h"
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
@@ -370,18 +371,18 @@ engine::Routine Wood2048::IEStartCheckRewards() {
 
 void Wood2048::OnClickBackHomeBtn() {
   SoundManager::PlayBtnSound();
-  world().LoadScene("Home");
+  world().LoadScene(scenes::kHome);
 }
 
 void Wood2048::OnClickMenuBtn() {
   ShowIntAd();
   SoundManager::PlayBtnSound();
-  world().LoadScene("Home");
+  world().LoadScene(scenes::kHome);
 }
 
 void Wood2048::OnClickReplayBtn() {
   SoundManager::PlayBtnSound();
-  world().LoadScene("Wood2048");
+  world().LoadScene(scenes::kWood2048);
 }
 
 void Wood2048::OnClickAddMoneyBtn() {

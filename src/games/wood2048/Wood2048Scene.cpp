@@ -5,12 +5,15 @@
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
+#include "core/DialogKit.h"
+#include "core/SceneNames.h"
 #include "core/UICurrencyCollect.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
 #include "games/wood2048/Btn2048.h"
 #include "games/wood2048/Game4_4.h"
 #include "games/wood2048/Wood2048.h"
+#include "ui/Kit.h"
 
 namespace {
 
@@ -37,41 +40,31 @@ const Color kLight = pal::kTextLight;
 // The hub's banner stays up over the game screens at the bottom.
 float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4; }
 
-std::string Text(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+std::string Text(std::string_view key) { return engine::Localization::Text(key); }
 
+// Thin forms of the kit's calls in this screen's own order of arguments (size, then place).
 Node* AddNode(Node* parent, const char* name, Vec2 size, Vec3 pos = {}) {
-  Node* n = parent->CreateChild(name);
-  n->size = size;
-  n->localPosition = pos;
-  return n;
+  return kit::Panel(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z});
 }
 
 engine::Image* AddImage(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos = {}) {
-  auto* img = AddNode(parent, name, size, pos)->AddComponent<engine::Image>(sprite);
-  img->raycastTarget = false;
-  return img;
+  return kit::Image(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, {.sprite = sprite});
 }
 
 engine::Label* AddLabel(Node* parent, const char* name, const std::string& text, Vec2 size, Vec3 pos, float fontSize,
-                        Color color, bool bold = true) {
-  auto* label = AddNode(parent, name, size, pos)->AddComponent<engine::Label>(text, fontSize, color);
-  label->bold = bold;
-  label->shrinkToFit = true;
-  label->wrap = false;
-  return label;
+                        Color color) {
+  return kit::Label(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, text,
+                    {.size = fontSize, .color = color, .bold = true, .wrap = false});
 }
 
 engine::Button* AddButton(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos) {
-  Node* n = AddNode(parent, name, size, pos);
-  n->AddComponent<engine::Image>(sprite);
-  return n->AddComponent<engine::Button>();
+  return kit::Button(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, {.sprite = sprite});
 }
 
-// A full-screen dialog: a dim backdrop that takes every touch and a cream panel.
+// A full-screen dialog: a dim backdrop that takes every touch and a cream panel "Panel".
 Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize) {
-  Node* dialog = AddNode(canvas, name, canvas->size);
-  dialog->AddComponent<engine::Image>(sprite::kDimMask);
-  AddNode(dialog, "Panel", panelSize)->AddComponent<engine::Image>(sprite::kPanel);
+  Node* dialog = kit::Backdrop(canvas, name, canvas->size, true)->node();
+  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {});
   dialog->SetActive(false);
   return dialog;
 }
@@ -252,4 +245,4 @@ void BuildWood2048(engine::World& world) {
   canvas->Find("uICurrencyCollect")->SetAsLastSibling();
 }
 
-void RegisterWood2048Scene() { engine::Scenes::Register("Wood2048", BuildWood2048); }
+void RegisterWood2048Scene() { engine::Scenes::Register(scenes::kWood2048, BuildWood2048); }
