@@ -61,6 +61,17 @@ TEST(ScriptTest, SetupCommandsAfterLaunchAreErrors) {
   EXPECT_NE(r.err.find("line 2: 'seed' must come before launch"), std::string::npos);
 }
 
+TEST(ScriptTest, CommandsOnTheScreenBeforeLaunchSayTheGameHasNotBeenLaunched) {
+  for (const char* line : {"tap SandboxButton", "expect-text SandboxCount 0", "dump-tree", "key back"}) {
+    auto r = RunText(std::string(line) + "\nlaunch\n");
+    EXPECT_EQ(r.code, 2) << line;
+    EXPECT_NE(r.err.find("line 1: '" + std::string(line).substr(0, std::string(line).find(' ')) +
+                         "': the game has not been launched"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
 TEST(ScriptTest, DumpPrefsIsSortedAndTyped) {
   auto r = RunText("pref-text b \"two words\"\npref-int a 3\nlaunch\ndump-prefs\n");
   EXPECT_EQ(r.code, 0) << r.err;
