@@ -41,7 +41,7 @@ class MinesLooksTest : public MinesFixture {
     RunFloods();
     const auto mines = Mines();
     for (size_t k = 0; k < mines.size() && k < 3; ++k) FlagTap(mines[k].row, mines[k].column);
-    auto q = FindCell([&](int rr, int cc) { return state(rr, cc) == MineState::Covered && !cell(rr, cc)->hasMine; });
+    auto q = FindCell([&](int rr, int cc) { return state(rr, cc) == MineState::Covered && !at(rr, cc).hasMine; });
     if (q) FlagTap(q->row, q->column), FlagTap(q->row, q->column);
     Run(0.5);
   }

@@ -139,6 +139,11 @@ int Screenshot(Session& s, const Args& a) {
   return 0;
 }
 
+int DumpBoard(Session& s, const Args&) {
+  if (DumpOpenBoard(s)) return 0;
+  return s.Fail("dump-board: no game board on this screen (" + s.world().sceneName() + ")");
+}
+
 const bool kRegistered = AddRows({
     {"wait", 1, 1, When::AnyTime, CheckWait, Wait},
     {"frames", 1, 1, When::AnyTime, CheckFrames, FramesCmd},
@@ -150,6 +155,7 @@ const bool kRegistered = AddRows({
     {"expect-no-pref", 1, 1, When::AnyTime, {}, ExpectNoPref},
     {"expect-scene", 1, 1, When::AfterLaunch, {}, ExpectScene},
     {"dump-prefs", 0, 0, When::AnyTime, {}, DumpPrefs},
+    {"dump-board", 0, 0, When::AfterLaunch, {}, DumpBoard},
     {"dump-tree", 0, 1, When::AfterLaunch, {}, DumpTreeCmd},
     {"screenshot", 1, 1, When::AfterLaunch, CheckPng, Screenshot},
 });

@@ -56,6 +56,14 @@ bool AddRows(std::vector<Row> rows);
 // The row of a command, or null.
 const Row* FindRow(std::string_view name);
 
+// dump-board is one row for every game: each game adds how it prints its board. A dump
+// returns false when its game's screen is not the one open; true when it printed the board
+// (its lines, then "end"). dump-board fails like an expectation when no game answers.
+using BoardDump = std::function<bool(Session&)>;
+bool AddBoardDump(std::string game, BoardDump dump);
+// Runs the dumps; false when no game's screen is open.
+bool DumpOpenBoard(Session& s);
+
 // Argument shapes shared by the rows.
 bool ToInt(const std::string& s, long long& v);
 bool ToFloat(const std::string& s, double& v);

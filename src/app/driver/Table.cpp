@@ -13,7 +13,22 @@ std::map<std::string, Row, std::less<>>& Table() {
   static std::map<std::string, Row, std::less<>> table;
   return table;
 }
+std::map<std::string, BoardDump>& Dumps() {
+  static std::map<std::string, BoardDump> dumps;
+  return dumps;
+}
 }  // namespace
+
+bool AddBoardDump(std::string game, BoardDump dump) {
+  Dumps().insert_or_assign(std::move(game), std::move(dump));
+  return true;
+}
+
+bool DumpOpenBoard(Session& s) {
+  for (auto& [game, dump] : Dumps())
+    if (dump(s)) return true;
+  return false;
+}
 
 bool AddRows(std::vector<Row> rows) {
   for (Row& r : rows) {
