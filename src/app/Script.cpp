@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/AppHost.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "core/GameData.h"
@@ -95,15 +95,15 @@ class Runner final : public driver::Session {
     GameConfig::ResetToDefaults();
     host_ = std::make_unique<AppHost>();
     auto& w = host_->world();
-    auto device = std::make_unique<engine::FakeDevice>();
+    auto device = std::make_unique<backends::headless::FakeDevice>();
     device_ = device.get();
     device_->language = language_;
     device_->reachability = online_ ? engine::Reachability::ViaLocalAreaNetwork : engine::Reachability::NotReachable;
     device_->appVersion = PP_VERSION;
-    auto http = std::make_unique<engine::FakeHttp>();
+    auto http = std::make_unique<backends::headless::FakeHttp>();
     http->offline = true;  // no network in headless play
-    host_->SetAudio(std::make_unique<engine::RecordingAudio>(&w));
-    host_->SetHaptics(std::make_unique<engine::RecordingHaptics>());
+    host_->SetAudio(std::make_unique<backends::headless::RecordingAudio>(&w));
+    host_->SetHaptics(std::make_unique<backends::headless::RecordingHaptics>());
     host_->SetDevice(std::move(device));
     host_->SetHttp(std::move(http));
     host_->setup().dataDir = dataDir_;
@@ -258,7 +258,7 @@ class Runner final : public driver::Session {
   std::string language_, dataDir_, tempDir_;
   bool online_ = true, adsFill_ = true;
   engine::DateTime clock_;
-  engine::FakeDevice* device_ = nullptr;
+  backends::headless::FakeDevice* device_ = nullptr;
   int line_ = 0;
   bool preferencesTouched_ = false;
 };

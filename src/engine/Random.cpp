@@ -2,9 +2,30 @@
 
 namespace engine {
 
+namespace {
+uint64_t& LastSeed() {
+  static uint64_t s = RandomSource::kDefaultSeed;
+  return s;
+}
+}  // namespace
+
 RandomSource& Random::Shared() {
   static RandomSource source;
   return source;
+}
+
+void Random::InitState(uint64_t seed) {
+  LastSeed() = seed;
+  Shared().Seed(seed);
+}
+
+uint64_t Random::Seed() { return LastSeed(); }
+
+uint64_t Random::FreshSeed() {
+  std::random_device rd;
+  uint64_t hi = rd(), lo = rd();
+  // Kept within what --seed and the driver's seed accept (a whole number >= 0 that fits).
+  return ((hi << 32) | lo) & 0x7FFFFFFFFFFFFFFFull;
 }
 
 int RandomSource::Range(int lo, int hi) {

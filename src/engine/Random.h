@@ -27,7 +27,11 @@ class RandomSource {
 class Random {
  public:
   static RandomSource& Shared();
-  static void InitState(uint64_t seed) { Shared().Seed(seed); }
+  static void InitState(uint64_t seed);
+  // The seed last given (or the built-in one), to name in the log so a game can be replayed.
+  static uint64_t Seed();
+  // A seed from the system's entropy, different at every launch.
+  static uint64_t FreshSeed();
   static int Range(int minInclusive, int maxExclusive) { return Shared().Range(minInclusive, maxExclusive); }
   static float Range(float minInclusive, float maxInclusive) { return Shared().Range(minInclusive, maxInclusive); }
   static float Value() { return Shared().Value(); }

@@ -1,7 +1,7 @@
 // Pictures of the screen in its typical states, drawn headless: written to $PP_SHOTS_DIR (else
 // the test temp folder) as mines_<state>.png for a person to look at, and read back to check
 // that each cell shows its state (cells in one state look alike, cells in different ones not).
-#include <SDL_image.h>
+#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "MinesFixture.h"
-#include "backends/headless/Screenshot.h"
+#include "backends/sdl/Screenshot.h"
 #include "engine/Assets.h"
 
 namespace mines_test {
@@ -40,23 +40,18 @@ class MinesLooksTest : public MinesFixture {
   void Shot(const std::string& name) {
     const std::string path = (std::filesystem::path(out) / ("mines_" + name + ".png")).string();
     std::string error;
-    ASSERT_TRUE(engine::headless::SaveScreenshotPng(*world, path, &error)) << error;
+    ASSERT_TRUE(backends::sdl::SaveScreenshotPng(*world, path, &error)) << error;
     ReadBack(path);
   }
   // The last picture, as 0xRRGGBB pixels.
   void ReadBack(const std::string& path) {
-    SDL_Surface* img = IMG_Load(path.c_str());
-    ASSERT_TRUE(img) << IMG_GetError();
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_XRGB8888, 0);
-    SDL_FreeSurface(img);
-    ASSERT_TRUE(rgb);
-    shotW = rgb->w;
-    shotH = rgb->h;
+    int n = 0;
+    unsigned char* img = stbi_load(path.c_str(), &shotW, &shotH, &n, 3);
+    ASSERT_TRUE(img) << stbi_failure_reason();
     pixels.assign(static_cast<size_t>(shotW) * static_cast<size_t>(shotH), 0);
-    for (int y = 0; y < shotH; ++y)
-      for (int x = 0; x < shotW; ++x)
-        pixels[static_cast<size_t>(y * shotW + x)] = static_cast<uint32_t*>(rgb->pixels)[y * rgb->pitch / 4 + x] & 0xFFFFFF;
-    SDL_FreeSurface(rgb);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = uint32_t{img[3 * i]} << 16 | uint32_t{img[3 * i + 1]} << 8 | img[3 * i + 2];
+    stbi_image_free(img);
   }
   // The mean colour of the middle of cell (r, c) in the last picture (screen y grows upward);
   // nothing when the cell lies outside it (scrolled away).

@@ -6,7 +6,7 @@
 #include "app/AppHost.h"
 #include "app/TreeDump.h"
 #include "app/driver/Driver.h"
-#include "backends/headless/Screenshot.h"
+#include "backends/sdl/Screenshot.h"
 #include "engine/Node.h"
 #include "engine/Presentation.h"
 #include "engine/Store.h"
@@ -135,7 +135,7 @@ int DumpTreeCmd(Session& s, const Args& a) {
 
 int Screenshot(Session& s, const Args& a) {
   std::string e;
-  if (!engine::headless::SaveScreenshotPng(s.world(), a[1], &e)) return s.Error("screenshot " + a[1] + ": " + e);
+  if (!backends::sdl::SaveScreenshotPng(s.world(), a[1], &e)) return s.Error("screenshot " + a[1] + ": " + e);
   return 0;
 }
 
