@@ -124,7 +124,7 @@ void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
     double worst = 0;
     for (int i = 0; i < 120; ++i) {
       const double ms = frame();
-      if (i == 0) moving = Game4_4::isMovingBtnNum;
+      if (i == 0) moving = screen.board->isMovingBtnNum;
       worst = std::max(worst, ms);
       if (i < 4) perFrame[i] += ms;
       sumMs += ms;

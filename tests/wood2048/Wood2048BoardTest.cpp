@@ -87,7 +87,7 @@ TEST_F(Wood2048BoardTest, HelpOnAFullBoardRemovesEveryTwoAndFourAndTheGameGoesOn
   board()->Delete2_4();
   world->Step(kDt);
   EXPECT_EQ(Dump(), ". . 8 16\n. . . .\n32 . 64 .\n. . 128 8\n");
-  EXPECT_EQ(Game4_4::emptyNum, 10);
+  EXPECT_EQ(board()->emptyNum, 10);
   EXPECT_EQ(board()->tiles().size(), 6u);
   EXPECT_FALSE(board()->bGameOver);
   // No tile is spawned by the help; the next swipe fills a gap.
@@ -130,7 +130,7 @@ TEST_F(Wood2048BoardTest, NextTileSpawnsOnTheFrameTheLastTileArrives) {
     ++frames;
     if (frames < 8) {
       EXPECT_EQ(board()->tiles().size(), 1u) << frames;
-      EXPECT_GT(Game4_4::isMovingBtnNum, 0) << frames;
+      EXPECT_GT(board()->isMovingBtnNum, 0) << frames;
     }
   } while (board()->moving() && frames < 60);
   EXPECT_EQ(frames, 8);
@@ -199,7 +199,7 @@ TEST_F(Wood2048BoardTest, ShadowsAndDrawOrderFollowTheCells) {
   // Every tile drawn after the tiles of earlier slots.
   int last = -1;
   for (int s = 1; s <= 16; ++s)
-    if (Btn2048* t = Game4_4::btnMap[static_cast<size_t>(s)]) {
+    if (Btn2048* t = board()->btnMap[static_cast<size_t>(s)]) {
       EXPECT_GT(t->node()->GetSiblingIndex(), last);
       last = t->node()->GetSiblingIndex();
     }

@@ -125,7 +125,7 @@ TEST_F(Wood2048ScreenTest, BigNumbersReportTheirAchievementAndNumbersAbove4096Ar
   KV_GameServices::reporter = nullptr;
   std::sort(reported.begin(), reported.end());  // the score flights land in any order
   EXPECT_EQ(reported, (std::vector<std::string>{"CgkIbuild1024idAA", GameConfig::Achievements().wood2048_4096}));
-  const Btn2048* big = Game4_4::btnMap[static_cast<size_t>(w2048::Slot(3, 1))];
+  const Btn2048* big = board()->btnMap[static_cast<size_t>(w2048::Slot(3, 1))];
   ASSERT_NE(big, nullptr);
   EXPECT_EQ(big->myNum, 8192);
   ASSERT_NE(big->node()->Find("Num"), nullptr);

@@ -20,7 +20,7 @@ bool Btn2048::StartMove(int travel, bool horizontal, int sign) {
   movedDistance = 0;
   const float at = horizontal ? node()->localPosition.x : node()->localPosition.y;
   MoveToPos = at + static_cast<float>(sign) * distanceToMove;
-  ++Game4_4::isMovingBtnNum;
+  if (board) ++board->isMovingBtnNum;
   return true;
 }
 
@@ -69,7 +69,7 @@ void Btn2048::Arrive() {
   if (isMovingLeft || isMovingRight) p.x = MoveToPos;
   else p.y = MoveToPos;
   isMovingLeft = isMovingRight = isMovingUp = isMovingDown = false;
-  --Game4_4::isMovingBtnNum;
+  if (board) --board->isMovingBtnNum;
   if (Btn2048* partner = theFrontObjToCombine) {
     theFrontObjToCombine = nullptr;
     merged_ = true;

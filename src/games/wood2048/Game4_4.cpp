@@ -5,7 +5,6 @@
 #include "core/SoundManager.h"
 #include "engine/Log.h"
 #include "engine/Presentation.h"
-#include "engine/Random.h"
 #include "engine/Tween.h"
 #include "games/wood2048/Btn2048.h"
 #include "games/wood2048/Wood2048.h"
@@ -258,9 +257,7 @@ void Game4_4::PlaceOne() {
   RefreshNumMap();
   const int empty = w2048::EmptyCount(numMap);
   if (empty == 0) return;
-  const int pick = engine::Random::Range(0, empty);
-  const bool four = engine::Random::Range(0, 2) == 1;
-  const auto spawn = w2048::SpawnAt(numMap, pick, four);
+  const auto spawn = w2048::PickSpawn(numMap, *random);
   btnMap[static_cast<size_t>(spawn->slot)] = CreateTile(spawn->slot, spawn->number);
   emptyNum = empty - 1;
   RefreshNumMap();

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/World.h"
 #include "games/wood2048/Rules2048.h"
@@ -22,9 +23,12 @@ class Game4_4 : public engine::Component {
   static constexpr int leftBorder = 80;
   static constexpr int upBorder = -80;
   static constexpr int oneBtnSize = 150;
-  static inline std::array<Btn2048*, w2048::kSlots + 1> btnMap{};
-  static inline int emptyNum = w2048::kSlots;
-  static inline int isMovingBtnNum = 0;
+  // The tiles by slot, the empty count and the tiles in motion: members, so nothing of a left
+  // game (a move cut short by leaving) reaches the next one.
+  std::array<Btn2048*, w2048::kSlots + 1> btnMap{};
+  int emptyNum = w2048::kSlots;
+  int isMovingBtnNum = 0;
+  engine::RandomSource* random = &engine::Random::Shared();
 
   // [0] makes the 2 tile, [1] the 4 tile (set by the screen's builder).
   std::array<engine::Prefab, 2> btnPerfab;

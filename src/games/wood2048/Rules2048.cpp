@@ -130,6 +130,14 @@ std::optional<Spawn> SpawnAt(const Board& b, int emptyIndex, bool pickFour) {
   return std::nullopt;
 }
 
+std::optional<Spawn> PickSpawn(const Board& b, engine::RandomSource& random) {
+  const int empty = EmptyCount(b);
+  if (empty == 0) return std::nullopt;
+  const int pick = random.Range(0, empty);
+  const bool four = random.Range(0, 2) == 1;
+  return SpawnAt(b, pick, four);
+}
+
 int RemoveSmallTiles(Board& b) {
   int removed = 0;
   for (int s = 1; s <= kSlots; ++s) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/Random.h"
+
 namespace w2048 {
 
 inline constexpr int kSide = 4;
@@ -72,6 +74,8 @@ struct Spawn {
   int number = 0;
 };
 std::optional<Spawn> SpawnAt(const Board& b, int emptyIndex, bool pickFour);
+// The draw itself: an empty slot uniformly, then 0 or 1 with even odds (1 makes the 4).
+std::optional<Spawn> PickSpawn(const Board& b, engine::RandomSource& random);
 
 // The help: every 2 and 4 removed. Returns how many went.
 int RemoveSmallTiles(Board& b);
