@@ -185,7 +185,7 @@ void Wood2048::AddScore(int score, engine::Vec2 pos) {
               if (wood2048CurrentScore > wood2048BestScore) {
                 wood2048BestScore = wood2048CurrentScore;
                 SetText(bestScoreText, std::to_string(wood2048BestScore));
-                Wood2048Save::SetBestScore(wood2048BestScore);
+                Wood2048Save::BestScorePassed(wood2048BestScore);
               }
               // A flight that lands behind the end dialog keeps its copy in step.
               if (Active(wood2048GameOverUI)) CopyScoresToEndDialog();

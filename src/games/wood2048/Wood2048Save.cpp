@@ -17,6 +17,6 @@ int32_t BestScore() {
   return stored;
 }
 
-void SetBestScore(int32_t best) { engine::PlayerPrefs::SetInt(kBestScoreKey, best); }
+void BestScorePassed(int32_t best) { engine::PlayerPrefs::SetInt(kBestScoreKey, best); }
 
 }  // namespace Wood2048Save
