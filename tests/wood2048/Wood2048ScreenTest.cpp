@@ -128,9 +128,9 @@ TEST_F(Wood2048ScreenTest, BigNumbersReportTheirAchievementAndNumbersAbove4096Ar
   const Btn2048* big = board()->btnMap[static_cast<size_t>(w2048::Slot(3, 1))];
   ASSERT_NE(big, nullptr);
   EXPECT_EQ(big->myNum, 8192);
-  ASSERT_NE(big->node()->Find("Num"), nullptr);
-  EXPECT_TRUE(big->node()->Find("Num")->activeSelf());
-  EXPECT_EQ(big->node()->Find("Num")->GetComponent<engine::Label>()->text, "8192");
+  ASSERT_NE(big->node()->Find("Face/Num"), nullptr);
+  EXPECT_TRUE(big->node()->Find("Face/Num")->activeSelf());
+  EXPECT_EQ(big->node()->Find("Face/Num")->GetComponent<engine::Label>()->text, "8192");
 }
 
 TEST_F(Wood2048ScreenTest, TripleClaimGrantsThreeTimesAndThePlainClaimCannotAddToIt) {

@@ -85,7 +85,7 @@ void Game4_4::ShowNumber(Btn2048* tile) const {
   if (engine::Node* face = n->Find("Face"))
     if (auto* img = face->GetComponent<engine::Image>()) img->sprite = SpriteFor(tile->myNum);
   // The pictures carry their number up to 4096; beyond, the label writes it on the plain tile.
-  if (engine::Node* label = n->Find("Num")) {
+  if (engine::Node* label = n->Find("Face/Num")) {
     const bool beyond = tile->myNum > 4096;
     label->SetActive(beyond);
     if (beyond)
@@ -243,10 +243,13 @@ void Game4_4::CombineBtn(Btn2048* theBtn, int num) {
   theBtn->myNum = num;
   if (gameControlScript) gameControlScript->AddScore(num, theBtn->node()->WorldPosition());
   ShowNumber(theBtn);
-  engine::Node* n = theBtn->node();
-  engine::Tweens::Kill(n);
-  n->localScale = {1, 1, 1};
-  engine::Tweens::PunchScale(n, {kMergePunch, kMergePunch, 0}, kMergePunchSeconds, 4, 0.5f);
+  // The pop swells the face only: the shadow strip stays, and one scaled picture is cheaper
+  // to draw than two.
+  engine::Node* face = theBtn->node()->Find("Face");
+  if (!face) face = theBtn->node();
+  engine::Tweens::Kill(face);
+  face->localScale = {1, 1, 1};
+  engine::Tweens::PunchScale(face, {kMergePunch, kMergePunch, 0}, kMergePunchSeconds, 4, 0.5f);
   SoundManager::PlayUnlockSound();
 }
 

@@ -78,9 +78,9 @@ void BuildTile(Node& n, int number, const std::string& faceSprite) {
   Node* shadow = AddImage(&n, "Shadow", sprite::kWood2048Shadow, {kTileSide + 8, 2 * kShadowDrop + 8},
                           {0, -kTileSide / 2 - kShadowDrop / 2 + 4, 0})
                      ->node();
-  AddImage(&n, "Face", faceSprite, {kTileSide, kTileSide});
+  Node* face = AddImage(&n, "Face", faceSprite, {kTileSide, kTileSide})->node();
   // Numbers beyond the painted pictures are written on the plain dark tile.
-  AddLabel(&n, "Num", "", {kTileSide * 0.86f, kTileSide * 0.6f}, {0, 4, 0}, 46, pal::kGoldLight)->node()->SetActive(false);
+  AddLabel(face, "Num", "", {kTileSide * 0.86f, kTileSide * 0.6f}, {0, 4, 0}, 46, pal::kGoldLight)->node()->SetActive(false);
   auto* tile = n.AddComponent<Btn2048>();
   tile->myNum = number;
   tile->shadow = shadow;
