@@ -1,5 +1,7 @@
 #include "core/MyGame.h"
 
+#include "engine/BackKey.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -116,6 +118,9 @@ void MyGame::BuildUi() {
   rewardVideoNotReadyUI->AddComponent<engine::Image>(art::sprite::kToast);
   AddLabel(*rewardVideoNotReadyUI, "tipsText", Text("Shop.VideoNotReady"), {800, 120}, {}, 46, Color::White());
   rewardVideoNotReadyUI->SetActive(false);
+
+  engine::BackKey::On(shopUI, closeShopBtn, engine::BackKey::kDialog);
+  engine::BackKey::On(claimDiamondUI, claimDiamondBtn, engine::BackKey::kDialog + 1);  // over the shop
 
   currencyCollect = root.AddComponent<UICurrencyCollect>();
   currencyCollect->iconTemplate = icon;

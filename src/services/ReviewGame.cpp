@@ -1,6 +1,7 @@
 #include "services/ReviewGame.h"
 
 #include "art/SpriteNames.h"
+#include "engine/BackKey.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
 #include "engine/Store.h"
@@ -86,6 +87,7 @@ void BuildSheet(engine::World& w, std::function<void()> done) {
                             if (auto* n = sheetNode.Get())
                               if (auto* s = n->GetComponent<RatingSheet>()) s->Finish(0);
                           });
+                          engine::BackKey::On(&root, notNow, engine::BackKey::kService);
                         }};
   engine::Node* root = w.Instantiate(prefab);
   // Kept across a change of screen so the flow always completes.

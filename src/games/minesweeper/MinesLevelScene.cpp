@@ -8,6 +8,7 @@
 #include "art/SpriteNames.h"
 #include "core/GameData.h"
 #include "core/SceneNames.h"
+#include "engine/BackKey.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
 #include "core/DialogKit.h"
@@ -152,6 +153,7 @@ void AddTopBar(Node* canvas, UIcontrol* ui) {
 
   ui->backBtn = kit::Button(bar, "backBtn", {.pos = {-edge, 0}, .size = {kBarButton, kBarButton}}, {.sprite = sprite::kBtnRound});
   kit::Image(ui->backBtn->node(), "Icon", {.size = {70, 70}}, {.sprite = sprite::kBack});
+  engine::BackKey::On(bar, ui->backBtn, engine::BackKey::kScreen);
 
   Node* time = kit::Image(bar, "TimePanel", {.pos = {-150, 0}, .size = {300, 110}}, {.sprite = sprite::kPanelDark})->node();
   kit::Image(time, "Icon", {.pos = {-100, 0}, .size = {70, 70}}, {.sprite = sprite::kClock});
@@ -219,6 +221,12 @@ void AddDialogs(Node* canvas, UIcontrol* ui) {
   kit::Image(ui->videoAddTipsBtn->node(), "Icon", {.pos = {-170, 4}, .size = {90, 90}}, {.sprite = sprite::kVideo});
   kit::Label(ui->videoAddTipsBtn->node(), "Text", {.pos = {50, 4}, .size = {330, 110}}, Localization::Text("Mines.WatchVideo"), {.size = 56, .color = kLight, .bold = true});
   ui->closeVideoTipsUIBtn = kit::Button(panel, "closeVideoTipsUIBtn", {.pos = {390, 280}, .size = {110, 110}}, {.sprite = sprite::kClose});
+
+  // The back key closes the open dialog: the saved-game question leaves it for later (to the
+  // hub, the game kept), the result goes to the menu, the offer closes.
+  engine::BackKey::On(ui->ContinueUI, ui->backBtn, engine::BackKey::kDialog);
+  engine::BackKey::On(ui->gameOverUI, ui->menuBtn, engine::BackKey::kDialog);
+  engine::BackKey::On(ui->videoAddTipsUI, ui->closeVideoTipsUIBtn, engine::BackKey::kDialog);
 
   ui->successTipsUI = kit::Image(canvas, "successTipsUI", {.size = {720, 150}}, {.sprite = sprite::kToast})->node();
   kit::Image(ui->successTipsUI, "Icon", {.pos = {-250, 0}, .size = {96, 96}}, {.sprite = sprite::kHint});
