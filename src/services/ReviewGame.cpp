@@ -60,9 +60,9 @@ void BuildSheet(engine::World& w, std::function<void()> done) {
                           sheet->done = std::move(done);
                           kit::Image(&root, "bg", {.size = world.canvasSize() * 1.2f},
                                      {.sprite = art::sprite::kDimMask, .touchable = true});
-                          engine::Node* panel = kit::DialogPanel(&root, "panel", {.size = {900, 560}}, {.touchable = true});
-                          kit::Label(panel, "titleText", {.pos = {0, 180}, .size = {800, 100}},
-                                     Localization::Text("Rate.Title"), {.size = 56, .bold = true});
+                          engine::Node* panel = kit::DialogPanel(
+                              &root, "panel", {.size = {900, 560}},
+                              {.ribbon = true, .title = Localization::Text("Rate.Title"), .touchable = true});
                           engine::NodeRef sheetNode = &root;
                           for (int i = 1; i <= 5; ++i) {
                             const std::string name = "star" + std::to_string(i);

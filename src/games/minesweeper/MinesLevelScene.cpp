@@ -47,9 +47,10 @@ float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : can
 using engine::Localization;
 
 // A full-screen dialog: a dim backdrop that takes every touch and a cream panel.
-Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize) {
+Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize, std::string ribbonTitle = {}) {
   Node* dialog = kit::Backdrop(canvas, name, canvas->size, true)->node();
-  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {.touchable = true});
+  kit::DialogPanel(dialog, "Panel", {.size = panelSize},
+                   {.ribbon = !ribbonTitle.empty(), .title = std::move(ribbonTitle), .touchable = true});
   dialog->SetActive(false);
   return dialog;
 }
@@ -191,10 +192,9 @@ void AddBottomBar(Node* canvas, UIcontrol* ui, Node*& tipsObj) {
 }
 
 void AddDialogs(Node* canvas, UIcontrol* ui) {
-  ui->ContinueUI = AddDialog(canvas, "ContinueUI", {860, 660});
+  ui->ContinueUI = AddDialog(canvas, "ContinueUI", {860, 660}, Localization::Text("Mines.SavedGame"));
   Node* panel = ui->ContinueUI->Find("Panel");
-  kit::Label(panel, "Title", {.pos = {0, 230}, .size = {760, 110}}, Localization::Text("Mines.SavedGame"), {.size = 68, .color = kInk, .bold = true});
-  kit::Label(panel, "Body", {.pos = {0, 110}, .size = {760, 100}}, Localization::Text("Mines.ContinueAsk"), {.size = 46, .color = pal::kInkSoft});
+  kit::Label(panel, "Body", {.pos = {0, 150}, .size = {760, 120}}, Localization::Text("Mines.ContinueAsk"), {.size = 46, .color = pal::kInkSoft});
   ui->continueBtn = kit::Button(panel, "continueBtn", {.pos = {0, -40}, .size = {540, 150}}, {.sprite = sprite::kBtnGreen});
   kit::Label(ui->continueBtn->node(), "Text", {.pos = {0, 4}, .size = {480, 110}}, Localization::Text("Game.Continue"), {.size = 58, .color = kLight, .bold = true});
   ui->newGameBtn = kit::Button(panel, "newGameBtn", {.pos = {0, -220}, .size = {540, 150}}, {.sprite = sprite::kBtnOrange});
