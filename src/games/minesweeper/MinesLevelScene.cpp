@@ -33,7 +33,7 @@ namespace pal = art::palette;
 constexpr float kTopBarHeight = 200, kBottomBarHeight = 230, kSideMargin = 20;
 // The frame around the cells, as a part of the board area: the skin's frame border grows
 // with the frame (about 3.5% of its short side) and must not cover the outer cells.
-constexpr float kBoardPaddingPart = 0.045f;
+constexpr float kBoardPaddingPart = 0.025f;  // a thin frame: the cells get the room
 constexpr float kHardCellMax = 84;         // Hard at full size: larger than the screen, scrolled
 constexpr float kBarButton = 130;
 constexpr float kModeButtonW = 300, kModeButtonH = 150;
@@ -255,7 +255,9 @@ void BuildMinesLevel(engine::World& world) {
 
   // The board area between the bars.
   const float below = BannerStrip(cv) + kBottomBarHeight;
-  const Vec2 area{cv.x - 2 * kSideMargin, cv.y - kTopBarHeight - below - kSideMargin};
+  // The board takes nearly the whole width: on a phone every pixel of a cell is a finger's aim.
+  constexpr float kBoardMargin = 8;
+  const Vec2 area{cv.x - 2 * kBoardMargin, cv.y - kTopBarHeight - below - kSideMargin};
   const Vec3 centre{0, (below - kTopBarHeight) / 2, 0};
   ui->easyModeUI = kit::Panel(canvas, "easyModeUI", {.pos = {centre.x, centre.y}, .size = area});
   ui->mediumModeUI = kit::Panel(canvas, "mediumModeUI", {.pos = {centre.x, centre.y}, .size = area});
