@@ -272,5 +272,39 @@ TEST_F(Wood2048ScreenTest, SwitchesBackAndMenu) {
   EXPECT_EQ(world->sceneName(), "Home");
 }
 
+// The device's back key: the topmost dialog first (the unlock claims, an offer keeps counting,
+// the final view goes to the menu), the screen's back button when nothing is open.
+TEST_F(Wood2048ScreenTest, BackKeyActsOnTheTopmostDialogThenLeaves) {
+  auto back = [&] {
+    world->QueueBack();
+    Frames(2);
+  };
+  Open();
+  back();
+  EXPECT_EQ(world->sceneName(), "Home");
+
+  adapter->SetReady(true);
+  Open();
+  SetBoard({{{64, 64, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}});
+  SwipeAndSettle(Dir::Left);
+  LandScores();
+  DialogUp();
+  back();
+  EXPECT_FALSE(Active("unlockNewNumUI"));
+  EXPECT_EQ(GameData::moneyCount, 50);
+
+  SetEndingBoard();
+  SwipeAndSettle(Dir::Right);
+  ASSERT_TRUE(Active("continueUI"));
+  back();
+  EXPECT_TRUE(Active("continueUI"));
+  EXPECT_EQ(world->sceneName(), "Wood2048");
+  Frames(10 * 60 + 2);
+  ASSERT_TRUE(Active("notContinueUI"));
+  back();
+  EXPECT_EQ(world->sceneName(), "Home");
+  EXPECT_EQ(adapter->interstitials, 1);
+}
+
 }  // namespace
 }  // namespace wood2048_test

@@ -8,6 +8,7 @@
 #include "core/DialogKit.h"
 #include "core/SceneNames.h"
 #include "core/UICurrencyCollect.h"
+#include "engine/BackKey.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
 #include "games/wood2048/Btn2048.h"
@@ -116,6 +117,7 @@ void AddTopBar(Node* canvas, Wood2048* ui) {
   const float edge = cv.x / 2 - kSideMargin - kBarButton / 2;
 
   AddImage(AddRoundButton(bar, "backHomeBtn", {-edge, 0, 0}, &ui->backHomeBtn), "Icon", sprite::kBack, {70, 70});
+  engine::BackKey::On(bar, ui->backHomeBtn, engine::BackKey::kScreen);
 
   Node* money = AddImage(bar, "MoneyPanel", sprite::kPanelDark, {330, 110}, {-edge + 300, 0, 0})->node();
   Node* diamond = AddImage(money, "Icon", sprite::kDiamond, {80, 80}, {-125, 0, 0})->node();
@@ -193,6 +195,9 @@ void AddEndDialog(Node* canvas, Wood2048* ui) {
   ui->menuBtn = AddButton(ui->notContinueUI, "menuBtn", sprite::kBtnBlue, {560, 160}, {0, -250, 0});
   AddImage(ui->menuBtn->node(), "Icon", sprite::kHome, {90, 90}, {0, 4, 0});
   ui->notContinueUI->SetActive(false);
+  // The back key: taken and ignored while an offer counts down, the menu in the final view.
+  engine::BackKey::On(ui->continueUI, nullptr, engine::BackKey::kDialog);
+  engine::BackKey::On(ui->notContinueUI, ui->menuBtn, engine::BackKey::kDialog);
 }
 
 void AddUnlockDialog(Node* canvas, Wood2048* ui) {
@@ -210,6 +215,7 @@ void AddUnlockDialog(Node* canvas, Wood2048* ui) {
   ui->videoClaimMoneyBtn = AddButton(panel, "videoClaimMoneyBtn", sprite::kBtnGreen, {370, 160}, {200, -310, 0});
   AddImage(ui->videoClaimMoneyBtn->node(), "Icon", sprite::kVideo, {90, 90}, {-80, 4, 0});
   AddLabel(ui->videoClaimMoneyBtn->node(), "Text", "x3", {150, 110}, {60, 4, 0}, 70, kLight);
+  engine::BackKey::On(ui->unlockNewNumUI, ui->claimMoneyBtn, engine::BackKey::kDialog);
 }
 
 }  // namespace
