@@ -96,6 +96,27 @@ TEST_F(Wood2048BoardTest, HelpOnAFullBoardRemovesEveryTwoAndFourAndTheGameGoesOn
   EXPECT_EQ(Tiles(), 7);
 }
 
+// A help granted while tiles slide (a short offer can run out during the video) waits for the
+// move to end: a merging tile keeps its partner, and no 2 or 4 is left afterwards.
+TEST_F(Wood2048BoardTest, HelpDuringAMoveWaitsForTheTilesToStop) {
+  Open();
+  SetBoard({{{2, 2, 0, 8}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 16}}});
+  Swipe(Dir::Left);
+  ASSERT_TRUE(board()->moving());
+  board()->Delete2_4();
+  EXPECT_EQ(board()->tiles().size(), 4u);  // nothing taken from under the move
+  Settle();
+  Frames(2);
+  EXPECT_EQ(board()->numMap.at(1, 2), 8);
+  EXPECT_EQ(board()->numMap.at(4, 1), 16);
+  for (int s = 1; s <= 16; ++s) {
+    const int v = board()->numMap.num[static_cast<size_t>(s)];
+    EXPECT_TRUE(v != 2 && v != 4) << s;  // the merged 4 and the spawn went too
+  }
+  EXPECT_EQ(board()->emptyNum, 14);
+  EXPECT_EQ(static_cast<int>(board()->tiles().size()), 2);
+}
+
 // The first spawn of a new game: even odds of 2 and 4, any cell.
 TEST_F(Wood2048BoardTest, FirstSpawnIsATwoOrAFourWithEvenOddsOnAnyCell) {
   Open();
