@@ -62,6 +62,20 @@ void NotchPanel::Update() {
   if (world().orientation() != curOrientation || ParentSize(*node()) != fittedParent_ || insetsMoved) FitNotchScreen();
 }
 
+engine::Node* AddSafeArea(engine::Node* parent) {
+  engine::Node* safe = parent->CreateChild("SafeArea");
+  safe->size = parent->size;
+  safe->AddComponent<NotchPanel>();
+  return safe;
+}
+
+float TopInset(const engine::World& w, float offsetValue) {
+  const engine::Vec2 screen = w.screenSize();
+  if (w.orientation() != Orientation::Portrait || screen.y <= 0) return 0;
+  const float part = std::max(IsNotchScreen(screen) ? offsetValue : 0.f, w.safeArea().top / screen.y);
+  return part * w.canvasSize().y;
+}
+
 // ---------------------------------------------------------------- BGResize
 
 void BGResize::Start() {

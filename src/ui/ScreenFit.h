@@ -105,6 +105,12 @@ class KV_ObjLoader : public engine::Component {
   void Awake() override;
 };
 
+// A full-size panel under `parent` kept clear of the notch: top bars go inside it, anchored to
+// its top edge.
+engine::Node* AddSafeArea(engine::Node* parent);
+// The inset a notch panel gives a portrait screen's top edge now, in canvas units.
+float TopInset(const engine::World& world, float offsetValue = 0.06f);
+
 // Loads `prefab` under `loader`'s node and moves it to the loader's parent.
 engine::Node* LoadInPlace(engine::Component& loader, const engine::Prefab& prefab);
 
