@@ -2,6 +2,7 @@
 #include "app/Sandbox.h"
 #include "art/Gallery.h"
 #include "engine/World.h"
+#include "games/blockpuzzle/BlockPuzzleScene.h"
 #include "games/minesweeper/MinesLevelScene.h"
 #include "hub/HubScenes.h"
 
@@ -15,6 +16,7 @@ void RegisterAllScenes() {
   art::RegisterGalleryScene();
   hub::RegisterHubScenes();
   RegisterMinesLevelScene();
+  RegisterBlockPuzzleScene();
 }
 
 const char* DefaultStartScene() { return engine::Scenes::Find("Loading") ? "Loading" : "Sandbox"; }

@@ -216,7 +216,7 @@ void Skin::Paint(Canvas2D& canvas, std::string_view name, const Rect& r, Color t
     return;
   }
   if (skin::PaintChrome(p, name, r, fill) || skin::PaintIcon(p, name, r) || skin::PaintBoard(p, name, r) ||
-      skin::PaintScenery(p, name, r))
+      skin::PaintScenery(p, name, r) || skin::PaintBlockPuzzle(p, name, r))
     return;
   p.RR(r, std::min(r.minSide() * 0.18f, 24.f), Color::White());
 }
@@ -240,6 +240,7 @@ bool Skin::Knows(std::string_view name) {
   using skin::NumberAfter;
   int m = NumberAfter(name, "mine/num/");
   if (m >= 1 && m <= 8) return true;
+  if (int k = NumberAfter(name, "block/piece/"); k >= 0 && k < sprite::kBlockPieceColorCount) return true;
   if (NumberAfter(name, "block/wood/") >= 0 && NumberAfter(name, "block/wood/") < sprite::kBlockColorCount) return true;
   if (name == "wood2048/big" || name == "shoot/big") return true;
   for (int v : sprite::kTile2048Values)
