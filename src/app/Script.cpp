@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/AppHost.h"
+#include "app/BoardCommands.h"
 #include "app/TreeDump.h"
 #include "backends/headless/Screenshot.h"
 #include "engine/Doubles.h"
@@ -92,6 +93,7 @@ const std::map<std::string, std::pair<int, int>>& Commands() {
       {"expect-pref-text", {2, 2}}, {"expect-no-pref", {1, 1}}, {"expect-scene", {1, 1}},
       {"relaunch", {0, 0}},      {"focus", {1, 1}},
       {"dump-prefs", {0, 0}},    {"dump-tree", {0, 1}},      {"screenshot", {1, 1}},
+      {"dump-board", {0, 0}},    {"place", {3, 3}},
   };
   return c;
 }
@@ -126,6 +128,8 @@ std::string CheckLine(const ScriptLine& l) {
   if (cmd == "swipe" && a[1] != "left" && a[1] != "right" && a[1] != "up" && a[1] != "down")
     return "swipe takes left, right, up or down";
   if (cmd == "key" && a[1] != "back") return "key takes back";
+  if (cmd == "place" && (!ToInt(a[1], iv) || !ToInt(a[2], iv) || !ToInt(a[3], iv)))
+    return "place takes SLOT ROW COL as whole numbers";
   if (cmd == "screenshot" && (a[1].size() < 5 || a[1].substr(a[1].size() - 4) != ".png"))
     return "screenshot needs a FILE.png";
   return "";
@@ -365,6 +369,19 @@ class Runner {
         if (!n) return Fail("dump-tree " + a[1] + ": no node at that path");
       }
       DumpTree(w, n, out_);
+    } else if (cmd == "dump-board") {
+      std::string why;
+      auto text = DumpBoard(w, why);
+      if (!text) return Fail(why);
+      out_ << *text;
+    } else if (cmd == "place") {
+      long long slot = 0, row = 0, column = 0;
+      ToInt(a[1], slot);
+      ToInt(a[2], row);
+      ToInt(a[3], column);
+      PointerPath io{[&w](engine::RawPointer::Kind k, engine::Vec2 p) { w.QueuePointer({k, 0, p}); },
+                     [this](int n) { Frames(n); }};
+      if (std::string e = PlaceBlock(w, slot, row, column, io); !e.empty()) return Fail(e);
     } else if (cmd == "screenshot") {
       std::string e;
       if (!engine::headless::SaveScreenshotPng(w, a[1], &e)) return Error("screenshot " + a[1] + ": " + e);
