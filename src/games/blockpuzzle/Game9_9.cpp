@@ -118,6 +118,14 @@ void Game9_9::Produce1() {
   if (refilled >= 0) MakePiece(refilled);
 }
 
+void Game9_9::SetSlot(int slot, int shape) {
+  if (slot < 0 || slot >= kSlots || shape < 0 || shape >= static_cast<int>(blockBtnPerfabs.size())) return;
+  const auto k = static_cast<size_t>(slot);
+  if (BlockBtn* b = newBtn(slot); b && !b->isDroped) b->node()->Destroy();
+  board_.tray[k] = {shape, false};
+  MakePiece(slot);
+}
+
 void Game9_9::PieceGone(const BlockBtn* piece) {
   for (int i = 0; i < kSlots; ++i) {
     const auto k = static_cast<size_t>(i);

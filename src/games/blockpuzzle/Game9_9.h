@@ -70,6 +70,8 @@ class Game9_9 : public engine::Component {
   void AddScore(int scoreAdd);
   void AddOneStep(int stepAdd);
 
+  // Replaces the unplaced piece of `slot` by a new one of template `shape` (tests, set-ups).
+  void SetSlot(int slot, int shape);
   // Entered by a placed cell; taken by a clear.
   void EnterCell(BlockTrigger* cell, int r, int c);
   // A piece object is gone: its slot empties if it still holds it.
