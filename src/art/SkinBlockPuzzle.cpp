@@ -46,6 +46,11 @@ bool PaintBlockPuzzle(const Pen& p, std::string_view name, const Rect& r) {
     Slot(p, r);
     return true;
   }
+  if (name == sprite::kBlockLiftShadow) {
+    const float blur = r.minSide() * 0.12f;
+    p.RR(r.Inset(blur), r.minSide() * 0.16f, {0.1f, 0.05f, 0.02f, 0.55f}, blur);
+    return true;
+  }
   if (name == sprite::kBlockPieceGrey) {
     Bevelled(p, r, kGreyTone);
     return true;

@@ -111,6 +111,7 @@ inline std::string BlockCell(int colorIndex) {
 // "block/piece/0".."block/piece/6" and the grey cell of a piece that fits nowhere.
 inline constexpr const char* kBlockSlot = "block/slot";
 inline constexpr const char* kBlockPieceGrey = "block/piece/grey";
+inline constexpr const char* kBlockLiftShadow = "block/liftshadow";  // under a lifted piece's cell
 inline constexpr int kBlockPieceColorCount = 7;
 inline std::string BlockPiece(int colorIndex) {
   int i = ((colorIndex % kBlockPieceColorCount) + kBlockPieceColorCount) % kBlockPieceColorCount;
@@ -161,7 +162,7 @@ inline constexpr std::array kAllFixed{
     kCardMinesweeper, kCardBlockPuzzle, kCardWood2048, kCardShootMerge, kCardNumberRiddle,
     kBannerStrip, kHouseAdFrame,
     kMineCovered, kMineCoveredPressed, kMineOpened, kMineExploded, kMineBoard,
-    kBlockBoard, kBlockCellEmpty, kBlockCellShadow, kBlockSlot, kBlockPieceGrey,
+    kBlockBoard, kBlockCellEmpty, kBlockCellShadow, kBlockSlot, kBlockPieceGrey, kBlockLiftShadow,
     kWoodBoard, kWoodBoardCell, kWoodBackground,
     kShootBoard, kShootColumn, kShootAim,
     kRiddleBoard, kRiddleTile, kRiddleTileCorrect, kRiddleLevelOpen, kRiddleLevelLocked,

@@ -119,8 +119,13 @@ void BlockBtn::OnPointerDown(const engine::PointerEventData&) {
   liftedByPress_ = true;
 }
 
+void BlockBtn::ShowLiftShadow(bool on) {
+  for (engine::Node* s : liftShadows) s->SetActive(on);
+}
+
 void BlockBtn::OutPosition() {
   isOutPos = true;
+  ShowLiftShadow(true);
   SoundManager::PlayWoodTapSound();
   engine::Tweens::Kill(node());
   liftMove_ = engine::Tweens::MoveBy(node(), kLiftBy, kLiftSeconds);
@@ -229,7 +234,9 @@ void BlockBtn::BackPosition() {
   liftMove_.reset();
   engine::NodeRef self = node()->ref();
   engine::Tweens::LocalMove(node(), bornPos, kBackSeconds)->OnComplete([this, self] {
-    if (self) isOutPos = false;
+    if (!self) return;
+    isOutPos = false;
+    ShowLiftShadow(false);
   });
   engine::Tweens::Scale(node(), kTrayScale, kBackSeconds);
   for (BlockTrigger* t : childrenBlock) {
@@ -240,6 +247,7 @@ void BlockBtn::BackPosition() {
 
 void BlockBtn::DropBlock() {
   SoundManager::PlayWoodDropSound();
+  ShowLiftShadow(false);
   GameVibrate();
   engine::Node* layer = BlockPuzzle::instance ? BlockPuzzle::instance->blockMerge99 : nullptr;
   if (!layer && Game9_9::instance) layer = Game9_9::instance->blockMerge99;

@@ -56,6 +56,8 @@ class BlockBtn : public engine::Component,
   static constexpr float kLiftedCellScale = 0.95f;
 
   std::vector<BlockTrigger*> childrenBlock;
+  // Soft shadows under the cells, shown while the piece is lifted.
+  std::vector<engine::Node*> liftShadows;
   engine::Vec3 bornPos;
   bool isDroped = false;
   bool isOutPos = false;
@@ -97,6 +99,7 @@ class BlockBtn : public engine::Component,
 
  private:
   engine::Vec3 PointerLocal(const engine::PointerEventData& e) const;
+  void ShowLiftShadow(bool on);
   void ShowPreview();
   void HidePreview();
 

@@ -149,6 +149,7 @@ Game9_9* AddBoard(Node* canvas, BlockPuzzle* ui, float scale, float y) {
   board->disableColor = kDisabled;
   for (int k = 0; k < sprite::kBlockPieceColorCount; ++k) board->pieceSprites.push_back(sprite::BlockPiece(k));
   board->disabledSprite = sprite::kBlockPieceGrey;
+  board->liftShadowSprite = sprite::kBlockLiftShadow;
   board->blockBtnPerfabs = LoadTemplates();
   ui->gameControlScript = board;
 
@@ -210,31 +211,31 @@ void AddModePanel(Node* canvas, BlockPuzzle* ui) {
 
 void AddGameOverDialog(Node* canvas, BlockPuzzle* ui) {
   const Vec2 cv = canvas->size;
-  ui->blockPuzzleGameOverUI = AddDialog(canvas, "blockPuzzleGameOverUI", cv, {}, {860, 900});
+  ui->blockPuzzleGameOverUI = AddDialog(canvas, "blockPuzzleGameOverUI", cv, {}, {860, 820});
   Node* panel = ui->blockPuzzleGameOverUI->Find("Panel");
-  AddImage(panel, "Ribbon", sprite::kTitleRibbon, {760, 170}, {0, 400, 0});
-  AddLabel(panel, "Title", Text("Game.GameOver"), {600, 110}, {0, 412, 0}, 68, kLight);
-  ui->modeText = AddLabel(panel, "modeText", "", {600, 70}, {0, 280, 0}, 48, pal::kInkSoft);
-  Node* inner = AddImage(panel, "Scores", sprite::kPanelInner, {720, 220}, {0, 130, 0})->node();
+  AddImage(panel, "Ribbon", sprite::kTitleRibbon, {760, 170}, {0, 360, 0});
+  AddLabel(panel, "Title", Text("Game.GameOver"), {600, 110}, {0, 372, 0}, 68, kLight);
+  ui->modeText = AddLabel(panel, "modeText", "", {600, 70}, {0, 245, 0}, 48, pal::kInkSoft);
+  Node* inner = AddImage(panel, "Scores", sprite::kPanelInner, {720, 220}, {0, 95, 0})->node();
   AddLabel(inner, "ScoreTitle", Text("Block.Score"), {320, 60}, {-170, 55, 0}, 40, pal::kInkSoft);
   ui->getScoresCountText = AddLabel(inner, "getScoresCountText", "0", {320, 100}, {-170, -30, 0}, 76, pal::kInk);
   AddLabel(inner, "BestTitle", Text("Block.Best"), {320, 60}, {170, 55, 0}, 40, pal::kInkSoft);
   ui->gameoverBestScoreText = AddLabel(inner, "gameoverBestScoreText", "0", {320, 100}, {170, -30, 0}, 76, pal::kInk);
 
-  ui->getMoneyRootObj = AddNode(panel, "getMoneyRootObj", {820, 440}, {0, -200, 0});
+  ui->getMoneyRootObj = AddNode(panel, "getMoneyRootObj", {820, 400}, {0, -200, 0});
   Node* money = ui->getMoneyRootObj;
-  AddImage(money, "Diamond", sprite::kDiamond, {90, 90}, {-60, 150, 0});
-  ui->getMoneyCountText = AddLabel(money, "getMoneyCountText", "0", {200, 100}, {60, 150, 0}, 72, pal::kInk);
-  ui->claimMoneyBtn = AddButton(money, "claimMoneyBtn", sprite::kBtnGreen, {340, 140}, {-190, 0, 0});
+  AddImage(money, "Diamond", sprite::kDiamond, {90, 90}, {-60, 110, 0});
+  ui->getMoneyCountText = AddLabel(money, "getMoneyCountText", "0", {200, 100}, {60, 110, 0}, 72, pal::kInk);
+  ui->claimMoneyBtn = AddButton(money, "claimMoneyBtn", sprite::kBtnGreen, {340, 140}, {-190, -50, 0});
   AddLabel(ui->claimMoneyBtn->node(), "Text", Text("Claim.Button"), {290, 100}, {0, 4, 0}, 54, kLight);
-  ui->videoClaimMoneyBtn = AddButton(money, "videoClaimMoneyBtn", sprite::kBtnOrange, {340, 140}, {190, 0, 0});
+  ui->videoClaimMoneyBtn = AddButton(money, "videoClaimMoneyBtn", sprite::kBtnOrange, {340, 140}, {190, -50, 0});
   AddImage(ui->videoClaimMoneyBtn->node(), "Icon", sprite::kVideo, {80, 80}, {-80, 4, 0})->color = Color::White();
   AddLabel(ui->videoClaimMoneyBtn->node(), "Text", "x3", {150, 100}, {50, 4, 0}, 62, kLight);
 
-  ui->btnsRootObj = AddNode(panel, "btnsRootObj", {820, 440}, {0, -200, 0});
-  ui->replayBtn = AddButton(ui->btnsRootObj, "replayBtn", sprite::kBtnGreen, {560, 150}, {0, 70, 0});
+  ui->btnsRootObj = AddNode(panel, "btnsRootObj", {820, 400}, {0, -200, 0});
+  ui->replayBtn = AddButton(ui->btnsRootObj, "replayBtn", sprite::kBtnGreen, {560, 150}, {0, 80, 0});
   AddLabel(ui->replayBtn->node(), "Text", Text("Game.Replay"), {480, 110}, {0, 4, 0}, 60, kLight);
-  ui->menuBtn = AddButton(ui->btnsRootObj, "menuBtn", sprite::kBtnBlue, {560, 150}, {0, -110, 0});
+  ui->menuBtn = AddButton(ui->btnsRootObj, "menuBtn", sprite::kBtnBlue, {560, 150}, {0, -90, 0});
   AddImage(ui->menuBtn->node(), "Icon", sprite::kHome, {86, 86}, {0, 4, 0});
   ui->btnsRootObj->SetActive(false);
 }

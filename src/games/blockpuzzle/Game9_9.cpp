@@ -86,12 +86,24 @@ void Game9_9::MakePiece(int slot) {
   }
   btn->disabledSprite = disabledSprite;
   btn->disableColor = disableColor;
+  auto placeOf = [&](blockpuzzle::Offset o) {
+    return engine::Vec3{(static_cast<float>(o.column) + 0.5f) * cellSize - w / 2,
+                        h / 2 - (static_cast<float>(o.row) + 0.5f) * cellSize, 0};
+  };
+  // Below every cell: the shadows first in drawing order, offset down and right.
+  for (size_t i = 0; i < shape.cells.size() && !liftShadowSprite.empty(); ++i) {
+    engine::Node* s = piece->CreateChild("LiftShadow_" + std::to_string(i));
+    s->size = {cellSize * 1.08f, cellSize * 1.08f};
+    s->localPosition = placeOf(shape.cells[i]) + engine::Vec3{cellSize * 0.14f, -cellSize * 0.22f, 0};
+    s->AddComponent<engine::Image>(liftShadowSprite)->raycastTarget = false;
+    s->SetActive(false);
+    btn->liftShadows.push_back(s);
+  }
   for (size_t i = 0; i < shape.cells.size(); ++i) {
     const blockpuzzle::Offset o = shape.cells[i];
     engine::Node* cell = piece->CreateChild("BlockTrigger_" + std::to_string(i));
     cell->size = {cellSize, cellSize};
-    cell->localPosition = {(static_cast<float>(o.column) + 0.5f) * cellSize - w / 2,
-                           h / 2 - (static_cast<float>(o.row) + 0.5f) * cellSize, 0};
+    cell->localPosition = placeOf(o);
     auto* img = cell->AddComponent<engine::Image>(btn->cellSprite);
     img->raycastTarget = false;
     auto* t = cell->AddComponent<BlockTrigger>();

@@ -40,6 +40,7 @@ class Game9_9 : public engine::Component {
   engine::Color disableColor{1, 0, 0, 1};
   std::vector<std::string> pieceSprites;  // by a template's color index (wrapping)
   std::string disabledSprite;
+  std::string liftShadowSprite;
 
   // The board cells, [row][column].
   std::array<std::array<BlockBG*, blockpuzzle::kSize>, blockpuzzle::kSize> blockBG{};
