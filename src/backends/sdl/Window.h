@@ -8,7 +8,9 @@
 #include "engine/Draw.h"
 #include "engine/World.h"
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 
 struct WindowOptions {
   std::string title = "Pocket Puzzles";
@@ -23,6 +25,9 @@ struct WindowOptions {
   int64_t maxFrames = 0;
   // Told (on the main thread, during a frame) when the window gains or loses focus.
   std::function<void(bool focused)> onFocus;
+  // Called after every frame with the loop's clock in seconds (housekeeping such as closing
+  // an idle sound device).
+  std::function<void(double now)> afterFrame;
 };
 
 // Runs until the window closes or world.quitRequested. Returns the process exit code.
@@ -31,4 +36,4 @@ int RunWindow(World& world, const WindowOptions& options = {});
 // A fingerprint of everything a renderer reads from a draw list, to skip unchanged frames.
 uint64_t HashDrawList(const DrawList& list);
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl
