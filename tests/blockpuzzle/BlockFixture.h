@@ -17,7 +17,7 @@
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
 #include "engine/Assets.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "games/blockpuzzle/BlockPieces.h"
@@ -182,8 +182,8 @@ class BlockFixture : public ServicesFixture {
   int Played(const std::string& clip) const { return audio.CountOf(clip); }
   static std::string L(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
 
-  engine::RecordingAudio audio;
-  engine::RecordingHaptics haptics;
+  backends::headless::RecordingAudio audio;
+  backends::headless::RecordingHaptics haptics;
   CountingAdapter* adapter = nullptr;
 };
 

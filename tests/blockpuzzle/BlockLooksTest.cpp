@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "BlockFixture.h"
-#include "backends/headless/Screenshot.h"
+#include "backends/sdl/Screenshot.h"
 
 namespace block_test {
 namespace {
@@ -31,7 +31,7 @@ class BlockLooksTest : public BlockFixture, public ::testing::WithParamInterface
     const std::string path =
         (std::filesystem::path(out) / ("block_" + std::to_string(GetParam()) + "_" + name + ".png")).string();
     std::string error;
-    ASSERT_TRUE(engine::headless::SaveScreenshotPng(*world, path, &error)) << error;
+    ASSERT_TRUE(backends::sdl::SaveScreenshotPng(*world, path, &error)) << error;
     EXPECT_GT(std::filesystem::file_size(path), 10000u) << path;
   }
   std::string out;
