@@ -166,17 +166,7 @@ struct FrameTimes {
     }
     return w;
   }
-  void Print() const {
-    for (size_t i = 0; i < runs.front().size(); ++i) {
-      std::vector<double> at;
-      for (const auto& r : runs) at.push_back(r[i]);
-      std::sort(at.begin(), at.end());
-      fprintf(stderr, "%zu:%.1f ", i, at[at.size() / 2]);
-    }
-    fprintf(stderr, "\n");
-  }
   void Report(benchmark::State& state) const {
-    if (getenv("PP_FRAMES")) Print();
     state.counters["worst_frame_ms"] = WorstSingle();
     state.counters["worst_median_frame_ms"] = WorstMedian();
   }

@@ -42,6 +42,16 @@ void Slot(const Pen& p, const Rect& r) {
 }  // namespace
 
 bool PaintBlockPuzzle(const Pen& p, std::string_view name, const Rect& r) {
+  if (name == sprite::kBlockGrid) {
+    PaintBoard(p, sprite::kBlockBoard, r);
+    const float pad = r.w() * sprite::kBlockGridPad;
+    const Rect g = r.Inset(pad);
+    const float cw = g.w() / 9, ch = g.h() / 9;
+    for (int row = 0; row < 9; ++row)
+      for (int col = 0; col < 9; ++col)
+        Slot(p, {g.x0 + col * cw, g.y1 - (row + 1) * ch, g.x0 + (col + 1) * cw, g.y1 - row * ch});
+    return true;
+  }
   if (name == sprite::kBlockSlot) {
     Slot(p, r);
     return true;

@@ -28,7 +28,8 @@ namespace pal = art::palette;
 // ---- layout (canvas units; the board's own units are scaled by kBoard.scale)
 constexpr float kTopBarHeight = 170, kScoreRowHeight = 170, kBottomBarHeight = 160, kMargin = 20;
 constexpr float kCell = 55;                     // a board cell in board units
-constexpr float kBoardPad = 12;                 // the frame around the cells, board units
+// The frame around the cells, board units: what the grid picture leaves around its cells.
+constexpr float kBoardPad = kCell * 9 * art::sprite::kBlockGridPad / (1 - 2 * art::sprite::kBlockGridPad);
 constexpr float kTrayHeight = 170;              // the tray row, board units
 constexpr float kMaxBoardWidth = 1040;
 constexpr float kBarButton = 120;
@@ -141,7 +142,7 @@ Game9_9* AddBoard(Node* canvas, BlockPuzzle* ui, float scale, float y) {
   Node* map = AddNode(canvas, "MapUI", {frame, frame + kTrayHeight}, {0, y, 0});
   map->localScale = {scale, scale, 1};
   const float boardY = kTrayHeight / 2;  // the board sits above the tray inside MapUI
-  AddImage(map, "BoardFrame", sprite::kBlockBoard, {frame, frame}, {0, boardY, 0});
+  AddImage(map, "BoardFrame", sprite::kBlockGrid, {frame, frame}, {0, boardY, 0});
 
   auto* board = map->AddComponent<Game9_9>();
   board->UiControlScript = ui;
@@ -161,7 +162,8 @@ Game9_9* AddBoard(Node* canvas, BlockPuzzle* ui, float scale, float y) {
       cell->tag = BlockBG::kTag;
       cell->size = {kCell, kCell};
       cell->localPosition = {(c + 0.5f) * kCell - grid / 2, grid / 2 - (r + 0.5f) * kCell, 0};
-      cell->AddComponent<engine::Image>(sprite::kBlockSlot);  // the drop test's target
+      // The drop test's target; the board picture draws the empty cell.
+      cell->AddComponent<engine::Image>(sprite::kBlockSlot, Color::Clear());
       auto* bg = cell->AddComponent<BlockBG>();
       bg->row = r;
       bg->column = c;
