@@ -78,6 +78,12 @@ TEST(ScriptTest, GameCommandsFailClearlyOffTheirScreenAndOnBadPlaces) {
     EXPECT_EQ(r.code, 1) << c.line;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
   }
+  // Minesweeper: one line per row, all covered before the first touch (Hard: 30 rows of 16).
+  r = RunText("launch\nwait 0.1\ndump-board\n", "MinesLevel");
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::string covered;
+  for (int i = 0; i < 30; ++i) covered += "# # # # # # # # # # # # # # # #\n";
+  EXPECT_EQ(r.out, covered + "end\n");
   r = RunText(open + "place 1 0 0\ndump-board\n", "BlockPuzzle");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("\nscore "), std::string::npos);
