@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "core/SceneNames.h"
+
 #include "games/blockpuzzle/BlockPieces.h"
 #include "games/blockpuzzle/BlockPuzzle.h"
 #include "games/blockpuzzle/Game9_9.h"
@@ -18,7 +20,7 @@ constexpr int kSettleFrames = 24;  // a return to the tray takes 0.3 s
 constexpr float kFirstMovePixels = 24;  // past the drag threshold
 
 Game9_9* OpenBlockBoard(engine::World& w) {
-  return w.sceneName() == "BlockPuzzle" ? Game9_9::instance : nullptr;
+  return w.sceneName() == scenes::kBlockPuzzle ? Game9_9::instance : nullptr;
 }
 
 std::string MinesText() {
@@ -72,7 +74,7 @@ std::string BlockText(const Game9_9& g) {
 
 std::optional<std::string> DumpBoard(engine::World& w, std::string& why) {
   if (Game9_9* g = OpenBlockBoard(w)) return BlockText(*g);
-  if (w.sceneName() == "MinesLevel" && BtnMapControl::btnMap.rows() > 0) return MinesText();
+  if (w.sceneName() == scenes::kMinesLevel && BtnMapControl::btnMap.rows() > 0) return MinesText();
   why = "dump-board: no game board on screen (scene " + w.sceneName() + ")";
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // and the grey block of a piece that fits nowhere.
 #include <string>
 
+#include "art/SkinPainters.h"
 #include "art/SkinParts.h"
 #include "art/SpriteNames.h"
 
@@ -41,35 +42,33 @@ void Slot(const Pen& p, const Rect& r) {
 
 }  // namespace
 
-bool PaintBlockPuzzle(const Pen& p, std::string_view name, const Rect& r) {
-  if (name == sprite::kBlockGrid) {
-    PaintBoard(p, sprite::kBlockBoard, r);
-    const float pad = r.w() * sprite::kBlockGridPad;
-    const Rect g = r.Inset(pad);
-    const float cw = g.w() / 9, ch = g.h() / 9;
-    for (int row = 0; row < 9; ++row)
-      for (int col = 0; col < 9; ++col)
-        Slot(p, {g.x0 + col * cw, g.y1 - (row + 1) * ch, g.x0 + (col + 1) * cw, g.y1 - row * ch});
-    return true;
-  }
-  if (name == sprite::kBlockSlot) {
-    Slot(p, r);
-    return true;
-  }
-  if (name == sprite::kBlockLiftShadow) {
-    const float blur = r.minSide() * 0.12f;
-    p.RR(r.Inset(blur), r.minSide() * 0.16f, {0.1f, 0.05f, 0.02f, 0.55f}, blur);
-    return true;
-  }
-  if (name == sprite::kBlockPieceGrey) {
-    Bevelled(p, r, kGreyTone);
-    return true;
-  }
-  if (int k = NumberAfter(name, "block/piece/"); k >= 0 && k < sprite::kBlockPieceColorCount) {
-    Bevelled(p, r, kPieceTones[k]);
-    return true;
-  }
-  return false;
+const PainterTable& BlockPuzzlePainters() {
+  static constexpr NamedPainter kNamed[] = {
+      {sprite::kBlockGrid, [](const Pen& p, std::string_view, const Rect& r, float) {
+         PaintSprite(p, sprite::kBlockBoard, r);
+         const Rect g = r.Inset(r.w() * sprite::kBlockGridPad);
+         const float cw = g.w() / 9, ch = g.h() / 9;
+         for (int row = 0; row < 9; ++row)
+           for (int col = 0; col < 9; ++col)
+             Slot(p, {g.x0 + col * cw, g.y1 - (row + 1) * ch, g.x0 + (col + 1) * cw, g.y1 - row * ch});
+       }},
+      {sprite::kBlockSlot, [](const Pen& p, std::string_view, const Rect& r, float) { Slot(p, r); }},
+      {sprite::kBlockLiftShadow, [](const Pen& p, std::string_view, const Rect& r, float) {
+         const float blur = r.minSide() * 0.12f;
+         p.RR(r.Inset(blur), r.minSide() * 0.16f, {0.1f, 0.05f, 0.02f, 0.55f}, blur);
+       }},
+      {sprite::kBlockPieceGrey, [](const Pen& p, std::string_view, const Rect& r, float) { Bevelled(p, r, kGreyTone); }},
+  };
+  static constexpr PrefixPainter kFamilies[] = {
+      {"block/piece/", [](const Pen& p, std::string_view name, const Rect& r, float) {
+         const int k = NumberAfter(name, "block/piece/");
+         if (k < 0 || k >= sprite::kBlockPieceColorCount) return false;
+         Bevelled(p, r, kPieceTones[k]);
+         return true;
+       }},
+  };
+  static const PainterTable table{kNamed, kFamilies};
+  return table;
 }
 
 }  // namespace art::skin

@@ -6,6 +6,7 @@
 #include "core/GameData.h"
 #include "core/Keys.h"
 #include "core/MyGame.h"
+#include "core/SceneNames.h"
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
 #include "engine/Audio.h"
@@ -296,18 +297,18 @@ void BlockPuzzle::OnClickResetBlockBtn() {
 
 void BlockPuzzle::OnClickBackHomeBtn() {
   SoundManager::PlayBtnSound();
-  world().LoadScene("Home");
+  world().LoadScene(scenes::kHome);
 }
 
 void BlockPuzzle::OnClickMenuBtn() {
   ShowIntAd();
   SoundManager::PlayBtnSound();
-  world().LoadScene("Home");
+  world().LoadScene(scenes::kHome);
 }
 
 void BlockPuzzle::OnClickReplayBtn() {
   SoundManager::PlayBtnSound();
-  world().LoadScene("BlockPuzzle");
+  world().LoadScene(scenes::kBlockPuzzle);
 }
 
 void BlockPuzzle::OnClickAddMoneyBtn() {

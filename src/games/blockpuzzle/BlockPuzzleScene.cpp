@@ -6,6 +6,7 @@
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
+#include "core/SceneNames.h"
 #include "core/UICurrencyCollect.h"
 #include "engine/Assets.h"
 #include "engine/Localization.h"
@@ -278,4 +279,4 @@ void BuildBlockPuzzle(engine::World& world) {
   AddGameOverDialog(canvas, ui);
 }
 
-void RegisterBlockPuzzleScene() { engine::Scenes::Register("BlockPuzzle", BuildBlockPuzzle); }
+void RegisterBlockPuzzleScene() { engine::Scenes::Register(scenes::kBlockPuzzle, BuildBlockPuzzle); }
