@@ -6,6 +6,7 @@
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
+#include "core/DialogKit.h"
 #include "core/SceneNames.h"
 #include "core/UICurrencyCollect.h"
 #include "engine/Assets.h"
@@ -16,6 +17,7 @@
 #include "games/blockpuzzle/BlockPuzzle.h"
 #include "games/blockpuzzle/BlockRules.h"
 #include "games/blockpuzzle/Game9_9.h"
+#include "ui/Kit.h"
 
 namespace {
 
@@ -43,37 +45,28 @@ float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : can
 std::string Text(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
 
 Node* AddNode(Node* parent, const char* name, Vec2 size, Vec3 pos = {}) {
-  Node* n = parent->CreateChild(name);
-  n->size = size;
-  n->localPosition = pos;
-  return n;
+  return kit::Panel(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z});
 }
 
 engine::Image* AddImage(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos = {},
                         bool raycast = false) {
-  auto* img = AddNode(parent, name, size, pos)->AddComponent<engine::Image>(sprite);
-  img->raycastTarget = raycast;
-  return img;
+  return kit::Image(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, {.sprite = sprite, .touchable = raycast});
 }
 
 engine::Label* AddLabel(Node* parent, const char* name, const std::string& text, Vec2 size, Vec3 pos, float fontSize,
                         Color color, bool bold = true) {
-  auto* label = AddNode(parent, name, size, pos)->AddComponent<engine::Label>(text, fontSize, color);
-  label->bold = bold;
-  label->shrinkToFit = true;
-  return label;
+  return kit::Label(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, text,
+                    {.size = fontSize, .color = color, .bold = bold});
 }
 
 engine::Button* AddButton(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos) {
-  Node* n = AddNode(parent, name, size, pos);
-  n->AddComponent<engine::Image>(sprite);
-  return n->AddComponent<engine::Button>();
+  return kit::Button(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, {.sprite = sprite});
 }
 
 Node* AddDialog(Node* canvas, const char* name, Vec2 size, Vec3 pos, Vec2 panelSize) {
-  Node* dialog = AddNode(canvas, name, size, pos);
-  dialog->AddComponent<engine::Image>(sprite::kDimMask);  // takes every touch behind it
-  AddNode(dialog, "Panel", panelSize)->AddComponent<engine::Image>(sprite::kPanel);
+  Node* dialog = kit::Backdrop(canvas, name, size, true)->node();  // takes every touch behind it
+  dialog->localPosition = pos;
+  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {.touchable = true});
   dialog->SetActive(false);
   return dialog;
 }
