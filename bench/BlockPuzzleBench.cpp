@@ -62,11 +62,11 @@ void BM_DropClearingTwoRowsAndASquare(benchmark::State& state) {
                        "######.##", "######.##"});
   const std::vector<PieceShape> shapes{{"v2", 0, Shape("X/X")}, {"sq", 1, Shape("XX/XX")}};
   start.tray = {Slot{0, false}, Slot{1, false}, Slot{1, false}};
-  const Draw draw = [](int n) { return engine::Random::Range(0, n); };
+  engine::RandomSource random(5);
   int cleared = 0;
   for (auto _ : state) {
     Board b = start;
-    const DropOutcome out = Drop(b, shapes, 0, {7, 6}, draw);
+    const DropOutcome out = Drop(b, shapes, 0, {7, 6}, random);
     cleared = ClearAll(b, out.plan);
     benchmark::DoNotOptimize(b.score);
   }

@@ -4,6 +4,7 @@
 // rewarded video, and helpers that play through the real pointer path.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -12,7 +13,7 @@
 
 #include "../services/ServicesFixture.h"
 #include "app/AppHost.h"
-#include "app/BoardCommands.h"
+#include "app/driver/BlockPuzzleCommands.h"
 #include "core/GameData.h"
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
@@ -135,14 +136,35 @@ class BlockFixture : public ServicesFixture {
 
   // The driver's place command: press, lift, drag over several frames, release.
   std::string Place(int slot, int row, int column) {
-    app::PointerPath io{[this](engine::RawPointer::Kind k, engine::Vec2 p) { world->QueuePointer({k, 0, p}); },
-                        [this](int n) { Frames(n); }};
-    return app::PlaceBlock(*world, slot, row, column, io);
+    DriverSession s(*this);
+    return app::driver::PlaceBlock(s, slot, row, column);
   }
   std::string Dump() {
-    std::string why;
-    return app::DumpBoard(*world, why).value_or(why);
+    std::ostringstream out;
+    return app::driver::DumpBlockBoard(*world, out) ? out.str() : "no block puzzle board";
   }
+
+  // What the driver's rows see of a running script: this fixture's world and frames.
+  class DriverSession : public app::driver::Session {
+   public:
+    explicit DriverSession(BlockFixture& f) : f_(f) {}
+    engine::World& world() override { return *f_.world; }
+    app::AppHost& host() override { std::abort(); }  // the block puzzle's rows never ask
+    std::ostream& out() override { return out_; }
+    int Fail(const std::string& what) override {
+      out_ << "FAIL: " << what << "\n";
+      return 1;
+    }
+    int Error(const std::string& what) override {
+      out_ << "error: " << what << "\n";
+      return 2;
+    }
+    void Frames(long long n) override { f_.Frames(static_cast<int>(n)); }
+
+   private:
+    BlockFixture& f_;
+    std::ostringstream out_;
+  };
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world->Step(kDt);

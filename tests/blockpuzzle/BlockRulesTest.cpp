@@ -29,10 +29,11 @@ std::vector<Offset> Cells(const std::string& shape) {
   return t.shapes.empty() ? std::vector<Offset>{} : t.shapes[0].cells;
 }
 
-// A seeded stand-in for the engine's source: the draws of a test are fixed.
-Draw Sequence(std::vector<int> values) {
-  auto i = std::make_shared<size_t>(0);
-  return [values, i](int count) { return values[(*i)++ % values.size()] % count; };
+// Each test draws from its own seeded source.
+engine::RandomSource& Seeded() {
+  static engine::RandomSource r;
+  r.Seed(7);
+  return r;
 }
 
 TEST(BlockRules, FitTestTriesEveryAnchorInReadingOrder) {
@@ -164,7 +165,7 @@ TEST(BlockRules, DropScoresPlacementAndClearAddsTwoPerCell) {
     b.grid = GridOf(c.before);
     std::vector<PieceShape> shapes{{"p", 0, Cells(c.shape)}};
     b.tray = {Slot{0, false}, Slot{0, false}, Slot{0, false}};
-    const DropOutcome out = Drop(b, shapes, 1, c.anchor, Sequence({0}));
+    const DropOutcome out = Drop(b, shapes, 1, c.anchor, Seeded());
     ASSERT_TRUE(out.placed);
     EXPECT_EQ(out.placementScore, c.placementScore);
     EXPECT_EQ(b.step, 1);
@@ -182,7 +183,7 @@ TEST(BlockRules, TwoRowsAndASquareLeaveOnlyWhatNoneOfThemCovers) {
   b.grid = GridOf(before);
   std::vector<PieceShape> shapes{{"p", 0, Cells("X/X")}};
   b.tray[0] = {0, false};
-  const DropOutcome out = Drop(b, shapes, 0, {7, 6}, Sequence({0}));
+  const DropOutcome out = Drop(b, shapes, 0, {7, 6}, Seeded());
   EXPECT_EQ(out.plan.FullRows(), 2);
   EXPECT_EQ(out.plan.FullBlocks(), 1);  // the square of rows 6..8, columns 6..8
   ClearAll(b, out.plan);
@@ -195,9 +196,9 @@ TEST(BlockRules, DropRefusesWhatDoesNotFitAndChangesNothing) {
   std::vector<PieceShape> shapes{{"p", 0, Cells("XX")}};
   b.tray[0] = {0, false};
   const Board before = b;
-  EXPECT_FALSE(Drop(b, shapes, 0, {0, 0}, Sequence({0})).placed);
-  EXPECT_FALSE(Drop(b, shapes, 0, {0, 8}, Sequence({0})).placed);
-  EXPECT_FALSE(Drop(b, shapes, 1, {3, 3}, Sequence({0})).placed);  // empty slot
+  EXPECT_FALSE(Drop(b, shapes, 0, {0, 0}, Seeded()).placed);
+  EXPECT_FALSE(Drop(b, shapes, 0, {0, 8}, Seeded()).placed);
+  EXPECT_FALSE(Drop(b, shapes, 1, {3, 3}, Seeded()).placed);  // empty slot
   EXPECT_EQ(b.grid.filled, before.grid.filled);
   EXPECT_EQ(b.score, 0);
   EXPECT_EQ(b.step, 0);
@@ -207,29 +208,45 @@ TEST(BlockRules, ClassicRefillsThePlacedSlotAtOnce) {
   Board b;
   std::vector<PieceShape> shapes{{"a", 0, Cells("X")}, {"b", 1, Cells("XX")}, {"c", 2, Cells("XXX")}};
   b.tray = {Slot{0, false}, Slot{1, false}, Slot{2, false}};
-  Drop(b, shapes, 1, {0, 0}, Sequence({2}));
-  EXPECT_EQ(b.tray[1].shape, 2);
+  Drop(b, shapes, 1, {0, 0}, Seeded());
+  EXPECT_GE(b.tray[1].shape, 0);
+  EXPECT_LT(b.tray[1].shape, 3);
   EXPECT_FALSE(b.tray[1].isDroped);
   EXPECT_EQ(b.tray[0].shape, 0);
   EXPECT_EQ(b.tray[2].shape, 2);
 }
 
+TEST(BlockRules, PicksAreUniformAndASeedRepeatsThem) {
+  engine::RandomSource a(3), c(3);
+  std::array<int, 4> counts{};
+  for (int i = 0; i < 4000; ++i) {
+    Tray t1, t2;
+    Produce3(t1, 4, a);
+    Produce3(t2, 4, c);
+    for (int k = 0; k < kSlots; ++k) {
+      ASSERT_EQ(t1[static_cast<size_t>(k)].shape, t2[static_cast<size_t>(k)].shape);
+      ++counts[static_cast<size_t>(t1[static_cast<size_t>(k)].shape)];
+    }
+  }
+  for (int n : counts) EXPECT_NEAR(n, 3000, 250);
+}
+
 TEST(BlockRules, ChallengeRefillsOnlyWithTheLastPieceOfASet) {
   Board b;
   b.isChallengeMode = true;
-  std::vector<PieceShape> shapes{{"a", 0, Cells("X")}, {"b", 1, Cells("XX")}};
-  Produce3(b.tray, 2, Sequence({0, 0, 0}));
-  Drop(b, shapes, 0, {0, 0}, Sequence({1}));
+  std::vector<PieceShape> shapes{{"a", 0, Cells("X")}};
+  Produce3(b.tray, 1, Seeded());
+  Drop(b, shapes, 0, {0, 0}, Seeded());
   RemovePlacedPieces(b.tray);
   EXPECT_TRUE(b.tray[0].empty());
-  Drop(b, shapes, 2, {2, 0}, Sequence({1}));
+  Drop(b, shapes, 2, {2, 0}, Seeded());
   RemovePlacedPieces(b.tray);
   EXPECT_TRUE(b.tray[2].empty());
   EXPECT_FALSE(b.tray[1].empty());
   // The third piece: the tray holds three new ones at once.
-  Drop(b, shapes, 1, {4, 0}, Sequence({1, 1, 1}));
+  Drop(b, shapes, 1, {4, 0}, Seeded());
   for (const Slot& s : b.tray) {
-    EXPECT_EQ(s.shape, 1);
+    EXPECT_EQ(s.shape, 0);
     EXPECT_FALSE(s.isDroped);
   }
 }

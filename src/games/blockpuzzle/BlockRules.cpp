@@ -236,15 +236,15 @@ std::vector<Offset> ClearedPlaces(const ClearPlan& plan) {
 
 // ---------------------------------------------------------------- tray
 
-void Produce3(Tray& tray, int templateCount, const Draw& draw) {
-  for (Slot& s : tray) s = Slot{templateCount > 0 ? draw(templateCount) : -1, false};
+void Produce3(Tray& tray, int templateCount, engine::RandomSource& random) {
+  for (Slot& s : tray) s = Slot{templateCount > 0 ? random.Range(0, templateCount) : -1, false};
 }
 
-int Produce1(Tray& tray, int templateCount, const Draw& draw) {
+int Produce1(Tray& tray, int templateCount, engine::RandomSource& random) {
   for (int i = 0; i < kSlots; ++i) {
     Slot& s = tray[static_cast<size_t>(i)];
     if (!s.empty() && s.isDroped) {
-      s = Slot{templateCount > 0 ? draw(templateCount) : -1, false};
+      s = Slot{templateCount > 0 ? random.Range(0, templateCount) : -1, false};
       return i;
     }
   }
@@ -263,7 +263,8 @@ void RemovePlacedPieces(Tray& tray) {
 
 // ---------------------------------------------------------------- board value
 
-DropOutcome Drop(Board& b, const std::vector<PieceShape>& shapes, int slot, Offset anchor, const Draw& draw) {
+DropOutcome Drop(Board& b, const std::vector<PieceShape>& shapes, int slot, Offset anchor,
+                 engine::RandomSource& random) {
   DropOutcome out;
   if (slot < 0 || slot >= kSlots) return out;
   Slot& s = b.tray[static_cast<size_t>(slot)];
@@ -279,9 +280,9 @@ DropOutcome Drop(Board& b, const std::vector<PieceShape>& shapes, int slot, Offs
   s.isDroped = true;
   const int count = static_cast<int>(shapes.size());
   if (!b.isChallengeMode)
-    Produce1(b.tray, count, draw);
+    Produce1(b.tray, count, random);
   else if (ChallengeNeedsSet(b.tray))
-    Produce3(b.tray, count, draw);
+    Produce3(b.tray, count, random);
   out.plan = Check(b.grid, out.cells);
   out.placementScore = PlacementScore(static_cast<int>(shape.cells.size()));
   b.score += out.placementScore;

@@ -4,11 +4,12 @@
 // 0.1 s, the game-over check after a drop); tests and benchmarks call them directly.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/Random.h"
 
 namespace blockpuzzle {
 
@@ -108,12 +109,10 @@ struct Slot {
 };
 using Tray = std::array<Slot, kSlots>;
 
-// Draws a template index in [0, count); a seeded source makes a game repeatable.
-using Draw = std::function<int(int count)>;
-
-void Produce3(Tray& tray, int templateCount, const Draw& draw);
+// New pieces draw their template uniformly from the source; a seed repeats a game.
+void Produce3(Tray& tray, int templateCount, engine::RandomSource& random);
 // Refills the first slot whose piece has been placed; returns it, or -1 when none was.
-int Produce1(Tray& tray, int templateCount, const Draw& draw);
+int Produce1(Tray& tray, int templateCount, engine::RandomSource& random);
 // Challenge mode refills the whole tray when two slots are empty.
 bool ChallengeNeedsSet(const Tray& tray);
 // The placed pieces leave their slots (their objects are gone 0.1 s after the drop).
@@ -143,7 +142,8 @@ struct DropOutcome {
 // it at the moment of the drop: the cells enter the grid, the tray refills by mode, the line
 // check runs and the placement score and the step are counted. The slot is left holding the
 // placed piece (it empties when the piece object goes); nothing is cleared yet.
-DropOutcome Drop(Board& b, const std::vector<PieceShape>& shapes, int slot, Offset anchor, const Draw& draw);
+DropOutcome Drop(Board& b, const std::vector<PieceShape>& shapes, int slot, Offset anchor,
+                 engine::RandomSource& random);
 // Empties what the clearing routines of `plan` empty and counts 2 points per cell; returns
 // the number of cells.
 int ClearAll(Board& b, const ClearPlan& plan);

@@ -56,8 +56,6 @@ void Game9_9::InitData() {
 
 // ---------------------------------------------------------------- the tray
 
-int Game9_9::DrawTemplate(int count) { return engine::Random::Range(0, count); }
-
 void Game9_9::MakePiece(int slot) {
   const auto k = static_cast<size_t>(slot);
   const int shapeIndex = board_.tray[k].shape;
@@ -117,7 +115,7 @@ void Game9_9::MakePiece(int slot) {
 }
 
 void Game9_9::Produce3() {
-  blockpuzzle::Produce3(board_.tray, static_cast<int>(blockBtnPerfabs.size()), [this](int n) { return DrawTemplate(n); });
+  blockpuzzle::Produce3(board_.tray, static_cast<int>(blockBtnPerfabs.size()), engine::Random::Shared());
   for (int i = 0; i < kSlots; ++i) MakePiece(i);
 }
 
@@ -126,7 +124,7 @@ void Game9_9::Produce1() {
   for (int i = 0; i < kSlots; ++i)
     if (BlockBtn* b = newBtn(i)) board_.tray[static_cast<size_t>(i)].isDroped = b->isDroped;
   const int refilled =
-      blockpuzzle::Produce1(board_.tray, static_cast<int>(blockBtnPerfabs.size()), [this](int n) { return DrawTemplate(n); });
+      blockpuzzle::Produce1(board_.tray, static_cast<int>(blockBtnPerfabs.size()), engine::Random::Shared());
   if (refilled >= 0) MakePiece(refilled);
 }
 

@@ -92,7 +92,6 @@ class Game9_9 : public engine::Component {
   engine::Routine CheckGameOverLater();
   void TakeCell(int r, int c);
   void MakePiece(int slot);
-  int DrawTemplate(int count);
 
   blockpuzzle::Board board_;
   std::array<engine::NodeRef, blockpuzzle::kSlots> slots_{};
