@@ -22,6 +22,7 @@
 #include "games/blockpuzzle/BlockPieces.h"
 #include "games/blockpuzzle/BlockPuzzle.h"
 #include "games/blockpuzzle/BlockPuzzleScene.h"
+#include "games/blockpuzzle/BlockBoard.h"
 #include "games/blockpuzzle/BlockRules.h"
 #include "games/blockpuzzle/Game9_9.h"
 

@@ -24,7 +24,7 @@ TEST_F(BlockBoardTest, APlacedPieceScoresStepsAndTheClassicTrayRefillsAtOnce) {
   EXPECT_FALSE(board()->newBtn1()->isDroped);
   // Each cell sits on the centre of the board cell it was dropped on.
   Run(0.2);
-  const BlockTrigger* cell = Game9_9::btnMap[4][5];
+  const BlockTrigger* cell = board()->btnMap[4][5];
   ASSERT_NE(cell, nullptr);
   const engine::Vec2 d = cell->node()->WorldPosition() - board()->blockBG[4][5]->node()->WorldPosition();
   EXPECT_LT(d.Length(), 0.5f);
@@ -206,10 +206,10 @@ TEST_F(BlockBoardTest, ATrayThatFitsNowhereEndsTheGameTwoSecondsAfterTheDrop) {
   ASSERT_EQ(Place(2, 0, 0), "");
   Slot(1, 0);  // the refill: a square that finds no room
   Run(1.9);
-  EXPECT_FALSE(Game9_9::isBlockPuzzleGameOver);
+  EXPECT_FALSE(board()->isBlockPuzzleGameOver());
   EXPECT_FALSE(Active("blockPuzzleGameOverUI"));
   Run(0.2);
-  EXPECT_TRUE(Game9_9::isBlockPuzzleGameOver);
+  EXPECT_TRUE(board()->isBlockPuzzleGameOver());
   EXPECT_TRUE(Active("blockPuzzleGameOverUI"));
   EXPECT_EQ(adapter->interstitials, 1);
   EXPECT_EQ(Played("planeShowSound"), 1);
@@ -237,10 +237,10 @@ TEST_F(BlockBoardTest, TheEndWaitsForRunningClearsThatFreeRoom) {
       {board()->board().grid, {blockpuzzle::Slot{1, false}, blockpuzzle::Slot{1, false}, blockpuzzle::Slot{1, false}}},
       board()->blockBtnPerfabs));
   EXPECT_GT(board()->clearsRunning(), 0);
-  EXPECT_FALSE(Game9_9::isBlockPuzzleGameOver);
+  EXPECT_FALSE(board()->isBlockPuzzleGameOver());
   Run(3);
   EXPECT_EQ(board()->clearsRunning(), 0);
-  EXPECT_FALSE(Game9_9::isBlockPuzzleGameOver);
+  EXPECT_FALSE(board()->isBlockPuzzleGameOver());
   EXPECT_FALSE(Active("blockPuzzleGameOverUI"));
   EXPECT_FALSE(board()->newBtn1()->disabledLook());
 }
@@ -316,14 +316,14 @@ TEST_F(BlockBoardTest, ANewScreenStartsWithAnEmptyBoardAfterAFinishedGame) {
   Classic();
   Fill({"#########"});
   board()->GameOver();
-  ASSERT_TRUE(Game9_9::isBlockPuzzleGameOver);
+  ASSERT_TRUE(board()->isBlockPuzzleGameOver());
   Tap("claimMoneyBtn");
   Tap("replayBtn");
   Frames(3);
   ASSERT_EQ(world->sceneName(), "BlockPuzzle");
-  EXPECT_FALSE(Game9_9::isBlockPuzzleGameOver);
+  EXPECT_FALSE(board()->isBlockPuzzleGameOver());
   EXPECT_EQ(FilledCount(), 0);
-  for (const auto& row : Game9_9::btnMap)
+  for (const auto& row : board()->btnMap)
     for (const BlockTrigger* t : row) EXPECT_EQ(t, nullptr);
   EXPECT_TRUE(Active("modeSelectUI"));
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "games/blockpuzzle/BlockBoard.h"
 #include "games/blockpuzzle/BlockRules.h"
 
 namespace {

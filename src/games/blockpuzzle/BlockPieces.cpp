@@ -34,19 +34,20 @@ void BlockBG::HideShadow() {
 
 void BlockTrigger::DropBlock() {
   dropNow = true;
-  if (Game9_9::isBlockPuzzleGameOver || !targetBlockBG) return;
+  Game9_9* board = Game9_9::instance;
+  if (!board || board->isBlockPuzzleGameOver() || !targetBlockBG) return;
   row = targetBlockBG->row;
   column = targetBlockBG->column;
   engine::Tweens::Move(node(), targetBlockBG->node()->WorldPosition(), kPlaceSeconds);
   targetBlockBG->hasDropped = true;
-  if (Game9_9::instance) Game9_9::instance->EnterCell(this, row, column);
+  board->EnterCell(this, row, column);
 }
 
 void BlockTrigger::OnDestroy() {
   if (dropNow && targetBlockBG) targetBlockBG->hasDropped = false;
   // A cell must never stay in the grid after its object is gone.
-  if (row >= 0 && column >= 0 && blockpuzzle::Grid::Contains(row, column) && Game9_9::btnMap[row][column] == this)
-    Game9_9::btnMap[row][column] = nullptr;
+  if (Game9_9* board = Game9_9::instance; board && board->CellAt(row, column) == this)
+    board->btnMap[static_cast<size_t>(row)][static_cast<size_t>(column)] = nullptr;
 }
 
 // ---------------------------------------------------------------- piece

@@ -176,7 +176,7 @@ void BlockPuzzle::AddScore(int score) {
   if (blockPuzzleCurrentScore > comparableBest_) {
     blockPuzzleBestScore = comparableBest_ = blockPuzzleCurrentScore;
     SetText(bestScoreText, std::to_string(blockPuzzleBestScore));
-    BlockPuzzleSave::SetBest(gameControlScript && gameControlScript->isChallengeMode, blockPuzzleBestScore);
+    BlockPuzzleSave::NewBest(gameControlScript && gameControlScript->isChallengeMode, blockPuzzleBestScore);
     Pulse(bestScoreText);
   }
   world().MarkDirty();

@@ -6,6 +6,6 @@ namespace BlockPuzzleSave {
 
 int32_t StoredBest(bool challenge) { return engine::PlayerPrefs::GetInt(BestKey(challenge), 0); }
 
-void SetBest(bool challenge, int32_t best) { engine::PlayerPrefs::SetInt(BestKey(challenge), best); }
+void NewBest(bool challenge, int32_t best) { engine::PlayerPrefs::SetInt(BestKey(challenge), best); }
 
 }  // namespace BlockPuzzleSave

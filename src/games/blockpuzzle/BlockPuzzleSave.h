@@ -20,6 +20,7 @@ int32_t StoredBest(bool challenge);
 // have made (negative or absurdly high) counts as no best, so it neither blocks a real best
 // nor lets a lower score count as one.
 constexpr int32_t ComparableBest(int32_t stored) { return stored < 0 || stored > kMaxPlausibleBest ? 0 : stored; }
-void SetBest(bool challenge, int32_t best);
+// A running score passed the best of its mode.
+void NewBest(bool challenge, int32_t best);
 
 }  // namespace BlockPuzzleSave

@@ -1,5 +1,7 @@
 #include "games/blockpuzzle/BlockRules.h"
 
+#include "games/blockpuzzle/BlockBoard.h"
+
 #include <algorithm>
 
 #include "engine/Localization.h"

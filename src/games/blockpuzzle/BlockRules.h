@@ -118,19 +118,11 @@ bool ChallengeNeedsSet(const Tray& tray);
 // The placed pieces leave their slots (their objects are gone 0.1 s after the drop).
 void RemovePlacedPieces(Tray& tray);
 
-// ---- the board value
-
-// Everything the rules know of one game.
-struct Board {
-  Grid grid;
-  Tray tray;
-  bool isChallengeMode = false;
-  bool isBlockPuzzleGameOver = false;
-  int score = 0;
-  int step = 0;
-};
+// ---- one drop on the board value (games/blockpuzzle/BlockBoard.h)
 
 // What one drop did: the refill, the line check and the placement score.
+struct Board;
+
 struct DropOutcome {
   bool placed = false;
   std::vector<Offset> cells;  // board places of the piece, in list order

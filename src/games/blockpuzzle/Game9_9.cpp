@@ -35,8 +35,11 @@ void Game9_9::Start() {
 
 void Game9_9::OnDestroy() {
   if (instance == this) instance = nullptr;
-  // The grid is shared: the next screen must not see this one's cells.
   for (auto& row : btnMap) row.fill(nullptr);
+}
+
+BlockTrigger* Game9_9::CellAt(int r, int c) const {
+  return blockpuzzle::Grid::Contains(r, c) ? btnMap[static_cast<size_t>(r)][static_cast<size_t>(c)] : nullptr;
 }
 
 BlockBtn* Game9_9::newBtn(int slot) const {
@@ -49,7 +52,7 @@ void Game9_9::InitData() {
   for (auto& row : btnMap) row.fill(nullptr);
   board_.grid = {};
   board_.isChallengeMode = isChallengeMode;
-  isBlockPuzzleGameOver = false;
+  board_.isBlockPuzzleGameOver = false;
   rowToDel.fill(-1), columnToDel.fill(-1), blockToDelR.fill(-1), blockToDelC.fill(-1);
   rowDelNum = columnDelNum = blockDelNum = 0;
 }
@@ -165,12 +168,13 @@ void Game9_9::ResetBlockBtn() {
 
 void Game9_9::EnterCell(BlockTrigger* cell, int r, int c) {
   if (!blockpuzzle::Grid::Contains(r, c)) return;
-  btnMap[r][c] = cell;
+  btnMap[static_cast<size_t>(r)][static_cast<size_t>(c)] = cell;
   board_.grid.Set(r, c, true);
 }
 
 void Game9_9::DropBlock(BlockBtn* theBlockBtn) {
   if (!theBlockBtn) return;
+  board_.isChallengeMode = isChallengeMode;
   board_.tray[static_cast<size_t>(theBlockBtn->slot)].isDroped = true;
   if (!isChallengeMode) {
     Produce1();
@@ -182,7 +186,7 @@ void Game9_9::DropBlock(BlockBtn* theBlockBtn) {
     if (blockpuzzle::ChallengeNeedsSet(now)) Produce3();
   }
   newBtnRefresh();
-  if (!isBlockPuzzleGameOver) Check(theBlockBtn);
+  if (!board_.isBlockPuzzleGameOver) Check(theBlockBtn);
   AddScore(blockpuzzle::PlacementScore(static_cast<int>(theBlockBtn->childrenBlock.size())));
   AddOneStep(1);
   StartCoroutine(CheckGameOverLater());
@@ -210,10 +214,10 @@ engine::Routine Game9_9::DeleteBlocks(ClearKind kind, ClearPlan plan) {
   for (const auto& walk : blockpuzzle::FullWalks(plan, kind)) {
     SoundManager::PlaySuccessSound();
     for (const blockpuzzle::Offset o : walk) {
-      if (!btnMap[o.row][o.column]) continue;
+      if (!btnMap[static_cast<size_t>(o.row)][static_cast<size_t>(o.column)]) continue;
       co_await engine::Wait(kClearStepSeconds);
       // Another routine may have taken it meanwhile.
-      if (btnMap[o.row][o.column]) TakeCell(o.row, o.column);
+      if (btnMap[static_cast<size_t>(o.row)][static_cast<size_t>(o.column)]) TakeCell(o.row, o.column);
     }
   }
   --clearsRunning_;
@@ -221,8 +225,8 @@ engine::Routine Game9_9::DeleteBlocks(ClearKind kind, ClearPlan plan) {
 }
 
 void Game9_9::TakeCell(int r, int c) {
-  BlockTrigger* cell = btnMap[r][c];
-  btnMap[r][c] = nullptr;
+  BlockTrigger* cell = btnMap[static_cast<size_t>(r)][static_cast<size_t>(c)];
+  btnMap[static_cast<size_t>(r)][static_cast<size_t>(c)] = nullptr;
   board_.grid.Set(r, c, false);
   if (!cell) return;
   SoundManager::PlayWoodMoveSound();
@@ -256,7 +260,7 @@ engine::Routine Game9_9::CheckGameOverLater() {
 
 void Game9_9::CheckGameOver() {
   // One end per game: a second check must not open the dialog (and its claim) again.
-  if (isBlockPuzzleGameOver) return;
+  if (board_.isBlockPuzzleGameOver) return;
   newBtnRefresh();
   for (int i = 0; i < kSlots; ++i)
     if (BlockBtn* b = newBtn(i); b && !b->isDroped && b->IfCanPlaceThisBtn()) return;
@@ -264,7 +268,7 @@ void Game9_9::CheckGameOver() {
 }
 
 void Game9_9::GameOver() {
-  isBlockPuzzleGameOver = true;
+  board_.isBlockPuzzleGameOver = true;
   engine::Log::Info("block puzzle game over");
   if (UiControlScript) UiControlScript->GameOver();
 }

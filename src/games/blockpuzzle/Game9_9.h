@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
+#include "games/blockpuzzle/BlockBoard.h"
 #include "games/blockpuzzle/BlockRules.h"
 
 class BlockBtn;
@@ -25,10 +26,15 @@ class Game9_9 : public engine::Component {
   static constexpr float kFlightScale = 0.1f;
   static constexpr float kSlotX[blockpuzzle::kSlots] = {-160, 0, 160};
 
-  // The placed cells by [row][column]; shared, emptied at each game start.
-  static inline std::array<std::array<BlockTrigger*, blockpuzzle::kSize>, blockpuzzle::kSize> btnMap{};
-  static inline bool isBlockPuzzleGameOver = false;
+  // The live controller (none once its screen is closed).
   static inline Game9_9* instance = nullptr;
+
+  // The placed cells' views by [row][column]; the value's grid says which places are filled.
+  std::array<std::array<BlockTrigger*, blockpuzzle::kSize>, blockpuzzle::kSize> btnMap{};
+  // The game has ended: a dropped piece's cells are no longer entered.
+  bool isBlockPuzzleGameOver() const { return board_.isBlockPuzzleGameOver; }
+  // The cell view at a place, or null.
+  BlockTrigger* CellAt(int r, int c) const;
 
   bool isChallengeMode = false;
   BlockPuzzle* UiControlScript = nullptr;
