@@ -185,8 +185,10 @@ void AddBottomBar(Node* canvas, BlockPuzzle* ui, float y) {
   ui->videoAdd100MoneyBtn = AddButton(bar, "videoAdd100MoneyBtn", sprite::kBtnOrange, {380, 130}, {x, 0, 0});
   AddImage(ui->videoAdd100MoneyBtn->node(), "Icon", sprite::kVideo, {74, 74}, {-120, 4, 0})->color = Color::White();
   AddImage(ui->videoAdd100MoneyBtn->node(), "Diamond", sprite::kDiamond, {60, 60}, {10, 4, 0});
-  AddLabel(ui->videoAdd100MoneyBtn->node(), "Amount", "+" + std::to_string(BlockPuzzle::kVideoCoins), {150, 80},
-           {110, 4, 0}, 52, kLight);
+  // Appended rather than "+" + text: g++ 12 warns wrongly about that concatenation at -O2.
+  std::string amount = std::to_string(BlockPuzzle::kVideoCoins);
+  amount.insert(amount.begin(), '+');
+  AddLabel(ui->videoAdd100MoneyBtn->node(), "Amount", amount, {150, 80}, {110, 4, 0}, 52, kLight);
 }
 
 void AddModePanel(Node* canvas, BlockPuzzle* ui) {
