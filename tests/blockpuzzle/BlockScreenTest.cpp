@@ -211,5 +211,18 @@ TEST_F(BlockScreenTest, MenuAsksForAnInterstitialAndGoesHome) {
   EXPECT_EQ(world->sceneName(), "Home");
 }
 
+TEST_F(BlockScreenTest, TheBackKeyClaimsThenLeavesFromTheDialog) {
+  Open();
+  Classic();
+  EndWith(40);
+  world->QueueBack();
+  Run(0.2);
+  EXPECT_EQ(GameData::moneyCount, 5);
+  EXPECT_TRUE(Active("btnsRootObj"));
+  world->QueueBack();
+  Frames(3);
+  EXPECT_EQ(world->sceneName(), "Home");
+}
+
 }  // namespace
 }  // namespace block_test

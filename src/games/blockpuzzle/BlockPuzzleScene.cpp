@@ -10,6 +10,7 @@
 #include "core/SceneNames.h"
 #include "core/UICurrencyCollect.h"
 #include "engine/Assets.h"
+#include "engine/BackKey.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Presentation.h"
@@ -63,10 +64,10 @@ engine::Button* AddButton(Node* parent, const char* name, const std::string& spr
   return kit::Button(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, {.sprite = sprite});
 }
 
-Node* AddDialog(Node* canvas, const char* name, Vec2 size, Vec3 pos, Vec2 panelSize) {
+Node* AddDialog(Node* canvas, const char* name, Vec2 size, Vec3 pos, Vec2 panelSize, const std::string& title) {
   Node* dialog = kit::Backdrop(canvas, name, size, true)->node();  // takes every touch behind it
   dialog->localPosition = pos;
-  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {.touchable = true});
+  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {.ribbon = true, .title = title, .touchable = true});
   dialog->SetActive(false);
   return dialog;
 }
@@ -94,6 +95,7 @@ void AddTopBar(Node* canvas, BlockPuzzle* ui) {
   const float edge = cv.x / 2 - kMargin - kBarButton / 2;
 
   ui->backHomeBtn = AddButton(bar, "backHomeBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {-edge, 0, 0});
+  engine::BackKey::On(bar, ui->backHomeBtn, engine::BackKey::kScreen);
   AddImage(ui->backHomeBtn->node(), "Icon", sprite::kBack, {66, 66});
 
   Node* time = AddImage(bar, "TimePanel", sprite::kPanelDark, {250, 100}, {-edge + 220, 0, 0})->node();
@@ -195,11 +197,10 @@ void AddModePanel(Node* canvas, BlockPuzzle* ui) {
   const Vec2 cv = canvas->size;
   // Below the top bar, so back stays in reach while the mode is chosen.
   const float h = cv.y - kTopBarHeight;
-  ui->modeSelectUI = AddDialog(canvas, "modeSelectUI", {cv.x, h}, {0, -kTopBarHeight / 2, 0}, {820, 640});
+  ui->modeSelectUI =
+      AddDialog(canvas, "modeSelectUI", {cv.x, h}, {0, -kTopBarHeight / 2, 0}, {820, 640}, Text("Home.BlockPuzzle"));
   Node* panel = ui->modeSelectUI->Find("Panel");
   panel->localPosition = {0, kTopBarHeight / 2, 0};
-  AddImage(panel, "Ribbon", sprite::kTitleRibbon, {740, 160}, {0, 250, 0});
-  AddLabel(panel, "Title", Text("Home.BlockPuzzle"), {580, 100}, {0, 262, 0}, 62, kLight);
   AddLabel(panel, "Body", Text("Block.ChooseMode"), {700, 80}, {0, 120, 0}, 46, pal::kInkSoft);
   ui->classicModeBtn = AddButton(panel, "classicModeBtn", sprite::kBtnGreen, {540, 150}, {0, -20, 0});
   AddLabel(ui->classicModeBtn->node(), "Text", Text("Game.Classic"), {480, 110}, {0, 4, 0}, 58, kLight);
@@ -209,10 +210,8 @@ void AddModePanel(Node* canvas, BlockPuzzle* ui) {
 
 void AddGameOverDialog(Node* canvas, BlockPuzzle* ui) {
   const Vec2 cv = canvas->size;
-  ui->blockPuzzleGameOverUI = AddDialog(canvas, "blockPuzzleGameOverUI", cv, {}, {860, 820});
+  ui->blockPuzzleGameOverUI = AddDialog(canvas, "blockPuzzleGameOverUI", cv, {}, {860, 820}, Text("Game.GameOver"));
   Node* panel = ui->blockPuzzleGameOverUI->Find("Panel");
-  AddImage(panel, "Ribbon", sprite::kTitleRibbon, {760, 170}, {0, 360, 0});
-  AddLabel(panel, "Title", Text("Game.GameOver"), {600, 110}, {0, 372, 0}, 68, kLight);
   ui->modeText = AddLabel(panel, "modeText", "", {600, 70}, {0, 245, 0}, 48, pal::kInkSoft);
   Node* inner = AddImage(panel, "Scores", sprite::kPanelInner, {720, 220}, {0, 95, 0})->node();
   AddLabel(inner, "ScoreTitle", Text("Block.Score"), {320, 60}, {-170, 55, 0}, 40, pal::kInkSoft);
@@ -236,6 +235,9 @@ void AddGameOverDialog(Node* canvas, BlockPuzzle* ui) {
   ui->menuBtn = AddButton(ui->btnsRootObj, "menuBtn", sprite::kBtnBlue, {560, 150}, {0, -90, 0});
   AddImage(ui->menuBtn->node(), "Icon", sprite::kHome, {86, 86}, {0, 4, 0});
   ui->btnsRootObj->SetActive(false);
+  // The device's back key takes the claim while it is offered, then the way to the hub.
+  engine::BackKey::On(ui->getMoneyRootObj, ui->claimMoneyBtn, engine::BackKey::kDialog);
+  engine::BackKey::On(ui->btnsRootObj, ui->menuBtn, engine::BackKey::kDialog);
 }
 
 }  // namespace
