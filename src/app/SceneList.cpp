@@ -3,6 +3,7 @@
 #include "art/Gallery.h"
 #include "core/SceneNames.h"
 #include "engine/World.h"
+#include "games/blockpuzzle/BlockPuzzleScene.h"
 #include "games/minesweeper/MinesLevelScene.h"
 #include "games/wood2048/Wood2048Scene.h"
 #include "hub/HubScenes.h"
@@ -18,6 +19,7 @@ void RegisterAllScenes() {
   hub::RegisterHubScenes();
   RegisterMinesLevelScene();
   RegisterWood2048Scene();
+  RegisterBlockPuzzleScene();
 }
 
 const char* DefaultStartScene() { return engine::Scenes::Find(scenes::kLoading) ? scenes::kLoading : scenes::kSandbox; }

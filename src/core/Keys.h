@@ -12,8 +12,8 @@ inline constexpr std::string_view moneyCount = "moneyCount";
 inline constexpr std::string_view soundVolume = "soundVolume";
 
 // ---- preferences store, owned by one game or service
-inline constexpr std::string_view blockPuzzleClassicBestScore = "blockPuzzleClassicBestScore";
-inline constexpr std::string_view blockPuzzleChallengeBestScore = "blockPuzzleChallengeBestScore";
+// block puzzle best scores: games/blockpuzzle/BlockPuzzleSave.h
+// Wood 2048's best score: games/wood2048/Wood2048Save.h
 inline constexpr std::string_view ShootMergeScore = "ShootMergeScore";
 inline constexpr std::string_view ShootMergeStep = "ShootMergeStep";
 inline constexpr std::string_view canContinue = "canContinue";
