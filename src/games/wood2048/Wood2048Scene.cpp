@@ -15,6 +15,7 @@
 #include "games/wood2048/Game4_4.h"
 #include "games/wood2048/Wood2048.h"
 #include "ui/Kit.h"
+#include "ui/ScreenFit.h"
 
 namespace {
 
@@ -111,9 +112,11 @@ Node* AddRoundButton(Node* parent, const char* name, Vec3 pos, engine::Button** 
   return (*out)->node();
 }
 
-void AddTopBar(Node* canvas, Wood2048* ui) {
+// The bars sit in the notch-aware safe area, measured from its top edge.
+void AddTopBar(Node* canvas, Node* safe, Wood2048* ui) {
   const Vec2 cv = canvas->size;
-  Node* bar = AddNode(canvas, "TopBar", {cv.x, kTopBarHeight}, {0, cv.y / 2 - kTopBarHeight / 2, 0});
+  Node* bar = AddNode(safe, "TopBar", {cv.x, kTopBarHeight}, {0, -kTopBarHeight / 2, 0});
+  bar->anchor = {0.5f, 1};
   const float edge = cv.x / 2 - kSideMargin - kBarButton / 2;
 
   AddImage(AddRoundButton(bar, "backHomeBtn", {-edge, 0, 0}, &ui->backHomeBtn), "Icon", sprite::kBack, {70, 70});
@@ -140,10 +143,11 @@ void AddTopBar(Node* canvas, Wood2048* ui) {
   ui->uICurrencyCollect->endPos = diamond;
 }
 
-void AddScoreRows(Node* canvas, Wood2048* ui) {
+void AddScoreRows(Node* canvas, Node* safe, Wood2048* ui) {
   const Vec2 cv = canvas->size;
-  const float plateY = cv.y / 2 - kTopBarHeight - kPlateRowHeight / 2;
-  Node* row = AddNode(canvas, "ScoreRow", {cv.x, kPlateRowHeight}, {0, plateY, 0});
+  const float plateY = -kTopBarHeight - kPlateRowHeight / 2;
+  Node* row = AddNode(safe, "ScoreRow", {cv.x, kPlateRowHeight}, {0, plateY, 0});
+  row->anchor = {0.5f, 1};
   const Vec2 plate{440, 160};
   Node* score = AddImage(row, "ScorePlate", sprite::kWood2048Plate, plate, {-240, 0, 0})->node();
   AddImage(score, "Icon", sprite::kStar, {84, 84}, {-150, 0, 0});
@@ -153,7 +157,8 @@ void AddScoreRows(Node* canvas, Wood2048* ui) {
   ui->bestScoreText = AddLabel(best, "bestScoreText", "0", {290, 110}, {45, 2, 0}, 80, pal::kGoldLight);
 
   const float infoY = plateY - kPlateRowHeight / 2 - kInfoRowHeight / 2;
-  Node* info = AddNode(canvas, "InfoRow", {cv.x, kInfoRowHeight}, {0, infoY, 0});
+  Node* info = AddNode(safe, "InfoRow", {cv.x, kInfoRowHeight}, {0, infoY, 0});
+  info->anchor = {0.5f, 1};
   Node* time = AddImage(info, "TimePanel", sprite::kPanelDark, {300, 96}, {-240, 0, 0})->node();
   AddImage(time, "Icon", sprite::kClock, {64, 64}, {-100, 0, 0});
   ui->timeCounterText = AddLabel(time, "timeCounterText", "00:00", {190, 80}, {35, 0, 0}, 54, kLight);
@@ -227,11 +232,12 @@ void BuildWood2048(engine::World& world) {
   AddImage(canvas, "Background", sprite::kWoodBackground, cv);
   auto* ui = canvas->AddComponent<Wood2048>();
 
-  AddTopBar(canvas, ui);
-  AddScoreRows(canvas, ui);
+  Node* safe = KV_Utility::AddSafeArea(canvas);
+  AddTopBar(canvas, safe, ui);
+  AddScoreRows(canvas, safe, ui);
 
   // The board fills the room between the info row and the banner, as wide as it may be.
-  const float top = cv.y / 2 - kTopBarHeight - kPlateRowHeight - kInfoRowHeight;
+  const float top = cv.y / 2 - kTopBarHeight - kPlateRowHeight - kInfoRowHeight - KV_Utility::TopInset(world);
   const float bottom = -cv.y / 2 + BannerStrip(cv);
   const float room = std::min({cv.x - 2 * kSideMargin, kMaxBoardWidth, top - bottom - 2 * kSideMargin});
   AddBoard(canvas, ui, {0, (top + bottom) / 2, 0}, room / kFrameSide);
