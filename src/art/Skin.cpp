@@ -215,7 +215,7 @@ void Skin::Paint(Canvas2D& canvas, std::string_view name, const Rect& r, Color t
     p.RR(f, 0, Color::White());
     return;
   }
-  if (skin::PaintChrome(p, name, r, fill) || skin::PaintIcon(p, name, r) || skin::PaintBoard(p, name, r) ||
+  if (skin::PaintChrome(p, name, r, fill) || skin::PaintIcon(p, name, r) || skin::PaintBoard(p, name, r) || skin::PaintRiddle(p, name, r) ||
       skin::PaintScenery(p, name, r))
     return;
   p.RR(r, std::min(r.minSide() * 0.18f, 24.f), Color::White());
@@ -246,6 +246,8 @@ bool Skin::Knows(std::string_view name) {
     if (NumberAfter(name, "wood2048/") == v) return true;
   int s = NumberAfter(name, "shoot/");
   if (s >= 2 && (s & (s - 1)) == 0) return true;
+  const int rb = NumberAfter(name, "riddle/board/");
+  if (rb >= 3 && rb <= 8) return true;
   return NumberAfter(name, "riddle/tile/") >= 0;
 }
 

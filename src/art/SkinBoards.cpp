@@ -1,4 +1,4 @@
-// Game pieces: Minesweeper cells, wood blocks, 2048 and shoot-merge tiles, riddle tiles.
+// Game pieces: Minesweeper cells, wood blocks, 2048 and shoot-merge tiles (riddle pieces: SkinNumberRiddle.cpp).
 #include <cmath>
 #include <string>
 
@@ -188,29 +188,6 @@ bool PaintBoard(const Pen& p, std::string_view name, const Rect& r) {
       std::string t = ShortNumber(v);
       p.TextShadowed(t, SlabFace(b, false, 0.1f), NumberSize(t, r.h()), pal::kTextLight);
     }
-    return true;
-  }
-  if (name == kRiddleBoard) {
-    Board(p, r, pal::H(0x9A6238), pal::H(0x6F4325));
-    return true;
-  }
-  if (name == kRiddleTile || name == kRiddleTileCorrect || name.starts_with("riddle/tile/")) {
-    int n = NumberAfter(name, "riddle/tile/");
-    bool correct = name == kRiddleTileCorrect;
-    Color tone = correct ? pal::H(0xBFE39A) : pal::H(0xF3D9A8);
-    Rect b = r.Inset(r.minSide() * 0.03f);
-    Slab(p, b, b.minSide() * 0.16f, Lighten(tone, 0.3f), tone, Shade(tone, 0.62f), false, 0.09f);
-    if (n >= 0) {
-      std::string t = std::to_string(n);
-      p.Text(t, SlabFace(b, false, 0.09f), NumberSize(t, r.h()) * 0.95f, pal::kInk);
-    }
-    return true;
-  }
-  if (name == kRiddleLevelOpen || name == kRiddleLevelLocked) {
-    bool locked = name == kRiddleLevelLocked;
-    const auto& t = locked ? pal::kGrey : pal::kOrange;
-    Slab(p, r.Square(0.96f), r.minSide() * 0.22f, t.top, t.bottom, t.lip, false, 0.1f);
-    if (locked) PaintIcon(p, kLock, SlabFace(r.Square(0.96f), false, 0.1f).Square(0.5f));
     return true;
   }
   return false;

@@ -8,6 +8,7 @@
 #include "engine/Localization.h"
 #include "engine/Store.h"
 #include "engine/World.h"
+#include "games/numberriddle/RiddleSave.h"
 #include "hub/HubHooks.h"
 #include "hub/LocalizedText.h"
 #include "services/GameConfig.h"
@@ -109,6 +110,7 @@ void Home::BtnListen() {
   Bind(rateBtn, this, &Home::OnClickRateBtn);
   Bind(reviewBtn, this, &Home::OnClickRateBtn);
   Bind(numberRiddleBtn, this, &Home::OnClickNumberRiddleBtn);
+  BindNumberRiddle();
   Bind(numberRiddleSoundBtn, this, &Home::OnClickNumberRiddleSoundBtn);
   Bind(shakeBtn, this, &Home::OnClickShakeBtn);
   Bind(levelAddMoneyBtn, this, &Home::OnClickAddMoneyBtn);
@@ -128,12 +130,12 @@ void Home::ReadAllData() {
   for (bool hard : {false, true})
     for (int n = 3; n <= 8; ++n) {
       int32_t* field = GameData::BestTimeField(n, hard);
-      *field = engine::PlayerPrefs::GetInt(Keys::NumberRiddleBestTime(n, hard), *field);
+      *field = RiddleSave::StoredBestTime(n, hard, *field);
     }
   for (bool hard : {true, false})
     for (int n = 4; n <= 8; ++n) {
       int32_t* field = GameData::UnlockField(n, hard);
-      *field = engine::PlayerPrefs::GetInt(Keys::NumberRiddleUnlock(n, hard), *field);
+      *field = RiddleSave::StoredUnlock(n, hard, *field);
     }
 }
 
@@ -159,7 +161,17 @@ void Home::Start() {
 }
 
 void Home::Update() {
-  if (world().input().backPressed()) ShowQuitUI();
+  if (!world().input().backPressed()) return;
+  // The back key steps out of the riddle's layers before it asks to quit.
+  auto shown = [](engine::Node* n) { return n && n->activeInHierarchy(); };
+  if (shown(numberRiddlePassLevelUI))
+    OnClickNumberRiddleMenuBtn();
+  else if (shown(numberRiddleMapUI))
+    OnClickNumberRiddleBackHomeBtn();
+  else if (shown(numberRiddleMapChooseUI))
+    OnClickNumRidBackBtn();
+  else
+    ShowQuitUI();
 }
 
 void Home::ShowQuitUI() {
@@ -177,6 +189,7 @@ void Home::ShowSoundState() {
   const bool on = GameData::soundVolume != 0;
   SetActive(soundOnObj, on);
   SetActive(soundOffObj, !on);
+  SetActive(riddleSoundOffObj, !on);
 }
 
 // ---------------------------------------------------------------- languages
@@ -286,6 +299,7 @@ void Home::OnClickShakeBtn() {
   SoundManager::PlayBtnSound();
   GameData::shakeValue = GameData::shakeValue == 0 ? 1 : 0;
   SetActive(shakeOffObj, GameData::shakeValue == 0);
+  SetActive(riddleShakeOffObj, GameData::shakeValue == 0);
 }
 
 // ---------------------------------------------------------------- game entries
@@ -304,15 +318,6 @@ void Home::OpenGame(std::string_view scene, bool minesweeperSound) {
   if (auto* ads = KV_AdServices::instance) ads->ShowHomBnrAd(false);
   KV_NetworkServices::CheckAll();
   world().LoadScene(scene);
-}
-
-void Home::OnClickNumberRiddleBtn() {
-  if (HubHooks::openNumberRiddle) {
-    HubHooks::openNumberRiddle(*this);
-    return;
-  }
-  SoundManager::PlayBtnSound();
-  ShowComingSoon();
 }
 
 bool Home::ComingSoonIfMissing(std::string_view scene) {
@@ -378,6 +383,3 @@ engine::Routine Home::IEStartCheckRewards() {
   if (GameData::RwdPlacement == GameData::AdPlacement::RwdRiddleNext) SetNumberRiddleNextLevel();
 }
 
-void Home::SetNumberRiddleNextLevel() {
-  if (HubHooks::setNumberRiddleNextLevel) HubHooks::setNumberRiddleNextLevel(*this);
-}

@@ -25,6 +25,16 @@ class Home : public engine::Component {
   static inline Home* instance = nullptr;
   static inline NumberRiddleMapMode CurrentNumRidMapMode = NumberRiddleMapMode::EasyMode;
 
+  // ---- the riddle board being played (one at a time for the whole program)
+  static inline int numberRiddleSize = 3;
+  // Entry p (1 .. n²-1) holds the tile that starts in cell p.
+  static inline std::array<int, 65> buttonsNowPosition{};
+  static inline int leftTopTransformPosX = 0;
+  static inline int leftTopTransformPosY = 0;
+  static inline int MovingBtnNum = 0;
+  static inline bool hasPassLevel = false;
+  static constexpr int32_t kRiddlePrice = 100;
+
   // ---- main menu
   engine::Button* numberRiddleBtn = nullptr;
   engine::Button* wood2048Btn = nullptr;
@@ -74,6 +84,46 @@ class Home : public engine::Component {
   // ---- the riddle board's balance and money button (the board itself is the riddle's)
   engine::Label* levelHasMoneyCountText = nullptr;
   engine::Button* levelAddMoneyBtn = nullptr;
+
+  // ---- Number Riddle: level chooser (index n - 3 for the boards 3x3 .. 8x8; no lock on 3x3)
+  struct RiddleLadder {
+    std::array<engine::Button*, 6> btn{};        // Easy33Btn .. Easy88Btn / Hard33Btn .. Hard88Btn
+    std::array<engine::Label*, 6> levelText{};   // Easy33LevelText .. / Hard33LevelText ..
+    std::array<engine::Node*, 6> lockObj{};      // Easy44LockObj .. (slot 0 stays empty)
+  };
+  engine::Node* numberRiddleMapChooseUI = nullptr;
+  engine::Button* numRidBackBtn = nullptr;
+  engine::Button* resetLevelsBtn = nullptr;
+  RiddleLadder easyLadder, hardLadder;
+  RiddleLadder& Ladder(NumberRiddleMapMode m) { return m == NumberRiddleMapMode::HardMode ? hardLadder : easyLadder; }
+
+  // ---- Number Riddle: board screen
+  int passedSeconds = 0;
+  engine::Node* numberRiddleMapUI = nullptr;
+  engine::Node* numberRiddleLevelRoot = nullptr;
+  std::array<engine::Node*, 6> mapObj{};  // map3x3Obj .. map8x8Obj
+  engine::Label* timeCounterText = nullptr;
+  engine::Label* setpsTakenText = nullptr;
+  engine::Label* bestStepText = nullptr;
+  engine::Node* numberRiddleHardModObj = nullptr;
+  engine::Label* numberRiddleHardTimeCounterText = nullptr;
+  engine::Button* diamondNextBtn = nullptr;
+  engine::Button* videoNextBtn = nullptr;
+  engine::Button* numberRiddleBackHomeBtn = nullptr;
+  // The board screen's own copies of the sound and vibration switches (same handlers).
+  engine::Button* riddleSoundBtn = nullptr;
+  engine::Node* riddleSoundOffObj = nullptr;
+  engine::Button* riddleShakeBtn = nullptr;
+  engine::Node* riddleShakeOffObj = nullptr;
+
+  // ---- Number Riddle: result panel
+  engine::Node* numberRiddlePassLevelUI = nullptr;
+  engine::Node* numberRiddlePassLevelFX = nullptr;
+  engine::Label* numberRidleUsedTimeText = nullptr;
+  engine::Label* numberRiddleBestTimeText = nullptr;
+  engine::Button* numberRiddleMenuBtn = nullptr;
+  engine::Button* numberRiddleReplayBtn = nullptr;
+  engine::Button* numberRiddleNextBtn = nullptr;
 
   // The hub's notice for entries whose game is not in this build.
   KV_Utility::MyTipsUi* tips = nullptr;
@@ -127,7 +177,42 @@ class Home : public engine::Component {
   void PlayWordShowSound();
   void OnRewardVideoCompleted();
   engine::Routine IEStartCheckRewards();
+
+  // ---- Number Riddle (HomeNumberRiddle.cpp)
+  void OnClickNumRidBackBtn();
+  void OnClickEasy33Btn();
+  void OnClickEasy44Btn();
+  void OnClickEasy55Btn();
+  void OnClickEasy66Btn();
+  void OnClickEasy77Btn();
+  void OnClickEasy88Btn();
+  void OnClickHard33Btn();
+  void OnClickHard44Btn();
+  void OnClickHard55Btn();
+  void OnClickHard66Btn();
+  void OnClickHard77Btn();
+  void OnClickHard88Btn();
+  void OnClickResetLevelsBtn();
+  void UpdateNumberRiddleMapLevelShow();
+  engine::Routine ShowNumberRiddleHardObj();
+  engine::Routine TimeCounter();
+  void SetupTimeCounterShow();
+  void PassLevel();
+  void SetupNumberRiddleBestTimeShow(int currentBestTime);
+  void OnClickNumberRiddleNextBtn();
+  void OnClickNumberRiddleReplayBtn();
+  void OnClickNumberRiddleMenuBtn();
+  void OnClickNumberRiddleBackHomeBtn();
+  void OnClickDiamondNextBtn();
+  void OnClickVideoNextBtn();
   void SetNumberRiddleNextLevel();
+  // The board statics reset for a new board, and the start table in the solved order.
+  void dataInitial();
+  void BuJu(int step);
+  // The chooser handler of a size and ladder (what Next, Replay and the skips call).
+  void OnClickRiddleBoardBtn(int n, NumberRiddleMapMode m);
+  // A countdown or clock routine is running.
+  bool clockRunning() const { return clockRoutine_ != 0; }
 
   // The back key's dialog.
   void ShowQuitUI();
@@ -150,6 +235,13 @@ class Home : public engine::Component {
   void OpenGame(std::string_view scene, bool minesweeperSound);
   void ShowComingSoon();
   bool ComingSoonIfMissing(std::string_view scene);
+  void BindNumberRiddle();
+  void OpenRiddleBoard(int n, NumberRiddleMapMode m);
+  void BuyRiddleBoard(int n, NumberRiddleMapMode m);
+  void StopClock();
+  void ShowRiddleSwitches();
   int rewardToken_ = 0;
   int diamondToken_ = 0;
+  engine::RoutineId clockRoutine_ = 0;
+  engine::RoutineId hardCountdown_ = 0;
 };

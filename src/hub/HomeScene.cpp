@@ -5,6 +5,7 @@
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
+#include "games/numberriddle/NumberRiddleScreen.h"
 #include "hub/Home.h"
 #include "hub/HubScenes.h"
 #include "hub/HubWidgets.h"
@@ -80,7 +81,7 @@ void BuildCards(Node* content, Home* home) {
     // The card's white strip holds the game's name.
     auto* title = Text(card->node(), "Title", {0, -kCard.y * 0.305f}, {kCard.x * 0.84f, 80}, 50, pal::kInk, c.key);
     title->bold = true;
-    const bool playable = c.scene[0] ? Home::GameAvailable(c.scene) : false;
+    const bool playable = c.scene[0] ? Home::GameAvailable(c.scene) : true;
     if (!playable) {
       // A sticker on the card's corner: the game is not in this build yet.
       Node* badge = Picture(card->node(), "SoonBadge", sprite::kBtnOrange, {kCard.x * 0.33f, kCard.y * 0.46f}, {200, 76})->node();
@@ -192,6 +193,7 @@ void BuildHomeScene(engine::World& world) {
   home->myAdUi = Box(content, "myAdUi", {0, -760}, {1000, 120});
   BuildSettings(content, home, cover);
   BuildMinesweeperChooser(content, home, cover);
+  riddle_ui::BuildNumberRiddleScreens(content, home, cover);
   BuildQuit(content, home, cover);
   BuildTips(content, home);
 }
