@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "games/numberriddle/RiddleDump.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +94,7 @@ const std::map<std::string, std::pair<int, int>>& Commands() {
       {"expect-pref-text", {2, 2}}, {"expect-no-pref", {1, 1}}, {"expect-scene", {1, 1}},
       {"relaunch", {0, 0}},      {"focus", {1, 1}},
       {"dump-prefs", {0, 0}},    {"dump-tree", {0, 1}},      {"screenshot", {1, 1}},
+      {"dump-board", {0, 0}},
   };
   return c;
 }
@@ -130,6 +133,8 @@ std::string CheckLine(const ScriptLine& l) {
     return "screenshot needs a FILE.png";
   return "";
 }
+
+}  // namespace
 
 class Runner {
  public:
@@ -358,6 +363,11 @@ class Runner {
         else
           out_ << e.key << "\ttext\t" << e.textValue << "\n";
       }
+    } else if (cmd == "dump-board") {
+      // Each game answers only while its board is on screen.
+      std::optional<std::string> board = riddle::DumpOpenBoard();
+      if (!board) return Fail("dump-board: no game board is open");
+      out_ << *board << "end\n";
     } else if (cmd == "dump-tree") {
       engine::Node* n = nullptr;
       if (a.size() == 2) {
@@ -406,7 +416,6 @@ class Runner {
   bool preferencesTouched_ = false;
 };
 
-}  // namespace
 
 bool ParseScript(const std::string& text, std::vector<ScriptLine>& out, std::string& error) {
   std::istringstream in(text);
@@ -430,6 +439,21 @@ bool ParseScript(const std::string& text, std::vector<ScriptLine>& out, std::str
     out.push_back(std::move(l));
   }
   return true;
+}
+
+ScriptSession::ScriptSession(const Options& options, std::ostream& out, std::ostream& err)
+    : err_(err), runner_(std::make_unique<Runner>(options, out, err)) {}
+
+ScriptSession::~ScriptSession() = default;
+
+int ScriptSession::Feed(const std::string& text) {
+  std::vector<ScriptLine> lines;
+  std::string error;
+  if (!ParseScript(text, lines, error)) {
+    err_ << "error: " << error << "\n";
+    return 2;
+  }
+  return runner_->Run(lines);
 }
 
 int RunScript(const std::string& text, const Options& options, std::ostream& out, std::ostream& err) {

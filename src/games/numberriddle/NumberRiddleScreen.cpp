@@ -30,8 +30,8 @@ using Mode = Home::NumberRiddleMapMode;
 
 // The boards' own frame is about 610 units wide (the geometry table's); drawn 1.6 times larger.
 constexpr float kBoardFrame = 610;
-constexpr float kBoardScale = 1.6f;
-constexpr float kBoardY = -40;
+constexpr float kBoardScale = 1.5f;
+constexpr float kBoardY = 10;
 
 std::string SizeName(int n) { return std::to_string(n) + "_" + std::to_string(n); }
 std::string Pair(int n) { return std::to_string(n) + std::to_string(n); }
@@ -104,10 +104,10 @@ Node* BuildBoard(Node* root, Home* home, int n) {
   const auto g = *riddle::GeometryFor(n);
   const std::string mapName = "map" + std::to_string(n) + "x" + std::to_string(n) + "Obj";
   Node* map = Box(root, mapName.c_str(), {0, 0}, {1080, 1400});
-  auto* level = Text(map, "nowLevelText", {-250, kBoardY + kBoardFrame * kBoardScale * 0.5f + 60}, {440, 80}, 56,
+  auto* level = Text(map, "nowLevelText", {-250, kBoardY + kBoardFrame * kBoardScale * 0.5f + 50}, {440, 80}, 56,
                      pal::kTextLight);
   level->bold = true;
-  auto* steps = Text(map, "nowStepText", {250, kBoardY + kBoardFrame * kBoardScale * 0.5f + 60}, {440, 80}, 56,
+  auto* steps = Text(map, "nowStepText", {250, kBoardY + kBoardFrame * kBoardScale * 0.5f + 50}, {440, 80}, 56,
                      pal::kTextLight);
   steps->bold = true;
 
@@ -161,7 +161,7 @@ void BuildBoardScreen(Node* content, Home* home, Vec2 cover) {
   home->numberRiddleMapUI = screen;
   BuildTopBar(screen, home, cover);
 
-  Node* stats = Box(screen, "RiddleStats", {0, 720}, {1000, 160});
+  Node* stats = Box(screen, "RiddleStats", {0, 690}, {1000, 160});
   home->timeCounterText = StatBox(stats, "TimeBox", sprite::kClock, "Riddle.Time", {-335, 0});
   home->timeCounterText->node()->name = "timeCounterText";
   home->timeCounterText->text = "00:00";
@@ -175,7 +175,8 @@ void BuildBoardScreen(Node* content, Home* home, Vec2 cover) {
   for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) BuildBoard(root, home, n);
   BuildHardOverlay(screen, home);
 
-  Node* skips = Box(screen, "RiddleSkips", {0, -760}, {1000, 170});
+  // Above the banner strip at the bottom of the screen.
+  Node* skips = Box(screen, "RiddleSkips", {0, -575}, {1000, 170});
   home->diamondNextBtn = SpriteButton(skips, "diamondNextBtn", sprite::kBtnOrange, {-250, 0}, {440, 150});
   Node* d = home->diamondNextBtn->node();
   Picture(d, "Diamond", sprite::kDiamond, {-140, 6}, {80, 80});
