@@ -44,6 +44,9 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
         char d = line[i++];
         if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
           w += line[i++];
+        } else if (d == '\\' && i < line.size() && line[i] == 'n') {
+          w += '\n';  // a line break inside a label's text
+          ++i;
         } else if (d == '"') {
           closed = true;
           break;
