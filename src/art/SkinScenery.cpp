@@ -125,7 +125,7 @@ bool PaintScenery(const Pen& p, std::string_view name, const Rect& r) {
     Rect pic = Card(p, r, pal::H(0xFF9A9E), pal::H(0xE0506A));
     MiniGrid(p, pic, 3, [&](int x, int y, const Rect& c) {
       int n = (2 - y) * 3 + x + 1;
-      if (n < 9) PaintBoard(p, RiddleTile(n), c.Inset(c.w() * 0.02f));
+      if (n < 9) PaintRiddle(p, RiddleTile(n), c.Inset(c.w() * 0.02f));
     });
     return true;
   }

@@ -161,7 +161,7 @@ void BuildBoardScreen(Node* content, Home* home, Vec2 cover) {
   home->numberRiddleMapUI = screen;
   BuildTopBar(screen, home, cover);
 
-  Node* stats = Box(screen, "RiddleStats", {0, 690}, {1000, 160});
+  Node* stats = Box(screen, "RiddleStats", {0, cover.y * 0.5f - 265}, {1000, 160});
   home->timeCounterText = StatBox(stats, "TimeBox", sprite::kClock, "Riddle.Time", {-335, 0});
   home->timeCounterText->node()->name = "timeCounterText";
   home->timeCounterText->text = "00:00";

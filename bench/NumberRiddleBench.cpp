@@ -1,0 +1,209 @@
+// The Number Riddle on its largest board: the scramble (its rule's game time and the processor
+// time of its logic), one press (the rules alone and through the tile controller), and the
+// worst frame of a full-row slide drawn at 1080x1920 with the software renderer.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <random>
+
+#include "app/AppHost.h"
+#include "backends/sdl/FramePainter.h"
+#include "backends/sdl/Renderer.h"
+#include "core/GameData.h"
+#include "core/Keys.h"
+#include "engine/Doubles.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Store.h"
+#include "games/numberriddle/ButtonsMother.h"
+#include "games/numberriddle/NumberBtn.h"
+#include "games/numberriddle/RiddleDump.h"
+#include "games/numberriddle/RiddleRules.h"
+#include "hub/Home.h"
+
+namespace {
+
+constexpr float kDt = 1.f / 60;
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+riddle::Draw EngineDraw() {
+  return [](int lo, int hi) { return engine::Random::Range(lo, hi + 1); };
+}
+
+// The launched game on its hub at 1080x1920, with the 8x8 easy board bought.
+struct Hub {
+  std::unique_ptr<app::AppHost> host = std::make_unique<app::AppHost>();
+  Hub() {
+    engine::Log::SetEcho(false);
+    GameData::ResetToDefaults();
+    app::BindNativeAssets();
+    host->SetDevice(std::make_unique<engine::FakeDevice>());
+    host->SetAudio(std::make_unique<engine::RecordingAudio>(&host->world()));
+    host->setup().temporaryDataDir = true;
+    host->OpenStores();
+    engine::PlayerPrefs::SetInt(Keys::PassPrivacy, 1);
+    engine::PlayerPrefs::SetInt(Keys::NumberRiddleUnlock(8, false), 1);
+    host->world().SetScreenSize(1080, 1920);
+    host->Launch();
+    for (int i = 0; i < 600 && host->world().sceneName() != "Home"; ++i) host->world().Step(kDt);
+    host->world().Step(kDt);
+  }
+  engine::World& w() { return host->world(); }
+  // Opens the 8x8 easy board; returns it with its scramble not yet run.
+  ButtonsMother* Open8x8() {
+    Home* home = Home::instance;
+    home->OnClickNumberRiddleBtn();
+    home->OnClickEasy88Btn();
+    return riddle::OpenBoard();
+  }
+  void UntilScrambled(ButtonsMother* b) {
+    for (int i = 0; i < 2000 && !b->isBtnAllInInitialPos; ++i) w().Step(kDt);
+  }
+  void UntilStill() {
+    for (int i = 0; i < 600 && Home::MovingBtnNum > 0; ++i) w().Step(kDt);
+  }
+};
+
+Hub& SharedHub() {
+  static Hub hub;
+  return hub;
+}
+
+// The scramble's rules alone on 8x8: step count, orientations, every draw and every move.
+void BM_Scramble8x8Logic(benchmark::State& state) {
+  engine::Random::InitState(1);
+  const riddle::Draw draw = EngineDraw();
+  for (auto _ : state) {
+    const int steps = riddle::RandomMoveStepNum(8, draw);
+    benchmark::DoNotOptimize(riddle::ScrambleNow(8, steps, draw));
+  }
+}
+BENCHMARK(BM_Scramble8x8Logic)->Unit(benchmark::kMicrosecond);
+
+// The scramble as it runs in the game: the board opens and the frames run until it is over.
+// Counters: the game time it took against its rule, 0.2 + 0.3·(steps + 1), and the processor
+// time of the frames' logic (no drawing) summed over the whole scramble.
+void BM_Scramble8x8InGame(benchmark::State& state) {
+  Hub& hub = SharedHub();
+  double worstDeviation = 0, cpuMax = 0, seconds = 0;
+  for (auto _ : state) {
+    const double cpu0 = CpuSeconds();
+    ButtonsMother* b = hub.Open8x8();
+    const double t0 = hub.w().time().time;
+    int frames = 0;
+    while (!b->isBtnAllInInitialPos && frames < 2000) {
+      hub.w().Step(kDt);
+      ++frames;
+    }
+    const double took = hub.w().time().time - t0;
+    cpuMax = std::max(cpuMax, CpuSeconds() - cpu0);
+    seconds = took;
+    worstDeviation = std::max(worstDeviation, std::abs(took - riddle::ScrambleSeconds(b->randomMoveStepNum)));
+    state.PauseTiming();
+    Home::instance->OnClickNumberRiddleBackHomeBtn();
+    state.ResumeTiming();
+  }
+  state.counters["last_game_seconds"] = seconds;
+  state.counters["worst_deviation_from_rule_s"] = worstDeviation;
+  state.counters["worst_cpu_ms"] = cpuMax * 1000;
+}
+BENCHMARK(BM_Scramble8x8InGame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One press on 8x8, rules only: plan it and apply it (alternating row and column presses).
+void BM_Press8x8Rules(benchmark::State& state) {
+  riddle::Board b = riddle::Solved(8);
+  bool row = true;
+  for (auto _ : state) {
+    const riddle::Cell press = row ? riddle::Cell{b.empty.row, b.empty.column == 1 ? 8 : 1}
+                                   : riddle::Cell{b.empty.row == 1 ? 8 : 1, b.empty.column};
+    auto m = riddle::PlanPress(b, press);
+    riddle::Apply(b, *m);
+    benchmark::DoNotOptimize(b);
+    row = !row;
+  }
+}
+BENCHMARK(BM_Press8x8Rules)->Unit(benchmark::kNanosecond);
+
+// One press through the tile controller on 8x8: the press test, the step count and its
+// labels, the move's start on every tile of the board (sounds, vibration). The slide's frames
+// are run outside the measured time.
+void BM_Press8x8Controller(benchmark::State& state) {
+  Hub& hub = SharedHub();
+  ButtonsMother* b = hub.Open8x8();
+  hub.UntilScrambled(b);
+  bool row = true;
+  for (auto _ : state) {
+    const riddle::Board& now = b->board();
+    const riddle::Cell press = row ? riddle::Cell{now.empty.row, now.empty.column == 1 ? 8 : 1}
+                                   : riddle::Cell{now.empty.row == 1 ? 8 : 1, now.empty.column};
+    NumberBtn* tile = b->Tile(now.At(press));
+    const auto t0 = std::chrono::steady_clock::now();
+    tile->OnClick();
+    const auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    hub.UntilStill();
+    row = !row;
+  }
+  state.counters["steps"] = b->stepsNow;
+  Home::instance->OnClickNumberRiddleBackHomeBtn();
+}
+BENCHMARK(BM_Press8x8Controller)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+struct Target {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_XRGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  ~Target() {
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+  }
+};
+
+// A full-row slide (seven tiles) on 8x8, each frame stepped, collected and drawn as the
+// desktop draws it (partial repaint of what changed). Counters: the worst frame in ms, and
+// the worst frame when every frame is repainted whole.
+void SlideFrames(benchmark::State& state, bool partial) {
+  Hub& hub = SharedHub();
+  ButtonsMother* b = hub.Open8x8();
+  hub.UntilScrambled(b);
+  Target t;
+  engine::sdl::Renderer r(t.r);
+  engine::sdl::FramePainter painter(r);
+  painter.Paint(hub.w().CollectDrawList());
+  double worst = 0;
+  bool row = true;
+  for (auto _ : state) {
+    const riddle::Board& now = b->board();
+    const riddle::Cell press = row ? riddle::Cell{now.empty.row, now.empty.column == 1 ? 8 : 1}
+                                   : riddle::Cell{now.empty.row == 1 ? 8 : 1, now.empty.column};
+    NumberBtn* tile = b->Tile(now.At(press));
+    tile->OnClick();
+    do {
+      const auto t0 = std::chrono::steady_clock::now();
+      hub.w().Step(kDt);
+      auto list = hub.w().CollectDrawList();
+      if (partial)
+        benchmark::DoNotOptimize(painter.Paint(list).size());
+      else
+        r.Render(list);
+      worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    } while (Home::MovingBtnNum > 0);
+    row = !row;
+  }
+  state.counters["worst_frame_ms"] = worst;
+  Home::instance->OnClickNumberRiddleBackHomeBtn();
+}
+void BM_Slide8x8FramesPartialRepaint(benchmark::State& state) { SlideFrames(state, true); }
+void BM_Slide8x8FramesWholeRepaint(benchmark::State& state) { SlideFrames(state, false); }
+BENCHMARK(BM_Slide8x8FramesPartialRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Slide8x8FramesWholeRepaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
