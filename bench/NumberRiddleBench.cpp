@@ -21,6 +21,7 @@
 #include "engine/Store.h"
 #include "games/numberriddle/ButtonsMother.h"
 #include "games/numberriddle/NumberBtn.h"
+#include "games/numberriddle/NumberRiddleScreen.h"
 #include "games/numberriddle/RiddleDump.h"
 #include "games/numberriddle/RiddleRules.h"
 #include "hub/Home.h"
@@ -89,34 +90,48 @@ void BM_Scramble8x8Logic(benchmark::State& state) {
 }
 BENCHMARK(BM_Scramble8x8Logic)->Unit(benchmark::kMicrosecond);
 
-// The scramble as it runs in the game: the board opens and the frames run until it is over.
-// Counters: the game time it took against its rule, 0.2 + 0.3·(steps + 1), and the processor
-// time of the frames' logic (no drawing) summed over the whole scramble.
+// The scramble as it runs in the game, on the 8x8 board alone in a world (so the frames hold
+// nothing but the board): the board opens and the frames run until the scramble is over.
+// Counters: the frames it took against its rule, 0.2 + 0.3·(steps + 1) seconds at 60 frames
+// a second, and the processor time of its logic (setup, draws, moves, every tile's frame).
 void BM_Scramble8x8InGame(benchmark::State& state) {
-  Hub& hub = SharedHub();
-  double worstDeviation = 0, cpuMax = 0, seconds = 0;
+  engine::Log::SetEcho(false);
+  engine::World w;
+  w.SetScreenSize(1080, 1920);
+  engine::Node* map = riddle_ui::BuildBoard(w.CreateNode("Canvas"), 8, nullptr);
+  ButtonsMother* b = map->GetComponentInChildren<ButtonsMother>(true);
+  Home::numberRiddleSize = 8;
+  long long worstFrameError = 0;
+  double cpuMax = 0, cpuSum = 0;
+  int runs = 0;
   for (auto _ : state) {
+    Home::buttonsNowPosition.fill(0);
+    for (int p = 1; p < 64; ++p) Home::buttonsNowPosition[static_cast<size_t>(p)] = p;
+    Home::hasPassLevel = false;
+    Home::MovingBtnNum = 0;
     const double cpu0 = CpuSeconds();
-    ButtonsMother* b = hub.Open8x8();
-    const double t0 = hub.w().time().time;
-    int frames = 0;
+    map->SetActive(true);
+    long long frames = 0;
     while (!b->isBtnAllInInitialPos && frames < 2000) {
-      hub.w().Step(kDt);
+      w.Step(kDt);
       ++frames;
     }
-    const double took = hub.w().time().time - t0;
-    cpuMax = std::max(cpuMax, CpuSeconds() - cpu0);
-    seconds = took;
-    worstDeviation = std::max(worstDeviation, std::abs(took - riddle::ScrambleSeconds(b->randomMoveStepNum)));
+    const double cpu = CpuSeconds() - cpu0;
+    cpuMax = std::max(cpuMax, cpu);
+    cpuSum += cpu;
+    ++runs;
+    const auto rule = static_cast<long long>(std::lround(riddle::ScrambleSeconds(b->randomMoveStepNum) * 60));
+    worstFrameError = std::max(worstFrameError, std::abs(frames - rule));
     state.PauseTiming();
-    Home::instance->OnClickNumberRiddleBackHomeBtn();
+    map->SetActive(false);
+    w.Step(kDt);
     state.ResumeTiming();
   }
-  state.counters["last_game_seconds"] = seconds;
-  state.counters["worst_deviation_from_rule_s"] = worstDeviation;
+  state.counters["worst_frames_off_rule"] = static_cast<double>(worstFrameError);
+  state.counters["mean_cpu_ms"] = cpuSum / std::max(runs, 1) * 1000;
   state.counters["worst_cpu_ms"] = cpuMax * 1000;
 }
-BENCHMARK(BM_Scramble8x8InGame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Scramble8x8InGame)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // One press on 8x8, rules only: plan it and apply it (alternating row and column presses).
 void BM_Press8x8Rules(benchmark::State& state) {
@@ -134,12 +149,14 @@ void BM_Press8x8Rules(benchmark::State& state) {
 BENCHMARK(BM_Press8x8Rules)->Unit(benchmark::kNanosecond);
 
 // One press through the tile controller on 8x8: the press test, the step count and its
-// labels, the move's start on every tile of the board (sounds, vibration). The slide's frames
-// are run outside the measured time.
+// labels, the move's start on every tile of the board and the vibration; with arg 1 also the
+// 14 wood-move sounds (2(n-1) one-shot sources made by the sound manager). The slide's
+// frames are run outside the measured time.
 void BM_Press8x8Controller(benchmark::State& state) {
   Hub& hub = SharedHub();
   ButtonsMother* b = hub.Open8x8();
   hub.UntilScrambled(b);
+  GameData::soundVolume = static_cast<int32_t>(state.range(0));
   bool row = true;
   for (auto _ : state) {
     const riddle::Board& now = b->board();
@@ -154,9 +171,10 @@ void BM_Press8x8Controller(benchmark::State& state) {
     row = !row;
   }
   state.counters["steps"] = b->stepsNow;
+  GameData::soundVolume = 1;
   Home::instance->OnClickNumberRiddleBackHomeBtn();
 }
-BENCHMARK(BM_Press8x8Controller)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Press8x8Controller)->ArgName("sound")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 struct Target {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_XRGB8888);
@@ -194,7 +212,8 @@ void SlideFrames(benchmark::State& state, bool partial) {
         benchmark::DoNotOptimize(painter.Paint(list).size());
       else
         r.Render(list);
-      worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      worst = std::max(worst, ms);
     } while (Home::MovingBtnNum > 0);
     row = !row;
   }
@@ -203,7 +222,7 @@ void SlideFrames(benchmark::State& state, bool partial) {
 }
 void BM_Slide8x8FramesPartialRepaint(benchmark::State& state) { SlideFrames(state, true); }
 void BM_Slide8x8FramesWholeRepaint(benchmark::State& state) { SlideFrames(state, false); }
-BENCHMARK(BM_Slide8x8FramesPartialRepaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Slide8x8FramesWholeRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Slide8x8FramesPartialRepaint)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_Slide8x8FramesWholeRepaint)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace

@@ -119,6 +119,7 @@ bool PaintRiddle(const Pen& p, std::string_view name, const Rect& r) {
     if (locked) PaintIcon(p, kLock, SlabFace(r, false, 0.1f).Square(0.5f));
     return true;
   }
+  if (name == kRiddleTileShadowOff) return true;  // paints nothing
   if (name == kRiddleLock) {
     p.RR(r.Inset(r.minSide() * 0.06f), r.minSide() * 0.3f, {0.25f, 0.12f, 0.04f, 0.55f});
     return true;

@@ -136,6 +136,7 @@ inline constexpr const char* kRiddleTileCorrect = "riddle/tile/correct";  // til
 inline constexpr const char* kRiddleLevelOpen = "riddle/level";
 inline constexpr const char* kRiddleLevelLocked = "riddle/level/locked";
 inline constexpr const char* kRiddleTileShadow = "riddle/shadow";    // soft shadow under a tile
+inline constexpr const char* kRiddleTileShadowOff = "riddle/shadow/off";  // the shadow turned off: paints nothing (so not in kAllFixed)
 inline constexpr const char* kRiddleLock = "riddle/lock";            // price plate over a locked board
 inline constexpr const char* kRiddleCountdown = "riddle/countdown";  // hard-mode countdown disc
 inline constexpr const char* kRiddleBackground = "riddle/bg";        // board screen backdrop

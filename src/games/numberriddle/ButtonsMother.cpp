@@ -58,7 +58,8 @@ void ButtonsMother::OnEnable() {
     const int level = RiddleSave::Level(numberRiddleSize, HardLadder());
     if (nowLevelText) nowLevelText->text = LocalizedText::Text("Game.Level") + " " + std::to_string(level);
   }
-  if (nowStepText) nowStepText->text = LocalizedText::Text("Game.Step") + " 0";
+  stepWord_ = LocalizedText::Text("Game.Step");
+  if (nowStepText) nowStepText->text = stepWord_ + " 0";
   // Every opening starts from the start table the hub laid out; a damaged one is refused
   // and the solved order used, so the board can always be solved.
   if (auto start = riddle::FromStartTable(numberRiddleSize, Home::buttonsNowPosition)) {
@@ -91,7 +92,7 @@ void ButtonsMother::myBtnClicked() {
 }
 
 void ButtonsMother::ShowSteps() {
-  if (nowStepText) nowStepText->text = LocalizedText::Text("Game.Step") + " " + std::to_string(stepsNow);
+  if (nowStepText) nowStepText->text = stepWord_ + " " + std::to_string(stepsNow);
 }
 
 void ButtonsMother::refreshPlace() {
@@ -107,12 +108,8 @@ void ButtonsMother::refreshPlace() {
       emptyButton->localPosition.y = at.y;
     }
   }
-  // Drawing order follows the cells, so each row's shadows fall under the row below.
-  int index = 0;
-  for (int p = 0; p < cells; ++p) {
-    engine::Node* n = myButtons[static_cast<size_t>(p)] ? myButtons[static_cast<size_t>(p)]->node() : emptyButton;
-    if (n && n->parent() == node()) n->SetSiblingIndex(index++);
-  }
+  // The tiles' art stays inside their cells, so their drawing order among each other shows
+  // nothing; keeping it fixed lets a slide repaint only the strip it crosses.
   world().MarkDirty();
 }
 

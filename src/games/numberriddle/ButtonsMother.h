@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,4 +58,5 @@ class ButtonsMother : public engine::Component {
   std::vector<NumberBtn*> tiles_;  // by number - 1
   riddle::Board board_;
   std::optional<riddle::Move> move_;
+  std::string stepWord_;  // "Game.Step" in the language of the opening
 };

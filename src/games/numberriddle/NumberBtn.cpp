@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "art/SpriteNames.h"
 #include "core/SoundManager.h"
 #include "engine/Log.h"
+#include "engine/Presentation.h"
 #include "engine/Store.h"
 #include "engine/World.h"
 #include "games/numberriddle/ButtonsMother.h"
@@ -51,9 +53,20 @@ void NumberBtn::Place() {
 }
 
 void NumberBtn::SetShadow(bool on) {
-  if (!shadow || shadow->activeSelf() == on) return;
-  shadow->SetActive(on);
+  auto* img = shadow ? shadow->GetComponent<engine::Image>() : nullptr;
+  if (!img) return;
+  // Off is a look of its own rather than a hidden node: the frame keeps the same parts, so
+  // only this tile is repainted.
+  const char* look = on ? art::sprite::kRiddleTileShadow : art::sprite::kRiddleTileShadowOff;
+  if (img->sprite == look) return;
+  img->sprite = look;
+  world().MarkDirty();
   if (!on) engine::Log::Info(node()->name + "shadow false");
+}
+
+bool NumberBtn::shadowOn() const {
+  auto* img = shadow ? shadow->GetComponent<engine::Image>() : nullptr;
+  return img && img->sprite == art::sprite::kRiddleTileShadow;
 }
 
 Dir NumberBtn::canMoveDir() const {

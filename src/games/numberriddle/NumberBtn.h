@@ -24,6 +24,7 @@ class NumberBtn : public engine::Component, public engine::IPointerDownHandler, 
   int oneBtnSize = 200;
   int numberRiddleSize = 3;
   engine::Node* shadow = nullptr;  // "Shadow": off in the bottom row
+  bool shadowOn() const;
 
   void dataInitial();
   void SetCanMove();

@@ -93,14 +93,15 @@ void BuildTile(Node* board, int t, const riddle::Geometry& g) {
   const float side = pitch * 0.96f;
   Node* tile = Box(board, std::to_string(t).c_str(), {0, 0}, {side, side});
   tile->anchor = {0, 1};  // positions count from the frame's top-left corner
-  Picture(tile, "Shadow", sprite::kRiddleTileShadow, {0, -pitch * 0.05f}, {side, side});
+  // The shadow stays inside the tile's cell: tiles never overlap, whatever order they draw in.
+  Picture(tile, "Shadow", sprite::kRiddleTileShadow, {0, -pitch * 0.02f}, {side, side});
   auto* face = Picture(tile, "Face", sprite::RiddleTile(t).c_str(), {0, 0}, {side, side});
   face->raycastTarget = true;
   tile->AddComponent<NumberBtn>();
   tile->SetActive(false);  // the board shows its tiles when it opens
 }
 
-Node* BuildBoard(Node* root, Home* home, int n) {
+Node* BuildBoardNode(Node* root, Home* home, int n) {
   const auto g = *riddle::GeometryFor(n);
   const std::string mapName = "map" + std::to_string(n) + "x" + std::to_string(n) + "Obj";
   Node* map = Box(root, mapName.c_str(), {0, 0}, {1080, 1400});
@@ -122,7 +123,7 @@ Node* BuildBoard(Node* root, Home* home, int n) {
   mother->emptyButton = empty;
   for (int t = 1; t < n * n; ++t) BuildTile(board, t, g);
   map->SetActive(false);
-  home->mapObj[static_cast<size_t>(n - riddle::kMinSize)] = map;
+  if (home) home->mapObj[static_cast<size_t>(n - riddle::kMinSize)] = map;
   return map;
 }
 
@@ -172,7 +173,7 @@ void BuildBoardScreen(Node* content, Home* home, Vec2 cover) {
 
   Node* root = Box(screen, "numberRiddleLevelRoot", {0, 0}, {1080, 1400});
   home->numberRiddleLevelRoot = root;
-  for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) BuildBoard(root, home, n);
+  for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) BuildBoardNode(root, home, n);
   BuildHardOverlay(screen, home);
 
   // Above the banner strip at the bottom of the screen.
@@ -234,6 +235,10 @@ void BuildResultPanel(Node* content, Home* home, Vec2 cover) {
 }
 
 }  // namespace
+
+engine::Node* BuildBoard(engine::Node* parent, int n, Home* home) {
+  return riddle::ValidSize(n) ? BuildBoardNode(parent, home, n) : nullptr;
+}
 
 void BuildNumberRiddleScreens(engine::Node* content, Home* home, engine::Vec2 cover) {
   BuildChooser(content, home, cover);
