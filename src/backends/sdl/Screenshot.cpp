@@ -1,14 +1,17 @@
-#include "backends/headless/Screenshot.h"
+#include "backends/sdl/Screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "backends/sdl/Renderer.h"
 
-namespace engine::headless {
+namespace backends::sdl {
+
+using namespace engine;
 namespace {
 
 struct SoftwareTarget {
@@ -36,11 +39,20 @@ bool SaveScreenshotPng(const World& world, const std::string& path, std::string*
   t.renderer = SDL_CreateSoftwareRenderer(t.surface);
   if (!t.renderer) return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
   // Cached textures belong to the SDL renderer that made them, so each shot has its own.
-  sdl::Renderer renderer(t.renderer);
+  Renderer renderer(t.renderer);
   renderer.Render(world.CollectDrawList());
   SDL_RenderPresent(t.renderer);
-  if (IMG_SavePNG(t.surface, path.c_str()) != 0) return fail(std::string("cannot write PNG: ") + IMG_GetError());
+  // XRGB8888 rows as RGB bytes for the PNG writer.
+  std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(t.surface->pixels) + y * t.surface->pitch);
+    for (int x = 0; x < w; ++x) {
+      unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+      p[0] = static_cast<unsigned char>(row[x] >> 16), p[1] = static_cast<unsigned char>(row[x] >> 8), p[2] = static_cast<unsigned char>(row[x]);
+    }
+  }
+  if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) return fail("cannot write PNG " + path);
   return true;
 }
 
-}  // namespace engine::headless
+}  // namespace backends::sdl
