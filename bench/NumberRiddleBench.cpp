@@ -15,13 +15,13 @@
 #include "backends/sdl/Renderer.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Store.h"
 #include "games/numberriddle/ButtonsMother.h"
 #include "games/numberriddle/NumberBtn.h"
-#include "games/numberriddle/NumberRiddleScreen.h"
+#include "games/numberriddle/RiddleBoardScene.h"
 #include "games/numberriddle/RiddleDump.h"
 #include "games/numberriddle/RiddleRules.h"
 #include "hub/Home.h"
@@ -47,8 +47,8 @@ struct Hub {
     engine::Log::SetEcho(false);
     GameData::ResetToDefaults();
     app::BindNativeAssets();
-    host->SetDevice(std::make_unique<engine::FakeDevice>());
-    host->SetAudio(std::make_unique<engine::RecordingAudio>(&host->world()));
+    host->SetDevice(std::make_unique<backends::headless::FakeDevice>());
+    host->SetAudio(std::make_unique<backends::headless::RecordingAudio>(&host->world()));
     host->setup().temporaryDataDir = true;
     host->OpenStores();
     engine::PlayerPrefs::SetInt(Keys::PassPrivacy, 1);
@@ -193,8 +193,8 @@ void SlideFrames(benchmark::State& state, bool partial) {
   ButtonsMother* b = hub.Open8x8();
   hub.UntilScrambled(b);
   Target t;
-  engine::sdl::Renderer r(t.r);
-  engine::sdl::FramePainter painter(r);
+  backends::sdl::Renderer r(t.r);
+  backends::sdl::FramePainter painter(r);
   painter.Paint(hub.w().CollectDrawList());
   double worst = 0;
   bool row = true;

@@ -74,7 +74,10 @@ engine::Button*& Home::LanguageButton(Languages language) {
 // ---------------------------------------------------------------- creation
 
 void Home::Awake() {
-  if (!instance) instance = this;
+  if (!instance) {
+    instance = this;
+    live = this;
+  }
   BtnListen();
   ReadAllData();
   if (SoundManager::Instance && SoundManager::Instance->bgMusicAudioSource) {

@@ -6,16 +6,16 @@
 #include "engine/Component.h"
 #include "engine/Presentation.h"
 #include "engine/Routine.h"
+#include "games/numberriddle/NumberRiddleHost.h"
 #include "ui/MyTipsUi.h"
 
 // The hub screen's controller: reads the stored progress into GameData, starts the ad
 // services, and routes every button to a sound, a service or a game scene. It owns the
 // settings panel (language, sound, vibration, privacy), rate, share, the quit dialog and
 // the Minesweeper size chooser.
-class Home : public engine::Component {
+class Home : public engine::Component, public NumberRiddleHost {
  public:
   using Languages = TolvSDK::MyLanguage::Languages;
-  enum class NumberRiddleMapMode : int32_t { EasyMode = 0, HardMode = 1 };
 
   static constexpr const char* kScene = "Home";
   static constexpr float kGrantDelaySeconds = 1.0f;
@@ -23,17 +23,6 @@ class Home : public engine::Component {
 
   // The live hub; a hub that is created while none is registered registers itself.
   static inline Home* instance = nullptr;
-  static inline NumberRiddleMapMode CurrentNumRidMapMode = NumberRiddleMapMode::EasyMode;
-
-  // ---- the riddle board being played (one at a time for the whole program)
-  static inline int numberRiddleSize = 3;
-  // Entry p (1 .. n²-1) holds the tile that starts in cell p.
-  static inline std::array<int, 65> buttonsNowPosition{};
-  static inline int leftTopTransformPosX = 0;
-  static inline int leftTopTransformPosY = 0;
-  static inline int MovingBtnNum = 0;
-  static inline bool hasPassLevel = false;
-  static constexpr int32_t kRiddlePrice = 100;
 
   // ---- main menu
   engine::Button* numberRiddleBtn = nullptr;
@@ -81,49 +70,9 @@ class Home : public engine::Component {
   engine::Button* shakeBtn = nullptr;
   engine::Node* shakeOffObj = nullptr;
 
-  // ---- the riddle board's balance and money button (the board itself is the riddle's)
-  engine::Label* levelHasMoneyCountText = nullptr;
-  engine::Button* levelAddMoneyBtn = nullptr;
-
-  // ---- Number Riddle: level chooser (index n - 3 for the boards 3x3 .. 8x8; no lock on 3x3)
-  struct RiddleLadder {
-    std::array<engine::Button*, 6> btn{};        // Easy33Btn .. Easy88Btn / Hard33Btn .. Hard88Btn
-    std::array<engine::Label*, 6> levelText{};   // Easy33LevelText .. / Hard33LevelText ..
-    std::array<engine::Node*, 6> lockObj{};      // Easy44LockObj .. (slot 0 stays empty)
-  };
-  engine::Node* numberRiddleMapChooseUI = nullptr;
-  engine::Button* numRidBackBtn = nullptr;
-  engine::Button* resetLevelsBtn = nullptr;
-  RiddleLadder easyLadder, hardLadder;
-  RiddleLadder& Ladder(NumberRiddleMapMode m) { return m == NumberRiddleMapMode::HardMode ? hardLadder : easyLadder; }
-
-  // ---- Number Riddle: board screen
+  // ---- Number Riddle: the statics of the board being played and the parts of its screens
+  // are NumberRiddleHost's; the seconds of the board clock are the hub's.
   int passedSeconds = 0;
-  engine::Node* numberRiddleMapUI = nullptr;
-  engine::Node* numberRiddleLevelRoot = nullptr;
-  std::array<engine::Node*, 6> mapObj{};  // map3x3Obj .. map8x8Obj
-  engine::Label* timeCounterText = nullptr;
-  engine::Label* setpsTakenText = nullptr;
-  engine::Label* bestStepText = nullptr;
-  engine::Node* numberRiddleHardModObj = nullptr;
-  engine::Label* numberRiddleHardTimeCounterText = nullptr;
-  engine::Button* diamondNextBtn = nullptr;
-  engine::Button* videoNextBtn = nullptr;
-  engine::Button* numberRiddleBackHomeBtn = nullptr;
-  // The board screen's own copies of the sound and vibration switches (same handlers).
-  engine::Button* riddleSoundBtn = nullptr;
-  engine::Node* riddleSoundOffObj = nullptr;
-  engine::Button* riddleShakeBtn = nullptr;
-  engine::Node* riddleShakeOffObj = nullptr;
-
-  // ---- Number Riddle: result panel
-  engine::Node* numberRiddlePassLevelUI = nullptr;
-  engine::Node* numberRiddlePassLevelFX = nullptr;
-  engine::Label* numberRidleUsedTimeText = nullptr;
-  engine::Label* numberRiddleBestTimeText = nullptr;
-  engine::Button* numberRiddleMenuBtn = nullptr;
-  engine::Button* numberRiddleReplayBtn = nullptr;
-  engine::Button* numberRiddleNextBtn = nullptr;
 
   // The hub's notice for entries whose game is not in this build.
   KV_Utility::MyTipsUi* tips = nullptr;
@@ -197,7 +146,7 @@ class Home : public engine::Component {
   engine::Routine ShowNumberRiddleHardObj();
   engine::Routine TimeCounter();
   void SetupTimeCounterShow();
-  void PassLevel();
+  void PassLevel() override;
   void SetupNumberRiddleBestTimeShow(int currentBestTime);
   void OnClickNumberRiddleNextBtn();
   void OnClickNumberRiddleReplayBtn();

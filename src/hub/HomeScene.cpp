@@ -5,10 +5,10 @@
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
-#include "games/numberriddle/NumberRiddleScreen.h"
 #include "hub/Home.h"
 #include "hub/HubScenes.h"
 #include "hub/HubWidgets.h"
+#include "hub/NumberRiddleScreens.h"
 
 namespace hub {
 namespace {
@@ -193,7 +193,7 @@ void BuildHomeScene(engine::World& world) {
   home->myAdUi = Box(content, "myAdUi", {0, -760}, {1000, 120});
   BuildSettings(content, home, cover);
   BuildMinesweeperChooser(content, home, cover);
-  riddle_ui::BuildNumberRiddleScreens(content, home, cover);
+  BuildNumberRiddleScreens(content, home, cover);
   BuildQuit(content, home, cover);
   BuildTips(content, home);
 }

@@ -6,8 +6,8 @@
 #include "engine/World.h"
 #include "games/numberriddle/NumberBtn.h"
 #include "games/numberriddle/RiddleSave.h"
-#include "hub/Home.h"
-#include "hub/LocalizedText.h"
+#include "games/numberriddle/NumberRiddleHost.h"
+#include "engine/Localization.h"
 
 namespace {
 constexpr double kScrambleStartSeconds = 0.2;
@@ -17,8 +17,14 @@ riddle::Draw EngineDraw() {
   return [](int lo, int hi) { return engine::Random::Range(lo, hi + 1); };
 }
 
-bool HardLadder() { return Home::CurrentNumRidMapMode == Home::NumberRiddleMapMode::HardMode; }
+std::string Localized(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+
+bool HardLadder() { return NumberRiddleHost::CurrentNumRidMapMode == NumberRiddleHost::NumberRiddleMapMode::HardMode; }
 }  // namespace
+
+ButtonsMother::~ButtonsMother() {
+  if (open_ == this) open_ = nullptr;
+}
 
 std::optional<int> ButtonsMother::SizeFromName(std::string_view name) {
   if (name.size() != 3 || name[1] != '_' || name[0] != name[2]) return std::nullopt;
@@ -44,7 +50,8 @@ void ButtonsMother::Awake() {
 }
 
 void ButtonsMother::OnEnable() {
-  Home* hub = Home::instance;
+  open_ = this;
+  NumberRiddleHost* hub = NumberRiddleHost::live;
   if (hub) {
     currentSetp = hub->setpsTakenText;
     bestSetp = hub->bestStepText;
@@ -56,13 +63,13 @@ void ButtonsMother::OnEnable() {
   randomMoveStepNum = riddle::RandomMoveStepNum(numberRiddleSize, draw);
   if (SizeFromName(node()->name)) {
     const int level = RiddleSave::Level(numberRiddleSize, HardLadder());
-    if (nowLevelText) nowLevelText->text = LocalizedText::Text("Game.Level") + " " + std::to_string(level);
+    if (nowLevelText) nowLevelText->text = Localized("Game.Level") + " " + std::to_string(level);
   }
-  stepWord_ = LocalizedText::Text("Game.Step");
+  stepWord_ = Localized("Game.Step");
   if (nowStepText) nowStepText->text = stepWord_ + " 0";
   // Every opening starts from the start table the hub laid out; a damaged one is refused
   // and the solved order used, so the board can always be solved.
-  if (auto start = riddle::FromStartTable(numberRiddleSize, Home::buttonsNowPosition)) {
+  if (auto start = riddle::FromStartTable(numberRiddleSize, NumberRiddleHost::buttonsNowPosition)) {
     board_ = *start;
   } else {
     engine::Log::Warning("Riddle start table refused; the board starts solved");
@@ -80,6 +87,7 @@ void ButtonsMother::OnEnable() {
 }
 
 void ButtonsMother::OnDisable() {
+  if (open_ == this) open_ = nullptr;
   for (NumberBtn* tile : myButtons)
     if (tile) tile->node()->SetActive(false);
 }
@@ -136,7 +144,7 @@ bool ButtonsMother::StartMove(NumberBtn& pressed) {
   auto m = riddle::PlanPress(board_, pressed.cell());
   if (!m) return false;
   move_ = m;
-  Home::MovingBtnNum = m->count;
+  NumberRiddleHost::MovingBtnNum = m->count;
   NumberBtn::moveUp = m->dir == riddle::Dir::Up;
   NumberBtn::moveDown = m->dir == riddle::Dir::Down;
   NumberBtn::moveLeft = m->dir == riddle::Dir::Left;
@@ -150,8 +158,8 @@ bool ButtonsMother::StartMove(NumberBtn& pressed) {
 }
 
 void ButtonsMother::TileArrived(NumberBtn& tile) {
-  --Home::MovingBtnNum;
-  if (Home::MovingBtnNum != 0 || !move_) return;
+  --NumberRiddleHost::MovingBtnNum;
+  if (NumberRiddleHost::MovingBtnNum != 0 || !move_) return;
   riddle::Apply(board_, *move_);
   move_.reset();
   for (NumberBtn* t : tiles_)

@@ -45,6 +45,10 @@ class ButtonsMother : public engine::Component {
   // The tile of a number, or null.
   NumberBtn* Tile(int number) const;
 
+  // The board shown last (null once it is hidden): only one is open at a time.
+  static ButtonsMother* Open() { return open_; }
+  ~ButtonsMother() override;
+
   // n from a board's name "n_n", 3..8.
   static std::optional<int> SizeFromName(std::string_view name);
 
@@ -58,5 +62,6 @@ class ButtonsMother : public engine::Component {
   std::vector<NumberBtn*> tiles_;  // by number - 1
   riddle::Board board_;
   std::optional<riddle::Move> move_;
-  std::string stepWord_;  // "Game.Step" in the language of the opening
+  std::string stepWord_;
+  static inline ButtonsMother* open_ = nullptr;  // "Game.Step" in the language of the opening
 };

@@ -155,8 +155,8 @@ TEST(FramePainter, ChangesFarApartAreRepaintedAsSeparateRegions) {
     SCOPED_TRACE(c.name);
     Screen sc;
     Target painted, whole;
-    engine::sdl::Renderer pr(painted.r), wr(whole.r);
-    engine::sdl::FramePainter painter(pr);
+    backends::sdl::Renderer pr(painted.r), wr(whole.r);
+    backends::sdl::FramePainter painter(pr);
     painter.Paint(sc.w.CollectDrawList());
     wr.Render(sc.w.CollectDrawList());
     Target before;

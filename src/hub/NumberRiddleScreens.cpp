@@ -1,19 +1,19 @@
-// The Number Riddle's screens inside the hub: the level chooser, the board screen with its six
-// boards, the hard-mode countdown and the result panel. Layout numbers live here only.
-#include "games/numberriddle/NumberRiddleScreen.h"
+// The Number Riddle's screens inside the hub: the level chooser, the board screen around its
+// six boards (laid out by the game, RiddleBoardScene), the hard-mode countdown and the result
+// panel.
+#include "hub/NumberRiddleScreens.h"
 
 #include <string>
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
-#include "games/numberriddle/ButtonsMother.h"
-#include "games/numberriddle/NumberBtn.h"
+#include "games/numberriddle/RiddleBoardScene.h"
 #include "games/numberriddle/RiddleResultFx.h"
 #include "games/numberriddle/RiddleRules.h"
 #include "hub/Home.h"
 #include "hub/HubWidgets.h"
 
-namespace riddle_ui {
+namespace hub {
 namespace {
 
 namespace sprite = art::sprite;
@@ -28,12 +28,8 @@ using hub_ui::SpriteButton;
 using hub_ui::Text;
 using Mode = Home::NumberRiddleMapMode;
 
-// The boards' own frame is about 610 units wide (the geometry table's); drawn 1.6 times larger.
-constexpr float kBoardFrame = 610;
-constexpr float kBoardScale = 1.5f;
-constexpr float kBoardY = 10;
+constexpr float kBoardY = riddle_ui::kBoardY;
 
-std::string SizeName(int n) { return std::to_string(n) + "_" + std::to_string(n); }
 std::string Pair(int n) { return std::to_string(n) + std::to_string(n); }
 
 // A dark rounded box with a small caption above its value.
@@ -88,45 +84,6 @@ void BuildChooser(Node* content, Home* home, Vec2 cover) {
   ui->SetActive(false);
 }
 
-void BuildTile(Node* board, int t, const riddle::Geometry& g) {
-  const auto pitch = static_cast<float>(g.oneBtnSize);
-  const float side = pitch * 0.96f;
-  Node* tile = Box(board, std::to_string(t).c_str(), {0, 0}, {side, side});
-  tile->anchor = {0, 1};  // positions count from the frame's top-left corner
-  // The shadow stays inside the tile's cell: tiles never overlap, whatever order they draw in.
-  Picture(tile, "Shadow", sprite::kRiddleTileShadow, {0, -pitch * 0.02f}, {side, side});
-  auto* face = Picture(tile, "Face", sprite::RiddleTile(t).c_str(), {0, 0}, {side, side});
-  face->raycastTarget = true;
-  tile->AddComponent<NumberBtn>();
-  tile->SetActive(false);  // the board shows its tiles when it opens
-}
-
-Node* BuildBoardNode(Node* root, Home* home, int n) {
-  const auto g = *riddle::GeometryFor(n);
-  const std::string mapName = "map" + std::to_string(n) + "x" + std::to_string(n) + "Obj";
-  Node* map = Box(root, mapName.c_str(), {0, 0}, {1080, 1400});
-  auto* level = Text(map, "nowLevelText", {-250, kBoardY + kBoardFrame * kBoardScale * 0.5f + 50}, {440, 80}, 56,
-                     pal::kTextLight);
-  level->bold = true;
-  auto* steps = Text(map, "nowStepText", {250, kBoardY + kBoardFrame * kBoardScale * 0.5f + 50}, {440, 80}, 56,
-                     pal::kTextLight);
-  steps->bold = true;
-
-  Node* board = Box(map, SizeName(n).c_str(), {0, kBoardY}, {kBoardFrame, kBoardFrame});
-  board->localScale = {kBoardScale, kBoardScale, 1};
-  board->AddComponent<engine::Image>(sprite::RiddleBoard(n))->raycastTarget = false;
-  auto* mother = board->AddComponent<ButtonsMother>();
-  mother->nowLevelText = level;
-  mother->nowStepText = steps;
-  Node* empty = Box(board, "emptyButton", {0, 0}, {static_cast<float>(g.oneBtnSize), static_cast<float>(g.oneBtnSize)});
-  empty->anchor = {0, 1};
-  mother->emptyButton = empty;
-  for (int t = 1; t < n * n; ++t) BuildTile(board, t, g);
-  map->SetActive(false);
-  if (home) home->mapObj[static_cast<size_t>(n - riddle::kMinSize)] = map;
-  return map;
-}
-
 void BuildHardOverlay(Node* screen, Home* home) {
   Node* overlay = Box(screen, "numberRiddleHardModObj", {0, kBoardY}, {640, 640});
   Picture(overlay, "Back", sprite::kRiddleCountdown, {0, 0}, {640, 640});
@@ -173,7 +130,7 @@ void BuildBoardScreen(Node* content, Home* home, Vec2 cover) {
 
   Node* root = Box(screen, "numberRiddleLevelRoot", {0, 0}, {1080, 1400});
   home->numberRiddleLevelRoot = root;
-  for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) BuildBoardNode(root, home, n);
+  for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) riddle_ui::BuildBoard(root, n, home);
   BuildHardOverlay(screen, home);
 
   // Above the banner strip at the bottom of the screen.
@@ -236,14 +193,10 @@ void BuildResultPanel(Node* content, Home* home, Vec2 cover) {
 
 }  // namespace
 
-engine::Node* BuildBoard(engine::Node* parent, int n, Home* home) {
-  return riddle::ValidSize(n) ? BuildBoardNode(parent, home, n) : nullptr;
-}
-
 void BuildNumberRiddleScreens(engine::Node* content, Home* home, engine::Vec2 cover) {
   BuildChooser(content, home, cover);
   BuildBoardScreen(content, home, cover);
   BuildResultPanel(content, home, cover);
 }
 
-}  // namespace riddle_ui
+}  // namespace hub
