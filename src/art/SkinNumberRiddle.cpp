@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "art/SkinPainters.h"
 #include "art/SkinParts.h"
 #include "art/SpriteNames.h"
 
@@ -84,68 +85,86 @@ void Rays(const Pen& p, const Rect& r) {
   p.Circle(c, len * 0.45f, {1, 0.95f, 0.7f, 0.25f}, len * 0.3f);
 }
 
+void PaintFrame(const Pen& p, std::string_view, const Rect& r, float) { Frame(p, r); }
+
+void PaintTile(const Pen& p, std::string_view name, const Rect& r, float) {
+  WoodNumberTile(p, r, -1, name == sprite::kRiddleTileCorrect);
+}
+
+void PaintShadow(const Pen& p, std::string_view, const Rect& r, float) {
+  p.RR(r.Inset(r.minSide() * 0.04f), r.minSide() * 0.16f, {0.12f, 0.05f, 0, 0.45f}, r.minSide() * 0.06f);
+}
+
+void PaintNothing(const Pen&, std::string_view, const Rect&, float) {}
+
+void PaintLevelPlate(const Pen& p, std::string_view name, const Rect& r, float) {
+  const bool locked = name == sprite::kRiddleLevelLocked;
+  const auto& t = locked ? pal::kGrey : pal::kOrange;
+  Slab(p, r, std::min(r.w(), r.h()) * 0.24f, t.top, t.bottom, t.lip, false, 0.1f);
+  if (locked) PaintSprite(p, sprite::kLock, SlabFace(r, false, 0.1f).Square(0.5f));
+}
+
+void PaintLockPlate(const Pen& p, std::string_view, const Rect& r, float) {
+  p.RR(r.Inset(r.minSide() * 0.06f), r.minSide() * 0.3f, {0.25f, 0.12f, 0.04f, 0.55f});
+}
+
+void PaintCountdown(const Pen& p, std::string_view, const Rect& r, float) {
+  const Vec2 c = r.center();
+  const float rad = r.minSide() * 0.5f;
+  p.Circle(c + Vec2{0, -rad * 0.03f}, rad * 0.98f, {0, 0, 0, 0.35f}, rad * 0.06f);
+  p.Circle(c, rad * 0.95f, pal::H(0xC8402F, 0.92f));
+  p.Circle(c, rad * 0.82f, pal::H(0xE85A44, 0.95f));
+  p.Arc(c, rad * 0.88f, 0, 360, rad * 0.035f, {1, 1, 1, 0.5f});
+}
+
+void PaintBackdrop(const Pen& p, std::string_view, const Rect& r, float) {
+  p.Grad(r, 0, pal::H(0x6B3F22), pal::H(0x3E2312));
+  // Broad planks with faint seams.
+  const float plank = std::max(r.w() / 6.f, 1.f);
+  for (float x = r.x0 + plank; x < r.x1; x += plank) p.Line({x, r.y0}, {x, r.y1}, plank * 0.02f, {0, 0, 0, 0.18f});
+  p.Circle(r.center() + Vec2{0, r.h() * 0.1f}, r.w() * 0.5f, {1, 0.85f, 0.6f, 0.08f}, r.w() * 0.35f);
+}
+
+void PaintRays(const Pen& p, std::string_view, const Rect& r, float) { Rays(p, r); }
+
+bool PaintBoardFamily(const Pen& p, std::string_view name, const Rect& r, float) {
+  const int n = NumberAfter(name, "riddle/board/");
+  if (n < 3 || n > 8) return false;
+  BoardWithWells(p, r, n);
+  return true;
+}
+
+bool PaintTileFamily(const Pen& p, std::string_view name, const Rect& r, float) {
+  const int n = NumberAfter(name, "riddle/tile/");
+  if (n < 0) return false;
+  WoodNumberTile(p, r, n, false);
+  return true;
+}
+
+constexpr NamedPainter kNamed[] = {
+    {sprite::kRiddleBoard, PaintFrame},
+    {sprite::kRiddleTile, PaintTile},
+    {sprite::kRiddleTileCorrect, PaintTile},
+    {sprite::kRiddleTileShadow, PaintShadow},
+    {sprite::kRiddleTileShadowOff, PaintNothing},
+    {sprite::kRiddleLevelOpen, PaintLevelPlate},
+    {sprite::kRiddleLevelLocked, PaintLevelPlate},
+    {sprite::kRiddleLock, PaintLockPlate},
+    {sprite::kRiddleCountdown, PaintCountdown},
+    {sprite::kRiddleBackground, PaintBackdrop},
+    {sprite::kRiddleRays, PaintRays},
+};
+
+constexpr PrefixPainter kFamilies[] = {
+    {"riddle/board/", PaintBoardFamily},
+    {"riddle/tile/", PaintTileFamily},
+};
+
 }  // namespace
 
-bool PaintRiddle(const Pen& p, std::string_view name, const Rect& r) {
-  using namespace sprite;
-  if (name == kRiddleBoard) {
-    Frame(p, r);
-    return true;
-  }
-  if (name.starts_with("riddle/board/")) {
-    const int n = NumberAfter(name, "riddle/board/");
-    if (n < 3 || n > 8) return false;
-    BoardWithWells(p, r, n);
-    return true;
-  }
-  if (name == kRiddleTile || name == kRiddleTileCorrect) {
-    WoodNumberTile(p, r, -1, name == kRiddleTileCorrect);
-    return true;
-  }
-  if (name.starts_with("riddle/tile/")) {
-    const int n = NumberAfter(name, "riddle/tile/");
-    if (n < 0) return false;
-    WoodNumberTile(p, r, n, false);
-    return true;
-  }
-  if (name == kRiddleTileShadow) {
-    p.RR(r.Inset(r.minSide() * 0.04f), r.minSide() * 0.16f, {0.12f, 0.05f, 0, 0.45f}, r.minSide() * 0.06f);
-    return true;
-  }
-  if (name == kRiddleLevelOpen || name == kRiddleLevelLocked) {
-    const bool locked = name == kRiddleLevelLocked;
-    const auto& t = locked ? pal::kGrey : pal::kOrange;
-    Slab(p, r, std::min(r.w(), r.h()) * 0.24f, t.top, t.bottom, t.lip, false, 0.1f);
-    if (locked) PaintIcon(p, kLock, SlabFace(r, false, 0.1f).Square(0.5f));
-    return true;
-  }
-  if (name == kRiddleTileShadowOff) return true;  // paints nothing
-  if (name == kRiddleLock) {
-    p.RR(r.Inset(r.minSide() * 0.06f), r.minSide() * 0.3f, {0.25f, 0.12f, 0.04f, 0.55f});
-    return true;
-  }
-  if (name == kRiddleCountdown) {
-    const Vec2 c = r.center();
-    const float rad = r.minSide() * 0.5f;
-    p.Circle(c + Vec2{0, -rad * 0.03f}, rad * 0.98f, {0, 0, 0, 0.35f}, rad * 0.06f);
-    p.Circle(c, rad * 0.95f, pal::H(0xC8402F, 0.92f));
-    p.Circle(c, rad * 0.82f, pal::H(0xE85A44, 0.95f));
-    p.Arc(c, rad * 0.88f, 0, 360, rad * 0.035f, {1, 1, 1, 0.5f});
-    return true;
-  }
-  if (name == kRiddleBackground) {
-    p.Grad(r, 0, pal::H(0x6B3F22), pal::H(0x3E2312));
-    // Broad planks with faint seams.
-    const float plank = std::max(r.w() / 6.f, 1.f);
-    for (float x = r.x0 + plank; x < r.x1; x += plank) p.Line({x, r.y0}, {x, r.y1}, plank * 0.02f, {0, 0, 0, 0.18f});
-    p.Circle(r.center() + Vec2{0, r.h() * 0.1f}, r.w() * 0.5f, {1, 0.85f, 0.6f, 0.08f}, r.w() * 0.35f);
-    return true;
-  }
-  if (name == kRiddleRays) {
-    Rays(p, r);
-    return true;
-  }
-  return false;
+const PainterTable& NumberRiddlePainters() {
+  static const PainterTable table{kNamed, kFamilies};
+  return table;
 }
 
 }  // namespace art::skin

@@ -11,7 +11,7 @@
 #include "games/numberriddle/RiddleResultFx.h"
 #include "games/numberriddle/RiddleRules.h"
 #include "hub/Home.h"
-#include "hub/HubWidgets.h"
+#include "hub/HubStyle.h"
 
 namespace hub {
 namespace {
@@ -21,12 +21,34 @@ namespace pal = art::palette;
 using engine::Color;
 using engine::Node;
 using engine::Vec2;
-using hub_ui::Box;
-using hub_ui::IconButton;
-using hub_ui::Picture;
-using hub_ui::SpriteButton;
-using hub_ui::Text;
 using Mode = Home::NumberRiddleMapMode;
+
+// The kit's calls in the shape this layout reads best in: name, sprite or text, place.
+Node* Box(Node* parent, const char* name, Vec2 pos, Vec2 size) { return kit::Panel(parent, name, {.pos = pos, .size = size}); }
+
+engine::Image* Picture(Node* parent, const char* name, const char* sprite, Vec2 pos, Vec2 size,
+                       Color tint = Color::White()) {
+  return kit::Image(parent, name, {.pos = pos, .size = size}, {.sprite = sprite, .tint = tint});
+}
+
+engine::Label* Text(Node* parent, const char* name, Vec2 pos, Vec2 size, float fontSize, Color color,
+                    std::string_view key = {}, std::string_view literal = {}) {
+  engine::Label* label =
+      kit::Label(parent, name, {.pos = pos, .size = size}, std::string(literal), hub_style::Text(fontSize, color));
+  if (!key.empty()) hub_style::Keyed(label, key);
+  return label;
+}
+
+engine::Button* SpriteButton(Node* parent, const char* name, const char* sprite, Vec2 pos, Vec2 size,
+                             std::string_view key = {}, float fontSize = 52) {
+  if (!key.empty()) return hub_style::KeyedButton(parent, name, {.pos = pos, .size = size}, sprite, key, fontSize);
+  return kit::Button(parent, name, {.pos = pos, .size = size}, hub_style::Button(sprite, size, fontSize));
+}
+
+engine::Button* IconButton(Node* parent, const char* name, const char* backdrop, const char* icon, Vec2 pos,
+                           float diameter, float iconPart = 0.62f) {
+  return kit::IconButton(parent, name, pos, diameter, backdrop, icon, iconPart);
+}
 
 constexpr float kBoardY = riddle_ui::kBoardY;
 
@@ -73,9 +95,9 @@ void BuildChooserColumn(Node* panel, Home* home, Mode m, float x) {
 }
 
 void BuildChooser(Node* content, Home* home, Vec2 cover) {
-  Node* ui = hub_ui::Modal(content, "numberRiddleMapChooseUI", cover);
+  Node* ui = hub_style::Modal(content, "numberRiddleMapChooseUI", cover);
   home->numberRiddleMapChooseUI = ui;
-  Node* panel = hub_ui::Dialog(ui, "NumberRiddlePanel", {0, 20}, {1000, 1300}, "Home.NumberRiddle");
+  Node* panel = hub_style::Dialog(ui, "NumberRiddlePanel", {.pos = {0, 20}, .size = {1000, 1300}}, "Home.NumberRiddle");
   home->numRidBackBtn = SpriteButton(panel, "numRidBackBtn", sprite::kClose, {440, 590}, {110, 110});
   BuildChooserColumn(panel, home, Mode::EasyMode, -235);
   BuildChooserColumn(panel, home, Mode::HardMode, 235);
@@ -115,7 +137,7 @@ void BuildTopBar(Node* screen, Home* home, Vec2 cover) {
 
 void BuildBoardScreen(Node* content, Home* home, Vec2 cover) {
   Node* screen = Box(content, "numberRiddleMapUI", {0, 0}, cover);
-  Picture(screen, "Background", sprite::kRiddleBackground, {0, 0}, cover)->raycastTarget = true;
+  kit::Image(screen, "Background", {.size = cover}, {.sprite = sprite::kRiddleBackground, .touchable = true});
   home->numberRiddleMapUI = screen;
   BuildTopBar(screen, home, cover);
 
@@ -155,8 +177,8 @@ void BuildResultPanel(Node* content, Home* home, Vec2 cover) {
   home->numberRiddlePassLevelFX = fx;
 
   Node* ui = Box(content, "numberRiddlePassLevelUI", {0, 0}, cover);
-  Picture(ui, "Mask", sprite::kDimMask, {0, 0}, cover)->raycastTarget = true;
-  Node* panel = hub_ui::Dialog(ui, "PassPanel", {0, 40}, {900, 1000}, "Game.Win");
+  kit::Backdrop(ui, "Mask", cover, true);
+  Node* panel = hub_style::Dialog(ui, "PassPanel", {.pos = {0, 40}, .size = {900, 1000}}, "Game.Win");
   auto* fxPanel = panel->AddComponent<RiddleResultFx>();
   for (int i = 0; i < 3; ++i) {
     const float x = static_cast<float>(i - 1) * 210;

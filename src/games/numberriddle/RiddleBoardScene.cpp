@@ -11,7 +11,7 @@
 #include "games/numberriddle/NumberBtn.h"
 #include "games/numberriddle/NumberRiddleHost.h"
 #include "games/numberriddle/RiddleRules.h"
-#include "ui/UiBuild.h"
+#include "ui/Kit.h"
 
 namespace riddle_ui {
 namespace {
@@ -22,23 +22,18 @@ using engine::Node;
 constexpr float kLabelFont = 56;
 
 engine::Image* Picture(Node* parent, const char* name, const std::string& sprite, engine::Vec2 pos, engine::Vec2 size) {
-  auto* img = ui::Box(parent, name, pos, size)->AddComponent<engine::Image>(sprite);
-  img->raycastTarget = false;
-  return img;
+  return kit::Image(parent, name, {.pos = pos, .size = size}, {.sprite = sprite});
 }
 
 engine::Label* BoardLabel(Node* parent, const char* name, engine::Vec2 pos) {
-  auto* label = ui::Box(parent, name, pos, {440, 80})->AddComponent<engine::Label>("", kLabelFont, art::palette::kTextLight);
-  label->bold = true;
-  label->shrinkToFit = true;
-  label->minFontSize = kLabelFont * 0.5f;
-  return label;
+  return kit::Label(parent, name, {.pos = pos, .size = {440, 80}}, "",
+                    {.size = kLabelFont, .color = art::palette::kTextLight, .bold = true, .minSize = kLabelFont * 0.5f});
 }
 
 void BuildTile(Node* board, int t, const riddle::Geometry& g) {
   const auto pitch = static_cast<float>(g.oneBtnSize);
   const float side = pitch * 0.96f;
-  Node* tile = ui::Box(board, std::to_string(t).c_str(), {0, 0}, {side, side});
+  Node* tile = kit::Panel(board, std::to_string(t).c_str(), {.size = {side, side}});
   tile->anchor = {0, 1};  // positions count from the frame's top-left corner
   // The shadow stays inside the tile's cell: tiles never overlap, whatever order they draw in.
   Picture(tile, "Shadow", sprite::kRiddleTileShadow, {0, -pitch * 0.02f}, {side, side});
@@ -53,19 +48,19 @@ engine::Node* BuildBoard(engine::Node* parent, int n, NumberRiddleHost* host) {
   const auto g = riddle::GeometryFor(n);
   if (!g) return nullptr;
   const std::string side = std::to_string(n);
-  Node* map = ui::Box(parent, ("map" + side + "x" + side + "Obj").c_str(), {0, 0}, {1080, 1400});
+  Node* map = kit::Panel(parent, ("map" + side + "x" + side + "Obj").c_str(), {.size = {1080, 1400}});
   const float labelY = kBoardY + kBoardFrame * kBoardScale * 0.5f + 50;
   engine::Label* level = BoardLabel(map, "nowLevelText", {-250, labelY});
   engine::Label* steps = BoardLabel(map, "nowStepText", {250, labelY});
 
-  Node* board = ui::Box(map, (side + "_" + side).c_str(), {0, kBoardY}, {kBoardFrame, kBoardFrame});
+  Node* board = kit::Panel(map, (side + "_" + side).c_str(), {.pos = {0, kBoardY}, .size = {kBoardFrame, kBoardFrame}});
   board->localScale = {kBoardScale, kBoardScale, 1};
   board->AddComponent<engine::Image>(sprite::RiddleBoard(n))->raycastTarget = false;
   auto* mother = board->AddComponent<ButtonsMother>();
   mother->nowLevelText = level;
   mother->nowStepText = steps;
   const auto pitch = static_cast<float>(g->oneBtnSize);
-  Node* empty = ui::Box(board, "emptyButton", {0, 0}, {pitch, pitch});
+  Node* empty = kit::Panel(board, "emptyButton", {.size = {pitch, pitch}});
   empty->anchor = {0, 1};
   mother->emptyButton = empty;
   for (int t = 1; t < n * n; ++t) BuildTile(board, t, *g);
