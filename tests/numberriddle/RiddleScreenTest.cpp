@@ -7,8 +7,12 @@
 #include "RiddleSolver.h"
 #include "core/MyGame.h"
 #include "games/numberriddle/ButtonsMother.h"
+#include "games/numberriddle/NumberBtn.h"
 #include "games/numberriddle/RiddleDump.h"
 #include "games/numberriddle/RiddleRules.h"
+#include "backends/headless/Doubles.h"
+#include "services/GameConfig.h"
+#include "services/KV_SocialServices.h"
 
 namespace {
 
@@ -36,7 +40,8 @@ class RiddleScreenTest : public hub_test::HubFixture {
     if (waitScramble) RunFor(riddle::ScrambleSeconds(Board()->randomMoveStepNum) + 0.1);
   }
 
-  // Solves the open 3x3 board by taps, the last one as the clock reaches `seconds`.
+  // Solves the open 3x3 board by taps, the last one as the clock reaches `seconds` (at once
+  // when negative).
   void SolveAt(int seconds) {
     ASSERT_TRUE(Board());
     riddle_test::Dumped d;
@@ -49,8 +54,10 @@ class RiddleScreenTest : public hub_test::HubFixture {
       Tap("3_3/" + std::to_string((*presses)[i]));
       RunFor(0.15);
     }
-    ASSERT_LT(home()->passedSeconds, seconds) << "too slow to solve by then";
-    while (home()->passedSeconds < seconds) Frames(1);
+    if (seconds >= 0) {
+      ASSERT_LT(home()->passedSeconds, seconds) << "too slow to solve by then";
+      while (home()->passedSeconds < seconds) Frames(1);
+    }
     Tap("3_3/" + std::to_string(presses->back()));
     RunFor(0.15);
     ASSERT_TRUE(Home::hasPassLevel);
@@ -265,6 +272,77 @@ TEST_F(RiddleScreenTest, ResetSetsLevelsToOneAndKeepsUnlocks) {
   EXPECT_EQ(Pref("numberRiddle88LevelHard"), 1);
   EXPECT_EQ(Pref("hasUnlockNumberRiddle55Easy"), 1);
   EXPECT_FALSE(Active("Easy55LockObj"));
+}
+
+// The review service is asked on every solve, of any board, once the 3x3 easy level (read
+// before this solve counts) is 5 or more.
+TEST_F(RiddleScreenTest, ReviewIsAskedOnEverySolveFromThe3x3EasyLevelFive) {
+  struct Case { int32_t easy33Level; const char* board; bool asked; };
+  for (const Case c : {Case{4, "Easy33Btn", false}, Case{5, "Easy33Btn", true}, Case{5, "Hard33Btn", true}}) {
+    SCOPED_TRACE(std::to_string(c.easy33Level) + " " + c.board);
+    SetUp();
+    LaunchWith({{"numberRiddle33Level", c.easy33Level}});
+    GameConfig::ShowReview = true;
+    ASSERT_NE(KV_SocialServices::instance, nullptr);
+    KV_SocialServices::instance->firstLaunchShowReviewOnlineTime = 0;
+    Open(c.board);
+    SolveAt(-1);
+    EXPECT_EQ(engine::SaveFile::Store().GetInt(KV_SocialServices::ShowReviewCount, 0), c.asked ? 1 : 0);
+    TearDown();
+    GameConfig::ResetToDefaults();
+  }
+}
+
+// One vibration per scramble move and per player move while vibration is on; none when off.
+TEST_F(RiddleScreenTest, VibratesOncePerScrambleMoveAndPerPlayerMove) {
+  for (int shake : {1, 0}) {
+    SCOPED_TRACE(shake);
+    SetUp();
+    auto haptics = std::make_unique<backends::headless::RecordingHaptics>();
+    auto* fired = haptics.get();
+    host->SetHaptics(std::move(haptics));
+    LaunchWith();
+    GameData::shakeValue = shake;
+    const size_t before = fired->fired.size();
+    Open("Easy33Btn");
+    const int scramble = Board()->randomMoveStepNum;
+    EXPECT_EQ(fired->fired.size() - before, shake ? static_cast<size_t>(scramble) : 0u);
+    const riddle::Board& b = Board()->board();
+    const riddle::Cell press = b.empty.column > 1 ? riddle::Cell{b.empty.row, b.empty.column - 1}
+                                                  : riddle::Cell{b.empty.row, b.empty.column + 1};
+    Tap("3_3/" + std::to_string(b.At(press)));
+    RunFor(0.2);
+    ASSERT_EQ(Steps(), 1);
+    EXPECT_EQ(fired->fired.size() - before, shake ? static_cast<size_t>(scramble) + 1 : 0u);
+    TearDown();
+  }
+}
+
+// A board left in the middle of a slide starts from the solved order when opened again, is
+// scrambled anew, and takes presses once the scramble is over.
+TEST_F(RiddleScreenTest, ABoardLeftMidSlideStartsAfreshWhenOpenedAgain) {
+  LaunchWith();
+  Open("Easy33Btn");
+  const riddle::Board& b = Board()->board();
+  const riddle::Cell press = b.empty.row > 1 ? riddle::Cell{1, b.empty.column} : riddle::Cell{3, b.empty.column};
+  Tap("3_3/" + std::to_string(b.At(press)));
+  ASSERT_GT(Home::MovingBtnNum, 0);
+  Tap("numberRiddleBackHomeBtn");
+  EXPECT_FALSE(Active("numberRiddleMapUI"));
+  Open("Easy33Btn", false);
+  EXPECT_EQ(Home::MovingBtnNum, 0);
+  EXPECT_EQ(Steps(), 0);
+  EXPECT_EQ(Board()->board(), riddle::Solved(3)) << "opens in the solved order";
+  for (int t = 1; t <= 8; ++t) EXPECT_FALSE(Board()->Tile(t)->isMoving) << t;
+  RunFor(riddle::ScrambleSeconds(Board()->randomMoveStepNum) + 0.1);
+  EXPECT_NE(Board()->board(), riddle::Solved(3)) << "scrambled anew";
+  EXPECT_TRUE(riddle::IsSolvable(Board()->board()));
+  const riddle::Board& now = Board()->board();
+  const riddle::Cell next = now.empty.column > 1 ? riddle::Cell{now.empty.row, 1} : riddle::Cell{now.empty.row, 3};
+  Tap("3_3/" + std::to_string(now.At(next)));
+  RunFor(0.3);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(Board()->board().empty, next);
 }
 
 }  // namespace
