@@ -36,10 +36,6 @@ double CpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-riddle::Draw EngineDraw() {
-  return [](int lo, int hi) { return engine::Random::Range(lo, hi + 1); };
-}
-
 // The launched game on its hub at 1080x1920, with the 8x8 easy board bought.
 struct Hub {
   std::unique_ptr<app::AppHost> host = std::make_unique<app::AppHost>();
@@ -81,11 +77,10 @@ Hub& SharedHub() {
 
 // The scramble's rules alone on 8x8: step count, orientations, every draw and every move.
 void BM_Scramble8x8Logic(benchmark::State& state) {
-  engine::Random::InitState(1);
-  const riddle::Draw draw = EngineDraw();
+  engine::RandomSource random(1);
   for (auto _ : state) {
-    const int steps = riddle::RandomMoveStepNum(8, draw);
-    benchmark::DoNotOptimize(riddle::ScrambleNow(8, steps, draw));
+    const int steps = riddle::RandomMoveStepNum(8, random);
+    benchmark::DoNotOptimize(riddle::ScrambleNow(8, steps, random));
   }
 }
 BENCHMARK(BM_Scramble8x8Logic)->Unit(benchmark::kMicrosecond);

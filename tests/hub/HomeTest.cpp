@@ -4,6 +4,7 @@
 #include "core/SoundManager.h"
 #include "core/Tolv.h"
 #include "HubFixture.h"
+#include "games/numberriddle/RiddleSave.h"
 #include "services/GameConfig.h"
 #include "services/KV_AdServices.h"
 
@@ -63,13 +64,15 @@ TEST_F(HomeTest, ReadAllDataLoadsTheStoredProgressEveryTimeTheHubIsCreated) {
   EXPECT_EQ(GameData::hasUnlockNumberRiddle77Easy, 1);
   EXPECT_EQ(GameData::hasUnlockNumberRiddle77Hard, 0);
 
-  // Coming back from a game re-creates the hub, which reads the store again.
-  Home* first = home();
+  // Coming back from a game re-creates the hub, which reads the store again: what the player
+  // left open is closed, and the new balance shows.
+  Tap("minesweeperBtn");
+  ASSERT_TRUE(Active("minesweeperMapUI"));
   engine::PlayerPrefs::SetInt(Keys::moneyCount, 400);
   w().LoadScene("Home");
   Frames(2);
-  EXPECT_NE(home(), first);
-  EXPECT_EQ(home()->node()->GetComponent<Home>(), home());
+  ASSERT_NE(home(), nullptr);
+  EXPECT_FALSE(Active("minesweeperMapUI"));
   EXPECT_EQ(GameData::moneyCount, 400);
   EXPECT_EQ(TextOf("moneyCountText"), "400");
 }
@@ -276,7 +279,7 @@ TEST_F(HomeTest, BalanceEventRefreshesTheMoneyText) {
 
 TEST_F(HomeTest, RewardedClaimSkipsTheRiddleLevelOneSecondLaterOnlyForItsPlacement) {
   // The skip raises the level of the board size last opened (3x3 easy at start).
-  auto skips = [] { return engine::PlayerPrefs::GetInt(Keys::NumberRiddleLevel(3, false), 1) - 1; };
+  auto skips = [] { return engine::PlayerPrefs::GetInt(RiddleSave::LevelKey(3, false), 1) - 1; };
   LaunchToHub();
   GameData::RwdPlacement = GameData::AdPlacement::RwdGet100Diamond;
   KV_AdServices::rwdAdCompletedEvent.Invoke();

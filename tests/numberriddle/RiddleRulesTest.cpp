@@ -2,7 +2,6 @@
 // scramble, the solved test and the scramble's draws.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "games/numberriddle/RiddleRules.h"
@@ -22,11 +21,6 @@ Board Make(int n, std::vector<int> rows) {
     if (rows[static_cast<size_t>(p - 1)] == 0) b.empty = riddle::OneToTwoPosition(p, n);
   }
   return b;
-}
-
-// Draws from a seeded generator, as the engine's source would give them.
-riddle::Draw Seeded(std::mt19937_64& g) {
-  return [&g](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); };
 }
 
 TEST(RiddleRules, CellNumbersRoundTrip) {
@@ -141,16 +135,15 @@ TEST(RiddleRules, ParityDecidesSolvability) {
 // Every scramble of every size, with every step count its rule allows, stays solvable,
 // leaves every tile on the board once and never undoes the move before.
 TEST(RiddleRules, EveryScrambleIsSolvable) {
-  std::mt19937_64 g(7);
+  engine::RandomSource random(7);
   for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) {
     for (int round = 0; round < 200; ++round) {
-      const riddle::Draw draw = Seeded(g);
-      const int steps = riddle::RandomMoveStepNum(n, draw);
+      const int steps = riddle::RandomMoveStepNum(n, random);
       Board b = riddle::Solved(n);
-      riddle::Orientation o = riddle::FirstOrientation(draw);
+      riddle::Orientation o = riddle::FirstOrientation(random);
       Cell before = b.empty;
       for (int i = 0; i < steps; ++i) {
-        const Cell press = riddle::ScrambleCell(b, o, riddle::DrawScrambleLine(n, draw));
+        const Cell press = riddle::ScrambleCell(b, o, riddle::DrawScrambleLine(n, random));
         ASSERT_NE(press, b.empty);
         ASSERT_NE(press, before) << "a scramble move undid the one before";
         auto m = riddle::PlanPress(b, press);
@@ -171,11 +164,11 @@ TEST(RiddleRules, ScrambleStepCounts) {
   struct Case { int n, lo, hi; bool multipleOfFour; };
   const Case cases[] = {{3, 8, 19, false}, {4, 8, 16, true}, {5, 9, 13, false},
                         {6, 8, 19, false}, {7, 8, 19, false}, {8, 8, 19, false}};
-  std::mt19937_64 g(11);
+  engine::RandomSource random(11);
   for (const Case& c : cases) {
     std::vector<bool> hit(20, false);
     for (int i = 0; i < 2000; ++i) {
-      const int s = riddle::RandomMoveStepNum(c.n, Seeded(g));
+      const int s = riddle::RandomMoveStepNum(c.n, random);
       ASSERT_GE(s, c.lo) << c.n;
       ASSERT_LE(s, c.hi) << c.n;
       if (c.multipleOfFour) {

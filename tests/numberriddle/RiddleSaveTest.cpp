@@ -26,13 +26,20 @@ class RiddleSaveTest : public ::testing::Test {
   static int32_t Stored(std::string_view key) { return engine::PlayerPrefs::GetInt(key, -999); }
 };
 
+TEST_F(RiddleSaveTest, LevelKeysAreSpelledAsStored) {
+  EXPECT_EQ(RiddleSave::LevelKey(5, false), "numberRiddle55Level");
+  EXPECT_EQ(RiddleSave::LevelKey(6, true), "numberRiddle66LevelHard");
+  EXPECT_EQ(RiddleSave::LevelKey(3, false), "numberRiddle33Level");
+  EXPECT_EQ(RiddleSave::LevelKey(8, true), "numberRiddle88LevelHard");
+}
+
 TEST_F(RiddleSaveTest, DamagedLevelsReadAndCountSanely) {
   struct Case { int32_t stored; int32_t reads; int32_t afterRaise; };
   const Case cases[] = {{-7, 1, 2}, {0, 1, 2}, {1, 1, 2}, {41, 41, 42},
                         {INT32_MAX, RiddleSave::kMaxLevel, RiddleSave::kMaxLevel},
                         {INT32_MIN, 1, 2}};
   for (const Case& c : cases) {
-    const std::string key = Keys::NumberRiddleLevel(6, true);
+    const std::string key = RiddleSave::LevelKey(6, true);
     engine::PlayerPrefs::SetInt(key, c.stored);
     EXPECT_EQ(RiddleSave::Level(6, true), c.reads) << c.stored;
     RiddleSave::RaiseLevel(6, true);
@@ -103,12 +110,12 @@ TEST_F(RiddleSaveTest, BuyingAndSkippingPayExactlyOnce) {
 
 TEST_F(RiddleSaveTest, ResetSetsEveryLevelToOneAndKeepsUnlocksAndTimes) {
   for (bool hard : {false, true})
-    for (int n = 3; n <= 8; ++n) engine::PlayerPrefs::SetInt(Keys::NumberRiddleLevel(n, hard), 9);
+    for (int n = 3; n <= 8; ++n) engine::PlayerPrefs::SetInt(RiddleSave::LevelKey(n, hard), 9);
   engine::PlayerPrefs::SetInt(Keys::NumberRiddleUnlock(8, true), 1);
   engine::PlayerPrefs::SetInt(Keys::NumberRiddleBestTime(8, true), 77);
   RiddleSave::ResetLevels();
   for (bool hard : {false, true})
-    for (int n = 3; n <= 8; ++n) EXPECT_EQ(Stored(Keys::NumberRiddleLevel(n, hard)), 1) << n << hard;
+    for (int n = 3; n <= 8; ++n) EXPECT_EQ(Stored(RiddleSave::LevelKey(n, hard)), 1) << n << hard;
   EXPECT_EQ(Stored(Keys::NumberRiddleUnlock(8, true)), 1);
   EXPECT_EQ(Stored(Keys::NumberRiddleBestTime(8, true)), 77);
 }

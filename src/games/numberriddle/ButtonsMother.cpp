@@ -13,10 +13,6 @@ namespace {
 constexpr double kScrambleStartSeconds = 0.2;
 constexpr double kScrambleMoveSeconds = 0.3;
 
-riddle::Draw EngineDraw() {
-  return [](int lo, int hi) { return engine::Random::Range(lo, hi + 1); };
-}
-
 std::string Localized(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
 
 bool HardLadder() { return NumberRiddleHost::CurrentNumRidMapMode == NumberRiddleHost::NumberRiddleMapMode::HardMode; }
@@ -59,8 +55,7 @@ void ButtonsMother::OnEnable() {
   isBtnAllInInitialPos = false;
   stepsNow = 0;
   move_.reset();
-  const riddle::Draw draw = EngineDraw();
-  randomMoveStepNum = riddle::RandomMoveStepNum(numberRiddleSize, draw);
+  randomMoveStepNum = riddle::RandomMoveStepNum(numberRiddleSize, *random);
   if (SizeFromName(node()->name)) {
     const int level = RiddleSave::Level(numberRiddleSize, HardLadder());
     if (nowLevelText) nowLevelText->text = Localized("Game.Level") + " " + std::to_string(level);
@@ -124,10 +119,9 @@ void ButtonsMother::refreshPlace() {
 engine::Routine ButtonsMother::BuJu() {
   co_await engine::Wait(kScrambleStartSeconds);
   btnMoveSpeed = riddle::kScrambleSpeed;
-  const riddle::Draw draw = EngineDraw();
-  riddle::Orientation o = riddle::FirstOrientation(draw);
+  riddle::Orientation o = riddle::FirstOrientation(*random);
   for (int left = randomMoveStepNum; left > 0; --left) {
-    const int k = riddle::DrawScrambleLine(numberRiddleSize, draw);
+    const int k = riddle::DrawScrambleLine(numberRiddleSize, *random);
     co_await engine::Wait(kScrambleMoveSeconds);
     const riddle::Cell press = riddle::ScrambleCell(board_, o, k);
     if (press.row >= 1 && press.row <= numberRiddleSize && press.column >= 1 && press.column <= numberRiddleSize)

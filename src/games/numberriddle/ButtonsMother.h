@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Presentation.h"
+#include "engine/Random.h"
 #include "engine/Routine.h"
 #include "games/numberriddle/RiddleRules.h"
 
@@ -27,6 +28,8 @@ class ButtonsMother : public engine::Component {
   engine::Label* nowStepText = nullptr;
   engine::Label* currentSetp = nullptr;
   engine::Label* bestSetp = nullptr;
+  // Where the scramble draws: the game's shared source unless a test gives its own.
+  engine::RandomSource* random = &engine::Random::Shared();
 
   const riddle::Board& board() const { return board_; }
   int emptyRow() const { return board_.empty.row; }

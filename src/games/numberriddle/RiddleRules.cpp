@@ -131,14 +131,16 @@ Point TilePosition(const Geometry& g, Cell c) {
           static_cast<float>(g.leftTopY - g.oneBtnSize * (c.row - 1))};
 }
 
-int RandomMoveStepNum(int n, const Draw& draw) {
-  int steps = draw(8, 19);
-  if (n == 4) steps = 4 * draw(2, 4);
-  if (n == 5) steps = draw(9, 13);
+int RandomMoveStepNum(int n, engine::RandomSource& random) {
+  int steps = random.Range(8, 20);
+  if (n == 4) steps = 4 * random.Range(2, 5);
+  if (n == 5) steps = random.Range(9, 14);
   return steps;
 }
 
-Orientation FirstOrientation(const Draw& draw) { return draw(0, 1) == 0 ? Orientation::Row : Orientation::Column; }
+Orientation FirstOrientation(engine::RandomSource& random) {
+  return random.Range(0, 2) == 0 ? Orientation::Row : Orientation::Column;
+}
 
 Cell ScrambleCell(const Board& b, Orientation o, int k) {
   if (o == Orientation::Row) {
@@ -149,11 +151,11 @@ Cell ScrambleCell(const Board& b, Orientation o, int k) {
   return {k, b.empty.column};
 }
 
-Board ScrambleNow(int n, int steps, const Draw& draw) {
+Board ScrambleNow(int n, int steps, engine::RandomSource& random) {
   Board b = Solved(n);
-  Orientation o = FirstOrientation(draw);
+  Orientation o = FirstOrientation(random);
   for (int i = 0; i < steps; ++i) {
-    const int k = DrawScrambleLine(n, draw);
+    const int k = DrawScrambleLine(n, random);
     if (auto m = PlanPress(b, ScrambleCell(b, o, k))) Apply(b, *m);
     o = Other(o);
   }

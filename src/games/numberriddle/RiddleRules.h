@@ -4,9 +4,10 @@
 // global random source: callers pass the draws in.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
+
+#include "engine/Random.h"
 
 namespace riddle {
 
@@ -103,22 +104,19 @@ struct Point {
 };
 Point TilePosition(const Geometry& g, Cell c);
 
-// ---- the scramble
-
-// Draws a whole number in [lo, hi], both included.
-using Draw = std::function<int(int lo, int hi)>;
+// ---- the scramble (every draw is a whole number from a range with both ends included)
 
 // Scramble moves of a game: [8, 19]; on 4x4 4·k with k in [2, 4]; on 5x5 [9, 13]. The first
 // draw is made on every size, as the count is chosen then replaced.
-int RandomMoveStepNum(int n, const Draw& draw);
+int RandomMoveStepNum(int n, engine::RandomSource& random);
 
 enum class Orientation : uint8_t { Row, Column };
 
 // The first orientation of a scramble: row or column, one half each.
-Orientation FirstOrientation(const Draw& draw);
+Orientation FirstOrientation(engine::RandomSource& random);
 
 // The next scramble move's draw: k in [1, n-1], made before the pause that precedes the move.
-inline int DrawScrambleLine(int n, const Draw& draw) { return draw(1, n - 1); }
+inline int DrawScrambleLine(int n, engine::RandomSource& random) { return random.Range(1, n); }
 // The cell that move presses, from the board as it stands when the pause ends: line k among
 // the n-1 other than the blank's, in the blank's row (Row) or column (Column).
 Cell ScrambleCell(const Board& b, Orientation o, int k);
@@ -130,7 +128,7 @@ constexpr double ScrambleSeconds(int steps) { return 0.2 + 0.3 * (steps + 1); }
 
 // The whole scramble without the clock: the moves the scramble routine makes, in order.
 // Useful where only the outcome matters (benchmarks, solvability checks).
-Board ScrambleNow(int n, int steps, const Draw& draw);
+Board ScrambleNow(int n, int steps, engine::RandomSource& random);
 
 // ---- movement
 

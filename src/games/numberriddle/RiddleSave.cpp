@@ -23,17 +23,22 @@ bool Spend(int32_t amount) {
 }
 }  // namespace
 
-int32_t Level(int n, bool hard) { return SaneLevel(PlayerPrefs::GetInt(Keys::NumberRiddleLevel(n, hard), 1)); }
+std::string LevelKey(int n, bool hard) {
+  const std::string side = std::to_string(n) + std::to_string(n);
+  return "numberRiddle" + side + (hard ? "LevelHard" : "Level");
+}
+
+int32_t Level(int n, bool hard) { return SaneLevel(PlayerPrefs::GetInt(LevelKey(n, hard), 1)); }
 
 void RaiseLevel(int n, bool hard) {
   if (!riddle::ValidSize(n)) return;
-  PlayerPrefs::SetInt(Keys::NumberRiddleLevel(n, hard), std::min(Level(n, hard) + 1, kMaxLevel));
+  PlayerPrefs::SetInt(LevelKey(n, hard), std::min(Level(n, hard) + 1, kMaxLevel));
 }
 
 void ResetLevels() {
   engine::PrefsBatch batch;
   for (bool hard : {true, false})
-    for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) PlayerPrefs::SetInt(Keys::NumberRiddleLevel(n, hard), 1);
+    for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) PlayerPrefs::SetInt(LevelKey(n, hard), 1);
 }
 
 int32_t StoredBestTime(int n, bool hard, int32_t fallback) {

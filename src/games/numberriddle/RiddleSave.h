@@ -4,13 +4,17 @@
 // default: a level below 1 reads 1, an absurd one reads kMaxLevel, a best time of 0 or less
 // reads as no time, an unlock other than 1 reads as locked.
 #include <cstdint>
+#include <string>
 
 namespace RiddleSave {
 
 inline constexpr int32_t kPrice = 100;  // diamonds: opening a board, skipping a level
 inline constexpr int32_t kMaxLevel = 99999;
 
-// "numberRiddle" nn "Level" / "LevelHard", default 1.
+// "numberRiddle" nn "Level" / "numberRiddle" nn "LevelHard" (the riddle's own keys; its best
+// times and unlocks are shared keys of core/Keys.h, read back by the hub).
+std::string LevelKey(int n, bool hard);
+// The stored level, default 1.
 int32_t Level(int n, bool hard);
 // Solved or skipped: the level + 1 (counted from the sanitized level, never past kMaxLevel).
 void RaiseLevel(int n, bool hard);
