@@ -165,17 +165,7 @@ void Home::Start() {
 }
 
 void Home::Update() {
-  if (!world().input().backPressed()) return;
-  // The back key steps out of the riddle's layers before it asks to quit.
-  auto shown = [](engine::Node* n) { return n && n->activeInHierarchy(); };
-  if (shown(numberRiddlePassLevelUI))
-    OnClickNumberRiddleMenuBtn();
-  else if (shown(numberRiddleMapUI))
-    OnClickNumberRiddleBackHomeBtn();
-  else if (shown(numberRiddleMapChooseUI))
-    OnClickNumRidBackBtn();
-  else
-    ShowQuitUI();
+  if (world().input().backPressed()) ShowQuitUI();
 }
 
 void Home::ShowQuitUI() {

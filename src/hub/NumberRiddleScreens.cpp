@@ -7,6 +7,7 @@
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
+#include "engine/BackKey.h"
 #include "games/numberriddle/RiddleBoardScene.h"
 #include "games/numberriddle/RiddleResultFx.h"
 #include "games/numberriddle/RiddleRules.h"
@@ -103,6 +104,7 @@ void BuildChooser(Node* content, Home* home, Vec2 cover) {
   BuildChooserColumn(panel, home, Mode::HardMode, 235);
   home->resetLevelsBtn =
       SpriteButton(panel, "resetLevelsBtn", sprite::kBtnBlue, {0, -545}, {520, 120}, "Riddle.Reset", 48);
+  engine::BackKey::On(ui, home->numRidBackBtn);
   ui->SetActive(false);
 }
 
@@ -166,6 +168,8 @@ void BuildBoardScreen(Node* content, Home* home, Vec2 cover) {
   Node* v = home->videoNextBtn->node();
   Picture(v, "Video", sprite::kVideo, {-120, 6}, {84, 84});
   Text(v, "Text", {50, 6}, {240, 80}, 50, pal::kTextLight, "Riddle.Skip")->bold = true;
+  // The board screen covers the hub menu: the back key leaves it for the menu.
+  engine::BackKey::On(screen, home->numberRiddleBackHomeBtn);
   screen->SetActive(false);
 }
 
@@ -209,6 +213,7 @@ void BuildResultPanel(Node* content, Home* home, Vec2 cover) {
       IconButton(panel, "numberRiddleReplayBtn", sprite::kBtnRound, sprite::kRestart, {-120, -330}, 150);
   home->numberRiddleNextBtn =
       SpriteButton(panel, "numberRiddleNextBtn", sprite::kBtnGreen, {175, -330}, {340, 150}, "Game.Next", 60);
+  engine::BackKey::On(ui, home->numberRiddleMenuBtn, engine::BackKey::kDialog);
   ui->SetActive(false);
   home->numberRiddlePassLevelUI = ui;
 }

@@ -71,8 +71,9 @@ TEST_F(RiddleFromHubTest, SolvesTheEasy3x3BoardByPressesComputedFromItsDump) {
   ASSERT_TRUE(solved);
   Run("tap 3_3/8\nwait 0.3\n");
   EXPECT_EQ(riddle_test::ParseDump(Run("dump-board\n"))->cells, solved->cells);
-  // Menu goes back to the hub menu with the board closed.
-  Run("tap numberRiddleMenuBtn\nexpect-active numberRiddleMapUI false\nexpect-active numberRiddleBtn true\n");
+  // The back key on the result panel is its Menu: back to the hub menu with the board closed.
+  Run("key back\nwait 0.5\nexpect-active numberRiddleMapUI false\nexpect-active numberRiddlePassLevelUI false\n"
+      "expect-active quitUI false\nexpect-active numberRiddleBtn true\n");
 }
 
 }  // namespace
