@@ -36,6 +36,14 @@ double CpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// This thread's processor time: a frame's own cost, without the time a busy machine spends
+// running other work in the middle of it.
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
 // The launched game on its hub at 1080x1920, with the 8x8 easy board bought.
 struct Hub {
   std::unique_ptr<app::AppHost> host = std::make_unique<app::AppHost>();
@@ -181,8 +189,8 @@ struct Target {
 };
 
 // A full-row slide (seven tiles) on 8x8, each frame stepped, collected and drawn as the
-// desktop draws it (partial repaint of what changed). Counters: the worst frame in ms, and
-// the worst frame when every frame is repainted whole.
+// desktop draws it (partial repaint of what changed). Counters: the worst frame in ms of wall
+// time and of this thread's processor time (the second is not inflated by a loaded machine).
 void SlideFrames(benchmark::State& state, bool partial) {
   Hub& hub = SharedHub();
   ButtonsMother* b = hub.Open8x8();
@@ -191,7 +199,7 @@ void SlideFrames(benchmark::State& state, bool partial) {
   backends::sdl::Renderer r(t.r);
   backends::sdl::FramePainter painter(r);
   painter.Paint(hub.w().CollectDrawList());
-  double worst = 0;
+  double worst = 0, worstCpu = 0;
   bool row = true;
   for (auto _ : state) {
     const riddle::Board& now = b->board();
@@ -200,6 +208,7 @@ void SlideFrames(benchmark::State& state, bool partial) {
     NumberBtn* tile = b->Tile(now.At(press));
     tile->OnClick();
     do {
+      const double c0 = ThreadCpuMs();
       const auto t0 = std::chrono::steady_clock::now();
       hub.w().Step(kDt);
       auto list = hub.w().CollectDrawList();
@@ -209,10 +218,12 @@ void SlideFrames(benchmark::State& state, bool partial) {
         r.Render(list);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       worst = std::max(worst, ms);
+      worstCpu = std::max(worstCpu, ThreadCpuMs() - c0);
     } while (Home::MovingBtnNum > 0);
     row = !row;
   }
   state.counters["worst_frame_ms"] = worst;
+  state.counters["worst_frame_cpu_ms"] = worstCpu;
   Home::instance->OnClickNumberRiddleBackHomeBtn();
 }
 void BM_Slide8x8FramesPartialRepaint(benchmark::State& state) { SlideFrames(state, true); }
