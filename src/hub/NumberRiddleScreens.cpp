@@ -8,6 +8,7 @@
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
 #include "engine/BackKey.h"
+#include "ui/ScreenFit.h"
 #include "games/numberriddle/RiddleBoardScene.h"
 #include "games/numberriddle/RiddleResultFx.h"
 #include "games/numberriddle/RiddleRules.h"
@@ -119,8 +120,10 @@ void BuildHardOverlay(Node* screen, Home* home) {
   overlay->SetActive(false);
 }
 
-void BuildTopBar(Node* screen, Home* home, Vec2 cover) {
-  Node* bar = Box(screen, "RiddleTopBar", {0, cover.y * 0.5f - 110}, {1080, 160});
+// The top bar and the stats under it keep clear of a notch, like the hub's own top bar.
+void BuildTopBar(Node* safe, Home* home) {
+  Node* bar = Box(safe, "RiddleTopBar", {0, -110}, {1080, 160});
+  bar->anchor = {0.5f, 1};
   home->numberRiddleBackHomeBtn =
       IconButton(bar, "numberRiddleBackHomeBtn", sprite::kBtnRound, sprite::kHome, {-450, 0}, 120);
   Node* money = Picture(bar, "MoneyBar", sprite::kPanelDark, {-130, 0}, {400, 110})->node();
@@ -141,9 +144,11 @@ void BuildBoardScreen(Node* content, Home* home, Vec2 cover) {
   Node* screen = Box(content, "numberRiddleMapUI", {0, 0}, cover);
   kit::Image(screen, "Background", {.size = cover}, {.sprite = sprite::kRiddleBackground, .touchable = true});
   home->numberRiddleMapUI = screen;
-  BuildTopBar(screen, home, cover);
+  Node* safe = KV_Utility::AddSafeArea(screen);
+  BuildTopBar(safe, home);
 
-  Node* stats = Box(screen, "RiddleStats", {0, cover.y * 0.5f - 265}, {1000, 160});
+  Node* stats = Box(safe, "RiddleStats", {0, -265}, {1000, 160});
+  stats->anchor = {0.5f, 1};
   home->timeCounterText = StatBox(stats, "TimeBox", sprite::kClock, "Riddle.Time", {-335, 0});
   home->timeCounterText->node()->name = "timeCounterText";
   home->timeCounterText->text = "00:00";
