@@ -6,6 +6,11 @@
 #include <sstream>
 
 #include "backends/native/AnalyticsLog.h"
+#include "backends/native/DataFiles.h"
+#include "backends/net/CrashReports.h"
+#include "backends/net/CurlHttp.h"
+#include "backends/net/ImageCodec.h"
+#include "engine/Bitmaps.h"
 #include "backends/native/SqliteStore.h"
 #include "art/Sounds.h"
 #include "engine/Assets.h"
@@ -21,6 +26,9 @@ AppHost::AppHost() : world_(std::make_unique<engine::World>()) {}
 AppHost::~AppHost() {
   // The scene goes first: its components may still talk to the stores and the platform.
   world_.reset();
+  http_.reset();
+  push_.reset();
+  video_.reset();
   engine::PlayerPrefs::Bind(nullptr);
   engine::SaveFile::Bind(nullptr);
   if (logSink_) engine::Log::RemoveSink(logSink_);
@@ -50,6 +58,15 @@ void AppHost::SetHttp(std::unique_ptr<engine::IHttp> h) {
   world_->platform.http = http_.get();
 }
 
+void AppHost::SetPush(std::unique_ptr<engine::IPush> p) {
+  push_ = std::move(p);
+  world_->platform.push = push_.get();
+}
+void AppHost::SetVideo(std::unique_ptr<engine::IVideo> v) {
+  video_ = std::move(v);
+  world_->platform.video = video_.get();
+}
+
 void AppHost::OpenStores() {
   if (storesOpen_) return;
   storesOpen_ = true;
@@ -70,6 +87,11 @@ void AppHost::OpenStores() {
   engine::PlayerPrefs::Bind(prefs_.get());
   engine::SaveFile::Bind(saveFile_.get());
   analytics_ = std::make_unique<engine::native::AnalyticsLog>(persistent_ ? dataDirUsed_ : "");
+  if (persistent_)
+    files_ = std::make_unique<engine::native::DataFiles>(dataDirUsed_);
+  else
+    files_ = std::make_unique<engine::MemoryFiles>();
+  world_->platform.files = files_.get();
   if (persistent_) OpenLogFile();
   world_->onSceneLoaded = [this](const std::string&) { prefs_->Maintain(); };
 }
@@ -80,6 +102,17 @@ bool AppHost::Launch() {
   engine::Assets::SetClipProvider([](std::string_view name) { return art::Sounds::Get(name); });
   LoadSettings();
   OpenStores();
+  if (!http_) SetHttp(std::make_unique<engine::net::CurlHttp>());
+  engine::Bitmaps::SetDecoder([](std::string_view bytes) -> std::optional<engine::Bitmap> {
+    auto image = engine::net::DecodeImage(bytes);
+    if (!image) return std::nullopt;
+    return engine::Bitmap{image->width, image->height, std::move(image->rgba)};
+  });
+  if (persistent_) {
+    if (setup_.crashReports && !engine::net::InstallCrashReporter(dataDirUsed_))
+      engine::Log::Warning("Crash reports cannot be written in " + dataDirUsed_);
+    engine::net::ReportEarlierCrashes(dataDirUsed_);
+  }
   std::string scene = setup_.startScene.empty() ? DefaultStartScene() : setup_.startScene;
   if (!engine::Scenes::Find(scene)) {
     engine::Log::Error("Scene '" + scene + "' does not exist");

@@ -1,0 +1,120 @@
+#include "services/MyAdUi.h"
+
+#include "core/Keys.h"
+#include "engine/Log.h"
+#include "engine/Store.h"
+#include "engine/World.h"
+#include "services/GameConfig.h"
+#include "services/KV_MyAdServices.h"
+#include "services/MyDebug.h"
+#include "ui/MyAniUtility.h"
+#include "ui/MySoundUtility.h"
+#include "ui/UiBuild.h"
+
+using KV_Utility::MyAniUtility;
+using KV_Utility::MyDebug;
+using KV_Utility::MySoundUtility;
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+constexpr std::string_view kShowMyAdKey = Keys::ShowMyAd;
+const engine::Color kCard = engine::Color::Hex(0xFFF6E5);
+const engine::Color kInk = engine::Color::Hex(0x5A3A1E);
+
+engine::Button* Card(Node* parent, const char* name, Vec2 pos, Vec2 size) {
+  Node* n = ui::Box(parent, name, pos, size);
+  n->AddComponent<engine::Image>("", kCard);
+  return n->AddComponent<engine::Button>();
+}
+}  // namespace
+
+MyAdUi* MyAdUi::Attach(Node* host) {
+  if (!host) return nullptr;
+  if (auto* existing = host->GetComponent<MyAdUi>()) return existing;
+  auto* view = host->AddComponent<MyAdUi>();
+  // The icon on the left, the video on the right of the hub's strip; both hidden until shown.
+  view->iconAdBtn = Card(host, "iconAdBtn", {-330, 60}, {300, 300});
+  Node* iconNode = view->iconAdBtn->node();
+  view->iconAdImage = ui::Box(iconNode, "iconAdImage", {0, 30}, {200, 200})->AddComponent<engine::Image>();
+  view->iconAdImage->color.a = 0;
+  view->iconAdImage->raycastTarget = false;
+  view->iconAdNameText = ui::Box(iconNode, "iconAdNameText", {0, -110}, {280, 60})->AddComponent<engine::Label>("", 36, kInk);
+  view->iconAdNameText->shrinkToFit = true;
+  iconNode->SetActive(false);
+
+  view->videoAdBtn = Card(host, "videoAdBtn", {170, 60}, {560, 380});
+  Node* videoNode = view->videoAdBtn->node();
+  Node* player = ui::Box(videoNode, "videoAdPlayer", {0, 30}, {520, 292});
+  auto* screen = player->AddComponent<engine::Image>();
+  screen->color.a = 0;
+  screen->raycastTarget = false;
+  view->videoAdPlayer = player->AddComponent<engine::VideoPlayer>();
+  view->videoAdNameText = ui::Box(videoNode, "videoAdNameText", {0, -155}, {520, 56})->AddComponent<engine::Label>("", 36, kInk);
+  view->videoAdNameText->shrinkToFit = true;
+  videoNode->SetActive(false);
+  view->iconAdBtn->onClick.Subscribe([view] { view->OnClickIconAdBtn(); });
+  view->videoAdBtn->onClick.Subscribe([view] { view->OnClickVideoAdBtn(); });
+  return view;
+}
+
+void MyAdUi::Awake() {}
+
+void MyAdUi::ShowMyAd() {
+  KV_MyAdServices* s = KV_MyAdServices::instance;
+  if (!GameConfig::ShowMyAd || !s) return;
+  // The very first chance after installation shows nothing.
+  if (!engine::PlayerPrefs::HasKey(kShowMyAdKey)) {
+    engine::PlayerPrefs::SetInt(kShowMyAdKey, 1);
+    return;
+  }
+  MyDebug::Log("Try Show MyAds");
+  if (s->HasNeedFirstShowVideoAds() && s->HasVideoAd()) {
+    MyDebug::Log("MyAd: First show video ad.");
+    ShowVideo();
+  } else if (s->HasNeedFirstShowIconAds() && s->HasIconAd()) {
+    MyDebug::Log("MyAd: First show icon ad.");
+    ShowIcon();
+  } else if (s->HasVideoAd()) {
+    MyDebug::Log("MyAd: Random show video ad.");
+    ShowVideo();
+  } else if (s->HasIconAd()) {
+    MyDebug::Log("MyAd: random show icon ad.");
+    ShowIcon();
+  }
+}
+
+void MyAdUi::ShowIcon() {
+  KV_MyAdServices* s = KV_MyAdServices::instance;
+  s->curShowIconAdNameText = iconAdNameText;
+  s->curShowIconAdImage = iconAdImage;
+  s->ShowIconAd();
+  MyAniUtility::ShowObj(iconAdBtn->node());
+}
+
+void MyAdUi::ShowVideo() {
+  KV_MyAdServices* s = KV_MyAdServices::instance;
+  s->curShowVideoAdNameText = videoAdNameText;
+  s->curShowVideoAdPlayer = videoAdPlayer;
+  // The player measures its view when it starts, so the view is shown first.
+  videoAdBtn->node()->SetActive(true);
+  s->ShowVideoAd();
+  MyAniUtility::ShowObj(videoAdBtn->node());
+}
+
+void MyAdUi::HideMyAd() {
+  if (iconAdBtn) MyAniUtility::HideObj(iconAdBtn->node());
+  if (videoAdBtn) MyAniUtility::HideObj(videoAdBtn->node());
+}
+
+void MyAdUi::OnClickIconAdBtn() {
+  MySoundUtility::PlayBtnSound();
+  if (auto* s = KV_MyAdServices::instance; s && world().platform.device) world().platform.device->OpenURL(s->curShowIconAdUrl);
+  iconAdBtn->node()->SetActive(false);
+}
+
+void MyAdUi::OnClickVideoAdBtn() {
+  MySoundUtility::PlayBtnSound();
+  if (auto* s = KV_MyAdServices::instance; s && world().platform.device) world().platform.device->OpenURL(s->curShowVideoAdUrl);
+  videoAdBtn->node()->SetActive(false);
+}
