@@ -17,6 +17,9 @@
 class LoopbackServer {
  public:
   LoopbackServer() {
+    // One request per connection: a kept-alive connection would hold the stop back.
+    server_.set_keep_alive_max_count(1);
+    server_.set_keep_alive_timeout(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
