@@ -1,6 +1,8 @@
 #include "app/Script.h"
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -90,7 +92,7 @@ const std::map<std::string, std::pair<int, int>>& Commands() {
       {"drag", {2, 2}},          {"swipe", {1, 1}},          {"key", {1, 1}},
       {"expect-text", {2, 2}},   {"expect-active", {2, 2}},  {"expect-pref-int", {2, 2}},
       {"expect-pref-text", {2, 2}}, {"expect-no-pref", {1, 1}}, {"expect-scene", {1, 1}},
-      {"relaunch", {0, 0}},      {"focus", {1, 1}},
+      {"relaunch", {0, 0}},      {"focus", {1, 1}},          {"wait-http", {0, 1}},
       {"dump-prefs", {0, 0}},    {"dump-tree", {0, 1}},      {"screenshot", {1, 1}},
   };
   return c;
@@ -119,6 +121,8 @@ std::string CheckLine(const ScriptLine& l) {
   if ((cmd == "pref-int" || cmd == "expect-pref-int") && (!ToInt(a[2], iv) || iv < INT32_MIN || iv > INT32_MAX))
     return cmd + " needs a 32-bit whole number";
   if (cmd == "wait" && (!ToFloat(a[1], fv) || fv < 0 || fv > 86400)) return "wait needs seconds (0 to 86400)";
+  if (cmd == "wait-http" && n == 1 && (!ToFloat(a[1], fv) || fv <= 0 || fv > 600))
+    return "wait-http needs seconds (more than 0, at most 600)";
   if (cmd == "frames" && (!ToInt(a[1], iv) || iv < 0 || iv > 10'000'000)) return "frames needs a whole number >= 0";
   if ((cmd == "tap" || cmd == "press" || cmd == "release") && n != 1) {
     if (n != 3 || !ToFloat(a[2], fv) || !ToFloat(a[3], fv)) return cmd + " takes PATH or PATH DX DY";
@@ -206,6 +210,21 @@ class Runner {
   void Frames(long long n) {
     for (long long i = 0; i < n && !host_->world().quitRequested; ++i) host_->world().Step(kFrame);
   }
+  // Frames (each 1/60 s of game time) until no HTTP request is in flight; false after
+  // `seconds` of real time. While requests wait, each frame also takes 1/60 s of real time, so
+  // the game moves no faster than the network does.
+  bool WaitHttp(double seconds) {
+    engine::IHttp* http = host_->http();
+    if (!http) return true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    Frames(1);
+    while (http->InFlight() > 0 && !host_->world().quitRequested) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(16667));
+      Frames(1);
+    }
+    return true;
+  }
   bool BeforeLaunch(const std::string& cmd) {
     if (!host_->launched()) return true;
     err_ << "error: line " << line_ << ": '" << cmd << "' must come before launch\n";
@@ -283,6 +302,14 @@ class Runner {
     } else if (cmd == "frames") {
       ToInt(a[1], iv);
       Frames(iv);
+    } else if (cmd == "wait-http") {
+      double limit = 10;
+      if (a.size() == 2) ToFloat(a[1], limit);
+      if (!WaitHttp(limit)) {
+        std::ostringstream why;
+        why << "wait-http: " << host_->http()->InFlight() << " request(s) still in flight after " << limit << " s";
+        return Fail(why.str());
+      }
     } else if (cmd == "tap" || cmd == "press" || cmd == "release") {
       engine::Node* n = w.FindPath(a[1]);
       if (!n) return Fail(cmd + " " + a[1] + ": no active node at that path" + Inactive(a[1]));

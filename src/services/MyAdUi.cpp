@@ -1,5 +1,6 @@
 #include "services/MyAdUi.h"
 
+#include "art/SpriteNames.h"
 #include "core/Keys.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
@@ -24,7 +25,7 @@ const engine::Color kInk = engine::Color::Hex(0x5A3A1E);
 
 engine::Button* Card(Node* parent, const char* name, Vec2 pos, Vec2 size) {
   Node* n = ui::Box(parent, name, pos, size);
-  n->AddComponent<engine::Image>("", kCard);
+  n->AddComponent<engine::Image>(art::sprite::kPanel, kCard);
   return n->AddComponent<engine::Button>();
 }
 }  // namespace
@@ -33,24 +34,25 @@ MyAdUi* MyAdUi::Attach(Node* host) {
   if (!host) return nullptr;
   if (auto* existing = host->GetComponent<MyAdUi>()) return existing;
   auto* view = host->AddComponent<MyAdUi>();
-  // The icon on the left, the video on the right of the hub's strip; both hidden until shown.
-  view->iconAdBtn = Card(host, "iconAdBtn", {-330, 60}, {300, 300});
+  // Beside the lowest game card, clear of the banner: the icon on the left, the video on the
+  // right; both hidden until shown.
+  view->iconAdBtn = Card(host, "iconAdBtn", {-395, 350}, {240, 290});
   Node* iconNode = view->iconAdBtn->node();
-  view->iconAdImage = ui::Box(iconNode, "iconAdImage", {0, 30}, {200, 200})->AddComponent<engine::Image>();
+  view->iconAdImage = ui::Box(iconNode, "iconAdImage", {0, 30}, {180, 180})->AddComponent<engine::Image>();
   view->iconAdImage->color.a = 0;
   view->iconAdImage->raycastTarget = false;
-  view->iconAdNameText = ui::Box(iconNode, "iconAdNameText", {0, -110}, {280, 60})->AddComponent<engine::Label>("", 36, kInk);
+  view->iconAdNameText = ui::Box(iconNode, "iconAdNameText", {0, -105}, {220, 56})->AddComponent<engine::Label>("", 36, kInk);
   view->iconAdNameText->shrinkToFit = true;
   iconNode->SetActive(false);
 
-  view->videoAdBtn = Card(host, "videoAdBtn", {170, 60}, {560, 380});
+  view->videoAdBtn = Card(host, "videoAdBtn", {395, 350}, {270, 250});
   Node* videoNode = view->videoAdBtn->node();
-  Node* player = ui::Box(videoNode, "videoAdPlayer", {0, 30}, {520, 292});
+  Node* player = ui::Box(videoNode, "videoAdPlayer", {0, 25}, {246, 138});
   auto* screen = player->AddComponent<engine::Image>();
   screen->color.a = 0;
   screen->raycastTarget = false;
   view->videoAdPlayer = player->AddComponent<engine::VideoPlayer>();
-  view->videoAdNameText = ui::Box(videoNode, "videoAdNameText", {0, -155}, {520, 56})->AddComponent<engine::Label>("", 36, kInk);
+  view->videoAdNameText = ui::Box(videoNode, "videoAdNameText", {0, -85}, {246, 56})->AddComponent<engine::Label>("", 36, kInk);
   view->videoAdNameText->shrinkToFit = true;
   videoNode->SetActive(false);
   view->iconAdBtn->onClick.Subscribe([view] { view->OnClickIconAdBtn(); });
