@@ -45,7 +45,7 @@ class CurlHttpTest : public ::testing::Test {
 
   LoopbackServer server;
   // Short limits so the stalled answer fails fast.
-  engine::net::CurlHttp http{engine::net::CurlHttp::Limits{2, 700}};
+  backends::net::CurlHttp http{backends::net::CurlHttp::Limits{2, 700}};
 };
 
 TEST_F(CurlHttpTest, AnswersAndFailuresOfEachKind) {
@@ -102,7 +102,7 @@ TEST_F(CurlHttpTest, ImagesComeBackAsPngWithTheirSize) {
   ASSERT_TRUE(f.response.ok) << f.response.error;
   EXPECT_EQ(f.response.width, 3);
   EXPECT_EQ(f.response.height, 2);
-  auto decoded = engine::net::DecodeImage(f.response.body);
+  auto decoded = backends::net::DecodeImage(f.response.body);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->rgba[0], 200);
 }
@@ -137,7 +137,7 @@ TEST_F(CurlHttpTest, CallbacksRunOnlyInsidePoll) {
 TEST_F(CurlHttpTest, StoppingWithRequestsInFlightDropsThem) {
   int calls = 0;
   {
-    engine::net::CurlHttp local;
+    backends::net::CurlHttp local;
     local.Get(server.Url("/stall"), [&calls](const HttpResponse&) { ++calls; });
   }
   EXPECT_EQ(calls, 0);

@@ -184,7 +184,7 @@ TEST_F(HouseAdsTest, TheHubShowsTheVideoFirstAndATapOpensItsStorePage) {
   ServeIcons(1);
   server.Serve("/videos.txt", "v1\tx\tx\tx\tx\tx\tx\n" + Line(1, "com.v", 4, server.Url("/v1.mp4"), "Video Game"));
   server.Serve("/v1.mp4", "not really a video", "video/mp4");
-  engine::media::FfmpegVideo decoder;
+  backends::media::FfmpegVideo decoder;
   world->platform.video = &decoder;
   Fetch(true, true);
   EXPECT_TRUE(Exists(HouseAdFeed::HashName(server.Url("/v1.mp4")) + ".mp4"));

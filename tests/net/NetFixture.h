@@ -22,7 +22,7 @@ class NetFixture : public AdsFixture {
     AdsFixture::SetUp();
     engine::analytics::RemoteConfigs::Reset();
     engine::Bitmaps::SetDecoder([](std::string_view bytes) -> std::optional<engine::Bitmap> {
-      auto image = engine::net::DecodeImage(bytes);
+      auto image = backends::net::DecodeImage(bytes);
       if (!image) return std::nullopt;
       return engine::Bitmap{image->width, image->height, std::move(image->rgba)};
     });
@@ -41,8 +41,8 @@ class NetFixture : public AdsFixture {
     std::filesystem::remove_all(dataDir, ec);
   }
   void MakeWorldParts() {
-    http = std::make_unique<engine::net::CurlHttp>(engine::net::CurlHttp::Limits{2, 1500});
-    files = std::make_unique<engine::native::DataFiles>(dataDir);
+    http = std::make_unique<backends::net::CurlHttp>(backends::net::CurlHttp::Limits{2, 1500});
+    files = std::make_unique<backends::native::DataFiles>(dataDir);
     world->platform.http = http.get();
     world->platform.files = files.get();
   }
@@ -76,7 +76,7 @@ class NetFixture : public AdsFixture {
 
   LoopbackServer server;
   std::string dataDir;
-  std::unique_ptr<engine::net::CurlHttp> http;
-  std::unique_ptr<engine::native::DataFiles> files;
+  std::unique_ptr<backends::net::CurlHttp> http;
+  std::unique_ptr<backends::native::DataFiles> files;
   KV_MyAdServices* houseAds = nullptr;
 };

@@ -38,7 +38,7 @@ inline bool RunUntilIdle(engine::World& world, engine::IHttp& http, double secon
 
 // A small solid-colour PNG.
 inline std::string Png(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-  engine::net::DecodedImage img;
+  backends::net::DecodedImage img;
   img.width = w;
   img.height = h;
   img.rgba.resize(static_cast<size_t>(w) * h * 4);
@@ -48,7 +48,7 @@ inline std::string Png(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     img.rgba[i + 2] = b;
     img.rgba[i + 3] = 255;
   }
-  return engine::net::EncodePng(img);
+  return backends::net::EncodePng(img);
 }
 
 }  // namespace nettest

@@ -109,7 +109,7 @@ TEST_F(PushTest, TokenAndMessageEventsAreLoggedWithoutTheToken) {
 TEST(DesktopPushTest, PermissionFailsCleanlyWithoutASessionBus) {
   // A bus address where nothing listens: the request must fail, not hang or crash.
   setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pocket-puzzles-test-bus", 1);
-  engine::net::DesktopPush push;
+  backends::net::DesktopPush push;
   engine::PushDependencyStatus status = engine::PushDependencyStatus::UnavailableOther;
   push.CheckAndFixDependencies([&status](engine::PushDependencyStatus s) { status = s; });
   bool done = false;
@@ -146,7 +146,7 @@ TEST(CrashReportTest, SignalsAndUncaughtExceptionsLeaveAReportThatTheNextLaunchF
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      engine::net::InstallCrashReporter(dir.string());
+      backends::net::InstallCrashReporter(dir.string());
       c.crash();
       _exit(0);
     }
@@ -160,8 +160,8 @@ TEST(CrashReportTest, SignalsAndUncaughtExceptionsLeaveAReportThatTheNextLaunchF
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find(c.what), std::string::npos) << text;
     EXPECT_NE(text.find("backtrace:"), std::string::npos);
-    EXPECT_EQ(engine::net::ReportEarlierCrashes(dir.string()).size(), 1u);
-    EXPECT_TRUE(engine::net::ReportEarlierCrashes(dir.string()).empty());  // logged once
+    EXPECT_EQ(backends::net::ReportEarlierCrashes(dir.string()).size(), 1u);
+    EXPECT_TRUE(backends::net::ReportEarlierCrashes(dir.string()).empty());  // logged once
   }
   fs::remove_all(dir);
 }

@@ -34,7 +34,7 @@ class VideoTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;
   std::string good;
-  engine::media::FfmpegVideo video;
+  backends::media::FfmpegVideo video;
 };
 
 TEST_F(VideoTest, PlaysLoopingAtTheAskedSize) {

@@ -13,7 +13,7 @@ extern "C" {
 #include <mutex>
 #include <thread>
 
-namespace engine::media {
+namespace backends::media {
 
 namespace {
 
@@ -176,4 +176,4 @@ std::unique_ptr<IVideoStream> FfmpegVideo::Open(const std::string& nativePath, i
   return std::make_unique<FfmpegStream>(nativePath, width, height);
 }
 
-}  // namespace engine::media
+}  // namespace backends::media

@@ -6,11 +6,13 @@
 
 #include "engine/VideoPlayer.h"
 
-namespace engine::media {
+namespace backends::media {
+
+using namespace engine;
 
 class FfmpegVideo : public IVideo {
  public:
   std::unique_ptr<IVideoStream> Open(const std::string& nativePath, int width, int height) override;
 };
 
-}  // namespace engine::media
+}  // namespace backends::media

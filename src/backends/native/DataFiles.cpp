@@ -9,7 +9,7 @@
 
 #include "engine/Log.h"
 
-namespace engine::native {
+namespace backends::native {
 
 namespace fs = std::filesystem;
 
@@ -93,4 +93,4 @@ bool DataFiles::CreateFolder(std::string_view path) {
 
 std::string DataFiles::NativePath(std::string_view path) { return Resolve(path); }
 
-}  // namespace engine::native
+}  // namespace backends::native

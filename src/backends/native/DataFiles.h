@@ -3,7 +3,9 @@
 
 #include "engine/Files.h"
 
-namespace engine::native {
+namespace backends::native {
+
+using namespace engine;
 
 // engine::IFiles on a folder of this machine. Paths are checked twice: by their words, and
 // after resolving links, so a link inside the folder cannot lead outside it.
@@ -24,4 +26,4 @@ class DataFiles : public IFiles {
   std::string root_;
 };
 
-}  // namespace engine::native
+}  // namespace backends::native

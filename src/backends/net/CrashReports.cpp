@@ -12,7 +12,7 @@
 
 #include "engine/Log.h"
 
-namespace engine::net {
+namespace backends::net {
 
 namespace fs = std::filesystem;
 
@@ -134,4 +134,4 @@ std::vector<std::string> ReportEarlierCrashes(const std::string& dataDir) {
   return found;
 }
 
-}  // namespace engine::net
+}  // namespace backends::net

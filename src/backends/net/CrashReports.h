@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-namespace engine::net {
+namespace backends::net {
+
 
 // Installs the handlers for this process, writing into dataDir + "/crashes".
 bool InstallCrashReporter(const std::string& dataDir);
 // Reports not seen before (logged, then marked as seen); their file names.
 std::vector<std::string> ReportEarlierCrashes(const std::string& dataDir);
 
-}  // namespace engine::net
+}  // namespace backends::net

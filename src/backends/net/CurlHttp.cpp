@@ -10,7 +10,7 @@
 
 #include "backends/net/ImageCodec.h"
 
-namespace engine::net {
+namespace backends::net {
 
 namespace {
 
@@ -225,4 +225,4 @@ void CurlHttp::Poll() {
   }
 }
 
-}  // namespace engine::net
+}  // namespace backends::net

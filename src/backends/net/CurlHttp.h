@@ -5,7 +5,9 @@
 
 #include "engine/Http.h"
 
-namespace engine::net {
+namespace backends::net {
+
+using namespace engine;
 
 class CurlHttp : public IHttp {
  public:
@@ -26,4 +28,4 @@ class CurlHttp : public IHttp {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace engine::net
+}  // namespace backends::net

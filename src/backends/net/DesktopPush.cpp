@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-namespace engine::net {
+namespace backends::net {
 
 struct DesktopPush::Impl {
   std::mutex mutex;
@@ -69,4 +69,4 @@ void DesktopPush::Poll() {
 
 bool DesktopPush::pending() const { return impl_->pending > 0; }
 
-}  // namespace engine::net
+}  // namespace backends::net

@@ -7,7 +7,9 @@
 
 #include "engine/Push.h"
 
-namespace engine::net {
+namespace backends::net {
+
+using namespace engine;
 
 class DesktopPush : public IPush {
  public:
@@ -29,4 +31,4 @@ class DesktopPush : public IPush {
   int sessionMinutes_ = 0;
 };
 
-}  // namespace engine::net
+}  // namespace backends::net

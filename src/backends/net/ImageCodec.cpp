@@ -4,7 +4,7 @@
 #include <stb/stb_image_write.h>
 
 
-namespace engine::net {
+namespace backends::net {
 
 std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string* error) {
   auto fail = [&](std::string why) -> std::optional<DecodedImage> {
@@ -40,4 +40,4 @@ std::string EncodePng(const DecodedImage& image) {
   return out;
 }
 
-}  // namespace engine::net
+}  // namespace backends::net

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-namespace engine::net {
+namespace backends::net {
+
 
 struct DecodedImage {
   int width = 0, height = 0;
@@ -21,4 +22,4 @@ std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string* err
 // Empty on failure.
 std::string EncodePng(const DecodedImage& image);
 
-}  // namespace engine::net
+}  // namespace backends::net
