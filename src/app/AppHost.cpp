@@ -7,6 +7,7 @@
 
 #include "backends/native/AnalyticsLog.h"
 #include "backends/native/DataFiles.h"
+#include "backends/media/FfmpegVideo.h"
 #include "backends/net/CrashReports.h"
 #include "backends/net/CurlHttp.h"
 #include "backends/net/ImageCodec.h"
@@ -115,6 +116,7 @@ bool AppHost::Launch() {
   LoadSettings();
   OpenStores();
   if (!http_) SetHttp(std::make_unique<backends::net::CurlHttp>());
+  if (!video_) SetVideo(std::make_unique<backends::media::FfmpegVideo>());
   engine::Bitmaps::SetDecoder([](std::string_view bytes) -> std::optional<engine::Bitmap> {
     auto image = backends::net::DecodeImage(bytes);
     if (!image) return std::nullopt;

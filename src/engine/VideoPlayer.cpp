@@ -49,6 +49,8 @@ void VideoPlayer::Update() {
     Stop();
     return;
   }
+  // A playing video keeps the frames coming: its next picture arrives between them.
+  world().MarkDirty();
   if (!stream_->TakeFrame(frame_)) return;
   const uint64_t version = Bitmaps::Put(BitmapName(), std::move(frame_));
   frame_ = {};
@@ -57,7 +59,6 @@ void VideoPlayer::Update() {
     image->sprite = Bitmaps::SpriteName(BitmapName(), version);
     image->color.a = 1;
   }
-  world().MarkDirty();
 }
 
 }  // namespace engine

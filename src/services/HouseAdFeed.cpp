@@ -1,5 +1,6 @@
 #include "services/HouseAdFeed.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/Http.h"
@@ -69,6 +70,7 @@ std::string HashName(std::string_view utf8) { return std::to_string(StringHash(u
 
 Parsed Parse(std::string_view text) {
   Parsed p;
+  p.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t start = 0;
   while (start <= text.size()) {
     size_t nl = text.find('\n', start);
@@ -102,27 +104,27 @@ Parsed Parse(std::string_view text) {
       if (tab == std::string_view::npos) break;
       rest.remove_prefix(tab + 1);
     }
-    const std::string where = "line " + std::to_string(n) + ": ";
+    auto where = [n] { return "line " + std::to_string(n) + ": "; };
     if (n == 0) {
       p.version = row[0];
-      p.rows[0] = row;
+      p.rows[0] = std::move(row);
       p.valid[0] = !p.version.empty();
-      if (p.version.empty()) p.problems.push_back(where + "the header has no version");
+      if (p.version.empty()) p.problems.push_back(where() + "the header has no version");
       continue;
     }
     int32_t id = -1, priority = 0;
     if (fields < kFields) {
-      p.problems.push_back(where + "fewer than 7 fields (" + std::to_string(fields) + ")");
+      p.problems.push_back(where() + "fewer than 7 fields (" + std::to_string(fields) + ")");
     } else if (!ParseWhole(row[kId], id) || id != static_cast<int32_t>(n)) {
-      p.problems.push_back(where + "the id '" + row[kId] + "' is not the line number");
+      p.problems.push_back(where() + "the id '" + row[kId] + "' is not the line number");
     } else if (!ParseWhole(row[kPriority], priority)) {
-      p.problems.push_back(where + "the priority '" + row[kPriority] + "' is not a whole number");
+      p.problems.push_back(where() + "the priority '" + row[kPriority] + "' is not a whole number");
     } else if (!engine::IsHttpUrl(row[kMediaUrl])) {
-      p.problems.push_back(where + "the media address is not http or https");
+      p.problems.push_back(where() + "the media address is not http or https");
     } else if (!engine::IsHttpUrl(row[kStoreUrl])) {
-      p.problems.push_back(where + "the store address is not http or https");
+      p.problems.push_back(where() + "the store address is not http or https");
     } else {
-      p.rows[n] = row;
+      p.rows[n] = std::move(row);
       p.valid[n] = true;
       p.priority[n] = priority;
     }

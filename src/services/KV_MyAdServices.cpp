@@ -153,6 +153,8 @@ void KV_MyAdServices::ReadConfigAndDownload(Kind k) {
 }
 
 void KV_MyAdServices::DownloadByPriority(Kind k) {
+  // A download on its way goes on with the lists as they are when it ends.
+  if (mediaBusy_[static_cast<int>(k)]) return;
   Feed& f = FeedOf(k);
   const std::string self = PackageId();
   int best = -1;
@@ -177,10 +179,12 @@ void KV_MyAdServices::DownloadById(Kind k, int id) {
   const std::string url = f.ads[static_cast<size_t>(id)][HouseAdFeed::kMediaUrl];
   const std::string file = CacheFileOf(k, id);
   ++downloading_;
+  mediaBusy_[static_cast<int>(k)] = true;
   http->Get(url, k == Kind::Icon ? engine::HttpKind::Image : engine::HttpKind::Bytes,
             [this, k, id, file, alive = alive_](const engine::HttpResponse& r) {
               if (!*alive) return;
               --downloading_;
+              mediaBusy_[static_cast<int>(k)] = false;
               const Lines& L = k == Kind::Icon ? kIconLines : kVideoLines;
               const char* kind = k == Kind::Icon ? "(MyAds) icon " : "(MyAds) video ";
               if (!r.ok) {

@@ -94,5 +94,6 @@ class KV_MyAdServices : public engine::Component {
   std::string PackageId() const;
   void Unregister();
   int downloading_ = 0;
+  bool mediaBusy_[2] = {false, false};  // one media download at a time per kind
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -90,6 +90,19 @@ TEST_F(HouseAdsTest, IconsDownloadOneAtATimeByPriorityAndShowOnceEachInThatOrder
   EXPECT_EQ(FirstShowOrder(), (std::vector<int>{2, 3, 1}));
 }
 
+TEST_F(HouseAdsTest, TwoUpdatesInARowStillDownloadOneAtATime) {
+  server.Serve("/icons.txt", IconFeed("v1", {{"com.a", 5}, {"com.b", 4}}));
+  ServeIcons(2);
+  GameConfig::IconAdConfigUrl = server.Url("/icons.txt");
+  houseAds->GetIconAd();
+  houseAds->GetIconAd();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(server.Hits("/icons.txt"), 2);
+  EXPECT_EQ(server.Hits("/i1.png"), 1);
+  EXPECT_EQ(server.Hits("/i2.png"), 1);
+  EXPECT_EQ(DownloadOrder(), (std::vector<int>{1, 2}));
+}
+
 TEST_F(HouseAdsTest, ACachedFeedServesWhenTheDownloadFails) {
   server.Serve("/icons.txt", IconFeed("v1", {{"com.a", 5}}));
   ServeIcons(1);
