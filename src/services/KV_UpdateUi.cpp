@@ -1,6 +1,7 @@
 #include "services/KV_UpdateUi.h"
 
 #include <string>
+#include <string_view>
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
@@ -8,7 +9,9 @@
 #include "services/KV_UpdateServices.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
-#include "ui/UiBuild.h"
+#include "core/DialogKit.h"
+#include "engine/Localization.h"
+#include "ui/Kit.h"
 
 using KV_Utility::MyAniUtility;
 using KV_Utility::MySoundUtility;
@@ -19,21 +22,14 @@ namespace {
 namespace sprite = art::sprite;
 namespace pal = art::palette;
 
-engine::Label* AddText(Node* parent, const char* name, Vec2 pos, Vec2 size, float fontSize, const std::string& text) {
-  auto* label = ui::Box(parent, name, pos, size)->AddComponent<engine::Label>(text, fontSize, pal::kInk);
-  label->shrinkToFit = true;
-  return label;
-}
+std::string Text(std::string_view key, std::string_view english) { return engine::Localization::TextOr(key, english); }
 
-engine::Button* AddButton(Node* parent, const char* name, const char* spriteName, Vec2 pos, const std::string& text) {
-  Node* n = ui::Box(parent, name, pos, {300, 130});
-  n->AddComponent<engine::Image>(spriteName);
-  auto* button = n->AddComponent<engine::Button>();
-  auto* label = AddText(n, "Text", {0, 4}, {260, 100}, 50, text);
-  label->color = pal::kTextLight;
-  label->bold = true;
-  label->wrap = false;
-  return button;
+engine::Button* Choice(Node* panel, const char* name, const char* spriteName, float x, std::string caption) {
+  return kit::Button(panel, name, {.pos = {x, -310}, .size = {256, 130}},
+                     {.sprite = spriteName,
+                      .caption = std::move(caption),
+                      .captionStyle = {.size = 50, .color = kit::CaptionColor(spriteName, pal::kTextLight), .bold = true,
+                                       .wrap = false}});
 }
 }  // namespace
 
@@ -42,19 +38,17 @@ engine::Prefab KV_UpdateUi::MakePrefab() {
             const Vec2 canvas = root.world().canvasSize();
             root.size = canvas;
             auto* ui = root.AddComponent<KV_UpdateUi>();
-            ui->bg = ui::Box(&root, "bg", {0, 0}, canvas)->AddComponent<engine::Image>(sprite::kDimMask);
-            const Vec2 size{920, 900};
-            Node* panel = ui::Box(&root, "panel", {0, 0}, size);
-            panel->AddComponent<engine::Image>(sprite::kPanel);
+            ui->bg = kit::Backdrop(&root, "bg", canvas, true);
+            Node* panel = kit::DialogPanel(&root, "panel", {.size = {920, 900}}, {.touchable = true});
             ui->panel = panel;
-            ui->updateTitle = AddText(panel, "updateTitle", {0, 330}, {800, 110}, 62, "");
-            ui->updateTitle->bold = true;
-            ui->updateTips = AddText(panel, "updateTips", {0, 60}, {800, 380}, 44, "");
-            const float y = -320;
-            ui->cancelBtn = AddButton(panel, "cancelBtn", sprite::kBtnRed, {-300, y}, ui::TextOr("Update.Cancel", "Cancel"));
-            ui->laterBtn = AddButton(panel, "laterBtn", sprite::kBtnOrange, {0, y}, ui::TextOr("Update.Later", "Later"));
-            ui->updateBtn = AddButton(panel, "updateBtn", sprite::kBtnGreen, {300, y}, ui::TextOr("Update.Update", "Update"));
-            ui->quitBtn = AddButton(panel, "quitBtn", sprite::kBtnRed, {-300, y}, ui::TextOr("Update.Quit", "Quit"));
+            ui->updateTitle = kit::Label(panel, "updateTitle", {.pos = {0, 330}, .size = {800, 110}}, "",
+                                         {.size = 62, .color = pal::kInk, .bold = true});
+            ui->updateTips = kit::Label(panel, "updateTips", {.pos = {0, 60}, .size = {800, 380}}, "",
+                                        {.size = 44, .color = pal::kInk});
+            ui->cancelBtn = Choice(panel, "cancelBtn", sprite::kBtnGrey, -276, Text("Update.Cancel", "Cancel"));
+            ui->laterBtn = Choice(panel, "laterBtn", sprite::kBtnOrange, 0, Text("Update.Later", "Later"));
+            ui->updateBtn = Choice(panel, "updateBtn", sprite::kBtnGreen, 276, Text("Update.Update", "Update"));
+            ui->quitBtn = Choice(panel, "quitBtn", sprite::kBtnRed, -276, Text("Update.Quit", "Quit"));
           }};
 }
 

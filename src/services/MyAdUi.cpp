@@ -10,7 +10,7 @@
 #include "services/MyDebug.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
-#include "ui/UiBuild.h"
+#include "ui/Kit.h"
 
 using KV_Utility::MyAniUtility;
 using KV_Utility::MyDebug;
@@ -20,13 +20,10 @@ using engine::Vec2;
 
 namespace {
 constexpr std::string_view kShowMyAdKey = Keys::ShowMyAd;
-const engine::Color kCard = engine::Color::Hex(0xFFF6E5);
 const engine::Color kInk = engine::Color::Hex(0x5A3A1E);
 
-engine::Button* Card(Node* parent, const char* name, Vec2 pos, Vec2 size) {
-  Node* n = ui::Box(parent, name, pos, size);
-  n->AddComponent<engine::Image>(art::sprite::kPanel, kCard);
-  return n->AddComponent<engine::Button>();
+engine::Button* Card(Node* parent, const char* name, kit::Rect at) {
+  return kit::Button(parent, name, at, {.sprite = art::sprite::kPanel});
 }
 }  // namespace
 
@@ -36,24 +33,20 @@ MyAdUi* MyAdUi::Attach(Node* host) {
   auto* view = host->AddComponent<MyAdUi>();
   // Beside the lowest game card, clear of the banner: the icon on the left, the video on the
   // right; both hidden until shown.
-  view->iconAdBtn = Card(host, "iconAdBtn", {-395, 350}, {240, 290});
+  const kit::TextStyle name{.size = 36, .color = kInk};
+  view->iconAdBtn = Card(host, "iconAdBtn", {.pos = {-395, 350}, .size = {240, 290}});
   Node* iconNode = view->iconAdBtn->node();
-  view->iconAdImage = ui::Box(iconNode, "iconAdImage", {0, 30}, {180, 180})->AddComponent<engine::Image>();
+  view->iconAdImage = kit::Image(iconNode, "iconAdImage", {.pos = {0, 30}, .size = {180, 180}}, {});
   view->iconAdImage->color.a = 0;
-  view->iconAdImage->raycastTarget = false;
-  view->iconAdNameText = ui::Box(iconNode, "iconAdNameText", {0, -105}, {220, 56})->AddComponent<engine::Label>("", 36, kInk);
-  view->iconAdNameText->shrinkToFit = true;
+  view->iconAdNameText = kit::Label(iconNode, "iconAdNameText", {.pos = {0, -105}, .size = {220, 56}}, "", name);
   iconNode->SetActive(false);
 
-  view->videoAdBtn = Card(host, "videoAdBtn", {395, 350}, {270, 250});
+  view->videoAdBtn = Card(host, "videoAdBtn", {.pos = {395, 350}, .size = {270, 250}});
   Node* videoNode = view->videoAdBtn->node();
-  Node* player = ui::Box(videoNode, "videoAdPlayer", {0, 25}, {246, 138});
-  auto* screen = player->AddComponent<engine::Image>();
+  auto* screen = kit::Image(videoNode, "videoAdPlayer", {.pos = {0, 25}, .size = {246, 138}}, {});
   screen->color.a = 0;
-  screen->raycastTarget = false;
-  view->videoAdPlayer = player->AddComponent<engine::VideoPlayer>();
-  view->videoAdNameText = ui::Box(videoNode, "videoAdNameText", {0, -85}, {246, 56})->AddComponent<engine::Label>("", 36, kInk);
-  view->videoAdNameText->shrinkToFit = true;
+  view->videoAdPlayer = screen->node()->AddComponent<engine::VideoPlayer>();
+  view->videoAdNameText = kit::Label(videoNode, "videoAdNameText", {.pos = {0, -85}, .size = {246, 56}}, "", name);
   videoNode->SetActive(false);
   view->iconAdBtn->onClick.Subscribe([view] { view->OnClickIconAdBtn(); });
   view->videoAdBtn->onClick.Subscribe([view] { view->OnClickVideoAdBtn(); });

@@ -62,6 +62,7 @@ wait 0.5
 expect-active UpdateUi/panel true
 expect-text UpdateUi/panel/updateTitle "A new version"
 expect-active UpdateUi/panel/quitBtn false
+screenshot )" + (dir / "hub_update_prompt.png").string() + R"(
 tap UpdateUi/panel/laterBtn
 wait 1
 expect-active UpdateUi/panel false
@@ -75,8 +76,10 @@ expect-active UpdateUi/panel false
   EXPECT_EQ(server.Hits("/rc.json"), 2);
   EXPECT_EQ(server.Hits("/b.png"), 1);
   EXPECT_TRUE(fs::exists(shot));
-  if (const char* keep = std::getenv("PP_KEEP_SHOTS"); keep && fs::exists(shot)) fs::copy_file(shot, fs::path(keep) / shot.filename(),
-                                                                     fs::copy_options::overwrite_existing);
+  // PP_KEEP_SHOTS=FOLDER keeps the screenshots for a look.
+  if (const char* keep = std::getenv("PP_KEEP_SHOTS"))
+    for (const char* name : {"hub_house_icon.png", "hub_update_prompt.png"})
+      if (fs::exists(dir / name)) fs::copy_file(dir / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
   fs::remove_all(dir);
 }
 
