@@ -11,6 +11,8 @@
 #include "core/Tolv.h"
 #include "engine/Draw.h"
 #include "HubFixture.h"
+#include "services/GameConfig.h"
+#include "services/KV_UpdateServices.h"
 #include "ui/KitLocalization.h"
 
 namespace {
@@ -213,6 +215,37 @@ TEST_F(LabelFitTest, OfflineNoticeFitsAndSpeaksTheChosenLanguage) {
     ASSERT_GT(FramesUntilScene("Home"), 0);
     Frames(2);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LabelFitTest, UpdateDialogFitsInEveryLanguage) {
+  ASSERT_TRUE(Engine().HasFonts());
+  LaunchToHub();
+  ASSERT_NE(KV_UpdateServices::instance, nullptr);
+  GameConfig::UpdateTitle = "A new version";
+  GameConfig::UpdateTips = "Faster boards and new levels";
+  for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
+    const std::string name = TolvSDK::MyLanguage::LanguageName(language);
+    Tap("settingBtn");
+    RunFor(1);
+    Tap(ButtonOf(name));
+    Frames(2);
+    Tap("closeSettingBtn");
+    RunFor(1);
+    for (bool forced : {false, true}) {
+      GameConfig::ForceUpdate = forced;
+      KV_UpdateServices::instance->ShowUpdateUi();
+      RunFor(1);
+      ASSERT_TRUE(Active("UpdateUi/panel")) << name;
+      Expect(Check(forced ? "forced update dialog" : "update dialog", name));
+      KV_UpdateServices::instance->dialog()->Destroy();
+      Frames(2);
+    }
+  }
+  GameConfig::ResetToDefaults();
 }
 
 }  // namespace
