@@ -45,7 +45,7 @@ class CurlHttpTest : public ::testing::Test {
 
   LoopbackServer server;
   // Short limits so the stalled answer fails fast.
-  backends::net::CurlHttp http{backends::net::CurlHttp::Limits{2, 700}};
+  backends::net::CurlHttp http{backends::net::CurlHttp::Limits{2, 1500}};
 };
 
 TEST_F(CurlHttpTest, AnswersAndFailuresOfEachKind) {

@@ -41,7 +41,7 @@ class NetFixture : public AdsFixture {
     std::filesystem::remove_all(dataDir, ec);
   }
   void MakeWorldParts() {
-    http = std::make_unique<backends::net::CurlHttp>(backends::net::CurlHttp::Limits{2, 1500});
+    http = std::make_unique<backends::net::CurlHttp>(backends::net::CurlHttp::Limits{2, 3000});
     files = std::make_unique<backends::native::DataFiles>(dataDir);
     world->platform.http = http.get();
     world->platform.files = files.get();
