@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "games/blockpuzzle/BlockPuzzleScene.h"
 #include "games/minesweeper/MinesLevelScene.h"
+#include "games/wood2048/Wood2048Scene.h"
 #include "hub/HubHooks.h"
 #include "hub/HubScenes.h"
 #include "services/MyAdUi.h"
@@ -23,6 +24,7 @@ void RegisterAllScenes() {
   art::RegisterGalleryScene();
   hub::RegisterHubScenes();
   RegisterMinesLevelScene();
+  RegisterWood2048Scene();
   RegisterBlockPuzzleScene();
 }
 

@@ -35,6 +35,7 @@ const PainterTable& ChromePainters();
 const PainterTable& IconPainters();
 const PainterTable& BoardPainters();
 const PainterTable& SceneryPainters();
+const PainterTable& Wood2048Painters();
 const PainterTable& BlockPuzzlePainters();
 const PainterTable& NumberRiddlePainters();
 

@@ -13,7 +13,7 @@ inline constexpr std::string_view soundVolume = "soundVolume";
 
 // ---- preferences store, owned by one game or service
 // block puzzle best scores: games/blockpuzzle/BlockPuzzleSave.h
-inline constexpr std::string_view wood2048BestScore = "wood2048BestScore";
+// Wood 2048's best score: games/wood2048/Wood2048Save.h
 inline constexpr std::string_view ShootMergeScore = "ShootMergeScore";
 inline constexpr std::string_view ShootMergeStep = "ShootMergeStep";
 inline constexpr std::string_view canContinue = "canContinue";

@@ -11,6 +11,7 @@
 #include "core/Tolv.h"
 #include "games/blockpuzzle/Game9_9.h"
 #include "engine/Draw.h"
+#include "engine/Localization.h"
 #include "../numberriddle/RiddleSolver.h"
 #include "HubFixture.h"
 #include "games/numberriddle/ButtonsMother.h"
@@ -165,6 +166,32 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
       ASSERT_GT(FramesUntilScene("Home"), 0);
       Frames(2);
     }
+    // Wood 2048 and its dialogs with their longest texts: the offer, the final view, the unlock.
+    Tap("wood2048Btn");
+    ASSERT_GT(FramesUntilScene("Wood2048"), 0);
+    RunFor(1);
+    Expect(Check("wood2048", name));
+    auto text = [&](const char* path, const std::string& t) {
+      w().FindPath(path, false)->GetComponent<engine::Label>()->text = t;
+    };
+    text("TipsTileText", "Continue ?");
+    text("continueTimeCounterText", "10");
+    text("unlockNumText", "4096");
+    text("getMoneyCountText", "100");
+    text("unlockNumTipsText", engine::Localization::Table("Localization").Get("Game.Beautiful"));
+    for (const char* view : {"continueUI", "notContinueUI", "unlockNewNumUI"}) {
+      engine::Node* end = w().FindPath("wood2048GameOverUI", false);
+      end->SetActive(view != std::string("unlockNewNumUI"));
+      w().FindPath("continueUI", false)->SetActive(view == std::string("continueUI"));
+      w().FindPath("notContinueUI", false)->SetActive(view == std::string("notContinueUI"));
+      w().FindPath("unlockNewNumUI", false)->SetActive(view == std::string("unlockNewNumUI"));
+      RunFor(0.5);
+      Expect(Check(std::string("wood2048 ") + view, name));
+    }
+    w().FindPath("unlockNewNumUI", false)->SetActive(false);
+    Tap("backHomeBtn");
+    ASSERT_GT(FramesUntilScene("Home"), 0);
+    Frames(2);
     // The block puzzle: mode panel, play, the end-of-game dialog and its button row.
     Tap("blockPuzleBtn");
     ASSERT_GT(FramesUntilScene("BlockPuzzle"), 0);
