@@ -28,7 +28,6 @@ std::string MineCell(int m, int row, int columnSize, int column) {
   return std::string(SizeWord(m)) + N(row * columnSize) + N(column);
 }
 
-std::string ShootMergeBtnValue(int row, int column) { return "ShootMergeBtnValue" + N(row) + N(column); }
 
 std::string NumberRiddleBestTime(int n, bool hard) {
   return "numberRiddle" + Side(n) + (hard ? "HardBestTime" : "BestTime");

@@ -15,10 +15,6 @@ inline constexpr std::string_view mineTipsNum = "mineTipsNum";
 inline constexpr std::string_view blockPuzzleClassicBestScore = "blockPuzzleClassicBestScore";
 inline constexpr std::string_view blockPuzzleChallengeBestScore = "blockPuzzleChallengeBestScore";
 inline constexpr std::string_view wood2048BestScore = "wood2048BestScore";
-inline constexpr std::string_view ShootMergeScore = "ShootMergeScore";
-inline constexpr std::string_view ShootMergeStep = "ShootMergeStep";
-inline constexpr std::string_view canContinue = "canContinue";
-inline constexpr std::string_view shootMergeBestScore = "shootMergeBestScore";
 inline constexpr std::string_view PassPrivacy = "PassPrivacy";
 inline constexpr std::string_view ReviewShow = "ReviewShow";
 inline constexpr std::string_view IconAdConfigVersion = "IconAdConfigVersion";
@@ -54,9 +50,6 @@ std::string MinePosC(int m, int k);
 std::string_view SizeWord(int m);
 // A cell's state: size word + (row x columnSize) + column, row and column 1-based.
 std::string MineCell(int m, int row, int columnSize, int column);
-
-// ---- shoot merge: row 0..6, column 0..5
-std::string ShootMergeBtnValue(int row, int column);
 
 // ---- Number Riddle, n = board side (3..8; unlocks 4..8)
 // "numberRiddle" nn "BestTime" / "numberRiddle" nn "HardBestTime"

@@ -5,6 +5,7 @@
 #include "core/ClockText.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
+#include "games/shootmerge/ShootMergeSave.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST(KeysTest, BuiltKeysJoinNumbersWithoutSeparator) {
       {Keys::MineCell(1, 2, 9, 3), "Easy183"},
       {Keys::MineCell(2, 16, 16, 16), "Medium25616"},
       {Keys::MineCell(3, 1, 30, 1), "Hard301"},
-      {Keys::ShootMergeBtnValue(3, 5), "ShootMergeBtnValue35"},
+      {ShootMergeSave::BtnValueKey(3, 5), "ShootMergeBtnValue35"},
       {Keys::NumberRiddleBestTime(3, false), "numberRiddle33BestTime"},
       {Keys::NumberRiddleBestTime(8, true), "numberRiddle88HardBestTime"},
       {Keys::NumberRiddleUnlock(4, true), "hasUnlockNumberRiddle44Hard"},
