@@ -3,6 +3,7 @@
 #include "art/Gallery.h"
 #include "engine/World.h"
 #include "games/minesweeper/MinesLevelScene.h"
+#include "games/shootmerge/ShootMergeScene.h"
 #include "hub/HubScenes.h"
 
 namespace app {
@@ -15,6 +16,7 @@ void RegisterAllScenes() {
   art::RegisterGalleryScene();
   hub::RegisterHubScenes();
   RegisterMinesLevelScene();
+  RegisterShootMergeScene();
 }
 
 const char* DefaultStartScene() { return engine::Scenes::Find("Loading") ? "Loading" : "Sandbox"; }

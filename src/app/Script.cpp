@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/AppHost.h"
+#include "app/GameBoards.h"
 #include "app/TreeDump.h"
 #include "backends/headless/Screenshot.h"
 #include "engine/Doubles.h"
@@ -92,6 +93,7 @@ const std::map<std::string, std::pair<int, int>>& Commands() {
       {"expect-pref-text", {2, 2}}, {"expect-no-pref", {1, 1}}, {"expect-scene", {1, 1}},
       {"relaunch", {0, 0}},      {"focus", {1, 1}},
       {"dump-prefs", {0, 0}},    {"dump-tree", {0, 1}},      {"screenshot", {1, 1}},
+      {"dump-board", {0, 0}},    {"shoot", {1, 1}},
   };
   return c;
 }
@@ -126,6 +128,7 @@ std::string CheckLine(const ScriptLine& l) {
   if (cmd == "swipe" && a[1] != "left" && a[1] != "right" && a[1] != "up" && a[1] != "down")
     return "swipe takes left, right, up or down";
   if (cmd == "key" && a[1] != "back") return "key takes back";
+  if (cmd == "shoot" && (!ToInt(a[1], iv) || iv < 0 || iv > 5)) return "shoot takes a column 0 to 5";
   if (cmd == "screenshot" && (a[1].size() < 5 || a[1].substr(a[1].size() - 4) != ".png"))
     return "screenshot needs a FILE.png";
   return "";
@@ -315,6 +318,16 @@ class Runner {
     } else if (cmd == "key") {
       w.QueueBack();
       Frames(1);
+    } else if (cmd == "dump-board") {
+      auto board = DumpBoard(w);
+      if (!board) return Fail("dump-board: no game board on screen");
+      out_ << *board << "end\n";
+    } else if (cmd == "shoot") {
+      ToInt(a[1], iv);
+      auto p = ShootMergeColumnPoint(w, static_cast<int>(iv));
+      if (!p) return Fail("shoot " + a[1] + ": no shoot-merge board on screen");
+      // A finger: press over the column, a short move along it, release.
+      Stroke(*p, *p + engine::Vec2{0, 40}, 4);
     } else if (cmd == "expect-text") {
       engine::Node* n = w.FindPath(a[1], false);
       if (!n) return Fail("expect-text " + a[1] + ": no node at that path");

@@ -216,7 +216,7 @@ void Skin::Paint(Canvas2D& canvas, std::string_view name, const Rect& r, Color t
     return;
   }
   if (skin::PaintChrome(p, name, r, fill) || skin::PaintIcon(p, name, r) || skin::PaintBoard(p, name, r) ||
-      skin::PaintScenery(p, name, r))
+      skin::PaintScenery(p, name, r) || skin::PaintShootMerge(p, name, r))
     return;
   p.RR(r, std::min(r.minSide() * 0.18f, 24.f), Color::White());
 }
@@ -235,6 +235,8 @@ bool Skin::UsesFill(std::string_view name) { return IsPlainRect(name) || name ==
 bool Skin::Knows(std::string_view name) {
   if (IsPlainRect(name)) return true;
   for (const char* n : sprite::kAllFixed)
+    if (name == n) return true;
+  for (const char* n : sprite::kShootMergeSprites)
     if (name == n) return true;
   if (name.ends_with("/pressed")) return Knows(name.substr(0, name.size() - 8));
   using skin::NumberAfter;

@@ -57,6 +57,7 @@ bool PaintChrome(const Pen& p, std::string_view name, const Rect& r, float fill)
 bool PaintIcon(const Pen& p, std::string_view name, const Rect& r);                // icons
 bool PaintBoard(const Pen& p, std::string_view name, const Rect& r);               // game cells and tiles
 bool PaintScenery(const Pen& p, std::string_view name, const Rect& r);             // backgrounds, cards, ads
+bool PaintShootMerge(const Pen& p, std::string_view name, const Rect& r);          // shoot-merge screen parts
 
 // Parses the number after `prefix` ("mine/num/3" with "mine/num/" gives 3); -1 if none.
 int NumberAfter(std::string_view name, std::string_view prefix);

@@ -1,0 +1,62 @@
+// Shoot merge: the screen's backdrop, the tiles' shadow, the aiming line, the launcher pad and
+// the glow of an open tool. The tiles themselves are the shared "shoot/<value>" slabs.
+#include <cmath>
+
+#include "art/SkinParts.h"
+#include "art/SpriteNames.h"
+
+namespace art::skin {
+
+namespace pal = art::palette;
+using namespace art::sprite;
+
+bool PaintShootMerge(const Pen& p, std::string_view name, const Rect& r) {
+  if (name == kShootBackground) {
+    p.Grad(r, 0, pal::H(0x3FC9C0), pal::H(0x1C4E80));
+    // Soft bubbles in the card's teal, large and faint so the board stays the brightest thing.
+    const float s = r.minSide();
+    const Vec2 spots[] = {{0.12f, 0.88f}, {0.86f, 0.74f}, {0.2f, 0.32f}, {0.9f, 0.18f}, {0.55f, 0.55f}};
+    const float radii[] = {0.16f, 0.22f, 0.12f, 0.18f, 0.3f};
+    for (int i = 0; i < 5; ++i)
+      p.Circle({r.x0 + r.w() * spots[i].x, r.y0 + r.h() * spots[i].y}, s * radii[i], {1, 1, 1, 0.05f}, s * 0.04f);
+    return true;
+  }
+  if (name == kShootTileShadow) {
+    p.RR(r.Inset(r.minSide() * 0.06f), r.minSide() * 0.2f, {0, 0, 0, 0.32f}, r.minSide() * 0.08f);
+    return true;
+  }
+  if (name == kShootAimLine) {
+    const float w = r.w();
+    const Vec2 c = r.center();
+    // A lit lane, a bright dashed core and an arrow at the top: visible over any tile colour.
+    p.RR(r.Inset(w * 0.06f, 0), w * 0.2f, {1, 1, 1, 0.14f});
+    const float dash = w * 0.34f, gap = w * 0.22f, core = w * 0.09f;
+    for (float y = r.y0 + gap; y + dash < r.y1 - w * 0.7f; y += dash + gap)
+      p.RR({c.x - core / 2, y, c.x + core / 2, y + dash}, core / 2, {1, 1, 1, 0.85f});
+    const float top = r.y1 - w * 0.12f;
+    p.Poly({{c.x - w * 0.3f, top - w * 0.4f}, {c.x + w * 0.3f, top - w * 0.4f}, {c.x, top}}, {1, 1, 1, 0.95f});
+    return true;
+  }
+  if (name == kShootLauncher) {
+    const float s = r.minSide();
+    SoftShadow(p, r.Offset(0, -s * 0.05f), s * 0.3f, 0.35f);
+    p.Grad(r.Inset(s * 0.04f), s * 0.3f, pal::H(0x58688C), pal::H(0x2A3852));
+    p.RR(r.Inset(s * 0.14f), s * 0.22f, {1, 1, 1, 0.08f});
+    const float wing = r.w() * 0.12f;
+    p.Poly({{r.x0 + wing * 0.6f, r.center().y}, {r.x0 + wing * 1.6f, r.center().y + wing * 0.6f},
+            {r.x0 + wing * 1.6f, r.center().y - wing * 0.6f}},
+           pal::kGold);
+    p.Poly({{r.x1 - wing * 0.6f, r.center().y}, {r.x1 - wing * 1.6f, r.center().y + wing * 0.6f},
+            {r.x1 - wing * 1.6f, r.center().y - wing * 0.6f}},
+           pal::kGold);
+    return true;
+  }
+  if (name == kShootToolGlow) {
+    const float s = r.minSide();
+    p.RR(r.Inset(s * 0.04f), s * 0.3f, WithAlpha(pal::kGoldLight, 0.9f), s * 0.1f);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace art::skin
