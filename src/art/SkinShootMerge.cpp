@@ -21,6 +21,23 @@ bool PaintShootMerge(const Pen& p, std::string_view name, const Rect& r) {
       p.Circle({r.x0 + r.w() * spots[i].x, r.y0 + r.h() * spots[i].y}, s * radii[i], {1, 1, 1, 0.05f}, s * 0.04f);
     return true;
   }
+  if (name == kShootField) {
+    // One picture for the frame, the field and the lanes: a large opaque core is a plain copy
+    // for the software renderer, where separate translucent lanes would be blended each frame.
+    const float u = r.w() / 640.f;  // board units: 6 x 100 cells, a 5-unit rim, 15 of frame
+    const float rad = 34 * u;
+    SoftShadow(p, r.Offset(0, -6 * u), rad, 0.35f);
+    p.Grad(r.Inset(2 * u), rad, pal::H(0x46577C), pal::H(0x2B3855));
+    const Rect field = r.Inset(15 * u);
+    p.RR(field, rad * 0.6f, pal::H(0x1B2437));
+    p.RR(field.Inset(u, u).Offset(0, -u), rad * 0.6f, pal::H(0x222D45));
+    for (int c = 0; c < 6; ++c) {
+      const Rect lane{field.x0 + (5 + 100.f * c + 4) * u, field.y0 + 5 * u, field.x0 + (5 + 100.f * c + 96) * u,
+                      field.y1 - 5 * u};
+      p.RR(lane, 16 * u, pal::H(0x2A3653));
+    }
+    return true;
+  }
   if (name == kShootTileShadow) {
     p.RR(r.Inset(r.minSide() * 0.06f), r.minSide() * 0.2f, {0, 0, 0, 0.32f}, r.minSide() * 0.08f);
     return true;

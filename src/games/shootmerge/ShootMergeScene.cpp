@@ -140,11 +140,7 @@ Game6_7* AddBoard(Node* canvas, ShootMerge* ui, float scale, float topY) {
   map->localScale = {scale, scale, 1};
   const float boardTop = (kBoardH + kLauncherH) / 2;
   const float boardMid = boardTop - kBoardH / 2;
-  AddImage(map, "BoardBG", sprite::kShootBoard, {kBoardW + 30, kBoardH + 30}, {0, boardMid, 0});
-  for (int c = 0; c < shootmerge::kColumns; ++c) {
-    const std::string name = "Column" + std::to_string(c);
-    AddImage(map, name.c_str(), sprite::kShootColumn, {100, kBoardH - 10}, {-250.f + 100.f * c, boardMid, 0});
-  }
+  AddImage(map, "BoardBG", sprite::kShootField, {kBoardW + 30, kBoardH + 30}, {0, boardMid, 0});
   auto* board = map->AddComponent<Game6_7>();
   board->canvas = map;
   board->UIcontrolScript = ui;
