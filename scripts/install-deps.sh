@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh play|test
 set -euo pipefail
 kind=${1:-play}
-pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libstb-dev
       libsqlite3-dev libfribidi-dev libthai-dev nlohmann-json3-dev fonts-noto-core fonts-noto-cjk)
 if [ "$kind" = test ]; then
   pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs)

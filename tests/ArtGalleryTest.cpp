@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
+#include <stb/stb_image.h>
 
 #include <filesystem>
 #include <set>
@@ -20,18 +20,19 @@ TEST(Gallery, ScreenshotShowsAPicture) {
   std::filesystem::remove(path);
   std::string error;
   ASSERT_TRUE(engine::headless::SaveScreenshotPng(w, path, &error)) << error;
-  SDL_Surface* img = IMG_Load(path.c_str());
-  ASSERT_TRUE(img) << IMG_GetError();
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_XRGB8888, 0);
-  ASSERT_TRUE(rgb);
-  EXPECT_EQ(rgb->w, 540);
-  EXPECT_EQ(rgb->h, 960);
+  int iw = 0, ih = 0, n = 0;
+  unsigned char* img = stbi_load(path.c_str(), &iw, &ih, &n, 3);
+  ASSERT_TRUE(img) << stbi_failure_reason();
+  EXPECT_EQ(iw, 540);
+  EXPECT_EQ(ih, 960);
   std::set<uint32_t> colours;
-  for (int y = 0; y < rgb->h; y += 3)
-    for (int x = 0; x < rgb->w; x += 3) colours.insert(static_cast<uint32_t*>(rgb->pixels)[y * rgb->pitch / 4 + x] & 0xFFFFFF);
+  for (int y = 0; y < ih; y += 3)
+    for (int x = 0; x < iw; x += 3) {
+      const unsigned char* p = img + (static_cast<size_t>(y) * iw + x) * 3;
+      colours.insert(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
+    }
   EXPECT_GT(colours.size(), 500u);
-  SDL_FreeSurface(rgb);
-  SDL_FreeSurface(img);
+  stbi_image_free(img);
   std::filesystem::remove(path);
 }
 

@@ -53,3 +53,54 @@ TEST(SdlAudio, VoicesOverlapPauseAndStop) {
   audio.Stop(voices[1]);
   EXPECT_TRUE(audio.IsPlaying(fresh));
 }
+
+TEST(SdlAudio, TheDeviceClosesWhenNothingIsAudibleAndComesBackForTheNextSound) {
+  EnvScope env("SDL_AUDIODRIVER", "dummy");
+  engine::sdl::Audio audio;
+  ASSERT_TRUE(audio.ok());
+  EXPECT_FALSE(audio.deviceOpen());  // nothing played yet: no device, no audio thread
+  auto music = audio.Play(art::Sounds::Get("bgMusic"), 1, true);
+  EXPECT_TRUE(audio.deviceOpen());
+  audio.Maintain(10);
+  audio.Maintain(20);
+  EXPECT_TRUE(audio.deviceOpen()) << "music is audible";
+  audio.Pause(music);
+  audio.Maintain(21);
+  EXPECT_TRUE(audio.deviceOpen()) << "quiet for less than a second";
+  audio.Maintain(22.5);
+  EXPECT_FALSE(audio.deviceOpen());
+  // The paused music outlives the device and resumes with it.
+  audio.Resume(music);
+  EXPECT_TRUE(audio.deviceOpen());
+  EXPECT_TRUE(audio.IsPlaying(music));
+  // Silent voices keep no device either.
+  audio.SetVolume(music, 0);
+  audio.Maintain(30);
+  audio.Maintain(31.5);
+  EXPECT_FALSE(audio.deviceOpen());
+  audio.SetVolume(music, 0.5f);
+  EXPECT_TRUE(audio.deviceOpen());
+}
+
+TEST(SdlAudio, MixerPlaysResamplesLoopsAndEnds) {
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->sampleRate = 22050;
+  clip->samples = {1000, 1000, 1000, 1000};
+  std::vector<engine::sdl::Audio::Voice> voices(2);
+  voices[0].clip = clip, voices[0].step = 0.5, voices[0].volume = 1;  // 22.05 kHz on a 44.1 kHz device
+  voices[1].clip = clip, voices[1].step = 1, voices[1].volume = 0.5f, voices[1].loop = true;
+  std::vector<int16_t> out(2 * 10);
+  engine::sdl::Audio::Mix(voices, out.data(), 10);
+  // Both voices while the one-shot lasts (8 frames at half speed), then only the loop.
+  EXPECT_EQ(out[0], 1500);
+  EXPECT_EQ(out[1], 1500);  // the same in both ears
+  EXPECT_EQ(out[2 * 9], 500);
+  EXPECT_TRUE(voices[0].done);
+  EXPECT_FALSE(voices[1].done);
+  // Loud voices clip at the 16-bit range instead of wrapping.
+  clip->samples.assign(4, 30000);
+  std::vector<engine::sdl::Audio::Voice> loud(2);
+  for (auto& v : loud) v.clip = clip, v.loop = true;
+  engine::sdl::Audio::Mix(loud, out.data(), 4);
+  EXPECT_EQ(out[0], 32767);
+}

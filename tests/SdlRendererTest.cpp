@@ -128,3 +128,24 @@ TEST(TextEngine, ThaiWrapsAtWordsAndShrinkFits) {
   big.minPixelSize = 60;
   EXPECT_EQ(te.Layout(big).pixelSize, 60);
 }
+
+TEST(TextEngine, AWordTooWideForItsLineShrinksInsteadOfSplitting) {
+  engine::sdl::TextEngine te;
+  ASSERT_TRUE(te.HasFonts());
+  engine::sdl::TextRequest rq;
+  rq.text = "Конфиденциальность";
+  rq.pixelSize = 40;
+  auto natural = te.Layout(rq);
+  rq.wrapWidth = natural.width * 0.8f;
+  rq.minPixelSize = 10;
+  auto fit = te.Layout(rq);
+  ASSERT_EQ(fit.lines.size(), 1u);
+  EXPECT_LT(fit.pixelSize, 40);
+  EXPECT_LE(fit.width, rq.wrapWidth + 0.5f);
+  // Below the smallest size allowed, the word is cut rather than drawn past its box.
+  rq.minPixelSize = 39;
+  auto cut = te.Layout(rq);
+  EXPECT_EQ(cut.pixelSize, 39);
+  EXPECT_GT(cut.lines.size(), 1u);
+  EXPECT_LE(cut.width, rq.wrapWidth + 0.5f);
+}

@@ -92,11 +92,11 @@ TEST(TextLayout, FacePerScript) {
   EXPECT_EQ(jp[0], Face::CjkJP);
 }
 
-TEST(TextLayout, WrapKeepsWordsWholeAndCutsOnlyOverlongOnes) {
+TEST(TextLayout, WrapKeepsWordsWholeAndCutsOnlyOverlongOnesWhenAsked) {
   // Each code point is 10 wide.
   auto measure = [](int b, int e) { return 10.f * (e - b); };
   auto u = text::DecodeUtf8("aaa bbb cccccccc");
-  auto lines = text::WrapLines(u, text::BreakPositions(u), 75, measure);
+  auto lines = text::WrapLines(u, text::BreakPositions(u), 75, measure, true);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(text::EncodeUtf8(u.substr(lines[0].begin, lines[0].end - lines[0].begin)), "aaa bbb");
   EXPECT_EQ(text::EncodeUtf8(u.substr(lines[1].begin, lines[1].end - lines[1].begin)), "ccccccc");
@@ -110,4 +110,27 @@ TEST(TextLayout, Utf8RoundTrip) {
   EXPECT_EQ(u.size(), 5u);
   EXPECT_EQ(text::EncodeUtf8(u), s);
   EXPECT_EQ(text::DecodeUtf8("\xff")[0], U'\uFFFD');
+}
+
+TEST(TextLayout, AWordWiderThanTheLineStaysWholeUnlessCuttingIsAsked) {
+  // Every character 10 px wide.
+  auto measure = [](int b, int e) { return 10.f * static_cast<float>(e - b); };
+  struct Case {
+    const char* text;
+    float width;
+    bool cut;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Конфиденциальность", 100, false, {"Конфиденциальность"}},
+      {"Бесплатно x", 50, false, {"Бесплатно", "x"}},
+      {"ab Бесплатно", 50, false, {"ab", "Бесплатно"}},
+      {"abcdef", 30, true, {"abc", "def"}},
+  };
+  for (const auto& c : cases) {
+    auto u = text::DecodeUtf8(c.text);
+    auto lines = text::WrapLines(u, text::BreakPositions(u), c.width, measure, c.cut);
+    std::vector<std::string> got;
+    for (const auto& l : lines) got.push_back(text::EncodeUtf8(u.substr(l.begin, l.end - l.begin)));
+    EXPECT_EQ(got, c.lines) << c.text;
+  }
 }

@@ -13,7 +13,9 @@ namespace app {
 int RunDesktop(const Options& opt) {
   AppHost host;
   auto& world = host.world();
-  host.SetAudio(std::make_unique<engine::sdl::Audio>());
+  auto audio = std::make_unique<engine::sdl::Audio>();
+  engine::sdl::Audio* sound = audio.get();
+  host.SetAudio(std::move(audio));
   auto device = std::make_unique<engine::sdl::DesktopDevice>(&world);
   if (!opt.lang.empty()) device->SetLanguage(opt.lang);
   device->SetOffline(opt.offline);
@@ -33,6 +35,8 @@ int RunDesktop(const Options& opt) {
   w.height = opt.height;
   w.softwareRenderer = !opt.gpu;
   w.onFocus = [](bool focused) { KV_Ads::NotifyApplicationFocus(focused); };
+  // Nothing audible for a second: the sound device closes and its thread stops waking.
+  w.afterFrame = [sound](double now) { sound->Maintain(now); };
   return engine::sdl::RunWindow(world, w);
 }
 

@@ -127,6 +127,7 @@ void MyLanguage::SetLanguage(Languages language) {
 
 void MyLanguage::ChooseDefaultLanguage() {
   LoadLocalizationTable(kTableName, "Localization.csv");
+  KV_Utility::FollowChosenLanguage("");  // a launch follows the device again
   SetLanguage(FromDeviceLanguage(DeviceLanguage(world())));
 }
 

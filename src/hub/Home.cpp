@@ -15,6 +15,7 @@
 #include "services/KV_NetworkServices.h"
 #include "services/KV_PrivacyServices.h"
 #include "services/KV_SocialServices.h"
+#include "ui/KitLocalization.h"
 #include "ui/MySoundUtility.h"
 
 namespace {
@@ -194,6 +195,7 @@ void Home::OnClickLanguageBtn(Languages language) {
     // No start-up object (a hub opened on its own): the table still switches.
     engine::Localization::Table(TolvSDK::MyLanguage::kTableName).SetLanguage(TolvSDK::MyLanguage::LanguageName(language));
   }
+  KV_Utility::FollowChosenLanguage(TolvSDK::MyLanguage::LanguageName(language));
   TintLanguageButtons(language, chooseColor);
 }
 

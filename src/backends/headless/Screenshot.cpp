@@ -1,10 +1,11 @@
 #include "backends/headless/Screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "backends/sdl/Renderer.h"
 
@@ -39,7 +40,16 @@ bool SaveScreenshotPng(const World& world, const std::string& path, std::string*
   sdl::Renderer renderer(t.renderer);
   renderer.Render(world.CollectDrawList());
   SDL_RenderPresent(t.renderer);
-  if (IMG_SavePNG(t.surface, path.c_str()) != 0) return fail(std::string("cannot write PNG: ") + IMG_GetError());
+  // XRGB8888 rows as RGB bytes for the PNG writer.
+  std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(t.surface->pixels) + y * t.surface->pitch);
+    for (int x = 0; x < w; ++x) {
+      unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+      p[0] = static_cast<unsigned char>(row[x] >> 16), p[1] = static_cast<unsigned char>(row[x] >> 8), p[2] = static_cast<unsigned char>(row[x]);
+    }
+  }
+  if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) return fail("cannot write PNG " + path);
   return true;
 }
 

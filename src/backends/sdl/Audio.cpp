@@ -1,10 +1,7 @@
 #include "backends/sdl/Audio.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "engine/Log.h"
@@ -12,29 +9,19 @@
 namespace engine::sdl {
 namespace {
 
-// A mono 16-bit WAV in memory, so the mixer converts rate and channels for us.
-std::vector<uint8_t> WavBytes(const AudioClip& c) {
-  const uint32_t dataBytes = static_cast<uint32_t>(c.samples.size() * 2);
-  std::vector<uint8_t> w(44 + dataBytes);
-  auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) w[at + i] = static_cast<uint8_t>(v >> (8 * i)); };
-  auto put16 = [&](size_t at, uint16_t v) { w[at] = static_cast<uint8_t>(v), w[at + 1] = static_cast<uint8_t>(v >> 8); };
-  std::memcpy(&w[0], "RIFF", 4);
-  put32(4, 36 + dataBytes);
-  std::memcpy(&w[8], "WAVEfmt ", 8);
-  put32(16, 16);
-  put16(20, 1);
-  put16(22, 1);
-  put32(24, static_cast<uint32_t>(c.sampleRate));
-  put32(28, static_cast<uint32_t>(c.sampleRate * 2));
-  put16(32, 2);
-  put16(34, 16);
-  std::memcpy(&w[36], "data", 4);
-  put32(40, dataBytes);
-  for (size_t i = 0; i < c.samples.size(); ++i) put16(44 + 2 * i, static_cast<uint16_t>(c.samples[i]));
-  return w;
-}
+// Holds the device lock for one scope (a no-op while the device is closed).
+struct DeviceLock {
+  SDL_AudioDeviceID dev;
+  explicit DeviceLock(SDL_AudioDeviceID d) : dev(d) {
+    if (dev) SDL_LockAudioDevice(dev);
+  }
+  ~DeviceLock() {
+    if (dev) SDL_UnlockAudioDevice(dev);
+  }
+};
 
-constexpr int kStartChannels = 16;
+constexpr int kRate = 44100;
+constexpr int kBufferFrames = 1024;
 
 }  // namespace
 
@@ -46,92 +33,165 @@ Audio::Audio() {
     }
     subsystem_ = true;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::Warning(std::string("(Audio) cannot open the sound device, playing silently: ") + Mix_GetError());
-    return;
-  }
-  open_ = true;
-  Mix_AllocateChannels(kStartChannels);
-  voiceOf_.assign(kStartChannels, 0);
+  usable_ = true;
 }
 
 Audio::~Audio() {
-  if (open_) {
-    Mix_HaltChannel(-1);
-    for (auto& [k, v] : chunks_) Mix_FreeChunk(v.second);
-    Mix_CloseAudio();
-  }
+  Close();
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* Audio::ChunkFor(const AudioClipRef& clip) {
-  if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.second;
-  auto wav = WavBytes(*clip);
-  Mix_Chunk* ch = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-  if (!ch) {
-    Log::Warning("(Audio) cannot use clip " + clip->name + ": " + Mix_GetError());
-    return nullptr;
+bool Audio::Open() {
+  if (dev_) return true;
+  if (!usable_) return false;
+  SDL_AudioSpec want{}, have{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = kBufferFrames;
+  want.callback = &Audio::Callback;
+  want.userdata = this;
+  dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (!dev_) {
+    Log::Warning(std::string("(Audio) cannot open the sound device, playing silently: ") + SDL_GetError());
+    usable_ = false;
+    return false;
   }
-  chunks_[clip.get()] = {clip, ch};  // the ref keeps the key's address valid
-  return ch;
+  if (have.freq != rate_) {
+    for (auto& v : voices_) v.step = v.clip ? static_cast<double>(v.clip->sampleRate) / have.freq : 1;
+  }
+  rate_ = have.freq;
+  quietSince_ = -1;
+  SDL_PauseAudioDevice(dev_, 0);
+  return true;
+}
+
+void Audio::Close() {
+  if (!dev_) return;
+  SDL_CloseAudioDevice(dev_);  // joins the audio thread
+  dev_ = 0;
+  // Only held voices outlive the device: a one-shot that is not heard is over.
+  std::erase_if(voices_, [](const Voice& v) { return v.done || (!v.loop && !v.paused); });
+}
+
+void Audio::Mix(std::vector<Voice>& voices, int16_t* out, int frames) {
+  std::vector<float> acc(static_cast<size_t>(frames), 0.f);
+  for (auto& v : voices) {
+    if (v.paused || v.done || !v.clip || v.clip->samples.empty()) continue;
+    const auto& s = v.clip->samples;
+    const double n = static_cast<double>(s.size());
+    for (int f = 0; f < frames; ++f) {
+      if (v.pos >= n) {
+        if (!v.loop) {
+          v.done = true;
+          break;
+        }
+        v.pos = std::fmod(v.pos, n);
+      }
+      size_t i = static_cast<size_t>(v.pos);
+      double frac = v.pos - static_cast<double>(i);
+      float a = s[i];
+      float b = i + 1 < s.size() ? s[i + 1] : (v.loop ? s[0] : 0);
+      acc[static_cast<size_t>(f)] += v.volume * static_cast<float>(a + (b - a) * frac);
+      v.pos += v.step;
+    }
+  }
+  for (int f = 0; f < frames; ++f) {
+    auto x = static_cast<int16_t>(std::clamp(acc[static_cast<size_t>(f)], -32768.f, 32767.f));
+    out[2 * f] = out[2 * f + 1] = x;
+  }
+}
+
+void Audio::Callback(void* self, Uint8* stream, int len) {
+  auto* a = static_cast<Audio*>(self);
+  Mix(a->voices_, reinterpret_cast<int16_t*>(stream), len / 4);
+}
+
+Audio::Voice* Audio::Find(VoiceId v) {
+  for (auto& x : voices_)
+    if (x.id == v && !x.done) return &x;
+  return nullptr;
 }
 
 VoiceId Audio::Play(const AudioClipRef& clip, float volume, bool loop) {
   VoiceId id = next_++;
-  if (!open_ || !clip || clip->samples.empty()) return id;
-  Mix_Chunk* chunk = ChunkFor(clip);
-  if (!chunk) return id;
-  int ch = -1;
-  for (int tries = 0; tries < 2 && ch < 0; ++tries) {
-    // Reserve the channel before it starts so no other voice can take it.
-    for (int i = 0; i < static_cast<int>(voiceOf_.size()); ++i)
-      if (!Mix_Playing(i)) {
-        ch = i;
-        break;
-      }
-    if (ch < 0) {
-      int n = static_cast<int>(voiceOf_.size()) * 2;
-      Mix_AllocateChannels(n);
-      voiceOf_.resize(static_cast<size_t>(n), 0);
-    }
-  }
-  if (ch < 0) return id;
-  Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
-  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return id;
-  voiceOf_[static_cast<size_t>(ch)] = id;
+  if (!usable_ || !clip || clip->samples.empty() || clip->sampleRate <= 0) return id;
+  if (volume > 0 && !Open()) return id;
+  Voice v;
+  v.id = id;
+  v.clip = clip;
+  v.step = static_cast<double>(clip->sampleRate) / rate_;
+  v.volume = std::clamp(volume, 0.f, 1.f);
+  v.loop = loop;
+  DeviceLock lock(dev_);
+  std::erase_if(voices_, [](const Voice& x) { return x.done; });
+  voices_.push_back(std::move(v));
   return id;
 }
 
-int Audio::ChannelOf(VoiceId v) const {
-  if (v == 0) return -1;
-  for (size_t i = 0; i < voiceOf_.size(); ++i)
-    if (voiceOf_[i] == v) return static_cast<int>(i);
-  return -1;
-}
-
 void Audio::Stop(VoiceId v) {
-  if (int ch = ChannelOf(v); ch >= 0) {
-    Mix_HaltChannel(ch);
-    voiceOf_[static_cast<size_t>(ch)] = 0;
-  }
+  DeviceLock lock(dev_);
+  std::erase_if(voices_, [v](const Voice& x) { return x.id == v; });
 }
 
 void Audio::Pause(VoiceId v) {
-  if (int ch = ChannelOf(v); ch >= 0) Mix_Pause(ch);
+  DeviceLock lock(dev_);
+  if (Voice* x = Find(v)) x->paused = true;
 }
 
 void Audio::Resume(VoiceId v) {
-  if (int ch = ChannelOf(v); ch >= 0) Mix_Resume(ch);
+  // A resumed voice may be the first audible one: the device comes back for it.
+  bool wanted = false;
+  {
+    DeviceLock lock(dev_);
+    if (Voice* x = Find(v)) wanted = x->paused && x->volume > 0;
+  }
+  if (wanted) Open();
+  DeviceLock lock(dev_);
+  if (Voice* x = Find(v)) x->paused = false;
 }
 
 void Audio::SetVolume(VoiceId v, float volume) {
-  if (int ch = ChannelOf(v); ch >= 0)
-    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+  bool wanted = false;
+  {
+    DeviceLock lock(dev_);
+    if (Voice* x = Find(v)) {
+      wanted = !x->paused && volume > 0;
+    }
+  }
+  if (wanted) Open();
+  DeviceLock lock(dev_);
+  if (Voice* x = Find(v)) x->volume = std::clamp(volume, 0.f, 1.f);
 }
 
 bool Audio::IsPlaying(VoiceId v) {
-  int ch = ChannelOf(v);
-  return ch >= 0 && Mix_Playing(ch) && !Mix_Paused(ch);
+  DeviceLock lock(dev_);
+  Voice* x = Find(v);
+  return x && !x->paused;
+}
+
+int Audio::channels() {
+  DeviceLock lock(dev_);
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& x) { return !x.done; }));
+}
+
+bool Audio::Audible() const {
+  return std::any_of(voices_.begin(), voices_.end(), [](const Voice& x) { return !x.done && !x.paused && x.volume > 0; });
+}
+
+void Audio::Maintain(double now, double quietSeconds) {
+  if (!dev_) return;
+  bool audible;
+  {
+    DeviceLock lock(dev_);
+    audible = Audible();
+  }
+  if (audible) {
+    quietSince_ = -1;
+    return;
+  }
+  if (quietSince_ < 0) quietSince_ = now;
+  if (now - quietSince_ >= quietSeconds) Close();
 }
 
 }  // namespace engine::sdl

@@ -1,9 +1,10 @@
 #pragma once
-// engine::IAudio on SDL2_mixer. Clips are converted once to the device format; channels
-// grow on demand so any number of sounds overlap. Without a sound device it stays silent.
-#include <SDL_mixer.h>
+// engine::IAudio on SDL's own audio device with a small mixer of ours (the clips are ours:
+// mono 16-bit). Any number of voices overlap. The device is opened on the first sound and
+// closed again once nothing has been audible for a moment, so a silent game keeps no audio
+// thread awake. Without a sound device it stays silent.
+#include <SDL.h>
 
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Platform.h"
@@ -16,8 +17,10 @@ class Audio : public IAudio {
   ~Audio() override;
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
-  // False when the sound device could not be opened (everything then plays silently).
-  bool ok() const { return open_; }
+  // False when there is no way to make sound (everything then plays silently).
+  bool ok() const { return usable_; }
+  // True while the device is open (something was audible a moment ago).
+  bool deviceOpen() const { return dev_ != 0; }
 
   VoiceId Play(const AudioClipRef& clip, float volume, bool loop) override;
   void Stop(VoiceId v) override;
@@ -25,15 +28,37 @@ class Audio : public IAudio {
   void Resume(VoiceId v) override;
   void SetVolume(VoiceId v, float volume) override;
   bool IsPlaying(VoiceId v) override;
-  int channels() const { return static_cast<int>(voiceOf_.size()); }
+  // Voices being mixed or held (paused).
+  int channels();
+
+  // Called from the frame loop: closes the device after `quietSeconds` with nothing audible.
+  void Maintain(double nowSeconds, double quietSeconds = 1.0);
+
+  struct Voice {
+    VoiceId id = 0;
+    AudioClipRef clip;
+    double pos = 0;   // in clip samples
+    double step = 1;  // clip samples per device frame
+    float volume = 1;
+    bool loop = false, paused = false, done = false;
+  };
+  // Mixes `frames` stereo frames of the voices into `out` (interleaved, 16-bit), advancing them
+  // and marking finished ones; the audio thread's work, callable without a device.
+  static void Mix(std::vector<Voice>& voices, int16_t* out, int frames);
 
  private:
-  Mix_Chunk* ChunkFor(const AudioClipRef& clip);
-  int ChannelOf(VoiceId v) const;
-  bool open_ = false;
+  static void Callback(void* self, Uint8* stream, int len);
+  bool Open();
+  void Close();
+  Voice* Find(VoiceId v);
+  bool Audible() const;
+
+  bool usable_ = false;
   bool subsystem_ = false;
-  std::unordered_map<const AudioClip*, std::pair<AudioClipRef, Mix_Chunk*>> chunks_;
-  std::vector<VoiceId> voiceOf_;  // by channel: the voice it plays last
+  SDL_AudioDeviceID dev_ = 0;
+  int rate_ = 44100;
+  double quietSince_ = -1;
+  std::vector<Voice> voices_;  // shared with the audio thread: under the device lock
   VoiceId next_ = 1;
 };
 

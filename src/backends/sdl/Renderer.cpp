@@ -371,7 +371,7 @@ bool Renderer::LayOutText(const DrawItem& item, Laid& l, Placement& p) {
   key += '\x1f';
   key += std::to_string(l.px);
   key += lb->bold ? 'b' : 'r';
-  key += lb->wrap ? Num(l.boxW) : std::string("-");
+  key += lb->wrap ? Num(l.boxW) + 'm' + std::to_string(l.minPx) : std::string("-");
   if (lb->shrinkToFit) {
     key += 's';
     key += Num(l.boxW);

@@ -31,7 +31,7 @@ int TextEngine::MeasureRange(std::u32string_view s, const std::vector<Face>& fac
   return total;
 }
 
-TextLayoutResult TextEngine::LayoutAt(const TextRequest& r, int px) {
+TextLayoutResult TextEngine::LayoutAt(const TextRequest& r, int px, bool cutWords) {
   TextLayoutResult out;
   out.pixelSize = px;
   TTF_Font* latin = fonts_.Get(Face::Latin, px, r.bold);
@@ -40,15 +40,18 @@ TextLayoutResult TextEngine::LayoutAt(const TextRequest& r, int px) {
   out.descent = -TTF_FontDescent(latin);
   out.advance = static_cast<int>(std::lround(px * 1.25f));
   std::string_view rest = r.text;
-  while (true) {
+  for (int paragraph = 0;; ++paragraph) {
     size_t nl = rest.find('\n');
     std::u32string para = text::DecodeUtf8(rest.substr(0, nl));
     auto faces = text::AssignFaces(para, language_);
     auto levels = text::BidiLevels(para);
     auto breaks = text::BreakPositions(para);
     auto measure = [&](int b, int e) { return static_cast<float>(MeasureRange(para, faces, b, e, px, r.bold)); };
-    for (const auto& ln : text::WrapLines(para, breaks, r.wrapWidth, measure)) {
+    for (const auto& ln : text::WrapLines(para, breaks, r.wrapWidth, measure, cutWords)) {
       TextLine line;
+      line.paragraph = paragraph;
+      line.begin = ln.begin;
+      line.end = ln.end;
       line.runs = text::VisualRuns(faces, levels, ln.begin, ln.end);
       for (const auto& run : line.runs) {
         line.utf8.push_back(text::EncodeUtf8(text::RunText(para, run)));
@@ -71,20 +74,27 @@ TextLayoutResult TextEngine::LayoutAt(const TextRequest& r, int px) {
 
 TextLayoutResult TextEngine::Layout(const TextRequest& r) {
   int px = std::max(r.pixelSize, 1);
-  TextLayoutResult l = LayoutAt(r, px);
-  if (!r.shrink) return l;
-  int minPx = std::clamp(r.minPixelSize, 1, px);
-  auto fits = [&](const TextLayoutResult& t) {
+  TextLayoutResult l = LayoutAt(r, px, false);
+  // A word wider than the wrap width shrinks the text rather than being split; a shrinking
+  // label also shrinks until the whole text fits its box.
+  auto wordsFit = [&](const TextLayoutResult& t) { return r.wrapWidth <= 0 || t.width <= r.wrapWidth + 0.5f; };
+  auto boxFits = [&](const TextLayoutResult& t) {
     return (r.boxWidth <= 0 || t.width <= r.boxWidth + 0.5f) && (r.boxHeight <= 0 || t.height <= r.boxHeight + 0.5f);
   };
-  while (!fits(l) && px > minPx) {
+  auto ok = [&](const TextLayoutResult& t) { return wordsFit(t) && (!r.shrink || boxFits(t)); };
+  if (ok(l)) return l;
+  int minPx = std::clamp(r.minPixelSize, 1, px);
+  while (!ok(l) && px > minPx) {
     float ratio = 1;
-    if (r.boxWidth > 0 && l.width > r.boxWidth) ratio = std::min(ratio, r.boxWidth / l.width);
-    if (r.boxHeight > 0 && l.height > r.boxHeight) ratio = std::min(ratio, std::sqrt(r.boxHeight / l.height));
+    if (r.wrapWidth > 0 && l.width > r.wrapWidth) ratio = std::min(ratio, r.wrapWidth / l.width);
+    if (r.shrink && r.boxWidth > 0 && l.width > r.boxWidth) ratio = std::min(ratio, r.boxWidth / l.width);
+    if (r.shrink && r.boxHeight > 0 && l.height > r.boxHeight) ratio = std::min(ratio, std::sqrt(r.boxHeight / l.height));
     int next = std::min(px - 1, static_cast<int>(std::floor(px * ratio)));
     px = std::max(next, minPx);
-    l = LayoutAt(r, px);
+    l = LayoutAt(r, px, false);
   }
+  // Last resort at the smallest size: cut between characters rather than draw past the box.
+  if (!wordsFit(l)) l = LayoutAt(r, px, true);
   return l;
 }
 

@@ -34,6 +34,8 @@ struct TextRequest {
 };
 
 struct TextLine {
+  int paragraph = 0;               // index of the paragraph ('\n'-separated) it belongs to
+  int begin = 0, end = 0;          // logical code point range within that paragraph
   std::vector<text::Run> runs;     // visual order
   std::vector<std::string> utf8;   // per run, as handed to the shaper
   std::vector<int> widths;         // per run, pixels
@@ -70,7 +72,7 @@ class TextEngine {
   bool RenderCoverage(std::string_view text, float pixelSize, bool bold, art::TextCoverage& out);
 
  private:
-  TextLayoutResult LayoutAt(const TextRequest& r, int px);
+  TextLayoutResult LayoutAt(const TextRequest& r, int px, bool cutWords);
   int MeasureRange(std::u32string_view s, const std::vector<text::Face>& faces, int b, int e, int px, bool bold);
   Fonts fonts_;
   std::string language_ = "English";

@@ -242,7 +242,7 @@ std::u32string RunText(std::u32string_view text, const Run& run) {
 }
 
 std::vector<Line> WrapLines(std::u32string_view text, const std::vector<int>& breaks, float maxWidth,
-                            const std::function<float(int, int)>& measure) {
+                            const std::function<float(int, int)>& measure, bool cutWords) {
   const int n = static_cast<int>(text.size());
   auto trimEnd = [&](int b, int e) {
     while (e > b && ScriptOf(text[e - 1]) == Script::Space) --e;
@@ -272,8 +272,11 @@ std::vector<Line> WrapLines(std::u32string_view text, const std::vector<int>& br
         break;
       }
     }
-    if (lastFit < 0) {
-      // Not even one word fits: cut it between characters, at least one per line.
+    if (lastFit < 0 && !cutWords) {
+      // Not even one word fits: it keeps its letters together and overflows the line.
+      while (k < cuts.size() && cuts[k] <= start) ++k;
+      lastFit = k < cuts.size() ? cuts[k++] : n;
+    } else if (lastFit < 0) {
       int e = start + 1;
       while (e < n && measure(start, e + 1) <= maxWidth) ++e;
       lastFit = e;

@@ -53,8 +53,9 @@ struct Line {
   int begin = 0, end = 0;  // end excludes the spaces where the line broke
 };
 // Greedy wrap; `measure(b, e)` gives the width of the logical range. A word wider than the
-// line is cut between characters. maxWidth <= 0: no wrapping.
+// line stays whole on a line of its own (the caller shrinks the text until it fits), unless
+// `cutWords`, the last resort, cuts it between characters. maxWidth <= 0: no wrapping.
 std::vector<Line> WrapLines(std::u32string_view text, const std::vector<int>& breaks, float maxWidth,
-                            const std::function<float(int, int)>& measure);
+                            const std::function<float(int, int)>& measure, bool cutWords = false);
 
 }  // namespace engine::sdl::text

@@ -210,7 +210,7 @@ int Loop::Run(const WindowOptions& o) {
       int ms = static_cast<int>((deadline - t) * 1000.0);
       if (!SDL_WaitEventTimeout(&e, std::max(ms, 1))) continue;
       Handle(e);
-      if (!active && inputSeen_) break;
+      if ((!active && inputSeen_) || world_.quitRequested) break;  // a quit (SIGTERM too) ends at once
     }
     while (SDL_PollEvent(&e)) Handle(e);
 
@@ -243,6 +243,7 @@ int Loop::Run(const WindowOptions& o) {
     double wait = active ? 1.0 / fps - (o.vsync ? 0.002 : 0.0) : RoutineSleep(world_.routines());
     plannedWait = wait;
     deadline = t + wait;
+    if (o.afterFrame) o.afterFrame(t);
   }
   Log::Info("(Window) " + std::to_string(steps) + " frames stepped, " + std::to_string(drawn) + " drawn");
   return 0;

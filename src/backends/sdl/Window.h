@@ -23,6 +23,9 @@ struct WindowOptions {
   int64_t maxFrames = 0;
   // Told (on the main thread, during a frame) when the window gains or loses focus.
   std::function<void(bool focused)> onFocus;
+  // Called after every frame with the loop's clock in seconds (housekeeping such as closing
+  // an idle sound device).
+  std::function<void(double now)> afterFrame;
 };
 
 // Runs until the window closes or world.quitRequested. Returns the process exit code.

@@ -1,0 +1,218 @@
+// Every label of every screen, in every interface language, laid out by the desktop's own text
+// engine in its real box at 1080x1920: no line starts inside a word, nothing overflows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "backends/sdl/TextEngine.h"
+#include "backends/sdl/TextLayout.h"
+#include "core/Tolv.h"
+#include "engine/Draw.h"
+#include "HubFixture.h"
+#include "ui/KitLocalization.h"
+
+namespace {
+
+using hub_test::HubFixture;
+namespace sdl = engine::sdl;
+
+// Glyph boxes (ascent + descent) are taller than the em the label's size names; a label's box
+// is allowed that much slack in height before it counts as overflowing.
+constexpr float kLineSlack = 1.3f;
+
+engine::sdl::TextEngine& Engine() {
+  static engine::sdl::TextEngine te;
+  return te;
+}
+
+// Each paragraph's logical code points, to check where its lines start.
+std::vector<std::u32string> Paragraphs(const std::string& s) {
+  std::vector<std::u32string> out;
+  size_t from = 0;
+  for (;;) {
+    size_t nl = s.find('\n', from);
+    out.push_back(sdl::text::DecodeUtf8(s.substr(from, nl == std::string::npos ? std::string::npos : nl - from)));
+    if (nl == std::string::npos) break;
+    from = nl + 1;
+  }
+  return out;
+}
+
+std::string ButtonOf(const std::string& language) {
+  static const std::map<std::string, std::string> buttons = {
+      {"English", "englishBtn"},       {"Russian", "russianBtn"},        {"Spanish", "spanishBtn"},
+      {"Turkish", "turkishBtn"},       {"Arabic", "arabicBtn"},          {"French", "frenchBtn"},
+      {"Indonesian", "indonesianBtn"}, {"Ukrainian", "ukrainianBtn"},    {"Vietnamese", "vietnameseBtn"},
+      {"Thai", "thailandBtn"},         {"Portuguese", "portugueseBtn"},  {"Japanese", "japaneseBtn"},
+      {"Korean", "koreanBtn"},         {"ChineseSimplified", "chineseSimBtn"},
+      {"ChineseTraditional", "chineseTraBtn"}, {"Persian", "persianBtn"}, {"Uzbek", "uzbekBtn"},
+      {"German", "germanBtn"}};
+  auto it = buttons.find(language);
+  return it == buttons.end() ? "no button for " + language : it->second;
+}
+
+class LabelFitTest : public HubFixture {
+ protected:
+  // Problems of the labels on screen now, one line each, prefixed with `where`.
+  std::vector<std::string> Check(const std::string& where, const std::string& language) {
+    std::vector<std::string> bad;
+    engine::DrawList list = w().CollectDrawList();
+    Engine().SetLanguage(language);
+    for (const auto& it : list.items) {
+      if (it.kind != engine::DrawItem::Kind::Text || !it.label || it.label->text.empty()) continue;
+      if (it.color.a <= 0.01f) continue;  // faded out: nobody reads it
+      const engine::Label& lb = *it.label;
+      // Pixels per local unit (the canvas is the screen here).
+      float k = std::hypot(it.toWorld.c, it.toWorld.d);
+      float boxW = (it.rectMax.x - it.rectMin.x) * k, boxH = (it.rectMax.y - it.rectMin.y) * k;
+      sdl::TextRequest rq;
+      rq.text = lb.text;
+      rq.pixelSize = std::max(1, static_cast<int>(std::lround(lb.fontSize * k)));
+      rq.bold = lb.bold;
+      rq.wrapWidth = lb.wrap ? boxW : 0;
+      rq.shrink = lb.shrinkToFit;
+      rq.boxWidth = boxW;
+      rq.boxHeight = boxH;
+      rq.minPixelSize = std::max(1, static_cast<int>(std::lround(lb.minFontSize * k)));
+      auto result = Engine().Layout(rq);
+      std::string name = it.node ? it.node->name : std::string("?");
+      std::ostringstream head;
+      head << where << " [" << language << "] " << name << " \"" << lb.text << "\": ";
+      auto paras = Paragraphs(lb.text);
+      for (size_t i = 1; i < result.lines.size(); ++i) {
+        const auto& line = result.lines[i];
+        if (line.paragraph != result.lines[i - 1].paragraph) continue;
+        const auto& p = paras[static_cast<size_t>(line.paragraph)];
+        auto breaks = sdl::text::BreakPositions(p);
+        if (std::find(breaks.begin(), breaks.end(), line.begin) == breaks.end())
+          bad.push_back(head.str() + "line " + std::to_string(i + 1) + " starts inside a word");
+      }
+      if (result.width > boxW + 0.5f)
+        bad.push_back(head.str() + "width " + std::to_string(result.width) + " > box " + std::to_string(boxW));
+      int lines = static_cast<int>(result.lines.size());
+      float allowed = boxH + (kLineSlack - 1) * result.pixelSize * std::max(lines, 1) + 0.5f;
+      if (result.height > allowed)
+        bad.push_back(head.str() + "height " + std::to_string(result.height) + " > box " + std::to_string(boxH));
+    }
+    return bad;
+  }
+
+  void Expect(const std::vector<std::string>& bad) {
+    for (const auto& b : bad) ADD_FAILURE() << b;
+  }
+
+  void TapIfActive(const std::string& path) {
+    if (Active(path)) Tap(path);
+  }
+};
+
+TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
+  ASSERT_TRUE(Engine().HasFonts());
+  LaunchToHub();
+  ASSERT_EQ(w().CollectDrawList().canvasSize.x, 1080);
+  for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
+    const std::string name = TolvSDK::MyLanguage::LanguageName(language);
+    Tap("settingBtn");
+    RunFor(1);
+    Tap(ButtonOf(name));
+    Frames(2);
+    Expect(Check("settings", name));
+    Tap("closeSettingBtn");
+    RunFor(1);
+    Expect(Check("hub", name));
+    Tap("minesweeperBtn");
+    RunFor(1);
+    Expect(Check("size chooser", name));
+    Tap("minsweeperBackBtn");
+    RunFor(1);
+    w().QueueBack();
+    RunFor(1);
+    Expect(Check("quit dialog", name));
+    Tap("noQuitBtn");
+    RunFor(1);
+    Tap("addMoneyBtn");
+    RunFor(1);
+    Expect(Check("shop", name));
+    TapIfActive("closeShopBtn");
+    RunFor(1);
+    Tap("settingBtn");
+    RunFor(1);
+    Tap("privacyBtn");
+    RunFor(1);
+    Expect(Check("privacy", name));
+    TapIfActive("acceptBtn");
+    RunFor(1);
+    Tap("closeSettingBtn");
+    RunFor(1);
+    // Minesweeper, each size, then back: the language lives on in memory.
+    for (const char* size : {"easyBtn", "mediumBtn", "hardBtn"}) {
+      Tap("minesweeperBtn");
+      RunFor(1);
+      Tap(size);
+      ASSERT_GT(FramesUntilScene("MinesLevel"), 0);
+      RunFor(1);
+      Expect(Check(std::string("minesweeper ") + size, name));
+      Tap("backBtn");
+      ASSERT_GT(FramesUntilScene("Home"), 0);
+      Frames(2);
+    }
+  }
+}
+
+TEST_F(LabelFitTest, ConsentDialogFitsInEveryDeviceLanguage) {
+  ASSERT_TRUE(Engine().HasFonts());
+  for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
+    TearDown();
+    SetUp();
+    const std::string name = TolvSDK::MyLanguage::LanguageName(language);
+    device->language = KV_Utility::KitLanguageName(name);
+    OpenStores(false);
+    ASSERT_TRUE(host->Launch());
+    RunFor(1);
+    ASSERT_TRUE(Active("acceptBtn")) << name;
+    Expect(Check("consent", name));
+  }
+}
+
+TEST_F(LabelFitTest, OfflineNoticeFitsAndSpeaksTheChosenLanguage) {
+  ASSERT_TRUE(Engine().HasFonts());
+  LaunchToHub();
+  device->reachability = engine::Reachability::NotReachable;
+  for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
+    const std::string name = TolvSDK::MyLanguage::LanguageName(language);
+    Tap("settingBtn");
+    RunFor(1);
+    Tap(ButtonOf(name));
+    Tap("closeSettingBtn");
+    RunFor(1);
+    // The notice comes from the second offline start on.
+    for (int i = 0; i < 2 && !Active("OfflineUi/panel"); ++i) {
+      Tap("minesweeperBtn");
+      RunFor(0.5);
+      Tap("easyBtn");
+      RunFor(1);
+      if (Active("OfflineUi/panel")) break;
+      Tap("backBtn");
+      ASSERT_GT(FramesUntilScene("Home"), 0);
+      Frames(2);
+    }
+    ASSERT_TRUE(Active("OfflineUi/panel")) << name;
+    Expect(Check("offline notice", name));
+    // The kit's title follows the player's choice, not the English device.
+    EXPECT_EQ(KV_Utility::KitText("OfflineTitle"),
+              engine::Localization::Table(KV_Utility::kKitLocalizationTable).Get("OfflineTitle", KV_Utility::KitLanguageName(name)))
+        << name;
+    device->reachability = engine::Reachability::ViaLocalAreaNetwork;
+    TapIfActive("checkBtn");
+    RunFor(4);
+    ASSERT_FALSE(Active("OfflineUi/panel")) << name;
+    device->reachability = engine::Reachability::NotReachable;
+    Tap("backBtn");
+    ASSERT_GT(FramesUntilScene("Home"), 0);
+    Frames(2);
+  }
+}
+
+}  // namespace
