@@ -7,10 +7,11 @@
 
 void BtnSM::Awake() {
   if (!fatherScript) fatherScript = node()->GetComponentInParent<Game6_7>();
-  if (tapButton) {
-    tapButton->onClick.Subscribe([this] { OnClick(); });
-    tapButton->interactable = false;
-  }
+}
+
+void BtnSM::Start() {
+  // Bound here rather than at creation: the template sets the parts after adding this component.
+  if (tapButton) tapButton->onClick.Subscribe([this] { OnClick(); });
 }
 
 void BtnSM::ShowValue(int32_t theValue) {

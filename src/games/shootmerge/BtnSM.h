@@ -31,4 +31,5 @@ class BtnSM : public engine::Component {
 
  protected:
   void Awake() override;
+  void Start() override;
 };

@@ -82,6 +82,7 @@ BtnSM* MakeTile(Node* parent) {
   tile->picture = picture;
   tile->shadow = shadow;
   tile->tapButton = n->AddComponent<engine::Button>();
+  tile->tapButton->interactable = false;  // only while a tool waits for a choice
   return tile;
 }
 
