@@ -69,8 +69,14 @@ bool PaintShootMerge(const Pen& p, std::string_view name, const Rect& r) {
     return true;
   }
   if (name == kShootToolGlow) {
-    const float s = r.minSide();
-    p.RR(r.Inset(s * 0.04f), s * 0.3f, WithAlpha(pal::kGoldLight, 0.9f), s * 0.1f);
+    // A glowing frame only: the button's own face stays readable inside it.
+    const float s = r.minSide(), t = s * 0.09f, blur = s * 0.06f;
+    const Color c = WithAlpha(pal::kGold, 0.9f);
+    const Rect in = r.Inset(s * 0.05f);
+    p.RR({in.x0, in.y1 - t, in.x1, in.y1}, t / 2, c, blur);
+    p.RR({in.x0, in.y0, in.x1, in.y0 + t}, t / 2, c, blur);
+    p.RR({in.x0, in.y0, in.x0 + t, in.y1}, t / 2, c, blur);
+    p.RR({in.x1 - t, in.y0, in.x1, in.y1}, t / 2, c, blur);
     return true;
   }
   return false;

@@ -26,6 +26,7 @@ namespace pal = art::palette;
 // ---- layout (canvas units; the board in its own units, 100 a cell)
 constexpr float kTopBarHeight = 170, kScoreRowHeight = 200, kToolBarHeight = 230, kSideMargin = 24;
 constexpr float kBoardW = 610, kBoardH = 710;  // 6 x 7 cells and a 5-unit rim
+constexpr float kBoardFrame = 15;             // the frame drawn around them
 constexpr float kLauncherH = 150;             // below the board, in board units
 constexpr float kBarButton = 120;
 constexpr float kTileSize = 92;
@@ -141,7 +142,7 @@ Game6_7* AddBoard(Node* canvas, ShootMerge* ui, float scale, float topY) {
   map->localScale = {scale, scale, 1};
   const float boardTop = (kBoardH + kLauncherH) / 2;
   const float boardMid = boardTop - kBoardH / 2;
-  AddImage(map, "BoardBG", sprite::kShootField, {kBoardW + 30, kBoardH + 30}, {0, boardMid, 0});
+  AddImage(map, "BoardBG", sprite::kShootField, {kBoardW + 2 * kBoardFrame, kBoardH + 2 * kBoardFrame}, {0, boardMid, 0});
   auto* board = map->AddComponent<Game6_7>();
   board->canvas = map;
   board->UIcontrolScript = ui;
@@ -234,15 +235,15 @@ void AddDialogs(Node* canvas, ShootMerge* ui) {
   panel = ui->unlockNewNumUI->Find("Panel");
   AddImage(panel, "Ribbon", sprite::kTitleRibbon, {760, 170}, {0, 330, 0});
   ui->unlockNumTipsText = AddLabel(panel, "unlockNumTipsText", "", {600, 110}, {0, 342, 0}, 70, kLight);
-  Node* tile = AddImage(panel, "NumberTile", sprite::ShootTile(0), {230, 230}, {0, 130, 0})->node();
+  Node* tile = AddImage(panel, "NumberTile", sprite::ShootTile(0), {210, 210}, {0, 150, 0})->node();
   ui->unlockNumText = AddLabel(tile, "unlockNumText", "", {200, 150}, {0, 8, 0}, 100, kLight);
-  Node* gift = AddImage(panel, "Gift", sprite::kPanelInner, {420, 110}, {0, -40, 0})->node();
+  Node* gift = AddImage(panel, "Gift", sprite::kPanelInner, {420, 110}, {0, -20, 0})->node();
   AddImage(gift, "Icon", sprite::kDiamond, {80, 80}, {-100, 0, 0});
   ui->getMoneyCountText = AddLabel(gift, "getMoneyCountText", "0", {200, 90}, {40, 0, 0}, 70, kInk);
-  ui->videoClaimMoneyBtn = AddButton(panel, "videoClaimMoneyBtn", sprite::kBtnGreen, {540, 150}, {0, -180, 0});
+  ui->videoClaimMoneyBtn = AddButton(panel, "videoClaimMoneyBtn", sprite::kBtnGreen, {540, 150}, {0, -160, 0});
   AddImage(ui->videoClaimMoneyBtn->node(), "Icon", sprite::kVideo, {84, 84}, {-170, 4, 0});
   AddLabel(ui->videoClaimMoneyBtn->node(), "Text", "x3", {300, 110}, {40, 4, 0}, 66, kLight);
-  ui->claimMoneyBtn = AddButton(panel, "claimMoneyBtn", sprite::kBtnOrange, {420, 120}, {0, -330, 0});
+  ui->claimMoneyBtn = AddButton(panel, "claimMoneyBtn", sprite::kBtnOrange, {420, 120}, {0, -300, 0});
   AddLabel(ui->claimMoneyBtn->node(), "Text", Text("Claim.Button"), {360, 100}, {0, 4, 0}, 52, kLight);
 }
 
@@ -259,17 +260,20 @@ void BuildShootMerge(engine::World& world) {
   const float scoreY = cv.y / 2 - kTopBarHeight - kScoreRowHeight / 2 - 10;
   AddScoreRow(canvas, ui, scoreY);
 
-  // The board fills what is left between the score row and the tools above the banner.
+  // The board fills what is left between the score row and the tools above the banner, and
+  // sits in the middle of it when the screen is taller than the board needs.
   const float bottom = -cv.y / 2 + BannerStrip(cv) + kToolBarHeight;
   const float top = scoreY - kScoreRowHeight / 2;
-  const float scale =
-      std::min((cv.x - 2 * kSideMargin) / (kBoardW + 30), (top - bottom - 10) / (kBoardH + kLauncherH + 15));
+  const float unitsTall = kBoardH + kBoardFrame + kLauncherH;
+  const float scale = std::min((cv.x - 2 * kSideMargin) / (kBoardW + 2 * kBoardFrame), (top - bottom - 20) / unitsTall);
+  const float spare = (top - bottom) - unitsTall * scale;
+  const float boardTop = top - spare / 2 - kBoardFrame * scale;
   const float toolY = -cv.y / 2 + BannerStrip(cv) + kToolBarHeight / 2;
 
   ui->maskBG = AddNode(canvas, "maskBG", cv);
   ui->maskBG->AddComponent<engine::Image>(sprite::kDimMask);
   ui->maskBG->SetActive(false);
-  Game6_7* board = AddBoard(canvas, ui, scale, top - 5);
+  Game6_7* board = AddBoard(canvas, ui, scale, boardTop);
   AddToolBar(canvas, ui, board, toolY);
   // Order: the tools behind the mask, the board (and an open tool) in front of it.
   for (engine::Button* b : {ui->undoBtn, ui->removeBtn, ui->exchangeBtn}) b->node()->SetSiblingIndex(ui->maskBG->GetSiblingIndex());
