@@ -32,8 +32,8 @@ bool PaintShootMerge(const Pen& p, std::string_view name, const Rect& r) {
     p.RR(field, rad * 0.6f, pal::H(0x1B2437));
     p.RR(field.Inset(u, u).Offset(0, -u), rad * 0.6f, pal::H(0x222D45));
     for (int c = 0; c < 6; ++c) {
-      const Rect lane{field.x0 + (5 + 100.f * c + 4) * u, field.y0 + 5 * u, field.x0 + (5 + 100.f * c + 96) * u,
-                      field.y1 - 5 * u};
+      const float left = 5 + 100.f * static_cast<float>(c);
+      const Rect lane{field.x0 + (left + 4) * u, field.y0 + 5 * u, field.x0 + (left + 96) * u, field.y1 - 5 * u};
       p.RR(lane, 16 * u, pal::H(0x2A3653));
     }
     return true;

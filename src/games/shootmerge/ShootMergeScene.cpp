@@ -149,7 +149,7 @@ Game6_7* AddBoard(Node* canvas, ShootMerge* ui, float scale, float topY) {
   for (int c = 0; c < shootmerge::kColumns; ++c) {
     const std::string name = "Line" + std::to_string(c);
     Node* line = AddImage(map, name.c_str(), sprite::kShootAimLine, {100, kBoardH + kLauncherH - 40},
-                          {-250.f + 100.f * c, -20, 0})
+                          {-250.f + 100.f * static_cast<float>(c), -20, 0})
                      ->node();
     board->Lines[static_cast<size_t>(c)] = line;
   }
