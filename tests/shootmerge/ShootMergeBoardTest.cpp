@@ -164,6 +164,14 @@ TEST(ShootMergeBoardTest, TheLastCellWithoutEqualNeighbourEndsTheGameAfterSixTen
   EXPECT_FALSE(b.play.Shoot(0));
 }
 
+TEST(ShootMergeBoardTest, AFullBoardFromTheSaveEndsAtOnce) {
+  std::string full = kFullButOne;
+  full.replace(full.rfind('.'), 1, "2");
+  Board b(full);
+  EXPECT_EQ(b.rec.gameOvers, 1);
+  EXPECT_EQ(b.play.launcherId, 0);
+}
+
 TEST(ShootMergeBoardTest, TheLastCellWithAnEqualNeighbourPlaysOn) {
   std::string board = kFullButOne;
   board.replace(board.rfind("512 ."), 3, "64");

@@ -165,7 +165,9 @@ void BoardPlay::NewGame() {
 
 void BoardPlay::ProduceOne() {
   Cell at;
-  if (TileOf(theOldBtn, &at) && !CheckAround(grid, at).any() && grid.RowFull(kBottomRow)) {
+  const bool lastHasNoPair = TileOf(theOldBtn, &at) ? !CheckAround(grid, at).any() : grid.RowFull(kBottomRow);
+  // A full board restored from the save has no last shot to test, and no shot can be taken.
+  if (lastHasNoPair && grid.RowFull(kBottomRow)) {
     Schedule(kDieDelayMs, {.kind = Kind::GameDie});
     return;
   }
