@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/AppHost.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 
 namespace {
 
@@ -13,10 +13,10 @@ void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
   app::BindNativeAssets();
   for (auto _ : state) {
     auto host = std::make_unique<app::AppHost>();
-    host->SetAudio(std::make_unique<engine::RecordingAudio>(&host->world()));
-    host->SetHaptics(std::make_unique<engine::RecordingHaptics>());
-    host->SetDevice(std::make_unique<engine::FakeDevice>());
-    host->SetHttp(std::make_unique<engine::FakeHttp>());
+    host->SetAudio(std::make_unique<backends::headless::RecordingAudio>(&host->world()));
+    host->SetHaptics(std::make_unique<backends::headless::RecordingHaptics>());
+    host->SetDevice(std::make_unique<backends::headless::FakeDevice>());
+    host->SetHttp(std::make_unique<backends::headless::FakeHttp>());
     host->setup().temporaryDataDir = true;
     bool ok = host->Launch();
     benchmark::DoNotOptimize(ok);

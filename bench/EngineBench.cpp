@@ -25,7 +25,7 @@ void BM_FrameBusyScene(benchmark::State& state) {
   std::vector<Node*> nodes;
   for (int i = 0; i < 2000; ++i) {
     Node* parent = nodes.empty() || i % 20 == 0 ? canvas : nodes[static_cast<size_t>(i - i % 20)];
-    Node* n = parent->CreateChild("n" + std::to_string(i));
+    Node* n = parent->CreateChild(std::string("n").append(std::to_string(i)));
     n->size = {40, 40};
     n->localPosition = {static_cast<float>(i % 20) * 45.f - 450, static_cast<float>(i / 20) * 18.f - 900, 0};
     if (i % 2) n->AddComponent<Image>("cell");

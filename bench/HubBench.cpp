@@ -9,7 +9,7 @@
 #include "core/Keys.h"
 #include "core/Tolv.h"
 #include "engine/Assets.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Localization.h"
 #include "engine/Store.h"
 #include "engine/World.h"
@@ -22,8 +22,8 @@ constexpr float kDt = 1.0f / 60;
 // A world with the platform doubles and in-memory stores; consent given, so that the privacy
 // dialog does not hold the loading screen.
 struct Rig {
-  engine::RecordingAudio audio;
-  engine::FakeDevice device;
+  backends::headless::RecordingAudio audio;
+  backends::headless::FakeDevice device;
   std::unique_ptr<engine::IPrefsStore> prefs = engine::MakeMemoryPrefsStore();
   std::unique_ptr<engine::ISaveFileStore> save = engine::MakeMemorySaveFileStore();
   std::unique_ptr<engine::World> world;
@@ -46,6 +46,7 @@ struct Rig {
 
 void Setup() {
   app::BindNativeAssets();
+  app::ChooseAdNetwork();
   engine::Assets::SetClipProvider([](std::string_view name) { return art::Sounds::Get(name); });
   hub::RegisterHubScenes();
   app::RegisterAllScenes();

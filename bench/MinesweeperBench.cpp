@@ -33,7 +33,7 @@ struct BenchStores {
     if (sqlite) {
       std::string pattern = (fs::temp_directory_path() / "pp-mines-bench-XXXXXX").string();
       if (mkdtemp(pattern.data())) dir = pattern;
-      auto opened = engine::native::SqliteDatabase::Open(dir.string());
+      auto opened = backends::native::SqliteDatabase::Open(dir.string());
       prefs = std::move(opened.prefs);
       save = std::move(opened.saveFile);
     } else {

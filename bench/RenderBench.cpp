@@ -61,7 +61,7 @@ struct Target {
 
 void RenderFrames(benchmark::State& state, engine::World& w) {
   Target t;
-  engine::sdl::Renderer r(t.r);
+  backends::sdl::Renderer r(t.r);
   auto list = w.CollectDrawList();
   r.Render(list);  // warm the caches: a static screen is the steady state
   for (auto _ : state) {
@@ -95,7 +95,7 @@ void BM_FirstFrameMinesweeper480(benchmark::State& state) {
   auto list = w.CollectDrawList();
   Target t;
   for (auto _ : state) {
-    engine::sdl::Renderer r(t.r);
+    backends::sdl::Renderer r(t.r);
     r.Render(list);
   }
 }
@@ -108,7 +108,7 @@ void BM_IdleFrameMinesweeper480(benchmark::State& state) {
   uint64_t h = 0;
   for (auto _ : state) {
     w.Step(1 / 20.f);
-    h ^= engine::sdl::HashDrawList(w.CollectDrawList());
+    h ^= backends::sdl::HashDrawList(w.CollectDrawList());
   }
   benchmark::DoNotOptimize(h);
 }
@@ -119,8 +119,8 @@ void TimerTicks(benchmark::State& state, bool partial) {
   engine::World w;
   engine::Label* timer = BuildMines(w);
   Target t;
-  engine::sdl::Renderer r(t.r);
-  engine::sdl::FramePainter painter(r);
+  backends::sdl::Renderer r(t.r);
+  backends::sdl::FramePainter painter(r);
   painter.Paint(w.CollectDrawList());
   int second = 0;
   for (auto _ : state) {

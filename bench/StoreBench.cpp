@@ -28,7 +28,7 @@ struct BenchDir {
 // an occasional WAL checkpoint inflates the mean.
 void BM_PrefsDurableIntWrite(benchmark::State& state) {
   BenchDir dir;
-  auto opened = engine::native::SqliteDatabase::Open(dir.path.string());
+  auto opened = backends::native::SqliteDatabase::Open(dir.path.string());
   if (!opened.persistent) {
     state.SkipWithError("no database");
     return;
@@ -51,7 +51,7 @@ BENCHMARK(BM_PrefsDurableIntWrite)->Unit(benchmark::kMicrosecond);
 
 void BM_PrefsCachedIntRead(benchmark::State& state) {
   BenchDir dir;
-  auto opened = engine::native::SqliteDatabase::Open(dir.path.string());
+  auto opened = backends::native::SqliteDatabase::Open(dir.path.string());
   // A realistic population, so the lookup is not into a one-entry map.
   for (int i = 0; i < 200; ++i) opened.prefs->SetInt("game.level." + std::to_string(i), i);
   opened.prefs->SetInt("bench.moves", 42);

@@ -1,22 +1,46 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test and
-# scenario, then checks that the portable libraries still compile for the web.
+# Builds and runs every test and scenario twice (with AddressSanitizer and UndefinedBehaviorSanitizer,
+# then as a plain Debug build), builds Release so its warnings show, checks that an installed copy
+# starts, then checks that the portable libraries still compile for the web. The project's own
+# code builds with warnings as errors here. PP_JOBS sets the build and test parallelism.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
-jobs=$(nproc)
-if [ ! -f build-test/CMakeCache.txt ]; then
-  cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DPP_SANITIZE=ON > /dev/null
-fi
-cmake --build build-test -j"$jobs"
+jobs=${PP_JOBS:-$(nproc)}
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-test && ctest --output-on-failure -j"$jobs")
+
+configure() {  # folder, then CMake options
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DPP_WERROR=ON "$@" > /dev/null
+}
+
+configure build-test -DCMAKE_BUILD_TYPE=Debug -DPP_SANITIZE=ON
+cmake --build build-test -j"$jobs"
+(
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  cd build-test && ctest --output-on-failure -j"$jobs"
+)
+
+configure build-debug -DCMAKE_BUILD_TYPE=Debug -DPP_SANITIZE=OFF -DPP_BENCH=OFF
+cmake --build build-debug -j"$jobs"
+(cd build-debug && ctest --output-on-failure -j"$jobs")
+
+configure build-release -DCMAKE_BUILD_TYPE=Release -DPP_TESTS=OFF
+cmake --build build-release -j"$jobs"
+
+# An installed copy finds its assets in the prefix and starts.
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install build-release --prefix "$prefix" > /dev/null
+for f in bin/pocket-puzzles share/pocket-puzzles/assets/Localization.csv share/pocket-puzzles/assets/config.json; do
+  [ -f "$prefix/$f" ] || { echo "install: $f is missing" >&2; exit 1; }
+done
+"$prefix/bin/pocket-puzzles" --headless --script tests/install/installed_start.txt
+echo "install: an installed copy starts headless"
 
 # Web guard: nothing unportable in the engine, the art and the game code.
 export NODE_PATH=/usr/share/nodejs
-if [ ! -f build-web/CMakeCache.txt ]; then
-  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DPP_WEB_GUARD=ON > /dev/null
-fi
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DPP_WEB_GUARD=ON -DPP_WERROR=ON > /dev/null
 cmake --build build-web -j"$jobs"
 echo "web guard: the engine, art and game libraries compile with emcc"

@@ -8,15 +8,26 @@
 #include "backends/native/AnalyticsLog.h"
 #include "backends/native/SqliteStore.h"
 #include "art/Sounds.h"
+#include "art/SpriteNames.h"
+#include "backends/testads/TestAdNetwork.h"
 #include "engine/Assets.h"
 #include "services/GameConfig.h"
+#include "services/KV_Ads.h"
 #include "engine/Log.h"
 
 namespace app {
 
 namespace fs = std::filesystem;
 
-AppHost::AppHost() : world_(std::make_unique<engine::World>()) {}
+void ChooseAdNetwork() {
+  KV_Ads::makeNetwork = [](engine::World& world) -> std::unique_ptr<engine::ads::IAdNetwork> {
+    namespace s = art::sprite;
+    return std::make_unique<testads::TestAdNetwork>(
+        world, testads::TestAdLook{s::kWhite, s::kPanel, s::kBtnGreen, s::kClose, s::kBannerStrip, s::kVideo});
+  };
+}
+
+AppHost::AppHost() : world_(std::make_unique<engine::World>()) { ChooseAdNetwork(); }
 
 AppHost::~AppHost() {
   // The scene goes first: its components may still talk to the stores and the platform.
@@ -61,15 +72,15 @@ void AppHost::OpenStores() {
       removeDataDir_ = true;
     }
   }
-  if (dir.empty()) dir = engine::native::DefaultDataDir();
+  if (dir.empty()) dir = backends::native::DefaultDataDir();
   dataDirUsed_ = dir;
-  auto opened = engine::native::SqliteDatabase::Open(dir);
+  auto opened = backends::native::SqliteDatabase::Open(dir);
   prefs_ = std::move(opened.prefs);
   saveFile_ = std::move(opened.saveFile);
   persistent_ = opened.persistent;
   engine::PlayerPrefs::Bind(prefs_.get());
   engine::SaveFile::Bind(saveFile_.get());
-  analytics_ = std::make_unique<engine::native::AnalyticsLog>(persistent_ ? dataDirUsed_ : "");
+  analytics_ = std::make_unique<backends::native::AnalyticsLog>(persistent_ ? dataDirUsed_ : "");
   if (persistent_) OpenLogFile();
   world_->onSceneLoaded = [this](const std::string&) { prefs_->Maintain(); };
 }
@@ -116,22 +127,25 @@ void AppHost::LoadSettings() {
     engine::Log::Error("Settings file '" + setup_.configPath + "' not used: " + (in ? error : "cannot be read"));
 }
 
-void BindNativeAssets() {
+fs::path FindAssetsFolder(const char* envPath, const fs::path& exe, const fs::path& sourceTreeAssets) {
   std::vector<fs::path> roots;
-  if (const char* env = std::getenv("PP_ASSETS")) roots.emplace_back(env);
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
+  if (envPath) roots.emplace_back(envPath);
+  if (!exe.empty()) {
     roots.push_back(exe.parent_path() / "assets");
     roots.push_back(exe.parent_path() / "../share/pocket-puzzles/assets");
   }
-  roots.emplace_back(PP_ASSETS_DIR);
-  fs::path found;
+  roots.push_back(sourceTreeAssets);
+  std::error_code ec;
   for (auto& r : roots)
-    if (fs::is_directory(r, ec)) {
-      found = r;
-      break;
-    }
+    if (fs::is_directory(r, ec)) return r;
+  return {};
+}
+
+void BindNativeAssets() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe.clear();
+  const fs::path found = FindAssetsFolder(std::getenv("PP_ASSETS"), exe, PP_ASSETS_DIR);
   if (found.empty()) engine::Log::Error("No assets folder found; set PP_ASSETS to the game's assets folder");
   engine::Assets::SetTextReader([found](std::string_view rel) -> std::optional<std::string> {
     if (found.empty()) return std::nullopt;

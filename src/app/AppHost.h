@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,7 +9,9 @@
 #include "engine/Store.h"
 #include "engine/World.h"
 
-namespace engine::native {
+namespace backends::native {
+
+using namespace engine;
 class AnalyticsLog;
 }
 
@@ -59,7 +62,7 @@ class AppHost {
   std::unique_ptr<engine::IHttp> http_;
   std::unique_ptr<engine::IPrefsStore> prefs_;
   std::unique_ptr<engine::ISaveFileStore> saveFile_;
-  std::unique_ptr<engine::native::AnalyticsLog> analytics_;
+  std::unique_ptr<backends::native::AnalyticsLog> analytics_;
   Setup setup_;
   std::string dataDirUsed_;
   bool persistent_ = false;
@@ -68,11 +71,17 @@ class AppHost {
   bool removeDataDir_ = false;
 };
 
+// The ad network the services' adapter uses: the stand-in test network on every platform for now.
+void ChooseAdNetwork();
 // Every scene of the game, registered once per process.
 void RegisterAllScenes();
 // The scene shown at launch when nothing else is asked for.
 const char* DefaultStartScene();
-// Binds the asset reader to the assets folder found next to the program or in the source tree.
+// Binds the asset reader to the folder FindAssetsFolder finds.
 void BindNativeAssets();
+// The assets folder: $PP_ASSETS, else "assets" next to the executable, else the install
+// prefix's share/pocket-puzzles/assets, else the source tree's (a build tree). Empty if none.
+std::filesystem::path FindAssetsFolder(const char* envPath, const std::filesystem::path& exe,
+                                       const std::filesystem::path& sourceTreeAssets);
 
 }  // namespace app

@@ -13,14 +13,14 @@ namespace app {
 int RunDesktop(const Options& opt) {
   AppHost host;
   auto& world = host.world();
-  auto audio = std::make_unique<engine::sdl::Audio>();
-  engine::sdl::Audio* sound = audio.get();
+  auto audio = std::make_unique<backends::sdl::Audio>();
+  backends::sdl::Audio* sound = audio.get();
   host.SetAudio(std::move(audio));
-  auto device = std::make_unique<engine::sdl::DesktopDevice>(&world);
+  auto device = std::make_unique<backends::sdl::DesktopDevice>(&world);
   if (!opt.lang.empty()) device->SetLanguage(opt.lang);
   device->SetOffline(opt.offline);
   host.SetDevice(std::move(device));
-  host.SetHaptics(std::make_unique<engine::sdl::DesktopHaptics>());
+  host.SetHaptics(std::make_unique<backends::sdl::DesktopHaptics>());
   host.setup().dataDir = opt.dataDir;
   host.setup().configPath = opt.configPath;
   host.setup().startScene = opt.scene;
@@ -30,14 +30,14 @@ int RunDesktop(const Options& opt) {
   world.SetScreenSize(opt.width, opt.height);
   world.UseSystemClock(true);
   if (!host.Launch()) return 2;
-  engine::sdl::WindowOptions w;
+  backends::sdl::WindowOptions w;
   w.width = opt.width;
   w.height = opt.height;
   w.softwareRenderer = !opt.gpu;
   w.onFocus = [](bool focused) { KV_Ads::NotifyApplicationFocus(focused); };
   // Nothing audible for a second: the sound device closes and its thread stops waking.
   w.afterFrame = [sound](double now) { sound->Maintain(now); };
-  return engine::sdl::RunWindow(world, w);
+  return backends::sdl::RunWindow(world, w);
 }
 
 }  // namespace app

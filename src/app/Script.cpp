@@ -10,8 +10,8 @@
 #include "app/AppHost.h"
 #include "app/GameBoards.h"
 #include "app/TreeDump.h"
-#include "backends/headless/Screenshot.h"
-#include "engine/Doubles.h"
+#include "backends/sdl/Screenshot.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Log.h"
 #include "engine/Presentation.h"
 #include "engine/Random.h"
@@ -163,15 +163,15 @@ class Runner {
     GameConfig::ResetToDefaults();
     host_ = std::make_unique<AppHost>();
     auto& w = host_->world();
-    auto device = std::make_unique<engine::FakeDevice>();
+    auto device = std::make_unique<backends::headless::FakeDevice>();
     device_ = device.get();
     device_->language = language_;
     device_->reachability = online_ ? engine::Reachability::ViaLocalAreaNetwork : engine::Reachability::NotReachable;
     device_->appVersion = PP_VERSION;
-    auto http = std::make_unique<engine::FakeHttp>();
+    auto http = std::make_unique<backends::headless::FakeHttp>();
     http->offline = true;  // no network in headless play
-    host_->SetAudio(std::make_unique<engine::RecordingAudio>(&w));
-    host_->SetHaptics(std::make_unique<engine::RecordingHaptics>());
+    host_->SetAudio(std::make_unique<backends::headless::RecordingAudio>(&w));
+    host_->SetHaptics(std::make_unique<backends::headless::RecordingHaptics>());
     host_->SetDevice(std::move(device));
     host_->SetHttp(std::move(http));
     host_->setup().dataDir = dataDir_;
@@ -380,7 +380,7 @@ class Runner {
       DumpTree(w, n, out_);
     } else if (cmd == "screenshot") {
       std::string e;
-      if (!engine::headless::SaveScreenshotPng(w, a[1], &e)) return Error("screenshot " + a[1] + ": " + e);
+      if (!backends::sdl::SaveScreenshotPng(w, a[1], &e)) return Error("screenshot " + a[1] + ": " + e);
     }
     return 0;
   }
@@ -414,7 +414,7 @@ class Runner {
   std::string language_, dataDir_, tempDir_;
   bool online_ = true, adsFill_ = true;
   engine::DateTime clock_;
-  engine::FakeDevice* device_ = nullptr;
+  backends::headless::FakeDevice* device_ = nullptr;
   int line_ = 0;
   bool preferencesTouched_ = false;
 };

@@ -1,7 +1,6 @@
 #include "core/HomeLoading.h"
 
 #include "engine/World.h"
-#include "services/GameConfig.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySound.h"
 
@@ -18,7 +17,7 @@ void HomeLoading::Awake() {
 }
 
 void HomeLoading::Start() {
-  if (cnObj) cnObj->SetActive(GameConfig::IsCnVersion());
+  if (cnObj) cnObj->SetActive(isCnVersion);
   if (agePanel) agePanel->SetActive(false);
   StartCoroutine(LoadNormalScene(kHomeScene, 0));
 }

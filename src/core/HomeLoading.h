@@ -16,6 +16,7 @@ class HomeLoading : public engine::Component {
   engine::Slider* loadingBar = nullptr;
   engine::Label* loadingProgress = nullptr;
   engine::Node* cnObj = nullptr;
+  bool isCnVersion = false;  // the build's setting, given by the scene's builder
   engine::Button* ageBtn = nullptr;
   engine::Node* agePanel = nullptr;
   engine::Button* closeAgePanelBtn = nullptr;

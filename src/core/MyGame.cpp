@@ -7,12 +7,12 @@
 #include "art/SpriteNames.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
+#include "core/RewardedVideo.h"
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
 #include "engine/Localization.h"
 #include "engine/Store.h"
 #include "engine/Tween.h"
-#include "services/KV_AdServices.h"
 #include "ui/MyAniUtility.h"
 
 namespace {
@@ -92,7 +92,7 @@ void MyGame::BuildUi() {
   videoAddDiamondBtn = video->AddComponent<engine::Button>();
   AddNode(*video, "videoIcon", {90, 90}, {-210, 0, 0})->AddComponent<engine::Image>(art::sprite::kVideo);
   AddNode(*video, "diamondIcon", {80, 80}, {-100, 0, 0})->AddComponent<engine::Image>(art::sprite::kDiamond);
-  AddLabel(*video, "amountText", "+" + std::to_string(kShopVideoDiamonds), {180, 100}, {20, 0, 0}, 60, Color::White())
+  AddLabel(*video, "amountText", std::string("+").append(std::to_string(kShopVideoDiamonds)), {180, 100}, {20, 0, 0}, 60, Color::White())
       ->bold = true;
   AddLabel(*video, "freeText", Text("Shop.Free"), {160, 90}, {200, 0, 0}, 46, Color::White());
   AddLabel(*shopPanel, "tipsText", Text("Shop.VideoTips"), {780, 90}, {0, -300, 0}, 40, Color::Hex(0x555555));
@@ -134,17 +134,17 @@ void MyGame::Awake() {
   if (!shopUI) BuildUi();
   BtnListen();
   // Listens for the whole run: it grants only its own placement.
-  completedToken_ = KV_AdServices::rwdAdCompletedEvent.Subscribe([this] { OnRewardVideoCompleted(); });
+  completedToken_ = RewardedVideo::completedEvent.Subscribe([this] { OnRewardVideoCompleted(); });
 }
 
 void MyGame::OnDestroy() {
-  if (completedToken_) KV_AdServices::rwdAdCompletedEvent.Unsubscribe(completedToken_);
+  if (completedToken_) RewardedVideo::completedEvent.Unsubscribe(completedToken_);
   completedToken_ = 0;
   if (registered_ && Instance == this) Instance = nullptr;
 }
 
 MyGame::~MyGame() {
-  if (completedToken_) KV_AdServices::rwdAdCompletedEvent.Unsubscribe(completedToken_);
+  if (completedToken_) RewardedVideo::completedEvent.Unsubscribe(completedToken_);
   if (registered_ && Instance == this) Instance = nullptr;
 }
 
@@ -155,7 +155,7 @@ void MyGame::BtnListen() {
 }
 
 void MyGame::ShowShopUI() {
-  if (KV_AdServices::instance) KV_AdServices::instance->HideHomBnrAd();
+  RewardedVideo::HideHomBnr();
   // The language may have changed since the panel was built.
   SetText(shopUI, "panel/titleText", "Shop.Title");
   SetText(shopUI, "panel/videoAddDiamondBtn/freeText", "Shop.Free");
@@ -171,8 +171,8 @@ void MyGame::ShowShopUI() {
 void MyGame::OnClickVideoAddDiamondBtn() {
   SoundManager::PlayBtnSound();
   GameData::RwdPlacement = GameData::AdPlacement::RwdGet100Diamond;
-  if (KV_AdServices::HasRwdAdSafe()) {
-    KV_AdServices::ShowRwdAdSafe();
+  if (RewardedVideo::Has()) {
+    RewardedVideo::Show();
   } else {
     SoundManager::PlayWarningSound();
     ShowRewardVideoNotReadyUI();
@@ -182,7 +182,7 @@ void MyGame::OnClickVideoAddDiamondBtn() {
 void MyGame::OnClickCloseShopBtn() {
   SoundManager::PlayBtnSound();
   if (shopUI) shopUI->SetActive(false);
-  if (KV_AdServices::instance) KV_AdServices::instance->ShowHomBnrAd(false);
+  RewardedVideo::ShowHomBnr(false);
 }
 
 void MyGame::ShowRewardVideoNotReadyUI() {

@@ -1,29 +1,29 @@
 #include "core/RewardedClaim.h"
+#include "core/RewardedVideo.h"
 
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
-#include "services/KV_AdServices.h"
 
 namespace RewardedClaim {
 
 bool Offer(GameData::AdPlacement placement, bool warnWhenNotReady) {
   GameData::RwdPlacement = placement;
-  if (!KV_AdServices::HasRwdAdSafe()) {
+  if (!RewardedVideo::Has()) {
     if (warnWhenNotReady) SoundManager::PlayWarningSound();
     MyGame::ShowRewardVideoNotReady();
     return false;
   }
-  KV_AdServices::ShowRwdAdSafe();
+  RewardedVideo::Show();
   return true;
 }
 
 void Listener::Subscribe(std::function<void()> onCompleted) {
   Unsubscribe();
-  token_ = KV_AdServices::rwdAdCompletedEvent.Subscribe(std::move(onCompleted));
+  token_ = RewardedVideo::completedEvent.Subscribe(std::move(onCompleted));
 }
 
 void Listener::Unsubscribe() {
-  if (token_) KV_AdServices::rwdAdCompletedEvent.Unsubscribe(token_);
+  if (token_) RewardedVideo::completedEvent.Unsubscribe(token_);
   token_ = 0;
 }
 

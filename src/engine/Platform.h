@@ -12,7 +12,7 @@ struct AudioClip {
   std::string name;
   int sampleRate = 44100;
   std::vector<int16_t> samples;
-  float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.f; }
+  float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.f; }
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 

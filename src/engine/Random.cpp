@@ -22,7 +22,7 @@ int Random::Range(int lo, int hi) {
   return static_cast<int>(lo + static_cast<int64_t>(v % span));
 }
 
-float Random::Value() { return static_cast<float>((Gen()() >> 11) * (1.0 / 9007199254740991.0)); }
+float Random::Value() { return static_cast<float>(static_cast<double>(Gen()() >> 11) * (1.0 / 9007199254740991.0)); }
 
 float Random::Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
 

@@ -114,6 +114,7 @@ void BuildLoadingScene(engine::World& world) {
   content->localScale = {fit, fit, 1};
 
   auto* loading = root->AddComponent<HomeLoading>();
+  loading->isCnVersion = GameConfig::IsCnVersion();
   hub_ui::Picture(content, "Logo", sprite::kLoadingLogo, {0, 260}, {760, 640});
 
   hub_ui::Text(content, "Tips", {0, -420}, {800, 80}, 46, pal::kTextLight, "Loading.Loading");

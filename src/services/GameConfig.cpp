@@ -337,7 +337,7 @@ class Applier {
   void Stage(std::function<void()> fn) { staged_.push_back(std::move(fn)); }
   // Names the key and the expected kind only: the value may be a secret.
   void Wrong(std::string_view key, std::string_view expected) {
-    if (ok_) error_ = "\"" + std::string(key) + "\" must be " + std::string(expected);
+    if (ok_) error_ = std::string("\"").append(key).append("\" must be ").append(expected);
     ok_ = false;
   }
   std::string& error_;

@@ -6,6 +6,7 @@
 void KV_AdServices::Awake() {
   if (!instance) {
     instance = this;
+    RewardedVideo::source = this;
     node()->DontDestroyOnLoad();
   } else if (instance != this) {
     // A second services object (a scene that carries one again): the first one serves.
@@ -25,13 +26,19 @@ void KV_AdServices::Awake() {
 void KV_AdServices::OnDestroy() {
   if (completedToken_) rwdAdCompletedEvent.Unsubscribe(completedToken_);
   completedToken_ = 0;
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    instance = nullptr;
+    RewardedVideo::source = nullptr;
+  }
   ads = nullptr;
 }
 
 KV_AdServices::~KV_AdServices() {
   if (completedToken_) rwdAdCompletedEvent.Unsubscribe(completedToken_);
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    instance = nullptr;
+    RewardedVideo::source = nullptr;
+  }
 }
 
 void KV_AdServices::RegisterAdapter(IAdAdapter* adapter) { ads = adapter; }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/RewardedVideo.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/World.h"
@@ -27,7 +28,7 @@ class IAdAdapter {
 
 // The single advertising entry point of the screens. Lives on the long-lived services object;
 // the first instance registers itself in `instance`, later copies destroy their object.
-class KV_AdServices : public engine::Component {
+class KV_AdServices : public engine::Component, public IRewardedVideoSource {
  public:
   enum class AdPlacement : int32_t { TopLeft = 0, TopMiddle = 1, BottomLeft = 2, BottomMiddle = 3 };
   enum class BnrAdType : int32_t { NotShowAfterClosed = 0, ShowAfterCodeTime = 1, ShowAfterNewRequest = 2 };
@@ -47,20 +48,20 @@ class KV_AdServices : public engine::Component {
   bool hasInitAdsSDK = false;   // written by the adapter only
   // Raised by the adapter once per rewarded video whose reward was earned. Static so that
   // screens can subscribe whether or not the services object exists yet.
-  static inline engine::Event<> rwdAdCompletedEvent;
+  static inline engine::Event<>& rwdAdCompletedEvent = RewardedVideo::completedEvent;
   // Raised by the adapter when a rewarded video closes, earned or not.
   static inline engine::Event<> rwdAdClosedEvent;
   IAdAdapter* ads = nullptr;  // the adapter on the same object; null until it registers
 
   // ---- operations (main thread, on the registered instance)
   void InitSDK();
-  void ShowHomBnrAd(bool isNewRequest);
-  void HideHomBnrAd();
+  void ShowHomBnrAd(bool isNewRequest) override;
+  void HideHomBnrAd() override;
   void ShowGamBnrAd(bool isNewRequest);
   void HideGamBnrAd();
   void ShowIntAd();
-  bool HasRwdAd();
-  void ShowRwdAd();
+  bool HasRwdAd() override;
+  void ShowRwdAd() override;
   void MsgCheckRequestAds();
 
   // ---- adapter boundary

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "art/SpriteNames.h"
 #include "core/GameData.h"
 #include "engine/Messages.h"
 #include "engine/Store.h"
 #include "engine/World.h"
-#include "engine/ads/TestAdNetwork.h"
+#include "engine/Log.h"
 #include "services/GameConfig.h"
 #include "services/KV_GameAnalytics.h"
 #include "services/KV_PrivacyServices.h"
@@ -32,11 +31,6 @@ constexpr const char* kOpnPlacement = "opn_default";
 
 const char* RwdPlacementName() { return GameData::AdPlacementName(GameData::RwdPlacement); }
 
-engine::ads::TestAdLook SkinLook() {
-  namespace s = art::sprite;
-  return {s::kWhite, s::kPanel, s::kBtnGreen, s::kClose, s::kBannerStrip, s::kVideo};
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -55,7 +49,8 @@ bool KV_Ads::FullScreenAdShowing() { return instance && instance->network && ins
 void KV_Ads::Awake() {
   if (instance && instance != this) return;  // a later copy stays silent; its object goes away
   instance = this;
-  if (!network) network = std::make_unique<engine::ads::TestAdNetwork>(world(), SkinLook());
+  if (!network && makeNetwork) network = makeNetwork(world());
+  if (!network) engine::Log::Error("KV_Ads: no ad network was chosen");
   initToken_ = engine::Messages::Register(KV_AdServices::kMsgInitSDK, [this] { MsgInitSDK(); });
   if (KV_AdServices* f = Facade(); f && f->node() == node()) f->RegisterAdapter(this);
 }

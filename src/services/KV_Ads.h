@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,8 +19,12 @@ class KV_Ads : public engine::Component, public IAdAdapter, public engine::ads::
   // The adapter the app's focus events reach (the first copy).
   static inline KV_Ads* instance = nullptr;
 
+  // Makes the SDK of each new adapter; the app chooses it (the services never pick a backend).
+  using NetworkFactory = std::function<std::unique_ptr<engine::ads::IAdNetwork>(engine::World&)>;
+  static inline NetworkFactory makeNetwork;
+
   // Adds the adapter to the services object (inside its build, before it awakes). A network
-  // set on the returned component before it awakes is used instead of the test network.
+  // set on the returned component before it awakes is used instead of makeNetwork's.
   static KV_Ads* AddTo(engine::Node& services);
   // The desktop window's (or page's) focus; does nothing without an adapter.
   static void NotifyApplicationFocus(bool hasFocus);
@@ -55,7 +60,7 @@ class KV_Ads : public engine::Component, public IAdAdapter, public engine::ads::
   // whose two attempts both failed.
   bool intAdIsLoading = false;
 
-  // The SDK; the test network unless one was set before Awake.
+  // The SDK: makeNetwork's unless one was set before Awake.
   std::unique_ptr<engine::ads::IAdNetwork> network;
 
   // Rewarded and interstitial retry once, 5 s after a failure; the first interstitial load

@@ -6,7 +6,7 @@
 #include "../services/ServicesFixture.h"
 #include "core/Keys.h"
 #include "engine/Presentation.h"
-#include "engine/ads/TestAdNetwork.h"
+#include "backends/testads/TestAdNetwork.h"
 #include "engine/analytics/Analytics.h"
 #include "services/KV_Ads.h"
 #include "services/KV_GameAnalytics.h"
@@ -44,7 +44,7 @@ class AdsFixture : public ServicesFixture {
     });
     facade = KV_AdServices::instance;
     ads = KV_Ads::instance;
-    net = static_cast<engine::ads::TestAdNetwork*>(ads->network.get());
+    net = static_cast<testads::TestAdNetwork*>(ads->network.get());
   }
   void Consent() { engine::PlayerPrefs::SetInt(Keys::PassPrivacy, 1); }
   // Consent given, the SDK asked to start and started.
@@ -89,6 +89,6 @@ class AdsFixture : public ServicesFixture {
   engine::Node* services = nullptr;
   KV_AdServices* facade = nullptr;
   KV_Ads* ads = nullptr;
-  engine::ads::TestAdNetwork* net = nullptr;
+  testads::TestAdNetwork* net = nullptr;
   std::vector<std::string> analytics;
 };

@@ -11,10 +11,10 @@
 #include "app/Script.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Presentation.h"
 #include "engine/Store.h"
-#include "engine/ads/TestAdNetwork.h"
+#include "backends/testads/TestAdNetwork.h"
 #include "services/GameConfig.h"
 #include "services/KV_Ads.h"
 
@@ -61,7 +61,7 @@ struct Launch {
         R"({"IntAdRate": 30, "adIds": {"appId": "a6650f1c2b3d4e", "appKey": "0123456789abcdef0123456789abcdef",
             "opnPlacementId": "opn", "homBnrPlacementId": "hom", "gamBnrPlacementId": "gam",
             "rwdPlacementId": "rwd", "intPlacementId": "int"}})"));
-    host.SetDevice(std::make_unique<engine::FakeDevice>());
+    host.SetDevice(std::make_unique<backends::headless::FakeDevice>());
     host.setup().dataDir = dir;
     host.world().SetClockStart(start);
     host.OpenStores();
@@ -71,8 +71,8 @@ struct Launch {
   void Run(double seconds) {
     for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) host.world().Step(1.f / 60);
   }
-  engine::ads::TestAdNetwork* Network() const {
-    return KV_Ads::instance ? static_cast<engine::ads::TestAdNetwork*>(KV_Ads::instance->network.get()) : nullptr;
+  testads::TestAdNetwork* Network() const {
+    return KV_Ads::instance ? static_cast<testads::TestAdNetwork*>(KV_Ads::instance->network.get()) : nullptr;
   }
   app::AppHost host;
 };

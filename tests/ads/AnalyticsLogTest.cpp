@@ -32,7 +32,7 @@ TEST(AnalyticsTest, EventsAreAppendedToTheDataFolderOnlyOnceStarted) {
   const fs::path dir = tmpl;
   Analytics::Reset();
   {
-    engine::native::AnalyticsLog log(dir.string());
+    backends::native::AnalyticsLog log(dir.string());
     Analytics::NewAdEvent(AdAction::Show, AdType::Banner, "top_on", "hom_bnr");  // before the start: dropped
     Analytics::Initialize();
     Analytics::NewAdEvent(AdAction::Show, AdType::Interstitial, "top_on", "int_default");
@@ -40,10 +40,10 @@ TEST(AnalyticsTest, EventsAreAppendedToTheDataFolderOnlyOnceStarted) {
   }
   Analytics::NewAdEvent(AdAction::Show, AdType::AppOpen, "top_on", "opn_default");  // unbound: goes nowhere
   {
-    engine::native::AnalyticsLog again(dir.string());  // a later launch appends
+    backends::native::AnalyticsLog again(dir.string());  // a later launch appends
     Analytics::NewAdEvent(AdAction::Show, AdType::AppOpen, "top_on", "opn_default");
   }
-  std::ifstream in(dir / engine::native::AnalyticsLog::kFileName);
+  std::ifstream in(dir / backends::native::AnalyticsLog::kFileName);
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 3u);
@@ -55,7 +55,7 @@ TEST(AnalyticsTest, EventsAreAppendedToTheDataFolderOnlyOnceStarted) {
   const fs::path blocked = dir / "file-not-folder";
   std::ofstream(blocked) << "x";
   {
-    engine::native::AnalyticsLog bad((blocked / "sub").string());
+    backends::native::AnalyticsLog bad((blocked / "sub").string());
     Analytics::NewAdEvent(AdAction::Show, AdType::Banner, "top_on", "hom_bnr");
     Analytics::NewAdEvent(AdAction::Show, AdType::Banner, "top_on", "hom_bnr");
   }

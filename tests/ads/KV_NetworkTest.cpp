@@ -1,6 +1,6 @@
 #include "AdsFixture.h"
-#include "../KitTestSupport.h"
-#include "engine/Doubles.h"
+#include "../ui/KitTestSupport.h"
+#include "backends/headless/Doubles.h"
 #include "services/KV_OfflineUi.h"
 #include "ui/MySoundUtility.h"
 
@@ -31,7 +31,7 @@ class KV_NetworkTest : public AdsFixture {
   int Stat() const { return engine::SaveFile::Store().GetInt(Keys::showOfflineUiTime, 0); }
   bool Shown() const { return engine::SaveFile::Store().GetBool(Keys::hasShowOfflineUi, false); }
 
-  engine::RecordingAudio audio{nullptr};
+  backends::headless::RecordingAudio audio{nullptr};
   engine::Node* sounds = nullptr;
   KV_NetworkServices* service = nullptr;
 };

@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Presentation.h"
 #include "engine/World.h"
-#include "engine/ads/TestAdNetwork.h"
+#include "backends/testads/TestAdNetwork.h"
 
 using namespace engine;
 using namespace engine::ads;
+using namespace testads;
+using backends::headless::FakeDevice;
 
 namespace {
 

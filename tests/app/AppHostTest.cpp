@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/AppHost.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Log.h"
 
 namespace {
@@ -24,8 +24,8 @@ TEST(AppHostTest, TheDataFolderKeepsTheLatestRunsLogAndProgress) {
   fs::remove_all(dir);
   for (const char* line : {"first run", "second run"}) {
     app::AppHost host;
-    host.SetAudio(std::make_unique<engine::RecordingAudio>(&host.world()));
-    host.SetDevice(std::make_unique<engine::FakeDevice>());
+    host.SetAudio(std::make_unique<backends::headless::RecordingAudio>(&host.world()));
+    host.SetDevice(std::make_unique<backends::headless::FakeDevice>());
     host.setup().dataDir = dir.string();
     host.setup().startScene = "Sandbox";
     ASSERT_TRUE(host.Launch());
@@ -39,6 +39,27 @@ TEST(AppHostTest, TheDataFolderKeepsTheLatestRunsLogAndProgress) {
   engine::Log::Info("after the host is gone");
   EXPECT_EQ(ReadAll(dir / "pocket-puzzles.log").find("after the host"), std::string::npos);
   fs::remove_all(dir);
+}
+
+// An installed copy must find the assets beside it or in its prefix before the build's source tree.
+TEST(AppHostTest, TheAssetsFolderIsLookedForBesideTheProgramThenInThePrefixThenInTheSourceTree) {
+  const fs::path t = fs::temp_directory_path() / ("pp-assets-" + std::to_string(::getpid()));
+  fs::remove_all(t);
+  const fs::path exe = t / "prefix/bin/pocket-puzzles", beside = t / "prefix/bin/assets",
+                 shared = t / "prefix/share/pocket-puzzles/assets", source = t / "src/assets",
+                 env = t / "env";
+  for (const fs::path& d : {exe.parent_path(), source}) fs::create_directories(d);
+  const auto find = [&](const char* envPath) { return app::FindAssetsFolder(envPath, exe, source); };
+  EXPECT_EQ(find(nullptr), source);
+  fs::create_directories(shared);
+  EXPECT_TRUE(fs::equivalent(find(nullptr), shared));
+  fs::create_directories(beside);
+  EXPECT_EQ(find(nullptr), beside);
+  EXPECT_EQ(find(env.c_str()), beside);  // a variable naming a missing folder is passed over
+  fs::create_directories(env);
+  EXPECT_EQ(find(env.c_str()), env);
+  EXPECT_EQ(app::FindAssetsFolder(nullptr, {}, t / "none"), fs::path());
+  fs::remove_all(t);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class MyGameTest : public ServicesFixture {
     return n;
   }
 
-  engine::RecordingAudio audio;
+  backends::headless::RecordingAudio audio;
   SoundManager* sounds = nullptr;
   MyGame* game = nullptr;
   ReadyAdapter* adapter = nullptr;

@@ -3,13 +3,13 @@
 #include <functional>
 #include <string>
 
-#include "../KitTestSupport.h"
+#include "../ui/KitTestSupport.h"
 #include "core/GameData.h"
 #include "core/GameVibration.h"
 #include "core/MyShake.h"
 #include "core/MyShakeUtility.h"
 #include "core/SoundManager.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using kit_test::RunFor;
 
 class SoundManagerTest : public ::testing::Test {
  protected:
-  engine::RecordingAudio audio;  // outlives the world, whose teardown stops its voices
+  backends::headless::RecordingAudio audio;  // outlives the world, whose teardown stops its voices
   engine::World w;
   engine::Node* host = nullptr;
   SoundManager* sm = nullptr;
@@ -122,7 +122,7 @@ TEST_F(SoundManagerTest, FirstCopyIsKeptAndLaterCopiesDestroyThemselves) {
 }
 
 TEST(SoundManagerNoInstanceTest, EffectsWithoutAManagerDoNothing) {
-  engine::RecordingAudio audio;
+  backends::headless::RecordingAudio audio;
   engine::World w;
   w.platform.audio = &audio;
   ASSERT_EQ(SoundManager::Instance, nullptr);
@@ -132,7 +132,7 @@ TEST(SoundManagerNoInstanceTest, EffectsWithoutAManagerDoNothing) {
 
 class HapticKitTest : public ::testing::Test {
  protected:
-  engine::RecordingHaptics haptics;
+  backends::headless::RecordingHaptics haptics;
   engine::World w;
   void SetUp() override {
     GameData::ResetToDefaults();

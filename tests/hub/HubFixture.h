@@ -8,7 +8,7 @@
 #include "core/GameData.h"
 #include "core/Keys.h"
 #include "engine/Assets.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
 #include "engine/Store.h"
@@ -25,8 +25,8 @@ inline constexpr float kDt = 1.0f / 60;
 class HubFixture : public ::testing::Test {
  protected:
   std::unique_ptr<app::AppHost> host;
-  engine::FakeDevice* device = nullptr;
-  engine::RecordingAudio* audio = nullptr;
+  backends::headless::FakeDevice* device = nullptr;
+  backends::headless::RecordingAudio* audio = nullptr;
 
   void SetUp() override {
     GameData::ResetToDefaults();
@@ -34,10 +34,10 @@ class HubFixture : public ::testing::Test {
     engine::Localization::Reset();
     app::BindNativeAssets();
     host = std::make_unique<app::AppHost>();
-    auto d = std::make_unique<engine::FakeDevice>();
+    auto d = std::make_unique<backends::headless::FakeDevice>();
     device = d.get();
     host->SetDevice(std::move(d));
-    auto a = std::make_unique<engine::RecordingAudio>(&host->world());
+    auto a = std::make_unique<backends::headless::RecordingAudio>(&host->world());
     audio = a.get();
     host->SetAudio(std::move(a));
     host->setup().temporaryDataDir = true;

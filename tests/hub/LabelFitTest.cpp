@@ -18,14 +18,14 @@
 namespace {
 
 using hub_test::HubFixture;
-namespace sdl = engine::sdl;
+namespace sdl = backends::sdl;
 
 // Glyph boxes (ascent + descent) are taller than the em the label's size names; a label's box
 // is allowed that much slack in height before it counts as overflowing.
 constexpr float kLineSlack = 1.3f;
 
-engine::sdl::TextEngine& Engine() {
-  static engine::sdl::TextEngine te;
+backends::sdl::TextEngine& Engine() {
+  static backends::sdl::TextEngine te;
   return te;
 }
 

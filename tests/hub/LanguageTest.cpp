@@ -3,7 +3,7 @@
 #include "app/AppHost.h"
 #include "core/CNLanguage.h"
 #include "core/Tolv.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
 #include "engine/World.h"
@@ -76,7 +76,7 @@ class StartLanguageTest : public ::testing::TestWithParam<std::pair<const char*,
 TEST_P(StartLanguageTest, TheTableStartsInTheDeviceLanguage) {
   engine::Localization::Reset();
   app::BindNativeAssets();
-  engine::FakeDevice device;
+  backends::headless::FakeDevice device;
   device.language = GetParam().first;
   {
     engine::World w;
@@ -105,7 +105,7 @@ TEST(CNLanguageTest, ChineseDevicesShowTheChineseObjectsAndOthersTheEnglishOnes)
   };
   for (const Case& c : {Case{"Chinese", true}, Case{"Chinese (Simplified)", true}, Case{"Chinese (Traditional)", true},
                         Case{"English", false}, Case{"Japanese", false}}) {
-    engine::FakeDevice device;
+    backends::headless::FakeDevice device;
     device.language = c.device;
     engine::World w;
     w.platform.device = &device;

@@ -13,7 +13,7 @@
 #include "core/GameData.h"
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "games/minesweeper/BtnMapControl.h"
@@ -170,8 +170,8 @@ class MinesFixture : public ServicesFixture {
   int Pref(const std::string& key, int def = -999) const { return engine::PlayerPrefs::GetInt(key, def); }
   static std::string L(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
 
-  engine::RecordingAudio audio;
-  engine::RecordingHaptics haptics;
+  backends::headless::RecordingAudio audio;
+  backends::headless::RecordingHaptics haptics;
   CountingAdapter* adapter = nullptr;
 };
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "MinesFixture.h"
-#include "backends/headless/Screenshot.h"
+#include "backends/sdl/Screenshot.h"
 #include "engine/Assets.h"
 
 namespace mines_test {
@@ -32,7 +32,7 @@ class MinesLooksTest : public MinesFixture {
   void Shot(const std::string& name) {
     const std::string path = (std::filesystem::path(out) / ("mines_" + name + ".png")).string();
     std::string error;
-    ASSERT_TRUE(engine::headless::SaveScreenshotPng(*world, path, &error)) << error;
+    ASSERT_TRUE(backends::sdl::SaveScreenshotPng(*world, path, &error)) << error;
     EXPECT_GT(std::filesystem::file_size(path), 10000u) << path;
   }
   // Opens a spread of cells: the first touch plus a few flags and a question mark.

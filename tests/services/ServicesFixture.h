@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/GameData.h"
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Log.h"
 #include "engine/Messages.h"
 #include "engine/Store.h"
@@ -69,7 +69,7 @@ class ServicesFixture : public ::testing::Test {
 
   std::unique_ptr<engine::IPrefsStore> prefs = engine::MakeMemoryPrefsStore();
   std::unique_ptr<engine::ISaveFileStore> save = engine::MakeMemorySaveFileStore();
-  engine::FakeDevice device;
+  backends::headless::FakeDevice device;
   std::unique_ptr<engine::World> world;
   std::vector<std::pair<engine::LogLevel, std::string>> logs;
   int sink = 0;

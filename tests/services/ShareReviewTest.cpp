@@ -45,7 +45,7 @@ TEST_F(ShareReviewTest, ShareCopiesTextAndStoreAddressAndLogsTheResult) {
 }
 
 TEST_F(ShareReviewTest, ShareWithoutAClipboardReportsFailure) {
-  class NoClipboard : public engine::FakeDevice {
+  class NoClipboard : public backends::headless::FakeDevice {
    public:
     bool SetClipboard(const std::string&) override { return false; }
   } plain;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../KitTestSupport.h"
-#include "engine/Doubles.h"
+#include "KitTestSupport.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Presentation.h"
 #include "ui/DelayToInvoke.h"
 #include "ui/MyAniUtility.h"
@@ -153,7 +153,7 @@ TEST(DelayedActionTest, SetActiveAndSetDeActiveSkipMissingObjects) {
 
 class MySoundUtilityTest : public ::testing::Test {
  protected:
-  engine::RecordingAudio audio;  // outlives the world, whose teardown stops its voices
+  backends::headless::RecordingAudio audio;  // outlives the world, whose teardown stops its voices
   engine::World w;
   Node* poolNode = nullptr;
   Node* soundNode = nullptr;
@@ -231,7 +231,7 @@ TEST_F(MySoundUtilityTest, DroppedRequestsPlayNothing) {
 }
 
 TEST(MySoundTest, OlderPlayerUsesTheOlderPoolAndAWiderRange) {
-  engine::RecordingAudio audio;
+  backends::headless::RecordingAudio audio;
   engine::World w;
   audio.SetClock(&w);
   w.platform.audio = &audio;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../KitTestSupport.h"
-#include "engine/Doubles.h"
+#include "KitTestSupport.h"
+#include "backends/headless/Doubles.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
 #include "ui/KitLocalization.h"
@@ -15,7 +15,7 @@ using kit_test::RunFor;
 
 class MyTipsUiTest : public ::testing::Test {
  protected:
-  engine::FakeDevice device;
+  backends::headless::FakeDevice device;
   engine::World w;
   MyTipsUi* tips = nullptr;
   Node* label = nullptr;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../KitTestSupport.h"
+#include "KitTestSupport.h"
 #include "engine/Presentation.h"
 #include "ui/MyPool.h"
 #include "ui/MyPoolUtility.h"

@@ -5,7 +5,9 @@
 #include "engine/Log.h"
 #include "engine/analytics/Analytics.h"
 
-namespace engine::native {
+namespace backends::native {
+
+using namespace engine;
 
 AnalyticsLog::AnalyticsLog(const std::string& dataDir) {
   if (dataDir.empty()) return;
@@ -37,4 +39,4 @@ void AnalyticsLog::Append(std::string_view line) {
   }
 }
 
-}  // namespace engine::native
+}  // namespace backends::native

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine::native {
+namespace backends::native {
 
 // The analytics SDK's file on the desktop: while an AnalyticsLog lives, every analytics event
 // is appended as one JSON line to `<dataDir>/analytics.jsonl` and flushed at once. A folder
@@ -28,4 +28,4 @@ class AnalyticsLog {
   bool failed_ = false;
 };
 
-}  // namespace engine::native
+}  // namespace backends::native

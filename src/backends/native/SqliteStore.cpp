@@ -13,7 +13,9 @@
 
 #include "engine/Log.h"
 
-namespace engine::native {
+namespace backends::native {
+
+using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
@@ -591,4 +593,4 @@ std::string DefaultDataDir() {
   return std::string(home) + "/.local/share/pocket-puzzles";
 }
 
-}  // namespace engine::native
+}  // namespace backends::native

@@ -8,7 +8,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace engine::native {
+namespace backends::native {
+
+using namespace engine;
 
 struct OpenResult {
   std::unique_ptr<IPrefsStore> prefs;
@@ -74,4 +76,4 @@ class SqliteDatabase {
 // `$XDG_DATA_HOME/pocket-puzzles`, else `$HOME/.local/share/pocket-puzzles`.
 std::string DefaultDataDir();
 
-}  // namespace engine::native
+}  // namespace backends::native

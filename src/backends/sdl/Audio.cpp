@@ -6,7 +6,9 @@
 
 #include "engine/Log.h"
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 namespace {
 
 // Holds the device lock for one scope (a no-op while the device is closed).
@@ -194,4 +196,4 @@ void Audio::Maintain(double now, double quietSeconds) {
   if (now - quietSince_ >= quietSeconds) Close();
 }
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

@@ -9,7 +9,9 @@
 
 #include "engine/Platform.h"
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 
 class Audio : public IAudio {
  public:
@@ -62,4 +64,4 @@ class Audio : public IAudio {
   VoiceId next_ = 1;
 };
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

@@ -18,7 +18,9 @@
 #define PP_VERSION "0.0.0"
 #endif
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 namespace {
 
 struct Code {
@@ -163,4 +165,4 @@ void DesktopHaptics::Trigger(HapticKind kind) {
   Log::Info(std::string("(Haptics) ") + HapticName(kind));
 }
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

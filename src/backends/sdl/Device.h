@@ -10,7 +10,9 @@ namespace engine {
 class World;
 }
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 
 // "pt_BR.UTF-8" -> "Portuguese", "zh_TW" -> "Chinese (Traditional)", bare "zh" -> "Chinese";
 // unknown or empty -> "English".
@@ -58,4 +60,4 @@ class DesktopHaptics : public IHaptics {
   int count_ = 0;
 };
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

@@ -5,7 +5,9 @@
 
 #include "engine/Log.h"
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 namespace {
 
 constexpr size_t kMaxOpenFonts = 48;
@@ -100,4 +102,4 @@ TTF_Font* Fonts::Get(text::Face face, int pixelSize, bool bold) {
   return f;
 }
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

@@ -8,7 +8,7 @@
 
 #include "backends/sdl/TextLayout.h"
 
-namespace engine::sdl {
+namespace backends::sdl {
 
 class Fonts {
  public:
@@ -39,4 +39,4 @@ class Fonts {
   bool ttfInit_ = false;
 };
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <utility>
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 namespace {
 
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
@@ -119,4 +121,4 @@ const std::vector<SDL_Rect>& FramePainter::Paint(const DrawList& list, bool whol
   return rects_;
 }
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

@@ -12,7 +12,9 @@
 #include "engine/Draw.h"
 #include "engine/Presentation.h"
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 
 class FramePainter {
  public:
@@ -59,4 +61,4 @@ class FramePainter {
   std::vector<SDL_Rect> rects_;
 };
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

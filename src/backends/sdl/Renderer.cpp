@@ -10,7 +10,9 @@
 #include "engine/Node.h"
 #include "engine/Presentation.h"
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 namespace {
 
 constexpr float kRadToDeg = 57.2957795f;
@@ -473,4 +475,4 @@ void Renderer::DrawText(const DrawItem& item, const Laid& l) {
   Blit(*t, l.full, l.x0, l.y0, l.x1, l.y1, item.color);
 }
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

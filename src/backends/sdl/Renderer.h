@@ -15,7 +15,9 @@
 #include "backends/sdl/TextureCache.h"
 #include "engine/Draw.h"
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 
 class Renderer : public IRenderer {
  public:
@@ -121,4 +123,4 @@ class Renderer : public IRenderer {
   Stats stats_;
 };
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 
 using text::Face;
 
@@ -161,4 +163,4 @@ bool TextEngine::RenderCoverage(std::string_view s, float pixelSize, bool bold, 
   return true;
 }
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

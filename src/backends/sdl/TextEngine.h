@@ -14,7 +14,9 @@
 #include "backends/sdl/TextLayout.h"
 #include "engine/Presentation.h"
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -78,4 +80,4 @@ class TextEngine {
   std::string language_ = "English";
 };
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace engine::sdl::text {
+namespace backends::sdl::text {
 
 Script ScriptOf(char32_t c) {
   if (c == ' ' || c == '\t' || c == 0x00A0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B)) return Script::Space;
@@ -289,4 +289,4 @@ std::vector<Line> WrapLines(std::u32string_view text, const std::vector<int>& br
   return lines;
 }
 
-}  // namespace engine::sdl::text
+}  // namespace backends::sdl::text

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine::sdl::text {
+namespace backends::sdl::text {
 
 enum class Script { Common, Space, Latin, Arabic, Thai, Han, Kana, Hangul };
 Script ScriptOf(char32_t c);
@@ -58,4 +58,4 @@ struct Line {
 std::vector<Line> WrapLines(std::u32string_view text, const std::vector<int>& breaks, float maxWidth,
                             const std::function<float(int, int)>& measure, bool cutWords = false);
 
-}  // namespace engine::sdl::text
+}  // namespace backends::sdl::text

@@ -7,7 +7,9 @@
 #include <string>
 #include <unordered_map>
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 
 struct CachedTexture {
   SDL_Texture* texture = nullptr;
@@ -73,4 +75,4 @@ class TextureCache {
   std::list<std::string> lru_;
 };
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

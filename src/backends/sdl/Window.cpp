@@ -11,7 +11,9 @@
 #include "engine/Log.h"
 #include "engine/Presentation.h"
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 namespace {
 
 // FNV-1a style over 8-byte words: every idle wake hashes the whole draw list.
@@ -321,4 +323,4 @@ int RunWindow(World& world, const WindowOptions& o) {
   return code;
 }
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

@@ -8,7 +8,9 @@
 #include "engine/Draw.h"
 #include "engine/World.h"
 
-namespace engine::sdl {
+namespace backends::sdl {
+
+using namespace engine;
 
 struct WindowOptions {
   std::string title = "Pocket Puzzles";
@@ -34,4 +36,4 @@ int RunWindow(World& world, const WindowOptions& options = {});
 // A fingerprint of everything a renderer reads from a draw list, to skip unchanged frames.
 uint64_t HashDrawList(const DrawList& list);
 
-}  // namespace engine::sdl
+}  // namespace backends::sdl

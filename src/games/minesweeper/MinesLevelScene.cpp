@@ -239,7 +239,7 @@ void AddDialogs(Node* canvas, UIcontrol* ui) {
   panel->localPosition = {0, 120, 0};
   AddLabel(panel, "Title", Text("Mines.NoHintsTitle"), {700, 110}, {0, 230, 0}, 68, kInk, true);
   AddImage(panel, "Icon", sprite::kHint, {150, 150}, {-60, 100, 0});
-  AddLabel(panel, "Amount", "+" + std::to_string(UIcontrol::kVideoTips), {170, 120}, {90, 100, 0}, 80, kInk, true);
+  AddLabel(panel, "Amount", std::string("+").append(std::to_string(UIcontrol::kVideoTips)), {170, 120}, {90, 100, 0}, 80, kInk, true);
   AddLabel(panel, "Body", Text("Mines.NoHintsText"), {740, 90}, {0, -30, 0}, 44, pal::kInkSoft);
   ui->videoAddTipsBtn = AddButton(panel, "videoAddTipsBtn", sprite::kBtnGreen, {540, 150}, {0, -170, 0});
   AddImage(ui->videoAddTipsBtn->node(), "Icon", sprite::kVideo, {90, 90}, {-170, 4, 0});

@@ -3,7 +3,7 @@
 
 #include "backends/sdl/TextLayout.h"
 
-namespace text = engine::sdl::text;
+namespace text = backends::sdl::text;
 using text::Face;
 
 namespace {

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using engine::BoolMap;
 using engine::DateTime;
 using engine::LogLevel;
-using engine::native::SqliteDatabase;
+using backends::native::SqliteDatabase;
 using namespace std::string_literals;
 
 // ---- DateTime -------------------------------------------------------------------------------
@@ -184,7 +184,7 @@ struct MemoryBackend {
 struct SqliteBackend {
   TempDir dir;
   LogCapture log;
-  engine::native::OpenResult opened = SqliteDatabase::Open(dir.path.string());
+  backends::native::OpenResult opened = SqliteDatabase::Open(dir.path.string());
   engine::IPrefsStore* prefs = opened.prefs.get();
   engine::ISaveFileStore* save = opened.saveFile.get();
   void Reopen() {
@@ -358,11 +358,11 @@ TEST(SqliteStoreTest, DefaultDataDirFollowsXdg) {
   const std::optional<std::string> oldHome = home ? std::optional<std::string>(home) : std::nullopt;
   setenv("HOME", "/home/player", 1);
   setenv("XDG_DATA_HOME", "/data/xdg", 1);
-  EXPECT_EQ(engine::native::DefaultDataDir(), "/data/xdg/pocket-puzzles");
+  EXPECT_EQ(backends::native::DefaultDataDir(), "/data/xdg/pocket-puzzles");
   setenv("XDG_DATA_HOME", "relative/ignored", 1);
-  EXPECT_EQ(engine::native::DefaultDataDir(), "/home/player/.local/share/pocket-puzzles");
+  EXPECT_EQ(backends::native::DefaultDataDir(), "/home/player/.local/share/pocket-puzzles");
   unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(engine::native::DefaultDataDir(), "/home/player/.local/share/pocket-puzzles");
+  EXPECT_EQ(backends::native::DefaultDataDir(), "/home/player/.local/share/pocket-puzzles");
   for (const auto& [name, value] : {std::pair{"HOME", oldHome}, std::pair{"XDG_DATA_HOME", oldXdg}}) {
     if (value)
       setenv(name, value->c_str(), 1);

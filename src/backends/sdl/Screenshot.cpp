@@ -1,4 +1,4 @@
-#include "backends/headless/Screenshot.h"
+#include "backends/sdl/Screenshot.h"
 
 #include <SDL.h>
 #include <stb/stb_image_write.h>
@@ -9,7 +9,9 @@
 
 #include "backends/sdl/Renderer.h"
 
-namespace engine::headless {
+namespace backends::sdl {
+
+using namespace engine;
 namespace {
 
 struct SoftwareTarget {
@@ -37,7 +39,7 @@ bool SaveScreenshotPng(const World& world, const std::string& path, std::string*
   t.renderer = SDL_CreateSoftwareRenderer(t.surface);
   if (!t.renderer) return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
   // Cached textures belong to the SDL renderer that made them, so each shot has its own.
-  sdl::Renderer renderer(t.renderer);
+  Renderer renderer(t.renderer);
   renderer.Render(world.CollectDrawList());
   SDL_RenderPresent(t.renderer);
   // XRGB8888 rows as RGB bytes for the PNG writer.
@@ -53,4 +55,4 @@ bool SaveScreenshotPng(const World& world, const std::string& path, std::string*
   return true;
 }
 
-}  // namespace engine::headless
+}  // namespace backends::sdl

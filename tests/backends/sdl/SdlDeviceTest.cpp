@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 
-using namespace engine::sdl;
+using namespace backends::sdl;
 
 TEST(DesktopDevice, LocaleToLanguageName) {
   struct Case {

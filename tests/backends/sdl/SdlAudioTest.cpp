@@ -23,7 +23,7 @@ struct EnvScope {
 
 TEST(SdlAudio, WithoutADeviceTheGameGoesOnSilently) {
   EnvScope env("SDL_AUDIODRIVER", "no-such-driver");
-  engine::sdl::Audio audio;
+  backends::sdl::Audio audio;
   EXPECT_FALSE(audio.ok());
   auto v = audio.Play(art::Sounds::Get("buttonSound"), 1, false);
   EXPECT_NE(v, 0u);
@@ -33,7 +33,7 @@ TEST(SdlAudio, WithoutADeviceTheGameGoesOnSilently) {
 
 TEST(SdlAudio, VoicesOverlapPauseAndStop) {
   EnvScope env("SDL_AUDIODRIVER", "dummy");
-  engine::sdl::Audio audio;
+  backends::sdl::Audio audio;
   ASSERT_TRUE(audio.ok());
   auto music = art::Sounds::Get("bgMusic");
   std::vector<engine::VoiceId> voices;
@@ -56,7 +56,7 @@ TEST(SdlAudio, VoicesOverlapPauseAndStop) {
 
 TEST(SdlAudio, TheDeviceClosesWhenNothingIsAudibleAndComesBackForTheNextSound) {
   EnvScope env("SDL_AUDIODRIVER", "dummy");
-  engine::sdl::Audio audio;
+  backends::sdl::Audio audio;
   ASSERT_TRUE(audio.ok());
   EXPECT_FALSE(audio.deviceOpen());  // nothing played yet: no device, no audio thread
   auto music = audio.Play(art::Sounds::Get("bgMusic"), 1, true);
@@ -86,11 +86,11 @@ TEST(SdlAudio, MixerPlaysResamplesLoopsAndEnds) {
   auto clip = std::make_shared<engine::AudioClip>();
   clip->sampleRate = 22050;
   clip->samples = {1000, 1000, 1000, 1000};
-  std::vector<engine::sdl::Audio::Voice> voices(2);
+  std::vector<backends::sdl::Audio::Voice> voices(2);
   voices[0].clip = clip, voices[0].step = 0.5, voices[0].volume = 1;  // 22.05 kHz on a 44.1 kHz device
   voices[1].clip = clip, voices[1].step = 1, voices[1].volume = 0.5f, voices[1].loop = true;
   std::vector<int16_t> out(2 * 10);
-  engine::sdl::Audio::Mix(voices, out.data(), 10);
+  backends::sdl::Audio::Mix(voices, out.data(), 10);
   // Both voices while the one-shot lasts (8 frames at half speed), then only the loop.
   EXPECT_EQ(out[0], 1500);
   EXPECT_EQ(out[1], 1500);  // the same in both ears
@@ -99,8 +99,8 @@ TEST(SdlAudio, MixerPlaysResamplesLoopsAndEnds) {
   EXPECT_FALSE(voices[1].done);
   // Loud voices clip at the 16-bit range instead of wrapping.
   clip->samples.assign(4, 30000);
-  std::vector<engine::sdl::Audio::Voice> loud(2);
+  std::vector<backends::sdl::Audio::Voice> loud(2);
   for (auto& v : loud) v.clip = clip, v.loop = true;
-  engine::sdl::Audio::Mix(loud, out.data(), 4);
+  backends::sdl::Audio::Mix(loud, out.data(), 4);
   EXPECT_EQ(out[0], 32767);
 }

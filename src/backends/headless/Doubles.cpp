@@ -1,10 +1,12 @@
-#include "engine/Doubles.h"
+#include "backends/headless/Doubles.h"
 
 #include <algorithm>
 
 #include "engine/World.h"
 
-namespace engine {
+namespace backends::headless {
+
+using namespace engine;
 
 double RecordingAudio::Now() const { return clock_ ? clock_->time().realtime : 0; }
 
@@ -93,4 +95,4 @@ bool FakeHttp::Respond(const std::string& url, const HttpResponse& resp) {
   return false;
 }
 
-}  // namespace engine
+}  // namespace backends::headless

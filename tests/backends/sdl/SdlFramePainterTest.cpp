@@ -107,8 +107,8 @@ TEST(FramePainter, PartialRepaintEqualsWholeRepaint) {
     SCOPED_TRACE(c.name);
     Screen sc;
     Target painted, whole;
-    engine::sdl::Renderer pr(painted.r), wr(whole.r);
-    engine::sdl::FramePainter painter(pr);
+    backends::sdl::Renderer pr(painted.r), wr(whole.r);
+    backends::sdl::FramePainter painter(pr);
     ASSERT_TRUE(IsWhole(painter.Paint(sc.w.CollectDrawList())));
     wr.Render(sc.w.CollectDrawList());
     ASSERT_EQ(painted.DifferentPixels(whole), 0);
@@ -121,13 +121,13 @@ TEST(FramePainter, PartialRepaintEqualsWholeRepaint) {
     auto rects = painter.Paint(list);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_TRUE(painter.lastWasPartial());
-    EXPECT_LT(rects[0].w * rects[0].h, 300 * 480 * engine::sdl::FramePainter::kMaxPartialShare);
+    EXPECT_LT(rects[0].w * rects[0].h, 300 * 480 * backends::sdl::FramePainter::kMaxPartialShare);
     wr.Render(list);
     EXPECT_GT(whole.DifferentPixels(before), 0) << "the change shows";
     EXPECT_EQ(painted.DifferentPixels(whole), 0);
     if (c.fresh) {
       Target fresh;
-      engine::sdl::Renderer fr(fresh.r);
+      backends::sdl::Renderer fr(fresh.r);
       fr.Render(list);
       EXPECT_EQ(painted.DifferentPixels(fresh), 0);
     }
@@ -149,8 +149,8 @@ TEST(FramePainter, PartialRepaintEqualsWholeRepaint) {
 TEST(FramePainter, ASpriteThatStopsScalingIsRepaintedSharp) {
   Screen sc;
   Target painted, whole;
-  engine::sdl::Renderer pr(painted.r), wr(whole.r);
-  engine::sdl::FramePainter painter(pr);
+  backends::sdl::Renderer pr(painted.r), wr(whole.r);
+  backends::sdl::FramePainter painter(pr);
   auto frame = [&] {
     sc.w.Step(1 / 60.f);
     auto list = sc.w.CollectDrawList();
@@ -176,8 +176,8 @@ TEST(FramePainter, RepaintsWholeOrNothingWhenAPartDoesNotFit) {
     SCOPED_TRACE(c.name);
     Screen sc;
     Target painted, fresh;
-    engine::sdl::Renderer pr(painted.r), fr(fresh.r);
-    engine::sdl::FramePainter painter(pr);
+    backends::sdl::Renderer pr(painted.r), fr(fresh.r);
+    backends::sdl::FramePainter painter(pr);
     painter.Paint(sc.w.CollectDrawList());
     c.apply(sc);
     sc.w.Step(1 / 60.f);
@@ -190,8 +190,8 @@ TEST(FramePainter, RepaintsWholeOrNothingWhenAPartDoesNotFit) {
 
   Screen sc;
   Target t;
-  engine::sdl::Renderer r(t.r);
-  engine::sdl::FramePainter painter(r);
+  backends::sdl::Renderer r(t.r);
+  backends::sdl::FramePainter painter(r);
   painter.Paint(sc.w.CollectDrawList());
   EXPECT_TRUE(painter.Paint(sc.w.CollectDrawList()).empty()) << "an unchanged frame repaints nothing";
   EXPECT_TRUE(IsWhole(painter.Paint(sc.w.CollectDrawList(), true))) << "asked for whole";
@@ -204,8 +204,8 @@ TEST(FramePainter, RepaintsWholeOrNothingWhenAPartDoesNotFit) {
 TEST(FramePainter, RetargetRebuildsTexturesForTheNewTarget) {
   Screen sc;
   Target a, b;
-  engine::sdl::Renderer r(a.r);
-  engine::sdl::FramePainter painter(r);
+  backends::sdl::Renderer r(a.r);
+  backends::sdl::FramePainter painter(r);
   painter.Paint(sc.w.CollectDrawList());
   ASSERT_GT(r.stats().spritesPainted, 0);
   r.Retarget(b.r);
@@ -216,7 +216,7 @@ TEST(FramePainter, RetargetRebuildsTexturesForTheNewTarget) {
   EXPECT_GT(r.stats().spritesPainted, 0);
   EXPECT_GT(r.stats().textsRendered, 0);
   Target fresh;
-  engine::sdl::Renderer fr(fresh.r);
+  backends::sdl::Renderer fr(fresh.r);
   fr.Render(list);
   EXPECT_EQ(b.DifferentPixels(fresh), 0);
 }

@@ -1,4 +1,4 @@
-#include "engine/ads/TestAdNetwork.h"
+#include "backends/testads/TestAdNetwork.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,10 @@
 #include "engine/Presentation.h"
 #include "engine/World.h"
 
-namespace engine::ads {
+namespace testads {
+
+using namespace engine;
+using namespace engine::ads;
 
 // Drives the network from the frame loop.
 class TestAdClock : public Component {
@@ -427,4 +430,4 @@ void TestAdNetwork::DestroyBanner(const std::string& id) {
   Trace("banner destroyed " + id);
 }
 
-}  // namespace engine::ads
+}  // namespace testads

@@ -12,7 +12,18 @@ namespace engine {
 class World;
 }
 
-namespace engine::ads {
+// The stand-in ad network every build ships with until a real mediation SDK is wired in.
+namespace testads {
+
+using engine::Node;
+using engine::NodeRef;
+using engine::ads::AdSignal;
+using engine::World;
+using engine::ads::AdEvent;
+using engine::ads::Extras;
+using engine::ads::IAdNetwork;
+using engine::ads::IInitListener;
+using engine::ads::PixelRect;
 
 class TestAdClock;
 
@@ -149,4 +160,4 @@ class TestAdNetwork : public IAdNetwork {
   std::shared_ptr<bool> alive_;   // views' handlers check it: they may outlive the network
 };
 
-}  // namespace engine::ads
+}  // namespace testads

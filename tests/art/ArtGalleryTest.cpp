@@ -6,7 +6,7 @@
 #include <set>
 
 #include "art/Gallery.h"
-#include "backends/headless/Screenshot.h"
+#include "backends/sdl/Screenshot.h"
 #include "engine/World.h"
 
 TEST(Gallery, ScreenshotShowsAPicture) {
@@ -19,7 +19,7 @@ TEST(Gallery, ScreenshotShowsAPicture) {
   auto path = (std::filesystem::temp_directory_path() / "pp_gallery_test.png").string();
   std::filesystem::remove(path);
   std::string error;
-  ASSERT_TRUE(engine::headless::SaveScreenshotPng(w, path, &error)) << error;
+  ASSERT_TRUE(backends::sdl::SaveScreenshotPng(w, path, &error)) << error;
   int iw = 0, ih = 0, n = 0;
   unsigned char* img = stbi_load(path.c_str(), &iw, &ih, &n, 3);
   ASSERT_TRUE(img) << stbi_failure_reason();
@@ -39,6 +39,6 @@ TEST(Gallery, ScreenshotShowsAPicture) {
 TEST(Gallery, ScreenshotReportsAnUnwritablePath) {
   engine::World w;
   std::string error;
-  EXPECT_FALSE(engine::headless::SaveScreenshotPng(w, "/nonexistent-dir/x.png", &error));
+  EXPECT_FALSE(backends::sdl::SaveScreenshotPng(w, "/nonexistent-dir/x.png", &error));
   EXPECT_FALSE(error.empty());
 }

@@ -51,7 +51,7 @@ struct Scene {
 TEST(Renderer, StaticScreenReusesEveryTexture) {
   Scene sc;
   Surface out;
-  engine::sdl::Renderer r(out.r);
+  backends::sdl::Renderer r(out.r);
   r.Render(sc.w.CollectDrawList());
   EXPECT_EQ(r.stats().spritesPainted, 1);
   EXPECT_EQ(r.stats().textsRendered, 1);
@@ -67,7 +67,7 @@ TEST(Renderer, StaticScreenReusesEveryTexture) {
 TEST(Renderer, TextIsColouredAndSpritesArePainted) {
   Scene sc;
   Surface out;
-  engine::sdl::Renderer r(out.r);
+  backends::sdl::Renderer r(out.r);
   r.Render(sc.w.CollectDrawList());
   ASSERT_TRUE(r.text().HasFonts()) << "install fonts-noto-core";
   // The label's band (canvas y 960+350..960+650 -> pixel rows about 67..142) holds red ink.
@@ -83,19 +83,19 @@ TEST(Renderer, TextIsColouredAndSpritesArePainted) {
 
 TEST(Renderer, FrameFingerprintFollowsWhatDraws) {
   Scene sc;
-  uint64_t a = engine::sdl::HashDrawList(sc.w.CollectDrawList());
-  EXPECT_EQ(a, engine::sdl::HashDrawList(sc.w.CollectDrawList()));
+  uint64_t a = backends::sdl::HashDrawList(sc.w.CollectDrawList());
+  EXPECT_EQ(a, backends::sdl::HashDrawList(sc.w.CollectDrawList()));
   sc.label->text = "Level 13";
-  uint64_t b = engine::sdl::HashDrawList(sc.w.CollectDrawList());
+  uint64_t b = backends::sdl::HashDrawList(sc.w.CollectDrawList());
   EXPECT_NE(a, b);
   sc.button->fillAmount = 0.5f;
-  EXPECT_NE(b, engine::sdl::HashDrawList(sc.w.CollectDrawList()));
+  EXPECT_NE(b, backends::sdl::HashDrawList(sc.w.CollectDrawList()));
 }
 
 TEST(TextEngine, ThaiWrapsAtWordsAndShrinkFits) {
-  engine::sdl::TextEngine te;
+  backends::sdl::TextEngine te;
   ASSERT_TRUE(te.HasFonts());
-  engine::sdl::TextRequest rq;
+  backends::sdl::TextRequest rq;
   rq.text = "เล่นเกมปริศนาทุกวัน";
   rq.pixelSize = 40;
   auto one = te.Layout(rq);
@@ -116,7 +116,7 @@ TEST(TextEngine, ThaiWrapsAtWordsAndShrinkFits) {
     EXPECT_LE(line.width, rq.wrapWidth + 0.5f);
   }
   // Shrinking brings a long line into a small box, not below the minimum size.
-  engine::sdl::TextRequest big;
+  backends::sdl::TextRequest big;
   big.text = "Einstellungen";
   big.pixelSize = 80;
   big.shrink = true;
@@ -130,9 +130,9 @@ TEST(TextEngine, ThaiWrapsAtWordsAndShrinkFits) {
 }
 
 TEST(TextEngine, AWordTooWideForItsLineShrinksInsteadOfSplitting) {
-  engine::sdl::TextEngine te;
+  backends::sdl::TextEngine te;
   ASSERT_TRUE(te.HasFonts());
-  engine::sdl::TextRequest rq;
+  backends::sdl::TextRequest rq;
   rq.text = "Конфиденциальность";
   rq.pixelSize = 40;
   auto natural = te.Layout(rq);

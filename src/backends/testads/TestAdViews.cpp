@@ -3,9 +3,12 @@
 
 #include "engine/Presentation.h"
 #include "engine/World.h"
-#include "engine/ads/TestAdNetwork.h"
+#include "backends/testads/TestAdNetwork.h"
 
-namespace engine::ads {
+namespace testads {
+
+using namespace engine;
+using namespace engine::ads;
 
 namespace {
 
@@ -86,8 +89,8 @@ void TestAdNetwork::PlaceBanner(Node* view, const PixelRect& rect) const {
   const float s = world_.canvasScale() > 0 ? world_.canvasScale() : 1;
   view->anchor = {0, 1};
   view->pivot = {0, 1};
-  view->localPosition = {rect.x / s, -rect.y / s, 0};
-  view->size = {rect.width / s, rect.height / s};
+  view->localPosition = {static_cast<float>(rect.x) / s, static_cast<float>(-rect.y) / s, 0};
+  view->size = {static_cast<float>(rect.width) / s, static_cast<float>(rect.height) / s};
   const float h = view->size.y;
   if (Node* t = view->Find("adBannerText")) {
     t->size = {view->size.x * 0.8f, h * 0.8f};
@@ -145,4 +148,4 @@ Node* TestAdNetwork::MakeConsentView(std::function<void()> onAccept) {
   return root;
 }
 
-}  // namespace engine::ads
+}  // namespace testads

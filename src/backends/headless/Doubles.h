@@ -7,10 +7,13 @@
 #include "engine/Platform.h"
 
 namespace engine {
-
 class World;
+}
 
-// Test doubles of the platform interfaces; the headless app uses them too.
+// Stand-ins of the platform interfaces for the headless app; tests read what they recorded.
+namespace backends::headless {
+
+using namespace engine;
 
 class RecordingAudio : public IAudio {
  public:
@@ -98,4 +101,4 @@ class FakeHttp : public IHttp {
   std::vector<Request> pending_;
 };
 
-}  // namespace engine
+}  // namespace backends::headless
