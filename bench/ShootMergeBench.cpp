@@ -76,7 +76,7 @@ struct TempDir {
 void BM_WriteSavedGameSqlite(benchmark::State& state) {
   engine::Log::SetEcho(false);
   TempDir dir;
-  auto opened = engine::native::SqliteDatabase::Open(dir.path.string());
+  auto opened = backends::native::SqliteDatabase::Open(dir.path.string());
   engine::PlayerPrefs::Bind(opened.prefs.get());
   ShootMergeSave::SavedGame g;
   for (int i = 0; i < 30; ++i) g.values[static_cast<size_t>(i)] = 2 << (i % 11);
@@ -155,8 +155,8 @@ void BM_ShootMergeChainWorstFrame(benchmark::State& state) {
     ui->OnClickContinueLastTimeBtn();
     // The chain reaches 256; the new-number dialog it would open is a screen of its own.
     ui->hasUnlock128 = ui->hasUnlock256 = true;
-    engine::sdl::Renderer r(sdl);
-    engine::sdl::FramePainter painter(r);
+    backends::sdl::Renderer r(sdl);
+    backends::sdl::FramePainter painter(r);
     auto draw = [&] {
       if (partial)
         benchmark::DoNotOptimize(painter.Paint(w.CollectDrawList()).size());
