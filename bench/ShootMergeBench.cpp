@@ -96,7 +96,7 @@ BENCHMARK(BM_WriteSavedGameSqlite)->Unit(benchmark::kMicrosecond);
 
 #include <SDL.h>
 
-#include <chrono>
+#include <ctime>
 
 #include "backends/sdl/FramePainter.h"
 #include "backends/sdl/Renderer.h"
@@ -107,6 +107,12 @@ BENCHMARK(BM_WriteSavedGameSqlite)->Unit(benchmark::kMicrosecond);
 #include "games/shootmerge/ShootMergeScene.h"
 
 namespace {
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // The seed whose first draw makes the launcher's tile a 4.
 uint64_t SeedForFour() {
@@ -120,7 +126,8 @@ uint64_t SeedForFour() {
 // The whole shoot-merge screen at 1080x1920 with the chain-of-six board continued; every frame
 // of the shot that sets it off (flight, six merges with their moves and bursts, the flying
 // score texts) stepped and drawn with the software renderer, as the desktop draws (arg 1: only
-// the changed region repainted) or repainted whole (arg 0). The time reported is the worst frame.
+// the changed region repainted) or repainted whole (arg 0). The time reported is the worst
+// frame, in CPU time of this thread: on a shared machine wall time mostly measures the others.
 void BM_ShootMergeChainWorstFrame(benchmark::State& state) {
   const bool partial = state.range(0) == 1;
   engine::Log::SetEcho(false);
@@ -171,10 +178,10 @@ void BM_ShootMergeChainWorstFrame(benchmark::State& state) {
     if (!board->Shoot(1)) state.SkipWithError("the shot was not taken");
     double worst = 0;
     for (int i = 0; i < 240 && (board->play().Busy() || i < 60); ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
+      const double t0 = ThreadSeconds();
       w.Step(1 / 60.f);
       draw();
-      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      const double took = ThreadSeconds() - t0;
       if (took > worst) {
         worst = took;
         painted = r.stats().spritesPainted;

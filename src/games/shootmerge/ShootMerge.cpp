@@ -264,7 +264,9 @@ void ShootMerge::AddScore(int32_t score, engine::Vec2 worldPos) {
   text->size = {240, 90};
   text->localPosition = layer->WorldToLocal(worldPos);
   text->localScale = {0.3f, 0.3f, 1};
-  auto* label = text->AddComponent<engine::Label>("+" + std::to_string(points), 64, engine::Color::White());
+  std::string plus = "+";  // appended, not "+" + text: g++ 12 warns falsely on that form at -O2
+  plus += std::to_string(points);
+  auto* label = text->AddComponent<engine::Label>(plus, 64, engine::Color::White());
   label->bold = true;
   SoundManager::PlayScoreOutSound();
   const float d = engine::Random::Range(0.f, kTextMaxDelay);
