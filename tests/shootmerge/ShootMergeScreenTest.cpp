@@ -69,6 +69,21 @@ TEST_F(ShootMergeScreenTest, APressOnAButtonOverTheBoardNeverShoots) {
   EXPECT_EQ(board()->CountBtnNum(), 1);
 }
 
+TEST_F(ShootMergeScreenTest, BackInTheMiddleOfAShotSavesTheLastStillBoard) {
+  ShootMergeSave::SavedGame g;
+  g.values = sm_test::Values(sm_test::Rows({"8 . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                            ". . . . . .", ". . . . . .", ". . . . . ."}));
+  g.score = 20;
+  g.step = 2;
+  OpenWith(g);
+  Continue();
+  NextIs(8);
+  Stroke(0);  // flies 5 rows up and merges into a 16 over the next half second
+  ASSERT_TRUE(board()->play().Busy());
+  Tap("backHomeBtn");
+  EXPECT_EQ(ShootMergeSave::ReadRaw(), g) << "the board, score and steps before the shot, with no hole";
+}
+
 TEST_F(ShootMergeScreenTest, TheFirst128OfAnOpeningOffersFiftyDiamondsOnce) {
   ShootMergeSave::SavedGame g;
   g.values = sm_test::Values(sm_test::Rows({"64 . 64 . . .", ". . . . . .", ". . . . . .", ". . . . . .",

@@ -135,14 +135,9 @@ ShootMergeSave::SavedGame Game6_7::Snapshot() const {
 }
 
 void Game6_7::SaveGame() {
-  // Mid-chain the grid has holes and a tile may be in flight: the last still board is the
-  // game the player would continue.
-  ShootMergeSave::SavedGame g = play_->Busy() ? lastSettled_ : Snapshot();
-  if (play_->Busy()) {
-    g.score = Snapshot().score;
-    g.step = Snapshot().step;
-  }
-  ShootMergeSave::Write(g);
+  // Mid-chain the grid has holes and a tile may be in flight: the last still board, with its
+  // own score and steps, is the game the player would continue.
+  ShootMergeSave::Write(play_->Busy() ? lastSettled_ : Snapshot());
 }
 
 void Game6_7::RoadGame() {
