@@ -14,6 +14,7 @@
 #include "services/GameConfig.h"
 #include "services/KV_Ads.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 
 namespace app {
 
@@ -91,6 +92,9 @@ bool AppHost::Launch() {
   engine::Assets::SetClipProvider([](std::string_view name) { return art::Sounds::Get(name); });
   LoadSettings();
   OpenStores();
+  if (setup_.freshSeed) engine::Random::InitState(engine::Random::FreshSeed());
+  engine::Log::Info("(App) random seed " + std::to_string(engine::Random::Seed()) + " (replay with --seed " +
+                    std::to_string(engine::Random::Seed()) + ")");
   std::string scene = setup_.startScene.empty() ? DefaultStartScene() : setup_.startScene;
   if (!engine::Scenes::Find(scene)) {
     engine::Log::Error("Scene '" + scene + "' does not exist");

@@ -26,6 +26,7 @@ class AppHost {
     bool temporaryDataDir = false;  // make a fresh temporary folder and remove it at exit
     std::string configPath;
     std::string startScene;      // empty: the loading screen
+    bool freshSeed = false;      // seed the random source from the system's entropy at launch
   };
 
   AppHost();

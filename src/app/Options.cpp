@@ -24,8 +24,12 @@ std::string UsageText() {
          "  --ads fill|nofill      the test ad network fills every request, or none\n"
          "  --ads-delay SECONDS    how long the test ad network takes to fill (default 1)\n"
          "  --scene NAME           open this scene at start (e.g. Gallery) instead of the loading screen\n"
-         "  --seed N               seed of the random source\n"
-         "  --window WxH           window size in pixels (default 540x960)\n"
+         "  --seed N               seed of the random source (default: a new one each launch, named in\n"
+         "                         the log so a game can be replayed)\n"
+         "  --window WxH           window size in pixels, 100 to 10000 a side (default: the last size\n"
+         "                         chosen, else 540x960 fitted to the screen)\n"
+         "  --verbose              print the game's log lines on the terminal too (default: warnings\n"
+         "                         and errors; the full log is in the data folder)\n"
          "  --gpu                  draw through the graphics card (default: the software renderer)\n"
          "  --headless             run without a window (needs --script)\n"
          "  --script FILE          play the automation script FILE (with --headless)\n";
@@ -84,14 +88,19 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
       long long w = 0, h = 0;
       if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 100 ||
           h < 100 || w > 10000 || h > 10000)
-        return "--window needs WxH, e.g. 540x960";
+        return "--window needs WxH with each side from 100 to 10000 pixels, e.g. 540x960";
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.windowChosen = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else {
       return "unknown option '" + a + "' (see --help)";
     }
   }
   if (o.headless && o.script.empty() && !o.help && !o.version) return "--headless needs --script FILE";
+  if (!o.headless && !o.script.empty() && !o.help && !o.version)
+    return "--script plays only without a window: add --headless (pocket-puzzles --headless --script FILE)";
   return "";
 }
 

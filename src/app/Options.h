@@ -18,6 +18,8 @@ struct Options {
   std::string scene;       // open this scene instead of the loading screen
   std::optional<uint64_t> seed;
   int width = 540, height = 960;
+  bool windowChosen = false;  // --window given
+  bool verbose = false;       // every log line on the terminal
   bool gpu = false;  // draw through the GPU instead of the software renderer
   bool adsFill = true;
   std::optional<float> adsDelay;

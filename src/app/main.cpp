@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     std::cout << "pocket-puzzles " << PP_VERSION << "\n";
     return 0;
   }
+  if (opt.verbose) engine::Log::SetEchoLevel(engine::LogLevel::Info);
   app::BindNativeAssets();
   if (opt.headless) {
     std::ifstream in(opt.script, std::ios::binary);

@@ -9,6 +9,7 @@ struct LogState {
   std::map<int, Log::Sink> sinks;
   int next = 1;
   bool echo = true;
+  LogLevel echoLeast = LogLevel::Warning;
 };
 LogState& State() {
   static LogState s;
@@ -18,7 +19,7 @@ LogState& State() {
 
 void Log::Write(LogLevel level, std::string_view line) {
   auto& s = State();
-  if (s.echo) {
+  if (s.echo && level >= s.echoLeast) {
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
   }
@@ -35,5 +36,6 @@ int Log::AddSink(Sink sink) {
 
 void Log::RemoveSink(int token) { State().sinks.erase(token); }
 void Log::SetEcho(bool on) { State().echo = on; }
+void Log::SetEchoLevel(LogLevel least) { State().echoLeast = least; }
 
 }  // namespace engine

@@ -21,6 +21,8 @@ class Log {
   static void RemoveSink(int token);
   // Stops echoing to stderr (the automation driver keeps stdout for its own output).
   static void SetEcho(bool on);
+  // The least level echoed to stderr (default: warnings; the sinks get every line).
+  static void SetEchoLevel(LogLevel least);
 };
 
 }  // namespace engine

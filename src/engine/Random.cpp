@@ -2,13 +2,29 @@
 
 namespace engine {
 namespace {
+constexpr uint64_t kBuiltInSeed = 20261223;
+uint64_t& LastSeed() {
+  static uint64_t s = kBuiltInSeed;
+  return s;
+}
 std::mt19937_64& Gen() {
-  static std::mt19937_64 g{20261223};
+  static std::mt19937_64 g{kBuiltInSeed};
   return g;
 }
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Gen().seed(seed); }
+void Random::InitState(uint64_t seed) {
+  LastSeed() = seed;
+  Gen().seed(seed);
+}
+uint64_t Random::Seed() { return LastSeed(); }
+
+uint64_t Random::FreshSeed() {
+  std::random_device rd;
+  uint64_t hi = rd(), lo = rd();
+  // Kept within what --seed and the driver's seed accept (a whole number >= 0 that fits).
+  return ((hi << 32) | lo) & 0x7FFFFFFFFFFFFFFFull;
+}
 std::mt19937_64& Random::Engine() { return Gen(); }
 
 int Random::Range(int lo, int hi) {

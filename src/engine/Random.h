@@ -8,6 +8,10 @@ namespace engine {
 class Random {
  public:
   static void InitState(uint64_t seed);
+  // The seed last given (or the built-in one), to name in the log so a game can be replayed.
+  static uint64_t Seed();
+  // A seed from the system's entropy, different at every launch.
+  static uint64_t FreshSeed();
   // [minInclusive, maxExclusive); returns min when the range is empty.
   static int Range(int minInclusive, int maxExclusive);
   // [min, max]

@@ -7,6 +7,7 @@
 #include "app/AppHost.h"
 #include "backends/headless/Doubles.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 
 namespace {
 
@@ -60,6 +61,37 @@ TEST(AppHostTest, TheAssetsFolderIsLookedForBesideTheProgramThenInThePrefixThenI
   EXPECT_EQ(find(env.c_str()), env);
   EXPECT_EQ(app::FindAssetsFolder(nullptr, {}, t / "none"), fs::path());
   fs::remove_all(t);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppHostTest, EachDesktopLaunchDealsNewBoardsAndNamesItsSeedInTheLog) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("pp-seed-" + std::to_string(::getpid()));
+  std::vector<uint64_t> seeds;
+  std::vector<int> firstDraws;
+  for (int run = 0; run < 2; ++run) {
+    fs::remove_all(dir);
+    app::AppHost host;
+    host.SetAudio(std::make_unique<backends::headless::RecordingAudio>(&host.world()));
+    host.SetDevice(std::make_unique<backends::headless::FakeDevice>());
+    host.setup().dataDir = dir.string();
+    host.setup().startScene = "Sandbox";
+    host.setup().freshSeed = true;
+    ASSERT_TRUE(host.Launch());
+    seeds.push_back(engine::Random::Seed());
+    firstDraws.push_back(engine::Random::Range(0, 1 << 30));
+    std::string log = ReadAll(dir / "pocket-puzzles.log");
+    EXPECT_NE(log.find("random seed " + std::to_string(seeds.back()) + " (replay with --seed"), std::string::npos) << log;
+  }
+  EXPECT_NE(seeds[0], seeds[1]);
+  EXPECT_NE(firstDraws[0], firstDraws[1]);
+  // The named seed replays the same draws.
+  engine::Random::InitState(seeds[1]);
+  EXPECT_EQ(engine::Random::Range(0, 1 << 30), firstDraws[1]);
+  fs::remove_all(dir);
 }
 
 }  // namespace

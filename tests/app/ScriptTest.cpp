@@ -108,10 +108,13 @@ TEST(OptionsTest, UnknownOptionsAndBadValuesAreClearErrors) {
       {{"--data-dir", "/tmp/x", "--lang", "Portuguese", "--offline", "--window", "600x1000"}, ""},
       {{"--frobnicate"}, "unknown option '--frobnicate' (see --help)"},
       {{"--headless"}, "--headless needs --script FILE"},
-      {{"--window", "big"}, "--window needs WxH, e.g. 540x960"},
+      {{"--window", "big"}, "--window needs WxH with each side from 100 to 10000 pixels, e.g. 540x960"},
       {{"--ads", "sometimes"}, "--ads takes fill or nofill"},
       {{"--seed", "-4"}, "--seed needs a whole number >= 0"},
       {{"--data-dir"}, "--data-dir needs a folder"},
+      {{"--script", "play.txt"}, "--script plays only without a window: add --headless (pocket-puzzles --headless --script FILE)"},
+      {{"--window", "50x50"}, "--window needs WxH with each side from 100 to 10000 pixels, e.g. 540x960"},
+      {{"--verbose", "--headless", "--script", "play.txt"}, ""},
   };
   for (auto& c : cases) {
     app::Options o;

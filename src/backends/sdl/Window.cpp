@@ -78,6 +78,7 @@ class Loop {
 
   World& world_;
   std::function<void(bool)> onFocus_;
+  std::function<void(int, int)> onResized_;
   SDL_Window* window_;
   bool onSurface_;
   OwnedRenderer target_;  // before renderer_: its textures go first
@@ -152,7 +153,10 @@ void Loop::Handle(const SDL_Event& e) {
     case SDL_QUIT: world_.quitRequested = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized(true);
-      else if (e.window.event == SDL_WINDOWEVENT_RESIZED) Resized(false);
+      else if (e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        Resized(false);
+        if (onResized_) onResized_(e.window.data1, e.window.data2);
+      }
       else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRender_ = true;
       else if (e.window.event == SDL_WINDOWEVENT_CLOSE) world_.quitRequested = true;
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -196,16 +200,20 @@ void Loop::Handle(const SDL_Event& e) {
 
 int Loop::Run(const WindowOptions& o) {
   onFocus_ = o.onFocus;
+  onResized_ = o.onResized;
   if (!o.textLanguage.empty()) renderer_.SetTextLanguage(o.textLanguage);
   Resized(false);
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   auto now = [&] { return SDL_GetPerformanceCounter() / freq; };
   double last = now(), deadline = last;  // when the next frame may start
+  const double start = last;
   uint64_t lastHash = 0, lastVersion = 0;
   bool active = true;
   double plannedWait = 0;
   int64_t drawn = 0, steps = 0;
-  for (int64_t frame = 0; !world_.quitRequested && (o.maxFrames <= 0 || frame < o.maxFrames); ++frame) {
+  for (int64_t frame = 0; !world_.quitRequested && (o.maxFrames <= 0 || frame < o.maxFrames) &&
+                         (o.maxSeconds <= 0 || now() - start < o.maxSeconds);
+       ++frame) {
     // Sleep in the event queue until the next frame is due; input wakes an idle loop at once.
     SDL_Event e;
     for (double t = now(); t < deadline; t = now()) {
@@ -242,12 +250,15 @@ int Loop::Run(const WindowOptions& o) {
     int fps = std::max(world_.time().targetFrameRate, 1);
     // Frames start at most at the target rate (a vsync'd present has usually waited already).
     if (world_.HasPendingWork()) active = true;
-    double wait = active ? 1.0 / fps - (o.vsync ? 0.002 : 0.0) : RoutineSleep(world_.routines());
+    // Frames start at most at the target rate, even when a routine waits for the next frame.
+    const double frameGap = 1.0 / fps - (o.vsync ? 0.002 : 0.0);
+    double wait = active ? frameGap : std::max(frameGap, RoutineSleep(world_.routines()));
     plannedWait = wait;
     deadline = t + wait;
     if (o.afterFrame) o.afterFrame(t);
   }
   Log::Info("(Window) " + std::to_string(steps) + " frames stepped, " + std::to_string(drawn) + " drawn");
+  if (o.stats) *o.stats = {steps, drawn};
   return 0;
 }
 
@@ -283,17 +294,56 @@ uint64_t HashDrawList(const DrawList& list) {
   return f.h;
 }
 
+namespace {
+constexpr const char* kNoDisplay = "cannot open a window: no display; use --headless --script FILE for automation";
+bool Set(const char* name) {
+  const char* v = SDL_getenv(name);
+  return v && *v;
+}
+}  // namespace
+
 int RunWindow(World& world, const WindowOptions& o) {
   bool inited = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  // With no display SDL would fall back to drivers that show nothing: a game nobody can see.
+  // A driver named in SDL_VIDEODRIVER is the caller's choice and is taken as it is.
+  const bool guard = o.requireDisplay && !Set("SDL_VIDEODRIVER") && !inited;
+  if (guard) {
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+      Log::Error(kNoDisplay);
+      return 1;
+    }
+    if (!Set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   if (!inited && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::Error(std::string("(Window) cannot start video: ") + SDL_GetError());
+    if (guard) {
+      Log::Info(std::string("(Window) video: ") + SDL_GetError());
+      Log::Error(kNoDisplay);
+    } else {
+      Log::Error(std::string("(Window) cannot start video: ") + SDL_GetError());
+    }
     return 1;
   }
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (guard) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+      Log::Error(kNoDisplay);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      return 1;
+    }
+  }
+  int width = o.width, height = o.height;
+  SDL_Rect usable;
+  if (o.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    // Leave room for the window's own title bar and keep the shape.
+    double k = std::min({1.0, usable.w * 0.95 / width, usable.h * 0.92 / height});
+    width = std::max(1, static_cast<int>(width * k));
+    height = std::max(1, static_cast<int>(height * k));
+  }
   // The software path must not present through a GL context: loading the GL driver alone
   // costs tens of megabytes.
   if (o.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+  SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!win) {
     Log::Error(std::string("(Window) cannot open a window: ") + SDL_GetError());

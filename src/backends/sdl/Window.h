@@ -23,6 +23,19 @@ struct WindowOptions {
   std::string textLanguage;
   // Stop after this many frames (0: until the window is closed or the game quits).
   int64_t maxFrames = 0;
+  // Stop after this many seconds of the loop's clock (0: no limit).
+  double maxSeconds = 0;
+  // Fit the window to the display's usable area (keeping its shape) when it is larger.
+  bool fitToDisplay = true;
+  // Refuse to run on a video driver that shows nothing (offscreen, dummy) unless one was
+  // asked for by name in SDL_VIDEODRIVER.
+  bool requireDisplay = true;
+  // Told when the player resizes the window (window pixels), to remember the size.
+  std::function<void(int width, int height)> onResized;
+  // Filled at the end: frames stepped and frames drawn.
+  struct Stats {
+    int64_t stepped = 0, drawn = 0;
+  }* stats = nullptr;
   // Told (on the main thread, during a frame) when the window gains or loses focus.
   std::function<void(bool focused)> onFocus;
   // Called after every frame with the loop's clock in seconds (housekeeping such as closing

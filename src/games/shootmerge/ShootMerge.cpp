@@ -6,6 +6,7 @@
 #include "core/GameData.h"
 #include "core/Keys.h"
 #include "core/MyGame.h"
+#include "core/SceneNames.h"
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
 #include "engine/Audio.h"
@@ -44,7 +45,7 @@ constexpr NumberReward kNumberRewards[] = {
     {2048, 90, "Game.Cool", &ShootMerge::hasUnlock2048},    {4096, 100, "Game.NO1", &ShootMerge::hasUnlock4096},
 };
 
-std::string Localized(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+std::string Localized(std::string_view key) { return engine::Localization::Text(key); }
 
 void Show(engine::Node* n, bool on) {
   if (n) n->SetActive(on);
@@ -482,14 +483,14 @@ void ShootMerge::OnClickBackHomeBtn() {
   GameStoped();
   if (gameControlScript) gameControlScript->SaveGame();
   SoundManager::PlayBtnSound();
-  world().LoadScene("Home");
+  world().LoadScene(scenes::kHome);
 }
 
 void ShootMerge::OnClickMenuBtn() {
   ShowIntAd();
   SoundManager::PlayBtnSound();
   if (KV_AdServices::instance) KV_AdServices::instance->ShowHomBnrAd(false);
-  world().LoadScene("Home");
+  world().LoadScene(scenes::kHome);
 }
 
 void ShootMerge::OnClickReplayBtn() {
@@ -497,7 +498,7 @@ void ShootMerge::OnClickReplayBtn() {
   ShootMergeSave::SetCanContinue(false);
   if (gameControlScript) gameControlScript->NewGame();
   GameReStart();
-  world().LoadScene("ShootMerge");
+  world().LoadScene(scenes::kShootMerge);
 }
 
 void ShootMerge::OpenShop() {

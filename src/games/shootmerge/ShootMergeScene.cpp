@@ -7,8 +7,11 @@
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
 #include "core/UICurrencyCollect.h"
+#include "core/DialogKit.h"
+#include "core/SceneNames.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
+#include "ui/Kit.h"
 #include "games/shootmerge/BoardPlay.h"
 #include "games/shootmerge/BtnSM.h"
 #include "games/shootmerge/Game6_7.h"
@@ -35,39 +38,30 @@ const Color kInk = pal::kInk;
 
 float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4; }
 
-std::string Text(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+std::string Text(std::string_view key) { return engine::Localization::Text(key); }
 
-Node* AddNode(Node* parent, const char* name, Vec2 size, Vec3 pos = {}) {
-  Node* n = parent->CreateChild(name);
-  n->size = size;
-  n->localPosition = pos;
-  return n;
-}
+kit::Rect At(Vec2 size, Vec3 pos) { return {.pos = {pos.x, pos.y}, .size = size, .z = pos.z}; }
+
+Node* AddNode(Node* parent, const char* name, Vec2 size, Vec3 pos = {}) { return kit::Panel(parent, name, At(size, pos)); }
 
 engine::Image* AddImage(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos = {}) {
-  auto* img = AddNode(parent, name, size, pos)->AddComponent<engine::Image>(sprite);
-  img->raycastTarget = false;
-  return img;
+  return kit::Image(parent, name, At(size, pos), {.sprite = sprite});
 }
 
 engine::Label* AddLabel(Node* parent, const char* name, const std::string& text, Vec2 size, Vec3 pos, float fontSize,
                         Color color, bool bold = true) {
-  auto* label = AddNode(parent, name, size, pos)->AddComponent<engine::Label>(text, fontSize, color);
-  label->bold = bold;
-  label->shrinkToFit = true;
-  return label;
+  return kit::Label(parent, name, At(size, pos), text, {.size = fontSize, .color = color, .bold = bold});
 }
 
 engine::Button* AddButton(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos) {
-  Node* n = AddNode(parent, name, size, pos);
-  n->AddComponent<engine::Image>(sprite);
-  return n->AddComponent<engine::Button>();
+  return kit::Button(parent, name, At(size, pos), {.sprite = sprite});
 }
 
-Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize) {
-  Node* dialog = AddNode(canvas, name, canvas->size);
-  dialog->AddComponent<engine::Image>(sprite::kDimMask);
-  AddNode(dialog, "Panel", panelSize)->AddComponent<engine::Image>(sprite::kPanel);
+// A dialog of the game's dialog family: a dim backdrop that takes every touch and a panel
+// "Panel", with a ribbon title when asked (its label is returned through title).
+Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize, engine::Label** title = nullptr) {
+  Node* dialog = kit::Backdrop(canvas, name, canvas->size, true)->node();
+  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {.ribbon = title != nullptr, .touchable = true}, title);
   dialog->SetActive(false);
   return dialog;
 }
@@ -207,10 +201,9 @@ void AddDialogs(Node* canvas, ShootMerge* ui) {
   ui->newGameBtn = AddButton(panel, "newGameBtn", sprite::kBtnOrange, {540, 150}, {0, -220, 0});
   AddLabel(ui->newGameBtn->node(), "Text", Text("ShootMerge.NewGame"), {480, 110}, {0, 4, 0}, 58, kLight);
 
-  ui->shootMergeGameOverUI = AddDialog(canvas, "shootMergeGameOverUI", {880, 860});
+  ui->shootMergeGameOverUI = AddDialog(canvas, "shootMergeGameOverUI", {880, 860}, &ui->TipsTileText);
   panel = ui->shootMergeGameOverUI->Find("Panel");
-  AddImage(panel, "Ribbon", sprite::kTitleRibbon, {780, 170}, {0, 350, 0});
-  ui->TipsTileText = AddLabel(panel, "TipsTileText", "", {600, 110}, {0, 362, 0}, 68, kLight);
+  ui->TipsTileText->node()->name = "TipsTileText";
   AddLabel(panel, "ScoreTitle", Text("ShootMerge.Score"), {360, 60}, {-190, 230, 0}, 40, pal::kInkSoft);
   ui->gameOverUIScoreText = AddLabel(panel, "gameOverUIScoreText", "0", {360, 100}, {-190, 160, 0}, 80, kInk);
   AddLabel(panel, "BestTitle", Text("ShootMerge.Best"), {360, 60}, {190, 230, 0}, 40, pal::kInkSoft);
@@ -231,10 +224,9 @@ void AddDialogs(Node* canvas, ShootMerge* ui) {
   ui->menuBtn = AddButton(ui->notContinueUI, "menuBtn", sprite::kBtnBlue, {560, 160}, {0, -140, 0});
   AddImage(ui->menuBtn->node(), "Icon", sprite::kHome, {90, 90}, {0, 4, 0});
 
-  ui->unlockNewNumUI = AddDialog(canvas, "unlockNewNumUI", {860, 820});
+  ui->unlockNewNumUI = AddDialog(canvas, "unlockNewNumUI", {860, 820}, &ui->unlockNumTipsText);
   panel = ui->unlockNewNumUI->Find("Panel");
-  AddImage(panel, "Ribbon", sprite::kTitleRibbon, {760, 170}, {0, 330, 0});
-  ui->unlockNumTipsText = AddLabel(panel, "unlockNumTipsText", "", {600, 110}, {0, 342, 0}, 70, kLight);
+  ui->unlockNumTipsText->node()->name = "unlockNumTipsText";
   Node* tile = AddImage(panel, "NumberTile", sprite::ShootTile(0), {210, 210}, {0, 150, 0})->node();
   ui->unlockNumText = AddLabel(tile, "unlockNumText", "", {200, 150}, {0, 8, 0}, 100, kLight);
   Node* gift = AddImage(panel, "Gift", sprite::kPanelInner, {420, 110}, {0, -20, 0})->node();
@@ -270,8 +262,7 @@ void BuildShootMerge(engine::World& world) {
   const float boardTop = top - spare / 2 - kBoardFrame * scale;
   const float toolY = -cv.y / 2 + BannerStrip(cv) + kToolBarHeight / 2;
 
-  ui->maskBG = AddNode(canvas, "maskBG", cv);
-  ui->maskBG->AddComponent<engine::Image>(sprite::kDimMask);
+  ui->maskBG = kit::Backdrop(canvas, "maskBG", cv, true)->node();
   ui->maskBG->SetActive(false);
   Game6_7* board = AddBoard(canvas, ui, scale, boardTop);
   AddToolBar(canvas, ui, board, toolY);
@@ -286,4 +277,4 @@ void BuildShootMerge(engine::World& world) {
   AddDialogs(canvas, ui);
 }
 
-void RegisterShootMergeScene() { engine::Scenes::Register("ShootMerge", BuildShootMerge); }
+void RegisterShootMergeScene() { engine::Scenes::Register(scenes::kShootMerge, BuildShootMerge); }
