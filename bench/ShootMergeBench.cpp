@@ -10,6 +10,7 @@
 #include "backends/native/SqliteStore.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "engine/Random.h"
 #include "games/shootmerge/BoardPlay.h"
 #include "games/shootmerge/ShootMergeSave.h"
 
@@ -19,8 +20,8 @@ using namespace shootmerge;
 
 // Column 1 holds 128 64 32 16 8 4 from the top; a shot 4 rises through all of them: 4+4, 8+8 ...
 // 128+128, six merges, each a flight or move, a pause, a new picture and a neighbour test.
-BoardPlay ChainOfSix(BoardListener* listener) {
-  BoardPlay play(listener, [](int, int) { return 18; });  // every launcher tile is a 4
+BoardPlay ChainOfSix(BoardListener* listener, engine::RandomSource& random) {
+  BoardPlay play(listener, random);
   std::array<int32_t, kCells> values{};
   const int32_t column[] = {128, 64, 32, 16, 8, 4};
   for (int r = 0; r < 6; ++r) values[static_cast<size_t>(r * kColumns + 1)] = column[r];
@@ -29,6 +30,7 @@ BoardPlay ChainOfSix(BoardListener* listener) {
   play.Load(values);
   play.Start();
   play.RunUntilIdle();
+  play.launcherValue = 4;
   return play;
 }
 
@@ -39,7 +41,8 @@ struct Counting : BoardListener {
 
 void BM_ResolveShotWithChainOfSix(benchmark::State& state) {
   Counting counting;
-  const BoardPlay ready = ChainOfSix(&counting);
+  engine::RandomSource random(1);
+  const BoardPlay ready = ChainOfSix(&counting, random);
   int32_t top = 0;
   int painted = 0, texts = 0;
   for (auto _ : state) {
@@ -84,7 +87,7 @@ void BM_WriteSavedGameSqlite(benchmark::State& state) {
   for (auto _ : state) {
     g.score = ++n;
     g.step = n;
-    ShootMergeSave::Write(g);
+    ShootMergeSave::Save(g);
   }
   engine::PlayerPrefs::Bind(nullptr);
 }
@@ -152,7 +155,7 @@ void BM_ShootMergeChainWorstFrame(benchmark::State& state) {
     for (int r = 0; r < 5; ++r) g.values[static_cast<size_t>(r * kColumns + 3)] = 2 << r;
     g.values[0] = 2;
     g.values[2] = 1024;
-    ShootMergeSave::Write(g);
+    ShootMergeSave::Save(g);
     engine::Random::InitState(seed);
     engine::World w;
     w.SetScreenSize(1080, 1920);

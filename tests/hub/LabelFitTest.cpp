@@ -170,7 +170,7 @@ TEST_F(LabelFitTest, ShootMergeScreenAndDialogsFitInEveryLanguage) {
   saved.values[0] = 4096;
   saved.score = 123456;
   saved.step = 999;
-  ShootMergeSave::Write(saved);
+  ShootMergeSave::Save(saved);
   ASSERT_TRUE(host->Launch());
   RunFor(3);
   for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
@@ -201,7 +201,7 @@ TEST_F(LabelFitTest, ShootMergeScreenAndDialogsFitInEveryLanguage) {
     Tap("menuBtn");
     ASSERT_GT(FramesUntilScene("Home"), 0);
     Frames(2);
-    ShootMergeSave::Write(saved);
+    ShootMergeSave::Save(saved);
   }
 }
 

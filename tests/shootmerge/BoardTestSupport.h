@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Random.h"
 #include "games/shootmerge/BoardPlay.h"
 
 namespace sm_test {
@@ -14,18 +15,6 @@ using shootmerge::BoardPlay;
 using shootmerge::Cell;
 using shootmerge::kColumns;
 using shootmerge::kRows;
-
-// The draw 0..39 that gives value v.
-inline int DrawFor(int32_t v) {
-  switch (v) {
-    case 64: return 0;
-    case 32: return 2;
-    case 16: return 4;
-    case 8: return 10;
-    case 4: return 18;
-    default: return 28;
-  }
-}
 
 struct Recorder : shootmerge::BoardListener {
   std::vector<int32_t> scores;
@@ -75,14 +64,11 @@ inline std::string Text(const shootmerge::Grid& g) {
 
 struct Board {
   Recorder rec;
-  std::deque<int32_t> next;  // launcher values, in order of making
-  BoardPlay play{&rec, [this](int, int) {
-                   const int32_t v = next.empty() ? 2 : next.front();
-                   if (!next.empty()) next.pop_front();
-                   return DrawFor(v);
-                 }};
+  std::deque<int32_t> next;  // the values of the next shots, in order
+  engine::RandomSource random{7};
+  BoardPlay play{&rec, random};
 
-  // Loads the board and runs until the first tile (first of values) waits in the launcher.
+  // Loads the board and runs until the first tile waits in the launcher.
   explicit Board(const std::string& text, std::deque<int32_t> values = {}) : next(std::move(values)) {
     play.Load(Values(text));
     play.Start();
@@ -90,9 +76,16 @@ struct Board {
   }
   std::string text() const { return Text(play.grid); }
   int IdAt(int r, int c) const { return play.grid.at(r, c).id; }
+  // A shot of the next chosen value (the launcher's own draw when none is left).
+  bool Shoot(int column) {
+    if (!next.empty() && play.launcherId) play.launcherValue = next.front();
+    const bool shot = play.Shoot(column);
+    if (shot && !next.empty()) next.pop_front();
+    return shot;
+  }
   // One shot played to its end.
   bool ShootAndSettle(int column) {
-    const bool shot = play.Shoot(column);
+    const bool shot = Shoot(column);
     play.RunUntilIdle();
     return shot;
   }

@@ -111,7 +111,7 @@ TEST(ShootMergeBoardTest, MergeTable) {
 
 TEST(ShootMergeBoardTest, TheFlightTakesFourHundredthsPerRow) {
   Board b(kEmpty, {2});
-  ASSERT_TRUE(b.play.Shoot(0));
+  ASSERT_TRUE(b.Shoot(0));
   b.play.Advance(0.239);
   EXPECT_EQ(b.play.grid.at(6, 0).value, 2);
   b.play.Advance(0.002);
@@ -123,18 +123,18 @@ TEST(ShootMergeBoardTest, ShotsAreRefusedWhileBusyPausedFullOrNotReady) {
   Board b(Rows({"2 . . . . .", "4 . . . . .", "2 . . . . .", "4 . . . . .", "2 . . . . .", "4 . . . . .",
                 "2 . . . . ."}),
           {8, 8});
-  EXPECT_FALSE(b.play.Shoot(0)) << "full column";
-  ASSERT_TRUE(b.play.Shoot(1));
-  EXPECT_FALSE(b.play.Shoot(2)) << "still flying, and no tile ready yet";
+  EXPECT_FALSE(b.Shoot(0)) << "full column";
+  ASSERT_TRUE(b.Shoot(1));
+  EXPECT_FALSE(b.Shoot(2)) << "still flying, and no tile ready yet";
   EXPECT_EQ(b.rec.log.back(), "is active");
   b.play.RunUntilIdle();
   b.play.GameStoped();
-  EXPECT_FALSE(b.play.Shoot(2)) << "paused";
+  EXPECT_FALSE(b.Shoot(2)) << "paused";
   b.play.GameReStart();
   b.play.Advance(0.199);
-  EXPECT_FALSE(b.play.Shoot(2)) << "the restart takes 0.2 s";
+  EXPECT_FALSE(b.Shoot(2)) << "the restart takes 0.2 s";
   b.play.Advance(0.002);
-  EXPECT_TRUE(b.play.Shoot(2));
+  EXPECT_TRUE(b.Shoot(2));
   EXPECT_EQ(b.rec.steps, 2);
 }
 
@@ -154,14 +154,14 @@ const std::string kFullButOne = Rows({"2 512 128 512 128 512", "256 1024 256 102
 
 TEST(ShootMergeBoardTest, TheLastCellWithoutEqualNeighbourEndsTheGameAfterSixTenths) {
   Board b(kFullButOne, {2, 8});
-  ASSERT_TRUE(b.play.Shoot(5));
+  ASSERT_TRUE(b.Shoot(5));
   b.play.Advance(0.599);
   EXPECT_EQ(b.rec.gameOvers, 0);
   b.play.Advance(0.002);
   EXPECT_EQ(b.rec.gameOvers, 1);
   EXPECT_TRUE(b.play.gameDie);
   EXPECT_EQ(b.play.launcherId, 0) << "no new tile is made";
-  EXPECT_FALSE(b.play.Shoot(0));
+  EXPECT_FALSE(b.Shoot(0));
 }
 
 TEST(ShootMergeBoardTest, AFullBoardFromTheSaveEndsAtOnce) {

@@ -35,7 +35,7 @@ TEST_F(ShootMergeSaveTest, RoundTripKeepsBoardScoreAndSteps) {
                                             ". . . . . .", ". . . . . .", ". . . . . ."}));
   g.score = 1234;
   g.step = 77;
-  ShootMergeSave::Write(g);
+  ShootMergeSave::Save(g);
   EXPECT_EQ(PlayerPrefs::GetInt("ShootMergeBtnValue00", -1), 4096);
   EXPECT_EQ(PlayerPrefs::GetInt("ShootMergeBtnValue22", -1), 64);
   EXPECT_EQ(PlayerPrefs::GetInt("ShootMergeBtnValue65", -1), 0);
@@ -47,7 +47,7 @@ TEST_F(ShootMergeSaveTest, RoundTripKeepsBoardScoreAndSteps) {
 }
 
 TEST_F(ShootMergeSaveTest, AnEmptyBoardStoresFortyTwoZerosAndNoContinue) {
-  ShootMergeSave::Write(SavedGame{});
+  ShootMergeSave::Save(SavedGame{});
   int zeros = 0;
   for (const auto& e : prefs->All()) zeros += e.key.starts_with("ShootMergeBtnValue") && e.isInt && e.intValue == 0;
   EXPECT_EQ(zeros, 42);
@@ -75,7 +75,7 @@ TEST_F(ShootMergeSaveTest, ADamagedSaveIsRefusedAsAWholeWithOneLogLine) {
                                               ". . . . . .", ". . . . . .", ". . . . . ."}));
     g.score = 10;
     g.step = 3;
-    ShootMergeSave::Write(g);
+    ShootMergeSave::Save(g);
     ASSERT_TRUE(ShootMergeSave::Read().has_value()) << k.name;
     PlayerPrefs::SetInt(k.key, k.value);
     warnings.clear();

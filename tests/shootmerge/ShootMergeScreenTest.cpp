@@ -17,7 +17,7 @@ class ShootMergeScreenTest : public hub_test::HubFixture {
   // Launches with `saved` as the stored game and opens the screen from the hub's card.
   void OpenWith(const ShootMergeSave::SavedGame& saved, int32_t money = 0) {
     OpenStores();
-    ShootMergeSave::Write(saved);
+    ShootMergeSave::Save(saved);
     engine::PlayerPrefs::SetInt("moneyCount", money);
     ASSERT_TRUE(host->Launch());
     ASSERT_GT(FramesUntilScene("Home"), 0);

@@ -21,8 +21,8 @@ constexpr int kDrawRange = 40;
 bool Later(const auto& a, const auto& b) { return a.at != b.at ? a.at > b.at : a.seq > b.seq; }
 }  // namespace
 
-BoardPlay::BoardPlay(BoardListener* listener, Draw draw)
-    : listener_(listener ? listener : &none_), draw_(std::move(draw)) {}
+BoardPlay::BoardPlay(BoardListener* listener, engine::RandomSource& random)
+    : listener_(listener ? listener : &none_), random_(&random) {}
 
 // ---------------------------------------------------------------- clock
 
@@ -174,7 +174,7 @@ void BoardPlay::ProduceOne() {
   if (theNewBtn && launcherId) return;  // a tile taken back by undo already waits
   theNewBtn = false;
   if (launcherId) listener_->TileGone(launcherId);
-  launcherValue = ValueForDraw(draw_ ? draw_(0, kDrawRange) : kDrawRange - 1);
+  launcherValue = ValueForDraw(random_->Range(0, kDrawRange));
   launcherId = NewId();
   listener_->TileMade(launcherId, launcherValue);
   Schedule(kStepPauseMs, {.kind = Kind::SetNewBtn, .id = launcherId});

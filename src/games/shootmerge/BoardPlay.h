@@ -6,10 +6,10 @@
 // same steps run in real time under the board controller and all at once in tests and
 // benchmarks. What the steps do to the pictures and sounds goes out through BoardListener.
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <vector>
 
+#include "engine/Random.h"
 #include "games/shootmerge/ShootMergeRules.h"
 
 namespace shootmerge {
@@ -56,9 +56,8 @@ enum class ToolAnswer { Done, Refused, NeedMoney };
 
 class BoardPlay {
  public:
-  // draw(lo, hi) returns an integer in [lo, hi); it decides the launcher's values.
-  using Draw = std::function<int(int, int)>;
-  BoardPlay(BoardListener* listener, Draw draw);
+  // The launcher's values are drawn from `random`, which must outlive the board.
+  BoardPlay(BoardListener* listener, engine::RandomSource& random);
 
   // ---- the board value
   Grid grid;
@@ -157,7 +156,7 @@ class BoardPlay {
 
   BoardListener* listener_;
   BoardListener none_;
-  Draw draw_;
+  engine::RandomSource* random_;
   std::vector<Pending> queue_;  // a min-heap on (at, seq)
   uint64_t seq_ = 0;
   int64_t nowMs_ = 0;

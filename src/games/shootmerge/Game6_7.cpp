@@ -48,7 +48,7 @@ void Game6_7::InitData() {
   for (auto& [id, ref] : views_)
     if (ref) ref->Destroy();
   views_.clear();
-  play_ = std::make_unique<shootmerge::BoardPlay>(this, [](int lo, int hi) { return engine::Random::Range(lo, hi); });
+  play_ = std::make_unique<shootmerge::BoardPlay>(this, *random);
   // Each game may clear its small tiles once, so the end of a game can offer one continue.
   play_->delete24time = 1;
   HideLines();
@@ -137,7 +137,7 @@ ShootMergeSave::SavedGame Game6_7::Snapshot() const {
 void Game6_7::SaveGame() {
   // Mid-chain the grid has holes and a tile may be in flight: the last still board, with its
   // own score and steps, is the game the player would continue.
-  ShootMergeSave::Write(play_->Busy() ? lastSettled_ : Snapshot());
+  ShootMergeSave::Save(play_->Busy() ? lastSettled_ : Snapshot());
 }
 
 void Game6_7::RoadGame() {
@@ -158,20 +158,19 @@ void Game6_7::NewGame() {
     UIcontrolScript->ShowScoreAndStep();
   }
   lastSettled_ = {};
-  // The empty board with score and steps 0, in one commit ("canContinue" 0: nothing to continue).
-  ShootMergeSave::Write(lastSettled_);
+  ShootMergeSave::NewGameChosen();
 }
 
 void Game6_7::Settled() {
   lastSettled_ = Snapshot();
-  ShootMergeSave::Write(lastSettled_);
+  ShootMergeSave::Save(lastSettled_);
 }
 
 void Game6_7::GameOver() {
   // A finished board is never offered again; a continue bought by video saves anew once it has
   // settled.
   lastSettled_ = {};
-  ShootMergeSave::Write(lastSettled_);
+  ShootMergeSave::GameEnded();
   GameDie();
 }
 

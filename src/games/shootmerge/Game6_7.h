@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "games/shootmerge/BoardPlay.h"
 #include "games/shootmerge/ShootMergeSave.h"
 
@@ -27,6 +28,8 @@ class Game6_7 : public engine::Component, public shootmerge::BoardListener {
   // The tile template: makes a tile node with its BtnSM under the given parent.
   std::function<BtnSM*(engine::Node*)> btnPerfab;
   ShootMerge* UIcontrolScript = nullptr;
+  // Where the launcher's values come from: the game's shared source unless a test gives its own.
+  engine::RandomSource* random = &engine::Random::Shared();
 
   // Set by the screen while one of its buttons over the board is pressed.
   bool isTapRemoveBtn = false, isTapExChangeBtn = false, isTapUndoBtn = false, isTapSoundBtn = false,

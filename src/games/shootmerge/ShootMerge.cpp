@@ -294,7 +294,7 @@ void ShootMerge::AddScore(int32_t score, engine::Vec2 worldPos) {
               if (shootMergeCurrentScore > shootMergeBestScore) {
                 shootMergeBestScore = shootMergeCurrentScore;
                 ShowBest();
-                ShootMergeSave::SetBestScore(shootMergeBestScore);
+                ShootMergeSave::BestScoreReached(shootMergeBestScore);
                 Punch(bestScoreTextAni);
               }
               world().MarkDirty();
@@ -495,7 +495,7 @@ void ShootMerge::OnClickMenuBtn() {
 
 void ShootMerge::OnClickReplayBtn() {
   SoundManager::PlayBtnSound();
-  ShootMergeSave::SetCanContinue(false);
+  ShootMergeSave::ReplayChosen();
   if (gameControlScript) gameControlScript->NewGame();
   GameReStart();
   world().LoadScene(scenes::kShootMerge);

@@ -30,9 +30,8 @@ std::optional<std::string> Damage(const SavedGame& g) {
 }
 
 bool CanContinue() { return PlayerPrefs::GetInt(kCanContinue, 0) == 1; }
-void SetCanContinue(bool on) { PlayerPrefs::SetInt(kCanContinue, on ? 1 : 0); }
 
-void Write(const SavedGame& g) {
+void Save(const SavedGame& g) {
   engine::PrefsBatch batch;
   bool any = false;
   for (int r = 0; r < kRows; ++r)
@@ -60,19 +59,17 @@ std::optional<SavedGame> Read() {
   SavedGame g = ReadRaw();
   if (auto why = Damage(g)) {
     engine::Log::Warning("Saved shoot merge game refused (" + *why + "); a new game starts");
-    Write(SavedGame{});
+    Save(SavedGame{});
     return std::nullopt;
   }
   return g;
 }
 
-void ClearBoard() {
-  engine::PrefsBatch batch;
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c) PlayerPrefs::SetInt(BtnValueKey(r, c), 0);
-}
+void NewGameChosen() { Save(SavedGame{}); }
+void GameEnded() { Save(SavedGame{}); }
+void ReplayChosen() { PlayerPrefs::SetInt(kCanContinue, 0); }
 
 int32_t BestScore() { return PlayerPrefs::GetInt(kShootMergeBestScore, 0); }
-void SetBestScore(int32_t best) { PlayerPrefs::SetInt(kShootMergeBestScore, best); }
+void BestScoreReached(int32_t best) { PlayerPrefs::SetInt(kShootMergeBestScore, best); }
 
 }  // namespace ShootMergeSave

@@ -33,19 +33,24 @@ struct SavedGame {
 std::optional<std::string> Damage(const SavedGame& g);
 
 bool CanContinue();
-void SetCanContinue(bool on);
 
-// The whole game in one commit; "canContinue" is 1 when a tile is on the board.
-void Write(const SavedGame& g);
+// ---- moments of play
+// The whole game in one commit (a shot has settled, the player leaves): "canContinue" is 1
+// when a tile is on the board.
+void Save(const SavedGame& g);
+// A new game chosen, or a game that has ended: an empty board, score and steps 0, nothing to
+// continue, in one commit.
+void NewGameChosen();
+void GameEnded();
+// Replay: nothing to continue (the new board is saved by the new game).
+void ReplayChosen();
+// The running score passed the best.
+void BestScoreReached(int32_t best);
 // The stored game as it stands, unchecked.
 SavedGame ReadRaw();
 // The stored game, or nothing when it is damaged: then it is refused as a whole with one log
 // line and the store is cleared (empty board, score and steps 0, "canContinue" 0).
 std::optional<SavedGame> Read();
-// A new game: 42 zero cells ("canContinue" is left to the caller).
-void ClearBoard();
-
 int32_t BestScore();
-void SetBestScore(int32_t best);
 
 }  // namespace ShootMergeSave
