@@ -137,7 +137,6 @@ void ShootMerge::Update() {
     shopOpen_ = false;
     GameReStart();
   }
-  if (world().input().backPressed() && !shootMergeGameOverUI->activeSelf()) OnClickBackHomeBtn();
 }
 
 void ShootMerge::BtnListen() {
@@ -624,6 +623,15 @@ void ShootMerge::ToolToRest(engine::Button* button, engine::Node* ani) {
   Show(maskBG, false);
   if (toolRestIndex_ >= 0) n->SetSiblingIndex(toolRestIndex_);
   toolRestIndex_ = -1;
+}
+
+void ShootMerge::CloseOpenTool() {
+  if (!gameControlScript) return;
+  const auto& play = gameControlScript->play();
+  if (play.removeOneStart)
+    OnClickRemoveBtn();
+  else if (play.exChangeStart)
+    OnClickExchangeBtn();
 }
 
 void ShootMerge::RemoveOneEnd() { ToolToRest(removeBtn, removeAni); }

@@ -82,6 +82,8 @@ class ShootMerge : public engine::Component {
   void OnClickUndoBtn();
   void OnClickVideoAdd100MoneyBtn();
 
+  // The open remove or exchange tool closes as its button's second press would.
+  void CloseOpenTool();
   void ShowUnlockNumUI(int32_t score);
   void OnRewardVideoCompleted();
 

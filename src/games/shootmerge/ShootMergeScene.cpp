@@ -9,6 +9,7 @@
 #include "core/UICurrencyCollect.h"
 #include "core/DialogKit.h"
 #include "core/SceneNames.h"
+#include "engine/BackKey.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
 #include "ui/Kit.h"
@@ -87,6 +88,7 @@ void AddTopBar(Node* canvas, ShootMerge* ui) {
   const float edge = cv.x / 2 - kSideMargin - kBarButton / 2;
 
   ui->backHomeBtn = AddButton(bar, "backHomeBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {-edge, 0, 0});
+  engine::BackKey::On(bar, ui->backHomeBtn, engine::BackKey::kScreen);
   AddImage(ui->backHomeBtn->node(), "Icon", sprite::kBack, {66, 66});
 
   Node* money = AddImage(bar, "MoneyPanel", sprite::kPanelDark, {290, 100}, {-edge + 250, 0, 0})->node();
@@ -275,6 +277,13 @@ void BuildShootMerge(engine::World& world) {
   ui->uICurrencyCollect = coins->AddComponent<UICurrencyCollect>();
   ui->uICurrencyCollect->endPos = ui->moneyCountText->node();
   AddDialogs(canvas, ui);
+  // The device's back key: the topmost dialog first (the saved-game offer leaves the screen as
+  // the back button does, keeping the game), an open tool closes, else the screen is left.
+  engine::BackKey::On(ui->continueLastTimeUI, ui->backHomeBtn, engine::BackKey::kDialog);
+  engine::BackKey::On(ui->shootMergeGameOverUI, ui->menuBtn, engine::BackKey::kDialog);
+  engine::BackKey::On(ui->unlockNewNumUI, ui->claimMoneyBtn, engine::BackKey::kDialog);
+  engine::BackKey* tool = engine::BackKey::On(ui->maskBG, nullptr, engine::BackKey::kPanel);
+  tool->action = [ui] { ui->CloseOpenTool(); };
 }
 
 void RegisterShootMergeScene() { engine::Scenes::Register(scenes::kShootMerge, BuildShootMerge); }
