@@ -3,6 +3,7 @@
 #include "art/Gallery.h"
 #include "core/SceneNames.h"
 #include "engine/World.h"
+#include "games/blockpuzzle/BlockPuzzleScene.h"
 #include "games/minesweeper/MinesLevelScene.h"
 #include "games/shootmerge/ShootMergeScene.h"
 #include "hub/HubScenes.h"
@@ -17,6 +18,7 @@ void RegisterAllScenes() {
   art::RegisterGalleryScene();
   hub::RegisterHubScenes();
   RegisterMinesLevelScene();
+  RegisterBlockPuzzleScene();
   RegisterShootMergeScene();
 }
 
