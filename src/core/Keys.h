@@ -43,7 +43,5 @@ inline constexpr std::string_view UPDATE_DIC_VALUE = "UPDATE_DIC_VALUE";
 std::string NumberRiddleBestTime(int n, bool hard);
 // "hasUnlockNumberRiddle" nn "Hard" / "Easy"
 std::string NumberRiddleUnlock(int n, bool hard);
-// "numberRiddle" nn "Level" / "numberRiddle" nn "LevelHard"
-std::string NumberRiddleLevel(int n, bool hard);
 
 }  // namespace Keys
