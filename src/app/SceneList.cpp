@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "games/blockpuzzle/BlockPuzzleScene.h"
 #include "games/minesweeper/MinesLevelScene.h"
+#include "games/shootmerge/ShootMergeScene.h"
 #include "games/wood2048/Wood2048Scene.h"
 #include "hub/HubHooks.h"
 #include "hub/HubScenes.h"
@@ -26,6 +27,7 @@ void RegisterAllScenes() {
   RegisterMinesLevelScene();
   RegisterWood2048Scene();
   RegisterBlockPuzzleScene();
+  RegisterShootMergeScene();
 }
 
 const char* DefaultStartScene() { return engine::Scenes::Find(scenes::kLoading) ? scenes::kLoading : scenes::kSandbox; }

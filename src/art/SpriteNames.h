@@ -146,6 +146,14 @@ inline std::string Tile2048(int value) {
 inline constexpr const char* kShootBoard = "shoot/board";
 inline constexpr const char* kShootColumn = "shoot/column";    // column lane
 inline constexpr const char* kShootAim = "shoot/aim";          // column highlight
+inline constexpr const char* kShootBackground = "shoot/bg";
+inline constexpr const char* kShootField = "shoot/field";  // the board with its six column lanes, 640 x 740
+inline constexpr const char* kShootTileShadow = "shoot/shadow";  // soft drop shadow under a tile
+inline constexpr const char* kShootAimLine = "shoot/line";       // the aiming line over a column
+inline constexpr const char* kShootLauncher = "shoot/launcher";  // the pad of the waiting tile
+inline constexpr const char* kShootToolGlow = "shoot/glow";      // behind a tool button while it is open
+inline constexpr std::array kShootMergeSprites{kShootBackground, kShootField, kShootTileShadow, kShootAimLine, kShootLauncher,
+                                               kShootToolGlow};
 // "shoot/<value>" for powers of two 2..2^20 (colour cycles); others "shoot/big".
 inline std::string ShootTile(int value) {
   if (value >= 2 && value <= (1 << 20) && (value & (value - 1)) == 0) return "shoot/" + std::to_string(value);

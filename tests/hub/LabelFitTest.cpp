@@ -10,6 +10,8 @@
 #include "backends/sdl/TextLayout.h"
 #include "core/Tolv.h"
 #include "games/blockpuzzle/Game9_9.h"
+#include "games/shootmerge/ShootMerge.h"
+#include "games/shootmerge/ShootMergeSave.h"
 #include "engine/Draw.h"
 #include "engine/Localization.h"
 #include "../numberriddle/RiddleSolver.h"
@@ -210,6 +212,48 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
     Tap("menuBtn");
     ASSERT_GT(FramesUntilScene("Home"), 0);
     Frames(2);
+  }
+}
+
+TEST_F(LabelFitTest, ShootMergeScreenAndDialogsFitInEveryLanguage) {
+  ASSERT_TRUE(Engine().HasFonts());
+  OpenStores();
+  ShootMergeSave::SavedGame saved;
+  saved.values[0] = 4096;
+  saved.score = 123456;
+  saved.step = 999;
+  ShootMergeSave::Save(saved);
+  ASSERT_TRUE(host->Launch());
+  RunFor(3);
+  for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
+    const std::string name = TolvSDK::MyLanguage::LanguageName(language);
+    Tap("settingBtn");
+    RunFor(1);
+    Tap(ButtonOf(name));
+    Tap("closeSettingBtn");
+    RunFor(1);
+    Tap("shootMergeBtn");
+    ASSERT_GT(FramesUntilScene("ShootMerge"), 0);
+    RunFor(1);
+    ASSERT_TRUE(Active("continueLastTimeUI")) << name;
+    Expect(Check("shoot merge continue offer", name));
+    Tap("continueLastTimeBtn");
+    RunFor(1);
+    Expect(Check("shoot merge", name));
+    // The dialogs as the game opens them, without playing a whole game to each.
+    auto* ui = Find("ShootMergeCanvas")->GetComponent<ShootMerge>();
+    ui->ShowUnlockNumUI(1024);
+    RunFor(1);
+    Expect(Check("shoot merge new number", name));
+    Tap("claimMoneyBtn");
+    RunFor(1);
+    ui->GameOver();
+    RunFor(1);
+    Expect(Check("shoot merge game over", name));
+    Tap("menuBtn");
+    ASSERT_GT(FramesUntilScene("Home"), 0);
+    Frames(2);
+    ShootMergeSave::Save(saved);
   }
 }
 
