@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when some are missing.
-# Usage: scripts/install-deps.sh play|test
+# Usage: scripts/install-deps.sh play|test|peers
 set -euo pipefail
 kind=${1:-play}
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libstb-dev
       libsqlite3-dev libfribidi-dev libthai-dev nlohmann-json3-dev fonts-noto-core fonts-noto-cjk)
 if [ "$kind" = test ]; then
   pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs)
+fi
+if [ "$kind" = peers ]; then
+  pkgs+=(xvfb sgt-puzzles python3 libx11-dev libxtst-dev libxdamage-dev libxfixes-dev)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
