@@ -1,5 +1,9 @@
 #include "app/Desktop.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/AppHost.h"
 #include "backends/sdl/Audio.h"
 #include "backends/sdl/Device.h"
@@ -12,6 +16,13 @@
 namespace app {
 
 int RunDesktop(const Options& opt) {
+#if defined(__GLIBC__)
+  // Sprite bitmaps come and go in blocks of megabytes. With glibc's moving threshold a freed
+  // big block lifts the threshold, the next ones land in the heap and stay resident after
+  // they are freed: a fixed threshold hands every big block back when it goes.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
   AppHost host;
   auto& world = host.world();
   auto audio = std::make_unique<backends::sdl::Audio>();

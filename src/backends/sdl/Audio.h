@@ -1,8 +1,8 @@
 #pragma once
 // engine::IAudio on SDL's own audio device with a small mixer of ours (the clips are ours:
 // mono 16-bit). Any number of voices overlap. The device is opened on the first sound and
-// closed again once nothing has been audible for a moment, so a silent game keeps no audio
-// thread awake. Without a sound device it stays silent.
+// closed again once nothing has been audible for a moment, with SDL's audio subsystem, so a
+// silent game keeps no audio thread awake. Without a sound device it stays silent.
 #include <SDL.h>
 
 #include <vector>
@@ -52,6 +52,7 @@ class Audio : public IAudio {
   static void Callback(void* self, Uint8* stream, int len);
   bool Open();
   void Close();
+  void QuitSubsystem();
   Voice* Find(VoiceId v);
   bool Audible() const;
 

@@ -45,6 +45,25 @@ int SubtractRect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect out[4]) {
 
 bool Unrotated(const Affine& full) { return std::fabs(full.b) < 1e-5f && std::fabs(full.c) < 1e-5f; }
 
+// Unrotated and unmirrored (the view flips y, so an upright item has d < 0).
+bool Upright(const Affine& full) { return Unrotated(full) && full.a > 0 && full.d < 0; }
+
+// The whole pixel an edge lands on; shared edges of neighbours computed along different
+// paths may differ in the last bits, so a half rounds the same way for both.
+int SnapEdge(float v) {
+  constexpr float kFar = 1 << 24;
+  return static_cast<int>(std::floor(std::clamp(v, -kFar, kFar) + 0.5f + 1e-3f));
+}
+
+// The whole-pixel rect of an upright local rect; false when it would be empty.
+bool SnapRect(const Affine& full, float x0, float y0, float x1, float y1, SDL_Rect& out) {
+  Vec2 a = full.Apply({x0, y1}), b = full.Apply({x1, y0});  // top left, bottom right
+  int X0 = SnapEdge(a.x), Y0 = SnapEdge(a.y), X1 = SnapEdge(b.x), Y1 = SnapEdge(b.y);
+  if (X1 <= X0 || Y1 <= Y0) return false;
+  out = {X0, Y0, X1 - X0, Y1 - Y0};
+  return true;
+}
+
 // Whether a blit of a tw x th texture onto a w x h box is a plain copy (see Blit): unrotated,
 // unmirrored and at the texture's own size.
 bool PlainCopy(const Affine& full, float w, float h, int tw, int th) {
@@ -117,6 +136,9 @@ void Renderer::Prepare(const DrawList& list) {
   int W = 0, H = 0;
   if (r_) SDL_GetRendererOutputSize(r_, &W, &H);
   outW_ = W, outH_ = H;
+  SizeBudgets(W, H);
+  sprites_.BeginFrame(frame_);
+  texts_.BeginFrame(frame_);
   Vec2 cs = list.canvasSize;
   if (cs.x <= 0 || cs.y <= 0) cs = {static_cast<float>(W), static_cast<float>(H)};
   float s = std::min(W / cs.x, H / cs.y);
@@ -134,13 +156,14 @@ void Renderer::Prepare(const DrawList& list) {
     Laid& l = laid_[i];
     Placement& p = placed_[i];
     l.visible = false;
+    l.snapped = false;
     if (item.color.a <= 0.002f) continue;
     l.full = view_ * item.toWorld;
     l.sx = l.full.ScaleX();
     l.sy = l.full.ScaleY();
     if (l.sx < 1e-4f || l.sy < 1e-4f) continue;
     if (!(item.kind == DrawItem::Kind::Text ? LayOutText(item, l, p) : LayOutSprite(item, l, p))) continue;
-    SDL_Rect b = Bounds(l.full, l.x0, l.y0, l.x1, l.y1);
+    SDL_Rect b = l.snapped ? l.dst : Bounds(l.full, l.x0, l.y0, l.x1, l.y1);
     SDL_Rect shown;
     if (!SDL_IntersectRect(&b, &target, &shown)) continue;
     if (item.clip >= 0 && item.clip < static_cast<int>(list.clips.size())) {
@@ -188,6 +211,14 @@ void Renderer::Draw(const SDL_Rect* region) {
   clip_ = -1;
 }
 
+void Renderer::SizeBudgets(int w, int h) {
+  if (w == budgetW_ && h == budgetH_) return;
+  budgetW_ = w, budgetH_ = h;
+  const size_t screen = static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4;
+  sprites_.SetBudget(std::max(kMinSpriteBudget, kSpriteScreens * screen));
+  texts_.SetBudget(std::max(kMinTextBudget, screen));
+}
+
 void Renderer::FillBackground() {
   if (!backgroundPending_) return;
   backgroundPending_ = false;
@@ -212,6 +243,12 @@ bool Renderer::ExactRect(const CachedTexture& t, const Affine& full, float x0, f
   return true;
 }
 
+bool Renderer::ExactDst(const CachedTexture& t, const Laid& l, SDL_Rect& out) const {
+  if (!l.snapped) return ExactRect(t, l.full, l.x0, l.y0, l.x1, l.y1, out);
+  out = l.dst;
+  return t.w == l.dst.w && t.h == l.dst.h;
+}
+
 bool Renderer::OpaqueCoreAfter(size_t index, SDL_Rect& best) const {
   const float minArea = 0.05f * viewport_.w * viewport_.h;
   int bestArea = 0;
@@ -225,7 +262,7 @@ bool Renderer::OpaqueCoreAfter(size_t index, SDL_Rect& best) const {
     auto key = SpriteKey(it.image->sprite, l.pw, l.ph, std::clamp(it.image->fillAmount, 0.f, 1.f));
     const CachedTexture* t = sprites_.Peek(key);
     SDL_Rect dst;
-    if (!t || !ExactRect(*t, l.full, l.x0, l.y0, l.x1, l.y1, dst)) continue;
+    if (!t || !ExactDst(*t, l, dst)) continue;
     int area = (t->coreX1 - t->coreX0) * (t->coreY1 - t->coreY0);
     if (area > bestArea) {
       bestArea = area;
@@ -286,7 +323,9 @@ void Renderer::FillQuad(const Affine& full, float x0, float y0, float x1, float 
   SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
 }
 
-void Renderer::Blit(const CachedTexture& t, const Affine& full, float x0, float y0, float x1, float y1, Color c) {
+void Renderer::Blit(const CachedTexture& t, const Laid& l, Color c) {
+  const Affine& full = l.full;
+  const float x0 = l.x0, y0 = l.y0, x1 = l.x1, y1 = l.y1;
   SDL_Texture* tex = t.texture;
   SDL_SetTextureColorMod(tex, U8(c.r), U8(c.g), U8(c.b));
   SDL_SetTextureAlphaMod(tex, U8(c.a));
@@ -299,12 +338,17 @@ void Renderer::Blit(const CachedTexture& t, const Affine& full, float x0, float 
   bool mirrored = full.a * full.d - full.b * full.c > 0;
   if (std::fabs(angle) < 0.01f && !mirrored) {
     // Snap unrotated, unscaled blits to whole pixels: crisp and the fastest copy.
-    bool exact = std::fabs(w - t.w) < 0.5f && std::fabs(h - t.h) < 0.5f;
-    if (exact) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(t.w), static_cast<float>(t.h)};
+    bool exact;
+    if (l.snapped) {
+      exact = t.w == l.dst.w && t.h == l.dst.h;
+      if (exact) dst = {static_cast<float>(l.dst.x), static_cast<float>(l.dst.y), static_cast<float>(t.w), static_cast<float>(t.h)};
+    } else {
+      exact = std::fabs(w - t.w) < 0.5f && std::fabs(h - t.h) < 0.5f;
+      if (exact) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(t.w), static_cast<float>(t.h)};
+    }
     int coreArea = (t.coreX1 - t.coreX0) * (t.coreY1 - t.coreY0);
     SDL_Rect occ, whole;
-    if (exact && t.opaque && c.a >= 0.999f && clip_ < 0 && ExactRect(t, full, x0, y0, x1, y1, whole) &&
-        OpaqueCoreAfter(index_, occ)) {
+    if (exact && t.opaque && c.a >= 0.999f && clip_ < 0 && ExactDst(t, l, whole) && OpaqueCoreAfter(index_, occ)) {
       // Skip what a later opaque sprite will cover anyway (big backgrounds under boards).
       SDL_Rect parts[4];
       int n = SubtractRect(whole, occ, parts);
@@ -347,11 +391,21 @@ bool Renderer::LayOutSprite(const DrawItem& item, Laid& l, Placement& p) {
     if (name == art::sprite::kDimMask) l.color = {0, 0, 0, l.color.a * 0.62f};
     if (art::Skin::IsPlainRect(name) && fill < 1) l.x1 = l.x0 + (l.x1 - l.x0) * fill;
     p.cuttable = Unrotated(l.full);
+    l.snapped = Upright(l.full) && SnapRect(l.full, l.x0, l.y0, l.x1, l.y1, l.dst);
     return true;
   }
   // Paint at a uniform pixel scale; a non-uniform one is absorbed by the blit.
   float cur = std::max(l.sx, l.sy);
   float k = PaintScale(item, cur);
+  if (k == cur && Upright(l.full) && SnapRect(l.full, l.x0, l.y0, l.x1, l.y1, l.dst) && l.dst.w <= 4096 &&
+      l.dst.h <= 4096) {
+    // At rest and upright: painted at the whole pixels it covers and copied 1:1.
+    l.snapped = true;
+    l.pw = l.dst.w, l.ph = l.dst.h;
+    p.scale = k;
+    p.cuttable = true;
+    return true;
+  }
   l.pw = std::max(1, static_cast<int>(std::lround((l.x1 - l.x0) * k * l.sx / cur)));
   l.ph = std::max(1, static_cast<int>(std::lround((l.y1 - l.y0) * k * l.sy / cur)));
   if (l.pw > 4096 || l.ph > 4096) return false;
@@ -424,55 +478,80 @@ const CachedTexture* Renderer::TextTexture(const DrawItem& item, const Laid& l) 
 void Renderer::DrawSprite(const DrawItem& item, const Laid& l) {
   if (l.fill) {
     FillBackground();
-    FillQuad(l.full, l.x0, l.y0, l.x1, l.y1, l.color);
+    if (l.snapped) {
+      const Color c = l.color;
+      SDL_SetRenderDrawBlendMode(r_, c.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(r_, U8(c.r), U8(c.g), U8(c.b), U8(c.a));
+      SDL_RenderFillRect(r_, &l.dst);
+    } else {
+      FillQuad(l.full, l.x0, l.y0, l.x1, l.y1, l.color);
+    }
     return;
   }
   const std::string empty;
   const std::string& name = item.image ? item.image->sprite : empty;
   float fill = item.image ? std::clamp(item.image->fillAmount, 0.f, 1.f) : 1.f;
-  const float x0 = l.x0, y0 = l.y0, x1 = l.x1, y1 = l.y1;
-  const int pw = l.pw, ph = l.ph;
-  std::string key = SpriteKey(name, pw, ph, fill);
+  std::string key = SpriteKey(name, l.pw, l.ph, fill);
   const CachedTexture* t = sprites_.Find(key);
   if (!t) {
     ++stats_.spritesPainted;
-    art::RasterCanvas canvas(pw, ph, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
-      return text_.RenderCoverage(s, px, bold, out);
-    });
-    // Local rect -> texture pixels, y down.
-    float ax = pw / (x1 - x0), ay = ph / (y1 - y0);
-    canvas.SetTransform({ax, 0, 0, -ay, -x0 * ax, y1 * ay});
-    art::Skin::Paint(canvas, name, {x0, y0, x1, y1}, Color::White(), fill);
-    SurfacePtr surf(SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!surf) return;
-    SDL_LockSurface(surf.get());
-    canvas.ToARGB(static_cast<uint32_t*>(surf->pixels), surf->pitch / 4);
-    SDL_UnlockSurface(surf.get());
-    CachedTexture ct;
-    ct.texture = SDL_CreateTextureFromSurface(r_, surf.get());
-    if (!ct.texture) return;
-    ct.w = pw, ct.h = ph, ct.opaque = canvas.Opaque();
-    auto core = canvas.OpaqueCore();
-    ct.coreX0 = core.x0, ct.coreY0 = core.y0, ct.coreX1 = core.x1, ct.coreY1 = core.y1;
-    SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
-    t = sprites_.Put(key, ct);
+    t = PaintSprite(key, name, fill, l);
+    if (!t) return;
   }
   if (backgroundPending_) {
     // A first sprite that covers the whole viewport opaquely makes the fill useless.
     SDL_Rect d;
-    bool covers = t->opaque && item.color.a >= 0.999f && item.clip < 0 && ExactRect(*t, l.full, x0, y0, x1, y1, d) &&
+    bool covers = t->opaque && item.color.a >= 0.999f && item.clip < 0 && ExactDst(*t, l, d) &&
                   d.x <= viewport_.x && d.y <= viewport_.y && d.x + d.w >= viewport_.x + viewport_.w &&
                   d.y + d.h >= viewport_.y + viewport_.h;
     if (covers) backgroundPending_ = false;
     else FillBackground();
   }
-  Blit(*t, l.full, x0, y0, x1, y1, item.color);
+  Blit(*t, l, item.color);
+}
+
+const CachedTexture* Renderer::PaintSprite(const std::string& key, const std::string& name, float fill, const Laid& l) {
+  const int pw = l.pw, ph = l.ph;
+  CachedTexture ct;
+  ct.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pw, ph);
+  if (!ct.texture) return nullptr;
+  // Local rect -> texture pixels, y down.
+  const float ax = pw / (l.x1 - l.x0), ay = ph / (l.y1 - l.y0);
+  const int band = std::clamp(kBandPixels / pw, 1, ph);
+  std::vector<uint32_t> argb(static_cast<size_t>(pw) * static_cast<size_t>(band));
+  std::vector<uint8_t> alpha;  // of the whole sprite, when it takes several bands
+  if (band < ph) alpha.resize(static_cast<size_t>(pw) * static_cast<size_t>(ph));
+  bool opaque = true;
+  art::RasterCanvas::Box core;
+  for (int y0 = 0; y0 < ph; y0 += band) {
+    const int rows = std::min(band, ph - y0);
+    art::RasterCanvas canvas(pw, rows, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
+      return text_.RenderCoverage(s, px, bold, out);
+    });
+    canvas.SetTransform({ax, 0, 0, -ay, -l.x0 * ax, l.y1 * ay - static_cast<float>(y0)});
+    art::Skin::Paint(canvas, name, {l.x0, l.y0, l.x1, l.y1}, Color::White(), fill);
+    canvas.ToARGB(argb.data(), pw);
+    opaque = opaque && canvas.Opaque();
+    if (alpha.empty()) {
+      core = canvas.OpaqueCore();
+    } else {
+      uint8_t* a = alpha.data() + static_cast<size_t>(y0) * static_cast<size_t>(pw);
+      for (size_t i = 0, n = static_cast<size_t>(pw) * static_cast<size_t>(rows); i < n; ++i) a[i] = static_cast<uint8_t>(argb[i] >> 24);
+    }
+    const SDL_Rect rows_rc{0, y0, pw, rows};
+    SDL_UpdateTexture(ct.texture, &rows_rc, argb.data(), pw * 4);
+  }
+  if (!alpha.empty()) core = art::OpaqueCoreOf(alpha.data(), pw, ph);
+  ct.w = pw, ct.h = ph, ct.opaque = opaque;
+  ct.coreX0 = core.x0, ct.coreY0 = core.y0, ct.coreX1 = core.x1, ct.coreY1 = core.y1;
+  SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
+  return sprites_.Put(key, ct);
 }
 
 void Renderer::DrawText(const DrawItem& item, const Laid& l) {
   const CachedTexture* t = TextTexture(item, l);
   if (!t || !t->texture) return;
-  Blit(*t, l.full, l.x0, l.y0, l.x1, l.y1, item.color);
+  Blit(*t, l, item.color);
 }
 
 }  // namespace backends::sdl

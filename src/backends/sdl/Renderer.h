@@ -64,6 +64,12 @@ class Renderer : public IRenderer {
   };
   // Counts of the last frame.
   const Stats& stats() const { return stats_; }
+  size_t spriteBytes() const { return sprites_.bytes(); }
+  size_t spriteBudget() const { return sprites_.budget(); }
+
+  static constexpr size_t kMinSpriteBudget = 16u << 20, kMinTextBudget = 4u << 20;
+  static constexpr size_t kSpriteScreens = 4;  // sprite budget in whole-target bitmaps
+  static constexpr int kBandPixels = 1 << 18;  // the float canvas of one painting band
 
  private:
   // What Prepare decided for one item, so Draw does not decide again.
@@ -77,13 +83,23 @@ class Renderer : public IRenderer {
     int px = 0, minPx = 0;  // texts: layout sizes
     float boxW = 0, boxH = 0;
     std::string key;   // texts: cache key
+    // Upright and at rest: painted at, and copied to, this whole-pixel rect.
+    bool snapped = false;
+    SDL_Rect dst{0, 0, 0, 0};
   };
   bool LayOutSprite(const DrawItem& item, Laid& l, Placement& p);
   bool LayOutText(const DrawItem& item, Laid& l, Placement& p);
   const CachedTexture* TextTexture(const DrawItem& item, const Laid& l);
   void DrawSprite(const DrawItem& item, const Laid& l);
   void DrawText(const DrawItem& item, const Laid& l);
-  void Blit(const CachedTexture& t, const Affine& full, float x0, float y0, float x1, float y1, Color c);
+  void Blit(const CachedTexture& t, const Laid& l, Color c);
+  // Paints a sprite into a new texture, in bands so that a big one never needs a
+  // full-size float canvas.
+  const CachedTexture* PaintSprite(const std::string& key, const std::string& name, float fill, const Laid& l);
+  // The integer destination of a texture laid as `l` when it lands at its own size.
+  bool ExactDst(const CachedTexture& t, const Laid& l, SDL_Rect& out) const;
+  // Cache budgets follow the target's size: a few screens of sprites, one of texts.
+  void SizeBudgets(int w, int h);
   void FillQuad(const Affine& full, float x0, float y0, float x1, float y1, Color c);
   SDL_Rect ClipPixels(const DrawList& list, int clip) const;
   void SetClip(const DrawList& list, int clip);
@@ -100,8 +116,9 @@ class Renderer : public IRenderer {
 
   SDL_Renderer* r_;
   TextEngine text_;
-  TextureCache sprites_{192u << 20};
-  TextureCache texts_{64u << 20};
+  TextureCache sprites_{kMinSpriteBudget};
+  TextureCache texts_{kMinTextBudget};
+  int budgetW_ = 0, budgetH_ = 0;
   Affine view_;
   int clip_ = -2;
   const DrawList* list_ = nullptr;

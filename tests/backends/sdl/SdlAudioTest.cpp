@@ -59,6 +59,7 @@ TEST(SdlAudio, TheDeviceClosesWhenNothingIsAudibleAndComesBackForTheNextSound) {
   backends::sdl::Audio audio;
   ASSERT_TRUE(audio.ok());
   EXPECT_FALSE(audio.deviceOpen());  // nothing played yet: no device, no audio thread
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nor SDL's device watcher";
   auto music = audio.Play(art::Sounds::Get("bgMusic"), 1, true);
   EXPECT_TRUE(audio.deviceOpen());
   audio.Maintain(10);
@@ -69,6 +70,7 @@ TEST(SdlAudio, TheDeviceClosesWhenNothingIsAudibleAndComesBackForTheNextSound) {
   EXPECT_TRUE(audio.deviceOpen()) << "quiet for less than a second";
   audio.Maintain(22.5);
   EXPECT_FALSE(audio.deviceOpen());
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio goes with the device";
   // The paused music outlives the device and resumes with it.
   audio.Resume(music);
   EXPECT_TRUE(audio.deviceOpen());
