@@ -86,7 +86,7 @@ SDL_Rect Bounds(const Affine& full, float x0, float y0, float x1, float y1) {
 
 }  // namespace
 
-std::string Renderer::SpriteKey(const std::string& name, int pw, int ph, float fill) {
+std::string Renderer::SpriteKey(const std::string& name, int pw, int ph, float fill, bool sliced) {
   std::string key = name;
   key += '|';
   key += std::to_string(pw);
@@ -96,6 +96,7 @@ std::string Renderer::SpriteKey(const std::string& name, int pw, int ph, float f
     key += '|';
     key += Num(fill * pw);
   }
+  if (sliced) key += "|s";
   return key;
 }
 
@@ -157,6 +158,7 @@ void Renderer::Prepare(const DrawList& list) {
     Placement& p = placed_[i];
     l.visible = false;
     l.snapped = false;
+    l.capPx = 0;
     if (item.color.a <= 0.002f) continue;
     l.full = view_ * item.toWorld;
     l.sx = l.full.ScaleX();
@@ -259,7 +261,7 @@ bool Renderer::OpaqueCoreAfter(size_t index, SDL_Rect& best) const {
         !placed_[j].cuttable)
       continue;
     if ((l.x1 - l.x0) * l.sx * (l.y1 - l.y0) * l.sy < minArea) continue;
-    auto key = SpriteKey(it.image->sprite, l.pw, l.ph, std::clamp(it.image->fillAmount, 0.f, 1.f));
+    auto key = SpriteKey(it.image->sprite, l.pw, l.ph, std::clamp(it.image->fillAmount, 0.f, 1.f), l.capPx > 0);
     const CachedTexture* t = sprites_.Peek(key);
     SDL_Rect dst;
     if (!t || !ExactDst(*t, l, dst)) continue;
@@ -346,6 +348,10 @@ void Renderer::Blit(const CachedTexture& t, const Laid& l, Color c) {
       exact = std::fabs(w - t.w) < 0.5f && std::fabs(h - t.h) < 0.5f;
       if (exact) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(t.w), static_cast<float>(t.h)};
     }
+    if (exact && t.capW > 0) {
+      BlitSliced(t, {static_cast<int>(dst.x), static_cast<int>(dst.y), t.w, t.h}, c);
+      return;
+    }
     int coreArea = (t.coreX1 - t.coreX0) * (t.coreY1 - t.coreY0);
     SDL_Rect occ, whole;
     if (exact && t.opaque && c.a >= 0.999f && clip_ < 0 && ExactDst(t, l, whole) && OpaqueCoreAfter(index_, occ)) {
@@ -404,6 +410,10 @@ bool Renderer::LayOutSprite(const DrawItem& item, Laid& l, Placement& p) {
     l.pw = l.dst.w, l.ph = l.dst.h;
     p.scale = k;
     p.cuttable = true;
+    if (float cap = art::Skin::SideCap(name, {l.x0, l.y0, l.x1, l.y1}); cap > 0) {
+      const int px = static_cast<int>(std::ceil(cap * l.pw / (l.x1 - l.x0))) + 1;
+      if (l.pw >= 2 * px + 2 * kTileW) l.capPx = px;
+    }
     return true;
   }
   l.pw = std::max(1, static_cast<int>(std::lround((l.x1 - l.x0) * k * l.sx / cur)));
@@ -491,11 +501,12 @@ void Renderer::DrawSprite(const DrawItem& item, const Laid& l) {
   const std::string empty;
   const std::string& name = item.image ? item.image->sprite : empty;
   float fill = item.image ? std::clamp(item.image->fillAmount, 0.f, 1.f) : 1.f;
-  std::string key = SpriteKey(name, l.pw, l.ph, fill);
+  std::string key = SpriteKey(name, l.pw, l.ph, fill, l.capPx > 0);
   const CachedTexture* t = sprites_.Find(key);
   if (!t) {
     ++stats_.spritesPainted;
-    t = PaintSprite(key, name, fill, l);
+    if (l.capPx > 0) t = PaintSliced(key, name, fill, l);
+    if (!t) t = PaintSprite(key, name, fill, l);
     if (!t) return;
   }
   if (backgroundPending_) {
@@ -552,6 +563,86 @@ void Renderer::DrawText(const DrawItem& item, const Laid& l) {
   const CachedTexture* t = TextTexture(item, l);
   if (!t || !t->texture) return;
   Blit(*t, l, item.color);
+}
+
+}  // namespace backends::sdl
+
+namespace backends::sdl {
+
+const CachedTexture* Renderer::PaintSliced(const std::string& key, const std::string& name, float fill, const Laid& l) {
+  const int pw = l.pw, ph = l.ph, cap = l.capPx, tw = 2 * cap + kTileW;
+  // Texture columns -> picture columns: the left cap, a tile from the middle, the right cap.
+  const int tileX = (pw - kTileW) / 2;
+  struct Piece {
+    int from, to, x;  // texture columns [from, to) show picture columns from x
+  } pieces[3] = {{0, cap, 0}, {cap, cap + kTileW, tileX}, {cap + kTileW, tw, pw - cap}};
+  const float ax = pw / (l.x1 - l.x0), ay = ph / (l.y1 - l.y0);
+  const int band = std::clamp(kBandPixels / tw, 1, ph);
+  std::vector<uint32_t> argb(static_cast<size_t>(tw) * static_cast<size_t>(band));
+  std::vector<uint8_t> rowOpaque(static_cast<size_t>(ph), 1);  // every tile pixel of the row opaque
+  SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, ph);
+  if (!tex) return nullptr;
+  for (int y0 = 0; y0 < ph; y0 += band) {
+    const int rows = std::min(band, ph - y0);
+    for (const Piece& pc : pieces) {
+      const int w = pc.to - pc.from;
+      art::RasterCanvas canvas(w, rows, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
+        return text_.RenderCoverage(s, px, bold, out);
+      });
+      canvas.SetTransform({ax, 0, 0, -ay, -l.x0 * ax - static_cast<float>(pc.x), l.y1 * ay - static_cast<float>(y0)});
+      art::Skin::Paint(canvas, name, {l.x0, l.y0, l.x1, l.y1}, Color::White(), fill);
+      canvas.ToARGB(argb.data() + pc.from, tw);
+    }
+    // The middle must repeat: every tile column and both caps' inner columns alike.
+    for (int y = 0; y < rows; ++y) {
+      const uint32_t* row = argb.data() + static_cast<size_t>(y) * static_cast<size_t>(tw);
+      const uint32_t v = row[cap];
+      bool same = row[cap - 1] == v && row[cap + kTileW] == v;
+      for (int x = cap; same && x < cap + kTileW; ++x) same = row[x] == v;
+      if (!same) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+      }
+      rowOpaque[static_cast<size_t>(y0 + y)] = (v >> 24) == 255;
+    }
+    const SDL_Rect rc{0, y0, tw, rows};
+    SDL_UpdateTexture(tex, &rc, argb.data(), tw * 4);
+  }
+  CachedTexture ct;
+  ct.texture = tex;
+  ct.w = pw, ct.h = ph, ct.capW = cap, ct.tileW = kTileW;
+  // The longest run of opaque rows around the middle: the tiles there need no blending.
+  int cy = ph / 2, oy0 = cy, oy1 = cy;
+  if (rowOpaque[static_cast<size_t>(cy)]) {
+    while (oy0 > 0 && rowOpaque[static_cast<size_t>(oy0 - 1)]) --oy0;
+    oy1 = cy + 1;
+    while (oy1 < ph && rowOpaque[static_cast<size_t>(oy1)]) ++oy1;
+  }
+  ct.tileOpaqueY0 = oy0, ct.tileOpaqueY1 = oy1;
+  // An opaque box of the picture as a whole: the middle columns of those rows.
+  if (oy1 > oy0) ct.coreX0 = cap, ct.coreX1 = pw - cap, ct.coreY0 = oy0, ct.coreY1 = oy1;
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+  return sprites_.Put(key, ct);
+}
+
+void Renderer::BlitSliced(const CachedTexture& t, const SDL_Rect& dst, Color c) {
+  SDL_Texture* tex = t.texture;
+  const bool solid = c.a >= 0.999f;
+  auto copy = [&](int sx, int sy, int w, int h, int dx, int dy, bool blend) {
+    if (w <= 0 || h <= 0) return;
+    SDL_SetTextureBlendMode(tex, blend || !solid ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_Rect src{sx, sy, w, h}, to{dx, dy, w, h};
+    SDL_RenderCopy(r_, tex, &src, &to);
+  };
+  copy(0, 0, t.capW, t.h, dst.x, dst.y, true);
+  copy(t.capW + t.tileW, 0, t.capW, t.h, dst.x + t.w - t.capW, dst.y, true);
+  const int y0 = t.tileOpaqueY0, y1 = t.tileOpaqueY1;
+  for (int x = t.capW; x < t.w - t.capW; x += t.tileW) {
+    const int w = std::min(t.tileW, t.w - t.capW - x);
+    copy(t.capW, 0, w, y0, dst.x + x, dst.y, true);
+    copy(t.capW, y0, w, y1 - y0, dst.x + x, dst.y + y0, false);
+    copy(t.capW, y1, w, t.h - y1, dst.x + x, dst.y + y1, true);
+  }
 }
 
 }  // namespace backends::sdl

@@ -70,6 +70,7 @@ class Renderer : public IRenderer {
   static constexpr size_t kMinSpriteBudget = 16u << 20, kMinTextBudget = 4u << 20;
   static constexpr size_t kSpriteScreens = 4;  // sprite budget in whole-target bitmaps
   static constexpr int kBandPixels = 1 << 18;  // the float canvas of one painting band
+  static constexpr int kTileW = 32;            // the middle tile of a sliced sprite
 
  private:
   // What Prepare decided for one item, so Draw does not decide again.
@@ -86,6 +87,7 @@ class Renderer : public IRenderer {
     // Upright and at rest: painted at, and copied to, this whole-pixel rect.
     bool snapped = false;
     SDL_Rect dst{0, 0, 0, 0};
+    int capPx = 0;  // > 0: kept as side caps and a middle tile (see CachedTexture)
   };
   bool LayOutSprite(const DrawItem& item, Laid& l, Placement& p);
   bool LayOutText(const DrawItem& item, Laid& l, Placement& p);
@@ -96,6 +98,9 @@ class Renderer : public IRenderer {
   // Paints a sprite into a new texture, in bands so that a big one never needs a
   // full-size float canvas.
   const CachedTexture* PaintSprite(const std::string& key, const std::string& name, float fill, const Laid& l);
+  // The same as caps and a middle tile; null when the middle turns out not to repeat.
+  const CachedTexture* PaintSliced(const std::string& key, const std::string& name, float fill, const Laid& l);
+  void BlitSliced(const CachedTexture& t, const SDL_Rect& dst, Color c);
   // The integer destination of a texture laid as `l` when it lands at its own size.
   bool ExactDst(const CachedTexture& t, const Laid& l, SDL_Rect& out) const;
   // Cache budgets follow the target's size: a few screens of sprites, one of texts.
@@ -108,7 +113,7 @@ class Renderer : public IRenderer {
   bool ExactRect(const CachedTexture& t, const Affine& full, float x0, float y0, float x1, float y1, SDL_Rect& out) const;
   // The largest opaque core of a big sprite drawn after item `index` (already cached).
   bool OpaqueCoreAfter(size_t index, SDL_Rect& core) const;
-  static std::string SpriteKey(const std::string& name, int pw, int ph, float fill);
+  static std::string SpriteKey(const std::string& name, int pw, int ph, float fill, bool sliced = false);
   // Size in pixels to paint at: the current size once it holds still, else the size at
   // rest (scale 1), so scale animations reuse one texture.
   float PaintScale(const DrawItem& item, float current);

@@ -19,6 +19,10 @@ struct CachedTexture {
   bool opaque = false;
   // Fully opaque box inside (pixels), copied without blending when the blit allows.
   int coreX0 = 0, coreY0 = 0, coreX1 = 0, coreY1 = 0;
+  // A sliced sprite (capW > 0): the texture holds its left cap, a tile of the middle and its
+  // right cap side by side; w x h is the size it shows at. The rows [tileOpaqueY0, tileOpaqueY1)
+  // of the tile are opaque.
+  int capW = 0, tileW = 0, tileOpaqueY0 = 0, tileOpaqueY1 = 0;
   // Text: pixel size used and the logical box inside the texture.
   int pixelSize = 0, boxW = 0, boxH = 0, padTop = 0;
 };
@@ -82,7 +86,10 @@ class TextureCache {
       Erase(it);
     }
   }
-  static size_t Bytes(const CachedTexture& t) { return static_cast<size_t>(t.w) * t.h * 4 + 256; }
+  static size_t Bytes(const CachedTexture& t) {
+    const int w = t.capW > 0 ? 2 * t.capW + t.tileW : t.w;
+    return static_cast<size_t>(w) * t.h * 4 + 256;
+  }
   void Erase(std::unordered_map<std::string, Entry>::iterator it) {
     bytes_ -= Bytes(it->second.value);
     if (it->second.value.texture) SDL_DestroyTexture(it->second.value.texture);
