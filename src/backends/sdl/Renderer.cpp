@@ -107,6 +107,7 @@ void Renderer::SetTextLanguage(std::string_view language) { language_ = language
 
 void Renderer::Retarget(SDL_Renderer* target) {
   sprites_.Clear();
+  latestFill_.clear();
   texts_.Clear();
   r_ = target;
   list_ = nullptr;
@@ -508,6 +509,11 @@ void Renderer::DrawSprite(const DrawItem& item, const Laid& l) {
     if (l.capPx > 0) t = PaintSliced(key, name, fill, l);
     if (!t) t = PaintSprite(key, name, fill, l);
     if (!t) return;
+    if (art::Skin::UsesFill(name)) {
+      std::string& latest = latestFill_[SpriteKey(name, l.pw, l.ph, 1) + '#'];
+      if (!latest.empty() && latest != key && !sprites_.UsedThisFrame(latest)) sprites_.Erase(latest);
+      latest = key;
+    }
   }
   if (backgroundPending_) {
     // A first sprite that covers the whole viewport opaquely makes the fill useless.

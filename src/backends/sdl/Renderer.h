@@ -141,6 +141,8 @@ class Renderer : public IRenderer {
     uint64_t frame;
   };
   std::unordered_map<const void*, Seen> seen_;
+  // A bar's picture changes with its fill: only its latest one is kept, by name and size.
+  std::unordered_map<std::string, std::string> latestFill_;
   uint64_t frame_ = 0;
   Stats stats_;
 };

@@ -63,6 +63,14 @@ class TextureCache {
     Trim();
     return &map_[key].value;
   }
+  // Whether the current frame has used it.
+  bool UsedThisFrame(const std::string& key) const {
+    auto it = map_.find(key);
+    return it != map_.end() && it->second.frame == frame_;
+  }
+  void Erase(const std::string& key) {
+    if (auto it = map_.find(key); it != map_.end()) Erase(it);
+  }
   void Clear() {
     for (auto& [k, e] : map_)
       if (e.value.texture) SDL_DestroyTexture(e.value.texture);
