@@ -366,6 +366,7 @@ void Renderer::Blit(const CachedTexture& t, const Laid& l, Color c) {
       return;
     }
     if (!exact || t.opaque || c.a < 0.999f || coreArea * 4 < t.w * t.h) {
+      if (!exact) ++stats_.resampled;
       SDL_RenderCopyF(r_, tex, nullptr, &dst);
       return;
     }
@@ -383,6 +384,7 @@ void Renderer::Blit(const CachedTexture& t, const Laid& l, Color c) {
     piece(t.coreX1, t.coreY0, t.w, t.coreY1, true);
     piece(t.coreX0, t.coreY0, t.coreX1, t.coreY1, false);
   } else {
+    ++stats_.resampled;
     SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   }
 }
@@ -411,7 +413,7 @@ bool Renderer::LayOutSprite(const DrawItem& item, Laid& l, Placement& p) {
     l.pw = l.dst.w, l.ph = l.dst.h;
     p.scale = k;
     p.cuttable = true;
-    if (float cap = art::Skin::SideCap(name, {l.x0, l.y0, l.x1, l.y1}); cap > 0) {
+    if (float cap = slicing_ ? art::Skin::SideCap(name, {l.x0, l.y0, l.x1, l.y1}) : 0.f; cap > 0) {
       const int px = static_cast<int>(std::ceil(cap * l.pw / (l.x1 - l.x0))) + 1;
       if (l.pw >= 2 * px + 2 * kTileW) l.capPx = px;
     }

@@ -61,10 +61,13 @@ class Renderer : public IRenderer {
 
   struct Stats {
     int items = 0, spritesPainted = 0, textsRendered = 0;
+    int resampled = 0;  // blits scaled or rotated rather than copied pixel for pixel
   };
   // Counts of the last frame.
   const Stats& stats() const { return stats_; }
   size_t spriteBytes() const { return sprites_.bytes(); }
+  // Panels and boards as side caps and a middle tile (on by default).
+  void SetSlicing(bool on) { slicing_ = on; }
   size_t spriteBudget() const { return sprites_.budget(); }
 
   static constexpr size_t kMinSpriteBudget = 16u << 20, kMinTextBudget = 4u << 20;
@@ -124,6 +127,7 @@ class Renderer : public IRenderer {
   TextureCache sprites_{kMinSpriteBudget};
   TextureCache texts_{kMinTextBudget};
   int budgetW_ = 0, budgetH_ = 0;
+  bool slicing_ = true;
   Affine view_;
   int clip_ = -2;
   const DrawList* list_ = nullptr;

@@ -207,7 +207,7 @@ int Loop::Run(const WindowOptions& o) {
   auto now = [&] { return SDL_GetPerformanceCounter() / freq; };
   double last = now(), deadline = last;  // when the next frame may start
   const double start = last;
-  uint64_t lastHash = 0, lastVersion = 0;
+  uint64_t lastHash = 0, lastVersion = 0, lastLoads = world_.sceneLoads();
   bool active = true;
   double plannedWait = 0;
   int64_t drawn = 0, steps = 0;
@@ -231,21 +231,29 @@ int Loop::Run(const WindowOptions& o) {
     last = t;
     world_.Step(dt);
     ++steps;
-    DrawList list = world_.CollectDrawList();
-    Fnv lang;
-    lang.Str(renderer_.text().language());
-    uint64_t h = HashDrawList(list) ^ lang.h;
-    bool changed = h != lastHash || forceRender_;
-    if (changed) {
-      bool whole = forceRender_;
-      forceRender_ = false;
-      Show(list, whole);  // may ask for the next frame whole again
-      lastHash = h;
-      ++drawn;
+    // A scene built in this step has not started yet: its counters and texts still hold the
+    // builder's placeholders. It shows from the next step on.
+    const bool fresh = world_.sceneLoads() != lastLoads;
+    lastLoads = world_.sceneLoads();
+    bool changed = false;
+    if (!fresh) {
+      DrawList list = world_.CollectDrawList();
+      Fnv lang;
+      lang.Str(renderer_.text().language());
+      uint64_t h = HashDrawList(list) ^ lang.h;
+      changed = h != lastHash || forceRender_;
+      if (changed) {
+        bool whole = forceRender_;
+        forceRender_ = false;
+        Show(list, whole);  // may ask for the next frame whole again
+        if (o.onDrawn) o.onDrawn(list);
+        lastHash = h;
+        ++drawn;
+      }
     }
     bool versionMoved = world_.version() != lastVersion;
     lastVersion = world_.version();
-    active = changed || versionMoved || inputSeen_ || mouseHeld_ || !fingers_.empty() || world_.tweens().live() > 0;
+    active = changed || fresh || versionMoved || inputSeen_ || mouseHeld_ || !fingers_.empty() || world_.tweens().live() > 0;
     inputSeen_ = false;
     int fps = std::max(world_.time().targetFrameRate, 1);
     // Frames start at most at the target rate (a vsync'd present has usually waited already).

@@ -41,6 +41,8 @@ struct WindowOptions {
   // Called after every frame with the loop's clock in seconds (housekeeping such as closing
   // an idle sound device).
   std::function<void(double now)> afterFrame;
+  // Told of every frame drawn, with what it drew.
+  std::function<void(const DrawList& list)> onDrawn;
 };
 
 // Runs until the window closes or world.quitRequested. Returns the process exit code.
