@@ -370,7 +370,10 @@ int RunWindow(World& world, const WindowOptions& o) {
   if (!r) r = SDL_CreateRenderer(win, -1, flags);
   if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
   int code = 1;
-  if (r) {
+  if (r && o.beforeLoop && !o.beforeLoop()) {
+    SDL_DestroyRenderer(r);
+    code = 2;
+  } else if (r) {
     Loop loop(world, win, r, onSurface);
     code = loop.Run(o);
   } else {
