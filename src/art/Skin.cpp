@@ -237,12 +237,12 @@ float Skin::SideCap(std::string_view name, const Rect& r) {
   if (name == sprite::kPanel || name == sprite::kPanelDark) {
     // Panel(): corner radius, shadow inset and blur, edge, the highlight's rounded ends.
     float rad = std::min(side * 0.07f, 56.f), b = std::max(side * 0.025f, 3.f);
-    return rad + b * 5;
+    return rad + b * 3.5f;
   }
   if (name == sprite::kMineBoard || name == sprite::kBlockBoard) {
     // Board(): corner radius, shadow inset and blur, the field's inset.
     float rad = std::min(side * 0.05f, 40.f), e = std::max(side * 0.022f, 3.f);
-    return rad + e * 4;
+    return rad + e * 2.5f;
   }
   return 0;
 }

@@ -181,6 +181,34 @@ void Renderer::Prepare(const DrawList& list) {
     std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 2 < frame_; });
 }
 
+bool Renderer::PaintAhead(const DrawList& list, double seconds) {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const auto limit = static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+  ahead_ = true, aheadShort_ = false, aheadDeadline_ = start + limit;
+  Prepare(list);
+  ahead_ = false;
+  bool done = !aheadShort_;
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const DrawItem& item = list.items[i];
+    const Laid& l = laid_[i];
+    if (!l.visible || l.fill || item.kind != DrawItem::Kind::Sprite || !item.image) continue;
+    const std::string& name = item.image->sprite;
+    if (art::Skin::UsesFill(name)) continue;  // bars change as they show
+    const float fill = std::clamp(item.image->fillAmount, 0.f, 1.f);
+    const std::string key = SpriteKey(name, l.pw, l.ph, fill, l.capPx > 0);
+    if (sprites_.Find(key)) continue;
+    if (SDL_GetPerformanceCounter() - start > limit) {
+      done = false;
+      break;
+    }
+    ++stats_.spritesPainted;
+    const CachedTexture* t = l.capPx > 0 ? PaintSliced(key, name, fill, l) : nullptr;
+    if (!t) PaintSprite(key, name, fill, l);
+  }
+  list_ = nullptr;  // nothing to draw from this list
+  return done;
+}
+
 void Renderer::Draw(const SDL_Rect* region) {
   if (!list_ || !r_) return;
   const DrawList& list = *list_;
@@ -450,6 +478,10 @@ bool Renderer::LayOutText(const DrawItem& item, Laid& l, Placement& p) {
     key += std::to_string(l.minPx);
   }
   key += static_cast<char>('0' + static_cast<int>(lb->align));
+  if (ahead_ && !texts_.Peek(key) && SDL_GetPerformanceCounter() > aheadDeadline_) {
+    aheadShort_ = true;  // the rest in the next slice
+    return false;
+  }
   const CachedTexture* t = TextTexture(item, l);
   if (!t || !t->texture) return false;
   // Place the logical box in the rect by the label's alignment (local units).

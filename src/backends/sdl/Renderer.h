@@ -33,6 +33,9 @@ class Renderer : public IRenderer {
   // as the region holds whole every placed item it touches that is not cuttable.
   void Prepare(const DrawList& list);
   void Draw(const SDL_Rect* region = nullptr);
+  // Paints the sprites of `list` not yet cached, for about `seconds`, drawing nothing: a new
+  // screen's pictures spread over frames instead of stalling its first one. True when all are.
+  bool PaintAhead(const DrawList& list, double seconds);
 
   // Where an item of the prepared list lands, in target pixels.
   struct Placement {
@@ -128,6 +131,9 @@ class Renderer : public IRenderer {
   TextureCache texts_{kMinTextBudget};
   int budgetW_ = 0, budgetH_ = 0;
   bool slicing_ = true;
+  // While painting ahead: texts are laid out only until this performance-counter deadline.
+  bool ahead_ = false, aheadShort_ = false;
+  Uint64 aheadDeadline_ = 0;
   Affine view_;
   int clip_ = -2;
   const DrawList* list_ = nullptr;

@@ -41,6 +41,9 @@ struct Fnv {
 
 constexpr double kIdleWait = 1.0;  // nothing live: every wake source (input, routines) is known, so rarely
 constexpr double kRoutineWait = 0.1;  // timed routines live, next wake unknown
+// A new screen's pictures: painted for this long a frame, shown after at most so many frames.
+constexpr double kPaintAheadSeconds = 0.008;
+constexpr int kMaxHeldFrames = 12;
 
 // How long the routines may sleep. Uses the scheduler's own answer when it offers one.
 template <class S>
@@ -210,6 +213,7 @@ int Loop::Run(const WindowOptions& o) {
   uint64_t lastHash = 0, lastVersion = 0, lastLoads = world_.sceneLoads();
   bool active = true;
   double plannedWait = 0;
+  int held = 0;  // frames a new scene has waited for its pictures
   int64_t drawn = 0, steps = 0;
   for (int64_t frame = 0; !world_.quitRequested && (o.maxFrames <= 0 || frame < o.maxFrames) &&
                          (o.maxSeconds <= 0 || now() - start < o.maxSeconds);
@@ -232,11 +236,19 @@ int Loop::Run(const WindowOptions& o) {
     world_.Step(dt);
     ++steps;
     // A scene built in this step has not started yet: its counters and texts still hold the
-    // builder's placeholders. It shows from the next step on.
+    // builder's placeholders. It shows once its components started and its pictures are
+    // painted, a slice each frame, so that no frame stalls on them.
     const bool fresh = world_.sceneLoads() != lastLoads;
     lastLoads = world_.sceneLoads();
-    bool changed = false;
-    if (!fresh) {
+    bool changed = false, show = true;
+    if (fresh) {
+      held = 1;
+      show = false;
+    } else if (held > 0) {
+      show = false;
+      if (renderer_.PaintAhead(world_.CollectDrawList(), kPaintAheadSeconds) || ++held > kMaxHeldFrames) held = 0;
+    }
+    if (show) {
       DrawList list = world_.CollectDrawList();
       Fnv lang;
       lang.Str(renderer_.text().language());
@@ -253,7 +265,7 @@ int Loop::Run(const WindowOptions& o) {
     }
     bool versionMoved = world_.version() != lastVersion;
     lastVersion = world_.version();
-    active = changed || fresh || versionMoved || inputSeen_ || mouseHeld_ || !fingers_.empty() || world_.tweens().live() > 0;
+    active = changed || !show || versionMoved || inputSeen_ || mouseHeld_ || !fingers_.empty() || world_.tweens().live() > 0;
     inputSeen_ = false;
     int fps = std::max(world_.time().targetFrameRate, 1);
     // Frames start at most at the target rate (a vsync'd present has usually waited already).
