@@ -109,7 +109,7 @@ def node_rects(player, size, names):
     os.unlink(f.name)
     rects = {}
     for line in out.splitlines():
-        m = re.match(r"(\S+) \[active\].*@(-?\d+),(-?\d+) (\d+)x(\d+)$", line)
+        m = re.match(r"\s*(\S+) \[active\] @(-?\d+),(-?\d+) (\d+)x(\d+)", line)
         if m and m.group(1) in names and m.group(1) not in rects:
             x, y, w, h = map(int, m.groups()[1:])
             rects[m.group(1)] = (x + w / 2, y + h / 2)
