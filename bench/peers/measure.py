@@ -167,7 +167,8 @@ def main():
     ap.add_argument("--xwatch", required=True)
     ap.add_argument("--rounds", type=int, default=4, help="rounds after the dropped first one")
     ap.add_argument("--spell", type=float, default=3.0, help="seconds of each still/timer reading")
-    ap.add_argument("--settle", type=float, default=1.5)
+    ap.add_argument("--settle", type=float, default=5.0,
+                    help="seconds before each reading: the sound device and SDL's audio wind down after the last sound")
     args = ap.parse_args()
     env = dict(os.environ)
     env.pop("SDL_VIDEODRIVER", None)

@@ -42,14 +42,17 @@ bool KnownDriverChosen() {
 
 }  // namespace
 
-// The subsystem starts with the device and stops with it: on Linux it keeps a device
-// watching thread awake ten times a second, and its start costs start-up time.
+// The subsystem starts with the device and stops some seconds after it: on Linux it keeps a
+// device watching thread awake ten times a second, and its start costs start-up time.
 Audio::Audio() {
   usable_ = KnownDriverChosen();
   if (!usable_) Log::Warning("(Audio) no sound: no such sound driver");
 }
 
-Audio::~Audio() { Close(); }
+Audio::~Audio() {
+  Close();
+  QuitSubsystem();
+}
 
 bool Audio::Open() {
   if (dev_) return true;
@@ -89,7 +92,6 @@ void Audio::Close() {
   if (!dev_) return;
   SDL_CloseAudioDevice(dev_);  // joins the audio thread
   dev_ = 0;
-  QuitSubsystem();
   // Only held voices outlive the device: a one-shot that is not heard is over.
   std::erase_if(voices_, [](const Voice& v) { return v.done || (!v.loop && !v.paused); });
 }
@@ -205,7 +207,11 @@ bool Audio::Audible() const {
 }
 
 void Audio::Maintain(double now, double quietSeconds) {
-  if (!dev_) return;
+  if (!dev_) {
+    // Restarting the subsystem costs milliseconds on the next sound: it lingers a while.
+    if (subsystem_ && now - closedAt_ >= kSubsystemLinger) QuitSubsystem();
+    return;
+  }
   bool audible;
   {
     DeviceLock lock(dev_);
@@ -216,7 +222,10 @@ void Audio::Maintain(double now, double quietSeconds) {
     return;
   }
   if (quietSince_ < 0) quietSince_ = now;
-  if (now - quietSince_ >= quietSeconds) Close();
+  if (now - quietSince_ >= quietSeconds) {
+    Close();
+    closedAt_ = now;
+  }
 }
 
 }  // namespace backends::sdl

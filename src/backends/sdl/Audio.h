@@ -33,7 +33,8 @@ class Audio : public IAudio {
   // Voices being mixed or held (paused).
   int channels();
 
-  // Called from the frame loop: closes the device after `quietSeconds` with nothing audible.
+  // Called from the frame loop: closes the device after `quietSeconds` with nothing audible,
+  // and SDL's audio subsystem kSubsystemLinger seconds after that.
   void Maintain(double nowSeconds, double quietSeconds = 1.0);
 
   struct Voice {
@@ -47,6 +48,7 @@ class Audio : public IAudio {
   // Mixes `frames` stereo frames of the voices into `out` (interleaved, 16-bit), advancing them
   // and marking finished ones; the audio thread's work, callable without a device.
   static void Mix(std::vector<Voice>& voices, int16_t* out, int frames);
+  static constexpr double kSubsystemLinger = 3;
 
  private:
   static void Callback(void* self, Uint8* stream, int len);
@@ -60,7 +62,7 @@ class Audio : public IAudio {
   bool subsystem_ = false;
   SDL_AudioDeviceID dev_ = 0;
   int rate_ = 44100;
-  double quietSince_ = -1;
+  double quietSince_ = -1, closedAt_ = 0;
   std::vector<Voice> voices_;  // shared with the audio thread: under the device lock
   VoiceId next_ = 1;
 };

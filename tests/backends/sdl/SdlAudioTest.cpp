@@ -70,7 +70,10 @@ TEST(SdlAudio, TheDeviceClosesWhenNothingIsAudibleAndComesBackForTheNextSound) {
   EXPECT_TRUE(audio.deviceOpen()) << "quiet for less than a second";
   audio.Maintain(22.5);
   EXPECT_FALSE(audio.deviceOpen());
-  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio goes with the device";
+  audio.Maintain(24);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "kept a while for the next sound";
+  audio.Maintain(22.5 + backends::sdl::Audio::kSubsystemLinger);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "then SDL's audio and its device watcher go too";
   // The paused music outlives the device and resumes with it.
   audio.Resume(music);
   EXPECT_TRUE(audio.deviceOpen());
