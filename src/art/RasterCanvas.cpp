@@ -114,9 +114,14 @@ void RasterCanvas::FillEllipse(Vec2 center, Vec2 radii, Color c, float blur) {
   float rx = std::fabs(radii.x * m_.ScaleX()), ry = std::fabs(radii.y * m_.ScaleY());
   if (rx <= 0 || ry <= 0) return;
   float b = blur * ScaleAvg(), grow = std::max(b, 1.f);
+  // Pixels this far inside are fully covered: the distance below is at least (1 - k) times
+  // the smaller radius, and a half pixel spares the rounding.
+  const float solid = 1 - (0.5f * std::max(b, 1.f) + 0.5f) / std::min(rx, ry);
+  const float solid2 = solid > 0 ? solid * solid : -1;
   Shade(int(std::floor(o.x - rx - grow)), int(std::floor(o.y - ry - grow)), int(std::ceil(o.x + rx + grow)),
         int(std::ceil(o.y + ry + grow)), c, [&](float x, float y) {
           float dx = (x - o.x) / rx, dy = (y - o.y) / ry;
+          if (dx * dx + dy * dy < solid2) return 1.f;
           float k = std::sqrt(dx * dx + dy * dy);
           // First-order distance to the ellipse: (|p/r| - 1) / |gradient|.
           float gx = dx / rx, gy = dy / ry, g = std::sqrt(gx * gx + gy * gy);
