@@ -4,9 +4,10 @@
 set -euo pipefail
 kind=${1:-play}
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libstb-dev
-      libsqlite3-dev libfribidi-dev libthai-dev nlohmann-json3-dev fonts-noto-core fonts-noto-cjk)
+      libsqlite3-dev libfribidi-dev libthai-dev nlohmann-json3-dev fonts-noto-core fonts-noto-cjk
+      libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libnotify-dev)
 if [ "$kind" = test ]; then
-  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs)
+  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs libcpp-httplib-dev)
 fi
 if [ "$kind" = peers ]; then
   pkgs+=(xvfb sgt-puzzles python3 libx11-dev libxtst-dev libxdamage-dev libxfixes-dev)

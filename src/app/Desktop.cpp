@@ -10,6 +10,7 @@
 
 #include "app/AppHost.h"
 #include "art/Sounds.h"
+#include "backends/net/DesktopPush.h"
 #include "backends/sdl/Audio.h"
 #include "backends/sdl/Device.h"
 #include "backends/sdl/Window.h"
@@ -53,6 +54,8 @@ int RunDesktop(const Options& opt) {
   device->SetOffline(opt.offline);
   host.SetDevice(std::move(device));
   host.SetHaptics(std::make_unique<backends::sdl::DesktopHaptics>());
+  host.SetPush(std::make_unique<backends::net::DesktopPush>());
+  host.setup().crashReports = true;
   host.setup().dataDir = opt.dataDir;
   host.setup().configPath = opt.configPath;
   host.setup().startScene = opt.scene;

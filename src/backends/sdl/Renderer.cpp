@@ -1,5 +1,7 @@
 #include "backends/sdl/Renderer.h"
 
+#include "engine/Bitmaps.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -193,7 +195,7 @@ bool Renderer::PaintAhead(const DrawList& list, double seconds) {
     const Laid& l = laid_[i];
     if (!l.visible || l.fill || item.kind != DrawItem::Kind::Sprite || !item.image) continue;
     const std::string& name = item.image->sprite;
-    if (art::Skin::UsesFill(name)) continue;  // bars change as they show
+    if (art::Skin::UsesFill(name) || engine::Bitmaps::IsBitmapSprite(name)) continue;  // bars change as they show
     const float fill = std::clamp(item.image->fillAmount, 0.f, 1.f);
     const std::string key = SpriteKey(name, l.pw, l.ph, fill, l.capPx > 0);
     if (sprites_.Find(key)) continue;
@@ -434,8 +436,9 @@ bool Renderer::LayOutSprite(const DrawItem& item, Laid& l, Placement& p) {
   // Paint at a uniform pixel scale; a non-uniform one is absorbed by the blit.
   float cur = std::max(l.sx, l.sy);
   float k = PaintScale(item, cur);
-  if (k == cur && Upright(l.full) && SnapRect(l.full, l.x0, l.y0, l.x1, l.y1, l.dst) && l.dst.w <= 4096 &&
-      l.dst.h <= 4096) {
+  // Run-time pictures keep their own size and are scaled by the blit.
+  if (k == cur && !engine::Bitmaps::IsBitmapSprite(name) && Upright(l.full) &&
+      SnapRect(l.full, l.x0, l.y0, l.x1, l.y1, l.dst) && l.dst.w <= 4096 && l.dst.h <= 4096) {
     // At rest and upright: painted at the whole pixels it covers and copied 1:1.
     l.snapped = true;
     l.pw = l.dst.w, l.ph = l.dst.h;
@@ -538,7 +541,9 @@ void Renderer::DrawSprite(const DrawItem& item, const Laid& l) {
   float fill = item.image ? std::clamp(item.image->fillAmount, 0.f, 1.f) : 1.f;
   std::string key = SpriteKey(name, l.pw, l.ph, fill, l.capPx > 0);
   const CachedTexture* t = sprites_.Find(key);
+  if (!t && engine::Bitmaps::IsBitmapSprite(name)) t = BitmapTexture(name, key);
   if (!t) {
+    if (engine::Bitmaps::IsBitmapSprite(name)) return;  // gone: nothing to show
     ++stats_.spritesPainted;
     if (l.capPx > 0) t = PaintSliced(key, name, fill, l);
     if (!t) t = PaintSprite(key, name, fill, l);
@@ -595,6 +600,20 @@ const CachedTexture* Renderer::PaintSprite(const std::string& key, const std::st
   if (!alpha.empty()) core = art::OpaqueCoreOf(alpha.data(), pw, ph);
   ct.w = pw, ct.h = ph, ct.opaque = opaque;
   ct.coreX0 = core.x0, ct.coreY0 = core.y0, ct.coreX1 = core.x1, ct.coreY1 = core.y1;
+  SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
+  return sprites_.Put(key, ct);
+}
+
+const CachedTexture* Renderer::BitmapTexture(const std::string& sprite, const std::string& key) {
+  const engine::Bitmap* b = engine::Bitmaps::FromSprite(sprite);
+  if (!b || b->width <= 0 || b->height <= 0) return nullptr;
+  SurfacePtr surf(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(b->rgba.data()), b->width, b->height, 32,
+                                                     b->width * 4, SDL_PIXELFORMAT_ABGR8888));
+  if (!surf) return nullptr;
+  CachedTexture ct;
+  ct.texture = SDL_CreateTextureFromSurface(r_, surf.get());
+  if (!ct.texture) return nullptr;
+  ct.w = b->width, ct.h = b->height;
   SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
   return sprites_.Put(key, ct);
 }

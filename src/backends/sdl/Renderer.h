@@ -100,6 +100,8 @@ class Renderer : public IRenderer {
   const CachedTexture* TextTexture(const DrawItem& item, const Laid& l);
   void DrawSprite(const DrawItem& item, const Laid& l);
   void DrawText(const DrawItem& item, const Laid& l);
+  // A run-time picture ("bitmap:" sprites) uploaded once per version.
+  const CachedTexture* BitmapTexture(const std::string& sprite, const std::string& key);
   void Blit(const CachedTexture& t, const Laid& l, Color c);
   // Paints a sprite into a new texture, in bands so that a big one never needs a
   // full-size float canvas.
