@@ -31,7 +31,7 @@ TEST_F(WindowFirstFrameTest, TheHardBoardFirstShowsItsCountersSet) {
   backends::sdl::WindowOptions o;
   o.width = 270, o.height = 480;
   o.fitToDisplay = false;
-  o.maxSeconds = 0.6;
+  o.maxFrames = 45;  // frames, not seconds: a slow machine still reaches the board's frames
   o.onDrawn = [&](const engine::DrawList& list) {
     for (const auto& it : list.items) {
       if (!it.label || !it.node) continue;
