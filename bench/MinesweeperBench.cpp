@@ -1,15 +1,21 @@
 // The two heavy moments of Minesweeper: opening the Hard screen (480 cells created, each
 // writing its key) and the first touch of a Hard game (99 mines placed and saved, the floods
 // started). Arg 0 runs on the in-memory store, arg 1 on the SQLite store in a temporary folder.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "art/SpriteNames.h"
 #include "backends/native/SqliteStore.h"
+#include "backends/sdl/FramePainter.h"
+#include "backends/sdl/Renderer.h"
+#include "engine/Presentation.h"
 #include "core/GameData.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -136,5 +142,59 @@ void BM_HardIdleFrame(benchmark::State& state) {
   for (auto _ : state) w.Step(kDt);
 }
 BENCHMARK(BM_HardIdleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Every frame of opening Hard at 1080 x 1920 on the desktop's software renderer, from the
+// frame the screen is built to its first second, as the window loop runs them: the build, the
+// frames that paint its pictures ahead (8 ms each), then step and repaint; the backdrop
+// already painted as the hub leaves it. Counters: the worst frame and the first shown, in ms.
+void BM_OpenHardFrames1080(benchmark::State& state) {
+  Setup();
+  BenchStores stores(false);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_XRGB8888);
+  SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+  engine::World w;
+  w.SetScreenSize(1080, 1920);
+  engine::Scenes::Register("MinesBenchBackdrop", [](engine::World& world) {
+    auto* bg = world.CreateNode("bg");
+    bg->size = world.canvasSize();
+    bg->AddComponent<engine::Image>(art::sprite::kHubBackground);
+  });
+  double worst = 0, first = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    backends::sdl::Renderer r(target);
+    backends::sdl::FramePainter painter(r);
+    w.LoadScene("MinesBenchBackdrop");
+    w.Step(kDt);
+    painter.Paint(w.CollectDrawList());
+    w.LoadScene("MinesLevel");
+    state.ResumeTiming();
+    int held = 1;  // frame 0 builds the screen
+    bool shown = false;
+    for (int f = 0; f < 60; ++f) {
+      auto t0 = std::chrono::steady_clock::now();
+      w.Step(kDt);
+      bool painting = f > 0 && !shown;
+      if (f > 0 && held > 0) {
+        if (r.PaintAhead(w.CollectDrawList(), 0.008) || ++held > 12) held = 0;
+        painting = false;
+      } else if (f > 0) {
+        painter.Paint(w.CollectDrawList());
+      }
+      double ms = Millis(t0);
+      worst = std::max(worst, ms);
+      if (painting) first = std::max(first, ms), shown = true;
+    }
+  }
+  state.counters["worst_ms"] = worst;
+  state.counters["first_ms"] = first;
+  SDL_DestroyRenderer(target);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_OpenHardFrames1080)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

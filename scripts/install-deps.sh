@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when some are missing.
-# Usage: scripts/install-deps.sh play|test
+# Usage: scripts/install-deps.sh play|test|peers
 set -euo pipefail
 kind=${1:-play}
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libstb-dev
@@ -8,6 +8,9 @@ pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libstb-dev
       libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libnotify-dev)
 if [ "$kind" = test ]; then
   pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs libcpp-httplib-dev)
+fi
+if [ "$kind" = peers ]; then
+  pkgs+=(xvfb sgt-puzzles python3 libx11-dev libxtst-dev libxdamage-dev libxfixes-dev)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

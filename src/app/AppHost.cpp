@@ -112,7 +112,8 @@ void AppHost::OpenStores() {
 bool AppHost::Launch() {
   if (launched_) return true;
   RegisterAllScenes();
-  engine::Assets::SetClipProvider([](std::string_view name) { return art::Sounds::Get(name); });
+  if (setup_.clips) engine::Assets::SetClipProvider(setup_.clips);
+  else engine::Assets::SetClipProvider([](std::string_view name) { return art::Sounds::Get(name); });
   LoadSettings();
   OpenStores();
   if (!http_) SetHttp(std::make_unique<backends::net::CurlHttp>());

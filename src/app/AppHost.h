@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ class AppHost {
     std::string startScene;      // empty: the loading screen
     bool crashReports = false;   // install the crash reporter (the real program, not tests)
     bool freshSeed = false;      // seed the random source from the system's entropy at launch
+    // Where sound clips come from; empty: synthesized on first use.
+    std::function<engine::AudioClipRef(std::string_view)> clips;
   };
 
   AppHost();

@@ -1,6 +1,15 @@
 #include "app/Desktop.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <future>
+#include <map>
+#include <string>
+
 #include "app/AppHost.h"
+#include "art/Sounds.h"
 #include "backends/net/DesktopPush.h"
 #include "backends/sdl/Audio.h"
 #include "backends/sdl/Device.h"
@@ -13,7 +22,29 @@
 namespace app {
 
 int RunDesktop(const Options& opt) {
+#if defined(__GLIBC__)
+  // Sprite bitmaps come and go in blocks of megabytes. With glibc's moving threshold a freed
+  // big block lifts the threshold, the next ones land in the heap and stay resident after
+  // they are freed: a fixed threshold hands every big block back when it goes.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
+  // Synthesizing every clip takes longer than bringing the window up: a worker makes them
+  // meanwhile, and the game takes them when the loading screen asks (the game code itself
+  // stays on one thread).
+  using Clips = std::map<std::string, engine::AudioClipRef, std::less<>>;
+  std::shared_future<Clips> clips = std::async(std::launch::async, [] {
+                                      Clips made;
+                                      for (std::string_view name : art::Sounds::Names())
+                                        made.emplace(std::string(name), std::make_shared<const engine::AudioClip>(art::Sounds::Make(name)));
+                                      return made;
+                                    }).share();
   AppHost host;
+  host.setup().clips = [clips](std::string_view name) -> engine::AudioClipRef {
+    const Clips& made = clips.get();
+    auto it = made.find(name);
+    return it == made.end() ? nullptr : it->second;
+  };
   auto& world = host.world();
   auto audio = std::make_unique<backends::sdl::Audio>();
   backends::sdl::Audio* sound = audio.get();
@@ -35,7 +66,7 @@ int RunDesktop(const Options& opt) {
   else host.setup().freshSeed = true;
   world.SetScreenSize(opt.width, opt.height);
   world.UseSystemClock(true);
-  if (!host.Launch()) return 2;
+  host.OpenStores();  // the kept window size is in them
   backends::sdl::WindowOptions w;
   w.width = opt.width;
   w.height = opt.height;
@@ -57,6 +88,8 @@ int RunDesktop(const Options& opt) {
   w.onFocus = [](bool focused) { KV_Ads::NotifyApplicationFocus(focused); };
   // Nothing audible for a second: the sound device closes and its thread stops waking.
   w.afterFrame = [sound](double now) { sound->Maintain(now); };
+  // The window maps first; the game launches into it.
+  w.beforeLoop = [&host] { return host.Launch(); };
   return backends::sdl::RunWindow(world, w);
 }
 

@@ -114,9 +114,14 @@ void RasterCanvas::FillEllipse(Vec2 center, Vec2 radii, Color c, float blur) {
   float rx = std::fabs(radii.x * m_.ScaleX()), ry = std::fabs(radii.y * m_.ScaleY());
   if (rx <= 0 || ry <= 0) return;
   float b = blur * ScaleAvg(), grow = std::max(b, 1.f);
+  // Pixels this far inside are fully covered: the distance below is at least (1 - k) times
+  // the smaller radius, and a half pixel spares the rounding.
+  const float solid = 1 - (0.5f * std::max(b, 1.f) + 0.5f) / std::min(rx, ry);
+  const float solid2 = solid > 0 ? solid * solid : -1;
   Shade(int(std::floor(o.x - rx - grow)), int(std::floor(o.y - ry - grow)), int(std::ceil(o.x + rx + grow)),
         int(std::ceil(o.y + ry + grow)), c, [&](float x, float y) {
           float dx = (x - o.x) / rx, dy = (y - o.y) / ry;
+          if (dx * dx + dy * dy < solid2) return 1.f;
           float k = std::sqrt(dx * dx + dy * dy);
           // First-order distance to the ellipse: (|p/r| - 1) / |gradient|.
           float gx = dx / rx, gy = dy / ry, g = std::sqrt(gx * gx + gy * gy);
@@ -218,31 +223,45 @@ bool RasterCanvas::Opaque() const {
   return true;
 }
 
-RasterCanvas::Box RasterCanvas::OpaqueCore() const {
-  auto opaque = [&](int x, int y) { return px_[(static_cast<size_t>(y) * w_ + x) * 4 + 3] >= 0.998f; };
+namespace {
+
+// The largest box of opaque pixels around the centre of a w x h bitmap.
+template <class Opaque>
+RasterCanvas::Box CoreOf(int w_, int h_, Opaque&& opaque) {
   const int cx = w_ / 2, cy = h_ / 2;
   if (!opaque(cx, cy)) return {};
   // The opaque span of each row around the centre column.
   int y0 = cy, y1 = cy;
   while (y0 > 0 && opaque(cx, y0 - 1)) --y0;
   while (y1 < h_ - 1 && opaque(cx, y1 + 1)) ++y1;
-  std::vector<int> left(h_), right(h_);
+  std::vector<int> left(static_cast<size_t>(h_)), right(static_cast<size_t>(h_));
   for (int y = y0; y <= y1; ++y) {
     int l = cx, r = cx;
     while (l > 0 && opaque(l - 1, y)) --l;
     while (r < w_ - 1 && opaque(r + 1, y)) ++r;
-    left[y] = l, right[y] = r;
+    left[static_cast<size_t>(y)] = l, right[static_cast<size_t>(y)] = r;
   }
   // Trim rows symmetrically; keep the widest box (rounded corners cost a few rows).
-  Box best;
+  RasterCanvas::Box best;
   int step = std::max(1, (y1 - y0) / 64);
   for (int k = 0; y0 + k <= y1 - k; k += step) {
     int a = y0 + k, b = y1 - k, l = 0, r = w_ - 1;
-    for (int y = a; y <= b; ++y) l = std::max(l, left[y]), r = std::min(r, right[y]);
-    Box box{l, a, r + 1, b + 1};
+    for (int y = a; y <= b; ++y) l = std::max(l, left[static_cast<size_t>(y)]), r = std::min(r, right[static_cast<size_t>(y)]);
+    RasterCanvas::Box box{l, a, r + 1, b + 1};
     if (r >= l && box.area() > best.area()) best = box;
   }
   return best;
+}
+
+}  // namespace
+
+RasterCanvas::Box RasterCanvas::OpaqueCore() const {
+  return CoreOf(w_, h_, [&](int x, int y) { return px_[(static_cast<size_t>(y) * w_ + x) * 4 + 3] >= 0.998f; });
+}
+
+RasterCanvas::Box OpaqueCoreOf(const uint8_t* alpha, int w, int h) {
+  if (w <= 0 || h <= 0) return {};
+  return CoreOf(w, h, [&](int x, int y) { return alpha[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] == 255; });
 }
 
 }  // namespace art

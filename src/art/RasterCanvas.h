@@ -64,4 +64,7 @@ class RasterCanvas : public Canvas2D {
   TextHook text_;
 };
 
+// The same box for a bitmap given by its 8-bit alpha (w*h, row 0 at the top), 255 opaque.
+RasterCanvas::Box OpaqueCoreOf(const uint8_t* alpha, int w, int h);
+
 }  // namespace art

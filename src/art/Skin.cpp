@@ -1,5 +1,6 @@
 #include "art/Skin.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "art/SkinPainters.h"
@@ -230,6 +231,21 @@ void Skin::DrawSprite(Canvas2D& canvas, const engine::DrawItem& item) {
 }
 
 bool Skin::IsPlainRect(std::string_view name) { return name.empty() || name == sprite::kWhite; }
+
+float Skin::SideCap(std::string_view name, const Rect& r) {
+  const float side = std::min(r.w(), r.h());
+  if (name == sprite::kPanel || name == sprite::kPanelDark) {
+    // Panel(): corner radius, shadow inset and blur, edge, the highlight's rounded ends.
+    float rad = std::min(side * 0.07f, 56.f), b = std::max(side * 0.025f, 3.f);
+    return rad + b * 3.5f;
+  }
+  if (name == sprite::kMineBoard || name == sprite::kBlockBoard) {
+    // Board(): corner radius, shadow inset and blur, the field's inset.
+    float rad = std::min(side * 0.05f, 40.f), e = std::max(side * 0.022f, 3.f);
+    return rad + e * 2.5f;
+  }
+  return 0;
+}
 
 bool Skin::UsesFill(std::string_view name) { return IsPlainRect(name) || name == sprite::kProgressFill; }
 

@@ -20,6 +20,11 @@ class Skin {
   static bool IsPlainRect(std::string_view sprite);
   // The fill amount changes the picture (bars); other sprites ignore it.
   static bool UsesFill(std::string_view sprite);
+  // For a sprite whose picture is the same in every column between two side caps (shapes
+  // spanning the whole width, gradients only top to bottom): the width of each cap, in the
+  // rect's units, generous. 0 for any other sprite. Lets a backend keep the caps and a
+  // narrow middle instead of the whole bitmap.
+  static float SideCap(std::string_view sprite, const Rect& rect);
 };
 
 }  // namespace art

@@ -172,6 +172,9 @@ class World {
   // Builds the scene now; only for start-up, outside a frame.
   void LoadSceneImmediate(std::string_view name) { DoLoadScene(std::string(name)); }
   const std::string& sceneName() const { return scene_; }
+  // Scenes built so far: a frame loop compares it across a step to see a fresh scene, whose
+  // components start only in the next step.
+  uint64_t sceneLoads() const { return sceneLoads_; }
   // Told after each scene has been built.
   std::function<void(const std::string&)> onSceneLoaded;
 
@@ -234,6 +237,7 @@ class World {
   int building_ = 0;
   std::vector<std::pair<NodeRef, double>> destroyQueue_;  // node, game time due
   std::string scene_;
+  uint64_t sceneLoads_ = 0;
   std::string pendingScene_;
   AsyncLoadRef pendingAsync_;
   std::deque<std::function<void()>> posted_;

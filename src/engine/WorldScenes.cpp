@@ -54,6 +54,7 @@ void World::DoLoadScene(const std::string& name) {
   for (auto& r : refs)
     if (Node* n = r.Get()) DestroyNow(n);
   scene_ = name;
+  ++sceneLoads_;
   SceneBuilder builder = *b;  // the registry may change while building
   BeginBuild();
   builder(*this);

@@ -25,27 +25,46 @@ struct DeviceLock {
 constexpr int kRate = 44100;
 constexpr int kBufferFrames = 1024;
 
+// Whether SDL_AUDIODRIVER, when set, names drivers this SDL has (a comma-separated list).
+bool KnownDriverChosen() {
+  const char* chosen = SDL_getenv("SDL_AUDIODRIVER");
+  if (!chosen || !*chosen) return true;
+  std::string list = chosen;
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = std::min(list.find(',', start), list.size());
+    std::string name = list.substr(start, end - start);
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+      if (SDL_strcasecmp(SDL_GetAudioDriver(i), name.c_str()) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
+// The subsystem starts with the device and stops some seconds after it: on Linux it keeps a
+// device watching thread awake ten times a second, and its start costs start-up time.
 Audio::Audio() {
-  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log::Warning(std::string("(Audio) no sound: ") + SDL_GetError());
-      return;
-    }
-    subsystem_ = true;
-  }
-  usable_ = true;
+  usable_ = KnownDriverChosen();
+  if (!usable_) Log::Warning("(Audio) no sound: no such sound driver");
 }
 
 Audio::~Audio() {
   Close();
-  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  QuitSubsystem();
 }
 
 bool Audio::Open() {
   if (dev_) return true;
   if (!usable_) return false;
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Log::Warning(std::string("(Audio) no sound: ") + SDL_GetError());
+      usable_ = false;
+      return false;
+    }
+    subsystem_ = true;
+  }
   SDL_AudioSpec want{}, have{};
   want.freq = kRate;
   want.format = AUDIO_S16SYS;
@@ -57,6 +76,7 @@ bool Audio::Open() {
   if (!dev_) {
     Log::Warning(std::string("(Audio) cannot open the sound device, playing silently: ") + SDL_GetError());
     usable_ = false;
+    QuitSubsystem();
     return false;
   }
   if (have.freq != rate_) {
@@ -74,6 +94,11 @@ void Audio::Close() {
   dev_ = 0;
   // Only held voices outlive the device: a one-shot that is not heard is over.
   std::erase_if(voices_, [](const Voice& v) { return v.done || (!v.loop && !v.paused); });
+}
+
+void Audio::QuitSubsystem() {
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystem_ = false;
 }
 
 void Audio::Mix(std::vector<Voice>& voices, int16_t* out, int frames) {
@@ -182,7 +207,11 @@ bool Audio::Audible() const {
 }
 
 void Audio::Maintain(double now, double quietSeconds) {
-  if (!dev_) return;
+  if (!dev_) {
+    // Restarting the subsystem costs milliseconds on the next sound: it lingers a while.
+    if (subsystem_ && now - closedAt_ >= kSubsystemLinger) QuitSubsystem();
+    return;
+  }
   bool audible;
   {
     DeviceLock lock(dev_);
@@ -193,7 +222,10 @@ void Audio::Maintain(double now, double quietSeconds) {
     return;
   }
   if (quietSince_ < 0) quietSince_ = now;
-  if (now - quietSince_ >= quietSeconds) Close();
+  if (now - quietSince_ >= quietSeconds) {
+    Close();
+    closedAt_ = now;
+  }
 }
 
 }  // namespace backends::sdl

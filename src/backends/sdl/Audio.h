@@ -1,8 +1,8 @@
 #pragma once
 // engine::IAudio on SDL's own audio device with a small mixer of ours (the clips are ours:
 // mono 16-bit). Any number of voices overlap. The device is opened on the first sound and
-// closed again once nothing has been audible for a moment, so a silent game keeps no audio
-// thread awake. Without a sound device it stays silent.
+// closed again once nothing has been audible for a moment, with SDL's audio subsystem, so a
+// silent game keeps no audio thread awake. Without a sound device it stays silent.
 #include <SDL.h>
 
 #include <vector>
@@ -33,7 +33,8 @@ class Audio : public IAudio {
   // Voices being mixed or held (paused).
   int channels();
 
-  // Called from the frame loop: closes the device after `quietSeconds` with nothing audible.
+  // Called from the frame loop: closes the device after `quietSeconds` with nothing audible,
+  // and SDL's audio subsystem kSubsystemLinger seconds after that.
   void Maintain(double nowSeconds, double quietSeconds = 1.0);
 
   struct Voice {
@@ -47,11 +48,13 @@ class Audio : public IAudio {
   // Mixes `frames` stereo frames of the voices into `out` (interleaved, 16-bit), advancing them
   // and marking finished ones; the audio thread's work, callable without a device.
   static void Mix(std::vector<Voice>& voices, int16_t* out, int frames);
+  static constexpr double kSubsystemLinger = 3;
 
  private:
   static void Callback(void* self, Uint8* stream, int len);
   bool Open();
   void Close();
+  void QuitSubsystem();
   Voice* Find(VoiceId v);
   bool Audible() const;
 
@@ -59,7 +62,7 @@ class Audio : public IAudio {
   bool subsystem_ = false;
   SDL_AudioDeviceID dev_ = 0;
   int rate_ = 44100;
-  double quietSince_ = -1;
+  double quietSince_ = -1, closedAt_ = 0;
   std::vector<Voice> voices_;  // shared with the audio thread: under the device lock
   VoiceId next_ = 1;
 };

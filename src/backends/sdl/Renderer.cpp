@@ -47,6 +47,25 @@ int SubtractRect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect out[4]) {
 
 bool Unrotated(const Affine& full) { return std::fabs(full.b) < 1e-5f && std::fabs(full.c) < 1e-5f; }
 
+// Unrotated and unmirrored (the view flips y, so an upright item has d < 0).
+bool Upright(const Affine& full) { return Unrotated(full) && full.a > 0 && full.d < 0; }
+
+// The whole pixel an edge lands on; shared edges of neighbours computed along different
+// paths may differ in the last bits, so a half rounds the same way for both.
+int SnapEdge(float v) {
+  constexpr float kFar = 1 << 24;
+  return static_cast<int>(std::floor(std::clamp(v, -kFar, kFar) + 0.5f + 1e-3f));
+}
+
+// The whole-pixel rect of an upright local rect; false when it would be empty.
+bool SnapRect(const Affine& full, float x0, float y0, float x1, float y1, SDL_Rect& out) {
+  Vec2 a = full.Apply({x0, y1}), b = full.Apply({x1, y0});  // top left, bottom right
+  int X0 = SnapEdge(a.x), Y0 = SnapEdge(a.y), X1 = SnapEdge(b.x), Y1 = SnapEdge(b.y);
+  if (X1 <= X0 || Y1 <= Y0) return false;
+  out = {X0, Y0, X1 - X0, Y1 - Y0};
+  return true;
+}
+
 // Whether a blit of a tw x th texture onto a w x h box is a plain copy (see Blit): unrotated,
 // unmirrored and at the texture's own size.
 bool PlainCopy(const Affine& full, float w, float h, int tw, int th) {
@@ -69,7 +88,7 @@ SDL_Rect Bounds(const Affine& full, float x0, float y0, float x1, float y1) {
 
 }  // namespace
 
-std::string Renderer::SpriteKey(const std::string& name, int pw, int ph, float fill) {
+std::string Renderer::SpriteKey(const std::string& name, int pw, int ph, float fill, bool sliced) {
   std::string key = name;
   key += '|';
   key += std::to_string(pw);
@@ -79,6 +98,7 @@ std::string Renderer::SpriteKey(const std::string& name, int pw, int ph, float f
     key += '|';
     key += Num(fill * pw);
   }
+  if (sliced) key += "|s";
   return key;
 }
 
@@ -89,6 +109,7 @@ void Renderer::SetTextLanguage(std::string_view language) { language_ = language
 
 void Renderer::Retarget(SDL_Renderer* target) {
   sprites_.Clear();
+  latestFill_.clear();
   texts_.Clear();
   r_ = target;
   list_ = nullptr;
@@ -119,6 +140,9 @@ void Renderer::Prepare(const DrawList& list) {
   int W = 0, H = 0;
   if (r_) SDL_GetRendererOutputSize(r_, &W, &H);
   outW_ = W, outH_ = H;
+  SizeBudgets(W, H);
+  sprites_.BeginFrame(frame_);
+  texts_.BeginFrame(frame_);
   Vec2 cs = list.canvasSize;
   if (cs.x <= 0 || cs.y <= 0) cs = {static_cast<float>(W), static_cast<float>(H)};
   float s = std::min(W / cs.x, H / cs.y);
@@ -136,13 +160,15 @@ void Renderer::Prepare(const DrawList& list) {
     Laid& l = laid_[i];
     Placement& p = placed_[i];
     l.visible = false;
+    l.snapped = false;
+    l.capPx = 0;
     if (item.color.a <= 0.002f) continue;
     l.full = view_ * item.toWorld;
     l.sx = l.full.ScaleX();
     l.sy = l.full.ScaleY();
     if (l.sx < 1e-4f || l.sy < 1e-4f) continue;
     if (!(item.kind == DrawItem::Kind::Text ? LayOutText(item, l, p) : LayOutSprite(item, l, p))) continue;
-    SDL_Rect b = Bounds(l.full, l.x0, l.y0, l.x1, l.y1);
+    SDL_Rect b = l.snapped ? l.dst : Bounds(l.full, l.x0, l.y0, l.x1, l.y1);
     SDL_Rect shown;
     if (!SDL_IntersectRect(&b, &target, &shown)) continue;
     if (item.clip >= 0 && item.clip < static_cast<int>(list.clips.size())) {
@@ -155,6 +181,34 @@ void Renderer::Prepare(const DrawList& list) {
   }
   if (frame_ % 256 == 0)
     std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 2 < frame_; });
+}
+
+bool Renderer::PaintAhead(const DrawList& list, double seconds) {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const auto limit = static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+  ahead_ = true, aheadShort_ = false, aheadDeadline_ = start + limit;
+  Prepare(list);
+  ahead_ = false;
+  bool done = !aheadShort_;
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const DrawItem& item = list.items[i];
+    const Laid& l = laid_[i];
+    if (!l.visible || l.fill || item.kind != DrawItem::Kind::Sprite || !item.image) continue;
+    const std::string& name = item.image->sprite;
+    if (art::Skin::UsesFill(name) || engine::Bitmaps::IsBitmapSprite(name)) continue;  // bars change as they show
+    const float fill = std::clamp(item.image->fillAmount, 0.f, 1.f);
+    const std::string key = SpriteKey(name, l.pw, l.ph, fill, l.capPx > 0);
+    if (sprites_.Find(key)) continue;
+    if (SDL_GetPerformanceCounter() - start > limit) {
+      done = false;
+      break;
+    }
+    ++stats_.spritesPainted;
+    const CachedTexture* t = l.capPx > 0 ? PaintSliced(key, name, fill, l) : nullptr;
+    if (!t) PaintSprite(key, name, fill, l);
+  }
+  list_ = nullptr;  // nothing to draw from this list
+  return done;
 }
 
 void Renderer::Draw(const SDL_Rect* region) {
@@ -190,6 +244,14 @@ void Renderer::Draw(const SDL_Rect* region) {
   clip_ = -1;
 }
 
+void Renderer::SizeBudgets(int w, int h) {
+  if (w == budgetW_ && h == budgetH_) return;
+  budgetW_ = w, budgetH_ = h;
+  const size_t screen = static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4;
+  sprites_.SetBudget(std::max(kMinSpriteBudget, kSpriteScreens * screen));
+  texts_.SetBudget(std::max(kMinTextBudget, screen));
+}
+
 void Renderer::FillBackground() {
   if (!backgroundPending_) return;
   backgroundPending_ = false;
@@ -214,6 +276,12 @@ bool Renderer::ExactRect(const CachedTexture& t, const Affine& full, float x0, f
   return true;
 }
 
+bool Renderer::ExactDst(const CachedTexture& t, const Laid& l, SDL_Rect& out) const {
+  if (!l.snapped) return ExactRect(t, l.full, l.x0, l.y0, l.x1, l.y1, out);
+  out = l.dst;
+  return t.w == l.dst.w && t.h == l.dst.h;
+}
+
 bool Renderer::OpaqueCoreAfter(size_t index, SDL_Rect& best) const {
   const float minArea = 0.05f * viewport_.w * viewport_.h;
   int bestArea = 0;
@@ -224,10 +292,10 @@ bool Renderer::OpaqueCoreAfter(size_t index, SDL_Rect& best) const {
         !placed_[j].cuttable)
       continue;
     if ((l.x1 - l.x0) * l.sx * (l.y1 - l.y0) * l.sy < minArea) continue;
-    auto key = SpriteKey(it.image->sprite, l.pw, l.ph, std::clamp(it.image->fillAmount, 0.f, 1.f));
+    auto key = SpriteKey(it.image->sprite, l.pw, l.ph, std::clamp(it.image->fillAmount, 0.f, 1.f), l.capPx > 0);
     const CachedTexture* t = sprites_.Peek(key);
     SDL_Rect dst;
-    if (!t || !ExactRect(*t, l.full, l.x0, l.y0, l.x1, l.y1, dst)) continue;
+    if (!t || !ExactDst(*t, l, dst)) continue;
     int area = (t->coreX1 - t->coreX0) * (t->coreY1 - t->coreY0);
     if (area > bestArea) {
       bestArea = area;
@@ -288,7 +356,9 @@ void Renderer::FillQuad(const Affine& full, float x0, float y0, float x1, float 
   SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
 }
 
-void Renderer::Blit(const CachedTexture& t, const Affine& full, float x0, float y0, float x1, float y1, Color c) {
+void Renderer::Blit(const CachedTexture& t, const Laid& l, Color c) {
+  const Affine& full = l.full;
+  const float x0 = l.x0, y0 = l.y0, x1 = l.x1, y1 = l.y1;
   SDL_Texture* tex = t.texture;
   SDL_SetTextureColorMod(tex, U8(c.r), U8(c.g), U8(c.b));
   SDL_SetTextureAlphaMod(tex, U8(c.a));
@@ -301,12 +371,21 @@ void Renderer::Blit(const CachedTexture& t, const Affine& full, float x0, float 
   bool mirrored = full.a * full.d - full.b * full.c > 0;
   if (std::fabs(angle) < 0.01f && !mirrored) {
     // Snap unrotated, unscaled blits to whole pixels: crisp and the fastest copy.
-    bool exact = std::fabs(w - t.w) < 0.5f && std::fabs(h - t.h) < 0.5f;
-    if (exact) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(t.w), static_cast<float>(t.h)};
+    bool exact;
+    if (l.snapped) {
+      exact = t.w == l.dst.w && t.h == l.dst.h;
+      if (exact) dst = {static_cast<float>(l.dst.x), static_cast<float>(l.dst.y), static_cast<float>(t.w), static_cast<float>(t.h)};
+    } else {
+      exact = std::fabs(w - t.w) < 0.5f && std::fabs(h - t.h) < 0.5f;
+      if (exact) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(t.w), static_cast<float>(t.h)};
+    }
+    if (exact && t.capW > 0) {
+      BlitSliced(t, {static_cast<int>(dst.x), static_cast<int>(dst.y), t.w, t.h}, c);
+      return;
+    }
     int coreArea = (t.coreX1 - t.coreX0) * (t.coreY1 - t.coreY0);
     SDL_Rect occ, whole;
-    if (exact && t.opaque && c.a >= 0.999f && clip_ < 0 && ExactRect(t, full, x0, y0, x1, y1, whole) &&
-        OpaqueCoreAfter(index_, occ)) {
+    if (exact && t.opaque && c.a >= 0.999f && clip_ < 0 && ExactDst(t, l, whole) && OpaqueCoreAfter(index_, occ)) {
       // Skip what a later opaque sprite will cover anyway (big backgrounds under boards).
       SDL_Rect parts[4];
       int n = SubtractRect(whole, occ, parts);
@@ -317,6 +396,7 @@ void Renderer::Blit(const CachedTexture& t, const Affine& full, float x0, float 
       return;
     }
     if (!exact || t.opaque || c.a < 0.999f || coreArea * 4 < t.w * t.h) {
+      if (!exact) ++stats_.resampled;
       SDL_RenderCopyF(r_, tex, nullptr, &dst);
       return;
     }
@@ -334,6 +414,7 @@ void Renderer::Blit(const CachedTexture& t, const Affine& full, float x0, float 
     piece(t.coreX1, t.coreY0, t.w, t.coreY1, true);
     piece(t.coreX0, t.coreY0, t.coreX1, t.coreY1, false);
   } else {
+    ++stats_.resampled;
     SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   }
 }
@@ -349,11 +430,26 @@ bool Renderer::LayOutSprite(const DrawItem& item, Laid& l, Placement& p) {
     if (name == art::sprite::kDimMask) l.color = {0, 0, 0, l.color.a * 0.62f};
     if (art::Skin::IsPlainRect(name) && fill < 1) l.x1 = l.x0 + (l.x1 - l.x0) * fill;
     p.cuttable = Unrotated(l.full);
+    l.snapped = Upright(l.full) && SnapRect(l.full, l.x0, l.y0, l.x1, l.y1, l.dst);
     return true;
   }
   // Paint at a uniform pixel scale; a non-uniform one is absorbed by the blit.
   float cur = std::max(l.sx, l.sy);
   float k = PaintScale(item, cur);
+  // Run-time pictures keep their own size and are scaled by the blit.
+  if (k == cur && !engine::Bitmaps::IsBitmapSprite(name) && Upright(l.full) &&
+      SnapRect(l.full, l.x0, l.y0, l.x1, l.y1, l.dst) && l.dst.w <= 4096 && l.dst.h <= 4096) {
+    // At rest and upright: painted at the whole pixels it covers and copied 1:1.
+    l.snapped = true;
+    l.pw = l.dst.w, l.ph = l.dst.h;
+    p.scale = k;
+    p.cuttable = true;
+    if (float cap = slicing_ ? art::Skin::SideCap(name, {l.x0, l.y0, l.x1, l.y1}) : 0.f; cap > 0) {
+      const int px = static_cast<int>(std::ceil(cap * l.pw / (l.x1 - l.x0))) + 1;
+      if (l.pw >= 2 * px + 2 * kTileW) l.capPx = px;
+    }
+    return true;
+  }
   l.pw = std::max(1, static_cast<int>(std::lround((l.x1 - l.x0) * k * l.sx / cur)));
   l.ph = std::max(1, static_cast<int>(std::lround((l.y1 - l.y0) * k * l.sy / cur)));
   if (l.pw > 4096 || l.ph > 4096) return false;
@@ -385,6 +481,10 @@ bool Renderer::LayOutText(const DrawItem& item, Laid& l, Placement& p) {
     key += std::to_string(l.minPx);
   }
   key += static_cast<char>('0' + static_cast<int>(lb->align));
+  if (ahead_ && !texts_.Peek(key) && SDL_GetPerformanceCounter() > aheadDeadline_) {
+    aheadShort_ = true;  // the rest in the next slice
+    return false;
+  }
   const CachedTexture* t = TextTexture(item, l);
   if (!t || !t->texture) return false;
   // Place the logical box in the rect by the label's alignment (local units).
@@ -426,51 +526,82 @@ const CachedTexture* Renderer::TextTexture(const DrawItem& item, const Laid& l) 
 void Renderer::DrawSprite(const DrawItem& item, const Laid& l) {
   if (l.fill) {
     FillBackground();
-    FillQuad(l.full, l.x0, l.y0, l.x1, l.y1, l.color);
+    if (l.snapped) {
+      const Color c = l.color;
+      SDL_SetRenderDrawBlendMode(r_, c.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(r_, U8(c.r), U8(c.g), U8(c.b), U8(c.a));
+      SDL_RenderFillRect(r_, &l.dst);
+    } else {
+      FillQuad(l.full, l.x0, l.y0, l.x1, l.y1, l.color);
+    }
     return;
   }
   const std::string empty;
   const std::string& name = item.image ? item.image->sprite : empty;
   float fill = item.image ? std::clamp(item.image->fillAmount, 0.f, 1.f) : 1.f;
-  const float x0 = l.x0, y0 = l.y0, x1 = l.x1, y1 = l.y1;
-  const int pw = l.pw, ph = l.ph;
-  std::string key = SpriteKey(name, pw, ph, fill);
+  std::string key = SpriteKey(name, l.pw, l.ph, fill, l.capPx > 0);
   const CachedTexture* t = sprites_.Find(key);
   if (!t && engine::Bitmaps::IsBitmapSprite(name)) t = BitmapTexture(name, key);
   if (!t) {
     if (engine::Bitmaps::IsBitmapSprite(name)) return;  // gone: nothing to show
     ++stats_.spritesPainted;
-    art::RasterCanvas canvas(pw, ph, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
-      return text_.RenderCoverage(s, px, bold, out);
-    });
-    // Local rect -> texture pixels, y down.
-    float ax = pw / (x1 - x0), ay = ph / (y1 - y0);
-    canvas.SetTransform({ax, 0, 0, -ay, -x0 * ax, y1 * ay});
-    art::Skin::Paint(canvas, name, {x0, y0, x1, y1}, Color::White(), fill);
-    SurfacePtr surf(SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!surf) return;
-    SDL_LockSurface(surf.get());
-    canvas.ToARGB(static_cast<uint32_t*>(surf->pixels), surf->pitch / 4);
-    SDL_UnlockSurface(surf.get());
-    CachedTexture ct;
-    ct.texture = SDL_CreateTextureFromSurface(r_, surf.get());
-    if (!ct.texture) return;
-    ct.w = pw, ct.h = ph, ct.opaque = canvas.Opaque();
-    auto core = canvas.OpaqueCore();
-    ct.coreX0 = core.x0, ct.coreY0 = core.y0, ct.coreX1 = core.x1, ct.coreY1 = core.y1;
-    SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
-    t = sprites_.Put(key, ct);
+    if (l.capPx > 0) t = PaintSliced(key, name, fill, l);
+    if (!t) t = PaintSprite(key, name, fill, l);
+    if (!t) return;
+    if (art::Skin::UsesFill(name)) {
+      std::string& latest = latestFill_[SpriteKey(name, l.pw, l.ph, 1) + '#'];
+      if (!latest.empty() && latest != key && !sprites_.UsedThisFrame(latest)) sprites_.Erase(latest);
+      latest = key;
+    }
   }
   if (backgroundPending_) {
     // A first sprite that covers the whole viewport opaquely makes the fill useless.
     SDL_Rect d;
-    bool covers = t->opaque && item.color.a >= 0.999f && item.clip < 0 && ExactRect(*t, l.full, x0, y0, x1, y1, d) &&
+    bool covers = t->opaque && item.color.a >= 0.999f && item.clip < 0 && ExactDst(*t, l, d) &&
                   d.x <= viewport_.x && d.y <= viewport_.y && d.x + d.w >= viewport_.x + viewport_.w &&
                   d.y + d.h >= viewport_.y + viewport_.h;
     if (covers) backgroundPending_ = false;
     else FillBackground();
   }
-  Blit(*t, l.full, x0, y0, x1, y1, item.color);
+  Blit(*t, l, item.color);
+}
+
+const CachedTexture* Renderer::PaintSprite(const std::string& key, const std::string& name, float fill, const Laid& l) {
+  const int pw = l.pw, ph = l.ph;
+  CachedTexture ct;
+  ct.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pw, ph);
+  if (!ct.texture) return nullptr;
+  // Local rect -> texture pixels, y down.
+  const float ax = pw / (l.x1 - l.x0), ay = ph / (l.y1 - l.y0);
+  const int band = std::clamp(kBandPixels / pw, 1, ph);
+  std::vector<uint32_t> argb(static_cast<size_t>(pw) * static_cast<size_t>(band));
+  std::vector<uint8_t> alpha;  // of the whole sprite, when it takes several bands
+  if (band < ph) alpha.resize(static_cast<size_t>(pw) * static_cast<size_t>(ph));
+  bool opaque = true;
+  art::RasterCanvas::Box core;
+  for (int y0 = 0; y0 < ph; y0 += band) {
+    const int rows = std::min(band, ph - y0);
+    art::RasterCanvas canvas(pw, rows, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
+      return text_.RenderCoverage(s, px, bold, out);
+    });
+    canvas.SetTransform({ax, 0, 0, -ay, -l.x0 * ax, l.y1 * ay - static_cast<float>(y0)});
+    art::Skin::Paint(canvas, name, {l.x0, l.y0, l.x1, l.y1}, Color::White(), fill);
+    canvas.ToARGB(argb.data(), pw);
+    opaque = opaque && canvas.Opaque();
+    if (alpha.empty()) {
+      core = canvas.OpaqueCore();
+    } else {
+      uint8_t* a = alpha.data() + static_cast<size_t>(y0) * static_cast<size_t>(pw);
+      for (size_t i = 0, n = static_cast<size_t>(pw) * static_cast<size_t>(rows); i < n; ++i) a[i] = static_cast<uint8_t>(argb[i] >> 24);
+    }
+    const SDL_Rect rows_rc{0, y0, pw, rows};
+    SDL_UpdateTexture(ct.texture, &rows_rc, argb.data(), pw * 4);
+  }
+  if (!alpha.empty()) core = art::OpaqueCoreOf(alpha.data(), pw, ph);
+  ct.w = pw, ct.h = ph, ct.opaque = opaque;
+  ct.coreX0 = core.x0, ct.coreY0 = core.y0, ct.coreX1 = core.x1, ct.coreY1 = core.y1;
+  SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
+  return sprites_.Put(key, ct);
 }
 
 const CachedTexture* Renderer::BitmapTexture(const std::string& sprite, const std::string& key) {
@@ -490,7 +621,87 @@ const CachedTexture* Renderer::BitmapTexture(const std::string& sprite, const st
 void Renderer::DrawText(const DrawItem& item, const Laid& l) {
   const CachedTexture* t = TextTexture(item, l);
   if (!t || !t->texture) return;
-  Blit(*t, l.full, l.x0, l.y0, l.x1, l.y1, item.color);
+  Blit(*t, l, item.color);
+}
+
+}  // namespace backends::sdl
+
+namespace backends::sdl {
+
+const CachedTexture* Renderer::PaintSliced(const std::string& key, const std::string& name, float fill, const Laid& l) {
+  const int pw = l.pw, ph = l.ph, cap = l.capPx, tw = 2 * cap + kTileW;
+  // Texture columns -> picture columns: the left cap, a tile from the middle, the right cap.
+  const int tileX = (pw - kTileW) / 2;
+  struct Piece {
+    int from, to, x;  // texture columns [from, to) show picture columns from x
+  } pieces[3] = {{0, cap, 0}, {cap, cap + kTileW, tileX}, {cap + kTileW, tw, pw - cap}};
+  const float ax = pw / (l.x1 - l.x0), ay = ph / (l.y1 - l.y0);
+  const int band = std::clamp(kBandPixels / tw, 1, ph);
+  std::vector<uint32_t> argb(static_cast<size_t>(tw) * static_cast<size_t>(band));
+  std::vector<uint8_t> rowOpaque(static_cast<size_t>(ph), 1);  // every tile pixel of the row opaque
+  SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, ph);
+  if (!tex) return nullptr;
+  for (int y0 = 0; y0 < ph; y0 += band) {
+    const int rows = std::min(band, ph - y0);
+    for (const Piece& pc : pieces) {
+      const int w = pc.to - pc.from;
+      art::RasterCanvas canvas(w, rows, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
+        return text_.RenderCoverage(s, px, bold, out);
+      });
+      canvas.SetTransform({ax, 0, 0, -ay, -l.x0 * ax - static_cast<float>(pc.x), l.y1 * ay - static_cast<float>(y0)});
+      art::Skin::Paint(canvas, name, {l.x0, l.y0, l.x1, l.y1}, Color::White(), fill);
+      canvas.ToARGB(argb.data() + pc.from, tw);
+    }
+    // The middle must repeat: every tile column and both caps' inner columns alike.
+    for (int y = 0; y < rows; ++y) {
+      const uint32_t* row = argb.data() + static_cast<size_t>(y) * static_cast<size_t>(tw);
+      const uint32_t v = row[cap];
+      bool same = row[cap - 1] == v && row[cap + kTileW] == v;
+      for (int x = cap; same && x < cap + kTileW; ++x) same = row[x] == v;
+      if (!same) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+      }
+      rowOpaque[static_cast<size_t>(y0 + y)] = (v >> 24) == 255;
+    }
+    const SDL_Rect rc{0, y0, tw, rows};
+    SDL_UpdateTexture(tex, &rc, argb.data(), tw * 4);
+  }
+  CachedTexture ct;
+  ct.texture = tex;
+  ct.w = pw, ct.h = ph, ct.capW = cap, ct.tileW = kTileW;
+  // The longest run of opaque rows around the middle: the tiles there need no blending.
+  int cy = ph / 2, oy0 = cy, oy1 = cy;
+  if (rowOpaque[static_cast<size_t>(cy)]) {
+    while (oy0 > 0 && rowOpaque[static_cast<size_t>(oy0 - 1)]) --oy0;
+    oy1 = cy + 1;
+    while (oy1 < ph && rowOpaque[static_cast<size_t>(oy1)]) ++oy1;
+  }
+  ct.tileOpaqueY0 = oy0, ct.tileOpaqueY1 = oy1;
+  // An opaque box of the picture as a whole: the middle columns of those rows.
+  if (oy1 > oy0) ct.coreX0 = cap, ct.coreX1 = pw - cap, ct.coreY0 = oy0, ct.coreY1 = oy1;
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+  return sprites_.Put(key, ct);
+}
+
+void Renderer::BlitSliced(const CachedTexture& t, const SDL_Rect& dst, Color c) {
+  SDL_Texture* tex = t.texture;
+  const bool solid = c.a >= 0.999f;
+  auto copy = [&](int sx, int sy, int w, int h, int dx, int dy, bool blend) {
+    if (w <= 0 || h <= 0) return;
+    SDL_SetTextureBlendMode(tex, blend || !solid ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_Rect src{sx, sy, w, h}, to{dx, dy, w, h};
+    SDL_RenderCopy(r_, tex, &src, &to);
+  };
+  copy(0, 0, t.capW, t.h, dst.x, dst.y, true);
+  copy(t.capW + t.tileW, 0, t.capW, t.h, dst.x + t.w - t.capW, dst.y, true);
+  const int y0 = t.tileOpaqueY0, y1 = t.tileOpaqueY1;
+  for (int x = t.capW; x < t.w - t.capW; x += t.tileW) {
+    const int w = std::min(t.tileW, t.w - t.capW - x);
+    copy(t.capW, 0, w, y0, dst.x + x, dst.y, true);
+    copy(t.capW, y0, w, y1 - y0, dst.x + x, dst.y + y0, false);
+    copy(t.capW, y1, w, t.h - y1, dst.x + x, dst.y + y1, true);
+  }
 }
 
 }  // namespace backends::sdl

@@ -33,6 +33,9 @@ class Renderer : public IRenderer {
   // as the region holds whole every placed item it touches that is not cuttable.
   void Prepare(const DrawList& list);
   void Draw(const SDL_Rect* region = nullptr);
+  // Paints the sprites of `list` not yet cached, for about `seconds`, drawing nothing: a new
+  // screen's pictures spread over frames instead of stalling its first one. True when all are.
+  bool PaintAhead(const DrawList& list, double seconds);
 
   // Where an item of the prepared list lands, in target pixels.
   struct Placement {
@@ -61,9 +64,19 @@ class Renderer : public IRenderer {
 
   struct Stats {
     int items = 0, spritesPainted = 0, textsRendered = 0;
+    int resampled = 0;  // blits scaled or rotated rather than copied pixel for pixel
   };
   // Counts of the last frame.
   const Stats& stats() const { return stats_; }
+  size_t spriteBytes() const { return sprites_.bytes(); }
+  // Panels and boards as side caps and a middle tile (on by default).
+  void SetSlicing(bool on) { slicing_ = on; }
+  size_t spriteBudget() const { return sprites_.budget(); }
+
+  static constexpr size_t kMinSpriteBudget = 16u << 20, kMinTextBudget = 4u << 20;
+  static constexpr size_t kSpriteScreens = 4;  // sprite budget in whole-target bitmaps
+  static constexpr int kBandPixels = 1 << 18;  // the float canvas of one painting band
+  static constexpr int kTileW = 32;            // the middle tile of a sliced sprite
 
  private:
   // What Prepare decided for one item, so Draw does not decide again.
@@ -77,6 +90,10 @@ class Renderer : public IRenderer {
     int px = 0, minPx = 0;  // texts: layout sizes
     float boxW = 0, boxH = 0;
     std::string key;   // texts: cache key
+    // Upright and at rest: painted at, and copied to, this whole-pixel rect.
+    bool snapped = false;
+    SDL_Rect dst{0, 0, 0, 0};
+    int capPx = 0;  // > 0: kept as side caps and a middle tile (see CachedTexture)
   };
   bool LayOutSprite(const DrawItem& item, Laid& l, Placement& p);
   bool LayOutText(const DrawItem& item, Laid& l, Placement& p);
@@ -85,7 +102,17 @@ class Renderer : public IRenderer {
   void DrawText(const DrawItem& item, const Laid& l);
   // A run-time picture ("bitmap:" sprites) uploaded once per version.
   const CachedTexture* BitmapTexture(const std::string& sprite, const std::string& key);
-  void Blit(const CachedTexture& t, const Affine& full, float x0, float y0, float x1, float y1, Color c);
+  void Blit(const CachedTexture& t, const Laid& l, Color c);
+  // Paints a sprite into a new texture, in bands so that a big one never needs a
+  // full-size float canvas.
+  const CachedTexture* PaintSprite(const std::string& key, const std::string& name, float fill, const Laid& l);
+  // The same as caps and a middle tile; null when the middle turns out not to repeat.
+  const CachedTexture* PaintSliced(const std::string& key, const std::string& name, float fill, const Laid& l);
+  void BlitSliced(const CachedTexture& t, const SDL_Rect& dst, Color c);
+  // The integer destination of a texture laid as `l` when it lands at its own size.
+  bool ExactDst(const CachedTexture& t, const Laid& l, SDL_Rect& out) const;
+  // Cache budgets follow the target's size: a few screens of sprites, one of texts.
+  void SizeBudgets(int w, int h);
   void FillQuad(const Affine& full, float x0, float y0, float x1, float y1, Color c);
   SDL_Rect ClipPixels(const DrawList& list, int clip) const;
   void SetClip(const DrawList& list, int clip);
@@ -94,7 +121,7 @@ class Renderer : public IRenderer {
   bool ExactRect(const CachedTexture& t, const Affine& full, float x0, float y0, float x1, float y1, SDL_Rect& out) const;
   // The largest opaque core of a big sprite drawn after item `index` (already cached).
   bool OpaqueCoreAfter(size_t index, SDL_Rect& core) const;
-  static std::string SpriteKey(const std::string& name, int pw, int ph, float fill);
+  static std::string SpriteKey(const std::string& name, int pw, int ph, float fill, bool sliced = false);
   // Size in pixels to paint at: the current size once it holds still, else the size at
   // rest (scale 1), so scale animations reuse one texture.
   float PaintScale(const DrawItem& item, float current);
@@ -102,8 +129,13 @@ class Renderer : public IRenderer {
 
   SDL_Renderer* r_;
   TextEngine text_;
-  TextureCache sprites_{192u << 20};
-  TextureCache texts_{64u << 20};
+  TextureCache sprites_{kMinSpriteBudget};
+  TextureCache texts_{kMinTextBudget};
+  int budgetW_ = 0, budgetH_ = 0;
+  bool slicing_ = true;
+  // While painting ahead: texts are laid out only until this performance-counter deadline.
+  bool ahead_ = false, aheadShort_ = false;
+  Uint64 aheadDeadline_ = 0;
   Affine view_;
   int clip_ = -2;
   const DrawList* list_ = nullptr;
@@ -121,6 +153,8 @@ class Renderer : public IRenderer {
     uint64_t frame;
   };
   std::unordered_map<const void*, Seen> seen_;
+  // A bar's picture changes with its fill: only its latest one is kept, by name and size.
+  std::unordered_map<std::string, std::string> latestFill_;
   uint64_t frame_ = 0;
   Stats stats_;
 };

@@ -41,6 +41,9 @@ struct Fnv {
 
 constexpr double kIdleWait = 1.0;  // nothing live: every wake source (input, routines) is known, so rarely
 constexpr double kRoutineWait = 0.1;  // timed routines live, next wake unknown
+// A new screen's pictures: painted for this long a frame, shown after at most so many frames.
+constexpr double kPaintAheadSeconds = 0.008;
+constexpr int kMaxHeldFrames = 12;
 
 // How long the routines may sleep. Uses the scheduler's own answer when it offers one.
 template <class S>
@@ -207,9 +210,10 @@ int Loop::Run(const WindowOptions& o) {
   auto now = [&] { return SDL_GetPerformanceCounter() / freq; };
   double last = now(), deadline = last;  // when the next frame may start
   const double start = last;
-  uint64_t lastHash = 0, lastVersion = 0;
+  uint64_t lastHash = 0, lastVersion = 0, lastLoads = world_.sceneLoads();
   bool active = true;
   double plannedWait = 0;
+  int held = 0;  // frames a new scene has waited for its pictures
   int64_t drawn = 0, steps = 0;
   for (int64_t frame = 0; !world_.quitRequested && (o.maxFrames <= 0 || frame < o.maxFrames) &&
                          (o.maxSeconds <= 0 || now() - start < o.maxSeconds);
@@ -231,21 +235,37 @@ int Loop::Run(const WindowOptions& o) {
     last = t;
     world_.Step(dt);
     ++steps;
-    DrawList list = world_.CollectDrawList();
-    Fnv lang;
-    lang.Str(renderer_.text().language());
-    uint64_t h = HashDrawList(list) ^ lang.h;
-    bool changed = h != lastHash || forceRender_;
-    if (changed) {
-      bool whole = forceRender_;
-      forceRender_ = false;
-      Show(list, whole);  // may ask for the next frame whole again
-      lastHash = h;
-      ++drawn;
+    // A scene built in this step has not started yet: its counters and texts still hold the
+    // builder's placeholders. It shows once its components started and its pictures are
+    // painted, a slice each frame, so that no frame stalls on them.
+    const bool fresh = world_.sceneLoads() != lastLoads;
+    lastLoads = world_.sceneLoads();
+    bool changed = false, show = true;
+    if (fresh) {
+      held = 1;
+      show = false;
+    } else if (held > 0) {
+      show = false;
+      if (renderer_.PaintAhead(world_.CollectDrawList(), kPaintAheadSeconds) || ++held > kMaxHeldFrames) held = 0;
+    }
+    if (show) {
+      DrawList list = world_.CollectDrawList();
+      Fnv lang;
+      lang.Str(renderer_.text().language());
+      uint64_t h = HashDrawList(list) ^ lang.h;
+      changed = h != lastHash || forceRender_;
+      if (changed) {
+        bool whole = forceRender_;
+        forceRender_ = false;
+        Show(list, whole);  // may ask for the next frame whole again
+        if (o.onDrawn) o.onDrawn(list);
+        lastHash = h;
+        ++drawn;
+      }
     }
     bool versionMoved = world_.version() != lastVersion;
     lastVersion = world_.version();
-    active = changed || versionMoved || inputSeen_ || mouseHeld_ || !fingers_.empty() || world_.tweens().live() > 0;
+    active = changed || !show || versionMoved || inputSeen_ || mouseHeld_ || !fingers_.empty() || world_.tweens().live() > 0;
     inputSeen_ = false;
     int fps = std::max(world_.time().targetFrameRate, 1);
     // Frames start at most at the target rate (a vsync'd present has usually waited already).
@@ -362,7 +382,10 @@ int RunWindow(World& world, const WindowOptions& o) {
   if (!r) r = SDL_CreateRenderer(win, -1, flags);
   if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
   int code = 1;
-  if (r) {
+  if (r && o.beforeLoop && !o.beforeLoop()) {
+    SDL_DestroyRenderer(r);
+    code = 2;
+  } else if (r) {
     Loop loop(world, win, r, onSurface);
     code = loop.Run(o);
   } else {

@@ -41,6 +41,11 @@ struct WindowOptions {
   // Called after every frame with the loop's clock in seconds (housekeeping such as closing
   // an idle sound device).
   std::function<void(double now)> afterFrame;
+  // Called once the window is up, before the first frame (the game's launch, so the window
+  // maps early); false ends the run with exit code 2.
+  std::function<bool()> beforeLoop;
+  // Told of every frame drawn, with what it drew.
+  std::function<void(const DrawList& list)> onDrawn;
 };
 
 // Runs until the window closes or world.quitRequested. Returns the process exit code.

@@ -59,6 +59,7 @@ TEST(SdlAudio, TheDeviceClosesWhenNothingIsAudibleAndComesBackForTheNextSound) {
   backends::sdl::Audio audio;
   ASSERT_TRUE(audio.ok());
   EXPECT_FALSE(audio.deviceOpen());  // nothing played yet: no device, no audio thread
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nor SDL's device watcher";
   auto music = audio.Play(art::Sounds::Get("bgMusic"), 1, true);
   EXPECT_TRUE(audio.deviceOpen());
   audio.Maintain(10);
@@ -69,6 +70,10 @@ TEST(SdlAudio, TheDeviceClosesWhenNothingIsAudibleAndComesBackForTheNextSound) {
   EXPECT_TRUE(audio.deviceOpen()) << "quiet for less than a second";
   audio.Maintain(22.5);
   EXPECT_FALSE(audio.deviceOpen());
+  audio.Maintain(24);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "kept a while for the next sound";
+  audio.Maintain(22.5 + backends::sdl::Audio::kSubsystemLinger);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "then SDL's audio and its device watcher go too";
   // The paused music outlives the device and resumes with it.
   audio.Resume(music);
   EXPECT_TRUE(audio.deviceOpen());

@@ -1,0 +1,167 @@
+// Sprites at rest land on whole device pixels and are painted at the size they show: cells
+// whose canvas size falls between pixels tile without gaps and copy 1:1; big sprites painted
+// in bands and panels kept as caps and a middle tile show the very pixels of one whole paint;
+// the caches stay inside their budgets without dropping what is on screen.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "art/RasterCanvas.h"
+#include "art/Skin.h"
+#include "art/SpriteNames.h"
+#include "backends/sdl/Renderer.h"
+#include "backends/sdl/TextureCache.h"
+#include "engine/Presentation.h"
+#include "engine/World.h"
+
+namespace {
+
+using engine::Color;
+using engine::Image;
+
+struct Target {
+  SDL_Surface* s;
+  SDL_Renderer* r;
+  Target(int w, int h)
+      : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888)), r(SDL_CreateSoftwareRenderer(s)) {}
+  ~Target() {
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+  }
+  uint32_t At(int x, int y) const { return static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x] & 0xFFFFFF; }
+  int DifferentPixels(const Target& o) const {
+    int n = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) n += At(x, y) != o.At(x, y);
+    return n;
+  }
+};
+
+engine::Node* Add(engine::World& w, const std::string& name, engine::Vec2 size, engine::Vec2 pos, const char* sprite) {
+  engine::Node* n = w.CreateNode(name);
+  n->size = size;
+  n->localPosition = {pos.x, pos.y, 0};
+  n->AddComponent<Image>(sprite);
+  return n;
+}
+
+}  // namespace
+
+TEST(PixelExact, CellsBetweenPixelsTileWithoutGapsAndCopyOneToOne) {
+  // Hard's cells at 540 x 960: 67 canvas units are 33.5 pixels.
+  engine::World w;
+  w.SetScreenSize(540, 960);
+  constexpr int kCols = 16;
+  constexpr float kCell = 67;
+  for (int c = 0; c < kCols; ++c)
+    Add(w, "cell", {kCell, kCell}, {(c - kCols / 2.f + 0.5f) * kCell, 0.25f}, art::sprite::kMineCovered);
+  w.Step(1 / 60.f);
+  Target out(540, 960);
+  backends::sdl::Renderer r(out.r);
+  r.Render(w.CollectDrawList());
+  EXPECT_EQ(r.stats().resampled, 0) << "every cell a plain copy";
+  EXPECT_LE(r.stats().spritesPainted, 2) << "one bitmap per pixel size (33 and 34)";
+  const auto& placed = r.placements();
+  ASSERT_EQ(placed.size(), static_cast<size_t>(kCols));
+  for (int c = 0; c < kCols; ++c) {
+    const SDL_Rect& b = placed[static_cast<size_t>(c)].bounds;
+    EXPECT_TRUE(b.w == 33 || b.w == 34) << "cell " << c << " is " << b.w << " px wide";
+    EXPECT_EQ(b.h, placed[0].bounds.h);
+    EXPECT_TRUE(placed[static_cast<size_t>(c)].cuttable);
+    if (c + 1 < kCols) {
+      EXPECT_EQ(b.x + b.w, placed[static_cast<size_t>(c) + 1].bounds.x) << "gap or overlap after cell " << c;
+    }
+  }
+}
+
+TEST(PixelExact, ASpritePaintedInBandsEqualsOneWholePaint) {
+  // The backdrop at 600 x 1000 pixels takes several bands.
+  engine::World w;
+  w.SetScreenSize(600, 1000);
+  Add(w, "bg", w.canvasSize(), {0, 0}, art::sprite::kHubBackground);
+  w.Step(1 / 60.f);
+  Target out(600, 1000);
+  backends::sdl::Renderer r(out.r);
+  r.Render(w.CollectDrawList());
+  const SDL_Rect b = r.placements()[0].bounds;
+  ASSERT_GT(b.w * b.h, backends::sdl::Renderer::kBandPixels);
+
+  const engine::Vec2 c = w.canvasSize();
+  art::RasterCanvas whole(b.w, b.h);
+  const float ax = b.w / c.x, ay = b.h / c.y;
+  whole.SetTransform({ax, 0, 0, -ay, c.x / 2 * ax, c.y / 2 * ay});
+  art::Skin::Paint(whole, art::sprite::kHubBackground, {-c.x / 2, -c.y / 2, c.x / 2, c.y / 2}, Color::White());
+  std::vector<uint32_t> argb(static_cast<size_t>(b.w) * static_cast<size_t>(b.h));
+  whole.ToARGB(argb.data(), b.w);
+  ASSERT_TRUE(whole.Opaque());
+  int different = 0;
+  for (int y = 0; y < b.h; ++y)
+    for (int x = 0; x < b.w; ++x)
+      different += out.At(b.x + x, b.y + y) != (argb[static_cast<size_t>(y * b.w + x)] & 0xFFFFFF);
+  EXPECT_EQ(different, 0);
+}
+
+TEST(PixelExact, SlicedPanelsAndBoardsShowTheSamePixelsFromLessMemory) {
+  engine::World w;
+  w.SetScreenSize(540, 960);
+  Add(w, "bg", w.canvasSize(), {0, 0}, art::sprite::kHubBackground);
+  Add(w, "board", {1040, 1200}, {0, 200}, art::sprite::kMineBoard);
+  Add(w, "panel", {860, 700}, {0, -300}, art::sprite::kPanel);
+  Add(w, "bar", {420, 150}, {0, -800}, art::sprite::kPanelDark)->GetComponent<Image>()->color = Color{1, 1, 1, 0.8f};
+  w.Step(1 / 60.f);
+  Target sliced(540, 960), whole(540, 960);
+  backends::sdl::Renderer a(sliced.r), b(whole.r);
+  b.SetSlicing(false);
+  a.Render(w.CollectDrawList());
+  b.Render(w.CollectDrawList());
+  EXPECT_EQ(sliced.DifferentPixels(whole), 0);
+  EXPECT_EQ(a.stats().resampled, 0);
+  EXPECT_LT(a.spriteBytes() - (540 * 960 * 4 + 256), (b.spriteBytes() - (540 * 960 * 4 + 256)) / 2)
+      << "the caps and tiles of the board and panels take under half their whole bitmaps";
+}
+
+TEST(PixelExact, ABarKeepsOnlyThePictureOfItsLatestFill) {
+  engine::World w;
+  w.SetScreenSize(540, 960);
+  auto* bar = Add(w, "bar", {800, 60}, {0, 0}, art::sprite::kProgressFill)->GetComponent<Image>();
+  Target out(540, 960);
+  backends::sdl::Renderer r(out.r);
+  bar->fillAmount = 0.05f;
+  w.Step(1 / 60.f);
+  r.Render(w.CollectDrawList());
+  const size_t one = r.spriteBytes();
+  for (int i = 2; i <= 20; ++i) {
+    bar->fillAmount = 0.05f * static_cast<float>(i);
+    w.Step(1 / 60.f);
+    r.Render(w.CollectDrawList());
+    ASSERT_EQ(r.stats().spritesPainted, 1) << "fill " << bar->fillAmount;
+  }
+  EXPECT_EQ(r.spriteBytes(), one);
+}
+
+TEST(TextureCache, DropsTheOldestButNeverWhatTheFrameUses) {
+  backends::sdl::TextureCache cache(1000);  // under two 10 x 10 bitmaps (656 bytes each)
+  backends::sdl::CachedTexture t;
+  t.w = 10, t.h = 10;
+  cache.BeginFrame(1);
+  cache.Put("a", t);
+  cache.Put("b", t);
+  EXPECT_NE(cache.Peek("a"), nullptr) << "both on screen in frame 1";
+  EXPECT_NE(cache.Peek("b"), nullptr);
+  cache.BeginFrame(2);
+  ASSERT_NE(cache.Find("b"), nullptr);
+  cache.Put("c", t);
+  EXPECT_EQ(cache.Peek("a"), nullptr) << "a went unused in frame 2";
+  EXPECT_NE(cache.Peek("b"), nullptr);
+  EXPECT_NE(cache.Peek("c"), nullptr);
+  cache.SetBudget(700);
+  EXPECT_EQ(cache.size(), 2u) << "a smaller budget waits for the frame to end";
+  cache.BeginFrame(3);
+  cache.Find("c");
+  cache.SetBudget(700);
+  EXPECT_EQ(cache.Peek("b"), nullptr);
+  EXPECT_NE(cache.Peek("c"), nullptr);
+}
