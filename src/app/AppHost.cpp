@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "backends/native/AnalyticsLog.h"
+#ifndef __EMSCRIPTEN__
 #include "backends/native/SqliteStore.h"
+#endif
 #include "art/Sounds.h"
 #include "art/SpriteNames.h"
 #include "backends/testads/TestAdNetwork.h"
@@ -62,9 +64,24 @@ void AppHost::SetHttp(std::unique_ptr<engine::IHttp> h) {
   world_->platform.http = http_.get();
 }
 
+void AppHost::UseStores(std::unique_ptr<engine::IPrefsStore> prefs, std::unique_ptr<engine::ISaveFileStore> saveFile,
+                        bool persistent) {
+  storesOpen_ = true;
+  prefs_ = std::move(prefs);
+  saveFile_ = std::move(saveFile);
+  persistent_ = persistent;
+  engine::PlayerPrefs::Bind(prefs_.get());
+  engine::SaveFile::Bind(saveFile_.get());
+  world_->onSceneLoaded = [this](const std::string&) { prefs_->Maintain(); };
+}
+
 void AppHost::OpenStores() {
   if (storesOpen_) return;
   storesOpen_ = true;
+#ifdef __EMSCRIPTEN__
+  // The browser's stores come through UseStores; without them play goes on in memory.
+  UseStores(engine::MakeMemoryPrefsStore(), engine::MakeMemorySaveFileStore(), false);
+#else
   std::string dir = setup_.dataDir;
   if (dir.empty() && setup_.temporaryDataDir) {
     std::string tmpl = (fs::temp_directory_path() / "pocket-puzzles-XXXXXX").string();
@@ -84,6 +101,7 @@ void AppHost::OpenStores() {
   analytics_ = std::make_unique<backends::native::AnalyticsLog>(persistent_ ? dataDirUsed_ : "");
   if (persistent_) OpenLogFile();
   world_->onSceneLoaded = [this](const std::string&) { prefs_->Maintain(); };
+#endif
 }
 
 bool AppHost::Launch() {

@@ -1,0 +1,57 @@
+#pragma once
+// engine::IRenderer on the page's Canvas 2D. Sprites are painted once per pixel size and tint
+// by the art layer into RGBA and uploaded once as an image; labels are laid out once per
+// text, size and colour by the browser (fillText: shaping, bidi and font fallback are its
+// own; Thai breaks from Intl.Segmenter) into an image; a frame is then drawImage calls with
+// a transform and an alpha.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Draw.h"
+
+namespace backends::web {
+
+using namespace engine;
+
+class CanvasRenderer : public IRenderer {
+ public:
+  // Draws every item of `list`, fitted into the canvas as the desktop fits its window.
+  void Render(const DrawList& list) override;
+  // The canvas's backing size in device pixels.
+  void SetOutputSize(int width, int height);
+  // The interface language by its enumeration name; it picks the font list of the labels.
+  void FollowLanguage(const std::string& language);
+  const std::string& language() const { return language_; }
+
+  struct Stats {
+    int64_t frames = 0;  // frames drawn
+    int items = 0, spritesPainted = 0, textsMade = 0;  // of the last frame
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Seen {
+    float scale;
+    uint64_t frame;
+  };
+  void DrawSprite(const DrawItem& item, const Affine& full);
+  void DrawText(const DrawItem& item, const Affine& full);
+  float PaintScale(const DrawItem& item, float current);
+  int SpriteImage(const std::string& key, const DrawItem& item, int pw, int ph, float fill);
+  void DropImagesIfFull();
+
+  int width_ = 1, height_ = 1;
+  Affine view_;
+  std::string language_;
+  std::unordered_map<std::string, int> sprites_, texts_;
+  std::unordered_map<const void*, Seen> seen_;
+  int nextId_ = 1;
+  uint64_t frame_ = 0;
+  Stats stats_;
+};
+
+// A fingerprint of everything the renderer reads from a draw list, to skip unchanged frames.
+uint64_t HashDrawList(const DrawList& list);
+
+}  // namespace backends::web
