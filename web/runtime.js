@@ -78,9 +78,10 @@
       ctx.fillStyle = `rgba(${r * 255},${g * 255},${bl * 255},${al})`;
       ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
     },
-    imageNew(id, ptr, w, h) {
+    imageNew(id, ptr, w, h, lw, lh) {
       const cv = document.createElement("canvas");
       cv.width = w; cv.height = h;
+      cv.ppW = lw; cv.ppH = lh;
       const data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4).slice(), w, h);
       cv.getContext("2d").putImageData(data, 0, 0);
       images.set(id, cv);
@@ -90,7 +91,8 @@
       if (!img) return;
       ctx.setTransform(a, b, c, d, e, f);
       ctx.globalAlpha = alpha;
-      ctx.drawImage(img, 0, 0);
+      if (img.ppW === img.width && img.ppH === img.height) ctx.drawImage(img, 0, 0);
+      else ctx.drawImage(img, 0, 0, img.ppW, img.ppH);
     },
     textNew(id, text, px, bold, wrapW, shrink, boxW, boxH, minPx, align, r, g, b) {
       // Wrapped text keeps words whole and shrinks until its widest word fits; shrinkToFit
@@ -316,7 +318,7 @@
     assets: {},
     asset(name) { return Object.prototype.hasOwnProperty.call(page.assets, name) ? page.assets[name] : null; },
     language() { return new URLSearchParams(location.search).get("lang") || ""; },
-    started() { listen(); fit(); running = true; wake(); },
+    started() { window.pocketPuzzles.startedMs = performance.now(); listen(); fit(); running = true; wake(); },
     firstFrame() { window.pocketPuzzles.firstFrameMs = performance.now(); },
     scriptDone(token, code, output) { const r = scripts.get(token); scripts.delete(token); if (r) r({ code, output }); },
     console(level, text) { (level >= 2 ? console.error : console.warn)("Pocket Puzzles: " + text); },

@@ -148,7 +148,11 @@ double WebApp::Frame(double nowMs) {
                 world().HasPendingWork() || script_.running();
   inputSeen_ = false;
   double wait = 0;
-  if (!active) {
+  if (!active && renderer_.HasDrafts()) {
+    // Idle: one big picture gets its full paint, shown next frame.
+    renderer_.PaintOneDraft();
+    force_ = true;
+  } else if (!active) {
     const auto& routines = world().routines();
     wait = routines.live() == 0 ? kIdleWait
                                 : std::clamp(static_cast<double>(routines.SecondsUntilNextWake()), 0.0, kIdleWait);

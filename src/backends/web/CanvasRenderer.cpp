@@ -23,7 +23,9 @@ EM_JS(void, pp_gfx_fill,
       (float a, float b, float c, float d, float e, float f, float x0, float y0, float x1, float y1, float r, float g,
        float bl, float al),
       { Module.ppGfx.fill(a, b, c, d, e, f, x0, y0, x1, y1, r, g, bl, al); });
-EM_JS(void, pp_gfx_image_new, (int id, const uint8_t* rgba, int w, int h), { Module.ppGfx.imageNew(id, rgba, w, h); });
+// An image of w x h pixels drawn as one of lw x lh (a draft is smaller than its place).
+EM_JS(void, pp_gfx_image_new, (int id, const uint8_t* rgba, int w, int h, int lw, int lh),
+      { Module.ppGfx.imageNew(id, rgba, w, h, lw, lh); });
 EM_JS(void, pp_gfx_image,
       (int id, float a, float b, float c, float d, float e, float f, float alpha),
       { Module.ppGfx.image(id, a, b, c, d, e, f, alpha); });
@@ -49,6 +51,10 @@ namespace {
 // Past this many cached images (sprites at many sizes, many texts) all are dropped and
 // repainted on demand, so a long session does not grow without bound.
 constexpr size_t kMaxImages = 4000;
+// Pixels a first paint may take before it becomes a draft, and the most any picture takes
+// (a full-screen picture at a phone's 3x density is soft enough at this size).
+constexpr float kDraftPixels = 60'000;
+constexpr float kMaxPixels = 1'300'000;
 
 std::string Num(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
@@ -145,6 +151,7 @@ void CanvasRenderer::DropImagesIfFull() {
   if (sprites_.size() + texts_.size() < kMaxImages) return;
   sprites_.clear();
   texts_.clear();
+  drafts_.clear();
   pp_gfx_drop();
 }
 
@@ -203,29 +210,49 @@ void CanvasRenderer::Render(const DrawList& list) {
 int CanvasRenderer::SpriteImage(const std::string& key, const DrawItem& item, int pw, int ph, float fill) {
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
   ++stats_.spritesPainted;
-  const float x0 = item.rectMin.x, y0 = item.rectMin.y, x1 = item.rectMax.x, y1 = item.rectMax.y;
-  art::RasterCanvas canvas(pw, ph, TextCoverage);
-  const float ax = static_cast<float>(pw) / (x1 - x0), ay = static_cast<float>(ph) / (y1 - y0);
-  canvas.SetTransform({ax, 0, 0, -ay, -x0 * ax, y1 * ay});
+  Picture p{item.image->sprite, item.rectMin, item.rectMax, item.color, fill, pw, ph};
   // Canvas 2D has no colour multiply at draw time: the tint is painted in; the alpha is not.
-  Color tint = item.color;
-  tint.a = 1;
-  art::Skin::Paint(canvas, item.image->sprite, {x0, y0, x1, y1}, tint, fill);
-  const size_t n = static_cast<size_t>(pw) * static_cast<size_t>(ph);
+  p.tint.a = 1;
+  const float area = static_cast<float>(pw) * static_cast<float>(ph);
+  const int id = nextId_++;
+  sprites_.emplace(key, id);
+  if (area > kDraftPixels) {
+    Paint(id, p, std::sqrt(kDraftPixels / area));
+    drafts_.emplace_back(id, std::move(p));
+  } else {
+    Paint(id, p, 1);
+  }
+  return id;
+}
+
+void CanvasRenderer::PaintOneDraft() {
+  if (drafts_.empty()) return;
+  auto [id, p] = std::move(drafts_.front());
+  drafts_.pop_front();
+  const float area = static_cast<float>(p.pw) * static_cast<float>(p.ph);
+  Paint(id, p, std::min(1.f, std::sqrt(kMaxPixels / area)));
+}
+
+void CanvasRenderer::Paint(int id, const Picture& p, float scale) {
+  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.pw) * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.ph) * scale)));
+  const float x0 = p.min.x, y0 = p.min.y, x1 = p.max.x, y1 = p.max.y;
+  art::RasterCanvas canvas(w, h, TextCoverage);
+  const float ax = static_cast<float>(w) / (x1 - x0), ay = static_cast<float>(h) / (y1 - y0);
+  canvas.SetTransform({ax, 0, 0, -ay, -x0 * ax, y1 * ay});
+  art::Skin::Paint(canvas, p.sprite, {x0, y0, x1, y1}, p.tint, p.fill);
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
   std::vector<uint32_t> argb(n);
-  canvas.ToARGB(argb.data(), pw);
+  canvas.ToARGB(argb.data(), w);
   std::vector<uint8_t> rgba(n * 4);
   for (size_t i = 0; i < n; ++i) {
-    uint32_t p = argb[i];
-    rgba[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
-    rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-    rgba[i * 4 + 2] = static_cast<uint8_t>(p);
-    rgba[i * 4 + 3] = static_cast<uint8_t>(p >> 24);
+    uint32_t px = argb[i];
+    rgba[i * 4 + 0] = static_cast<uint8_t>(px >> 16);
+    rgba[i * 4 + 1] = static_cast<uint8_t>(px >> 8);
+    rgba[i * 4 + 2] = static_cast<uint8_t>(px);
+    rgba[i * 4 + 3] = static_cast<uint8_t>(px >> 24);
   }
-  int id = nextId_++;
-  pp_gfx_image_new(id, rgba.data(), pw, ph);
-  sprites_.emplace(key, id);
-  return id;
+  pp_gfx_image_new(id, rgba.data(), w, h, p.pw, p.ph);
 }
 
 void CanvasRenderer::DrawSprite(const DrawItem& item, const Affine& full) {

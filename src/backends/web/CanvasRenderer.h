@@ -5,6 +5,7 @@
 // own; Thai breaks from Intl.Segmenter) into an image; a frame is then drawImage calls with
 // a transform and an alpha.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -30,6 +31,11 @@ class CanvasRenderer : public IRenderer {
   };
   const Stats& stats() const { return stats_; }
 
+  // Big sprites are first painted as a quick draft so a new screen shows at once; the page
+  // paints their full pictures one at a time while it is idle, then redraws.
+  bool HasDrafts() const { return !drafts_.empty(); }
+  void PaintOneDraft();
+
  private:
   struct Seen {
     float scale;
@@ -38,7 +44,16 @@ class CanvasRenderer : public IRenderer {
   void DrawSprite(const DrawItem& item, const Affine& full);
   void DrawText(const DrawItem& item, const Affine& full);
   float PaintScale(const DrawItem& item, float current);
+  struct Picture {
+    std::string sprite;
+    Vec2 min, max;  // local rect
+    Color tint;
+    float fill = 1;
+    int pw = 0, ph = 0;  // the size it is drawn at
+  };
   int SpriteImage(const std::string& key, const DrawItem& item, int pw, int ph, float fill);
+  // Paints `p` at `scale` of its size into image `id`.
+  void Paint(int id, const Picture& p, float scale);
   void DropImagesIfFull();
 
   int width_ = 1, height_ = 1;
@@ -46,6 +61,7 @@ class CanvasRenderer : public IRenderer {
   std::string language_;
   std::unordered_map<std::string, int> sprites_, texts_;
   std::unordered_map<const void*, Seen> seen_;
+  std::deque<std::pair<int, Picture>> drafts_;
   int nextId_ = 1;
   uint64_t frame_ = 0;
   Stats stats_;
