@@ -254,9 +254,13 @@
 
   // ---- page: loop, input, events
   let raf = 0, timer = 0, running = false;
+  const frameMs = [];  // main-thread time of the latest frames
   function frame(t) {
     raf = 0;
+    const t0 = performance.now();
     const wait = Module._pp_frame(t);
+    frameMs.push(performance.now() - t0);
+    if (frameMs.length > 600) frameMs.shift();
     if (wait <= 0) raf = requestAnimationFrame(frame);
     else timer = setTimeout(() => { timer = 0; raf = requestAnimationFrame(frame); }, wait);
   }
@@ -342,7 +346,18 @@
     // Frames stepped and drawn so far, and what the last drawn frame held.
     stats() {
       const s = (i) => Module._pp_stat(i);
-      return { stepped: s(0), drawn: s(1), items: s(2), spritesPainted: s(3), textsMade: s(4) };
+      return { stepped: s(0), drawn: s(1), items: s(2), spritesPainted: s(3), textsMade: s(4), frameMs: frameMs.slice() };
+    },
+    // Where the node at `path` is on the page, in CSS pixels: {x, y, width, height}, or null.
+    rectOf(path) {
+      const n = lengthBytesUTF8(path) + 1, p = _malloc(n + 16), out = p + ((n + 3) & ~3);
+      stringToUTF8(path, p, n);
+      const found = Module._pp_node_rect(p, out);
+      const f = new Float32Array(HEAPU8.buffer, out, 4).slice();
+      _free(p);
+      if (!found) return null;
+      const cv = canvas(), r = cv.getBoundingClientRect(), k = r.width / cv.width;
+      return { x: r.left + f[0] * k, y: r.top + f[1] * k, width: f[2] * k, height: f[3] * k };
     },
   };
 

@@ -29,6 +29,7 @@ WebApp::WebApp() {
     std::string s(line);
     pp_page_console(level == engine::LogLevel::Error ? 2 : 1, s.c_str());
   });
+  engine::Log::SetEcho(false);  // the sink above is the console
 }
 
 bool WebApp::Launch(std::optional<uint64_t> seed) {

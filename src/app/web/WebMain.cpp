@@ -2,6 +2,8 @@
 // exported functions from its animation frames and event handlers.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 #include "app/AppHost.h"
 #include "app/web/WebApp.h"
 #include "engine/Assets.h"
+#include "engine/Node.h"
 
 // A file the page fetched before start (assets/...), as a malloc'd text, or 0.
 EM_JS(char*, pp_page_asset, (const char* name), {
@@ -62,6 +65,23 @@ EMSCRIPTEN_KEEPALIVE double pp_stat(int which) {
     case 4: return s.textsMade;
     default: return 0;
   }
+}
+
+// The on-screen box of the first active node at `path` (as the driver matches paths), in
+// canvas pixels from the top-left: out = {x, y, width, height}. 0 when there is none.
+EMSCRIPTEN_KEEPALIVE int pp_node_rect(const char* path, float* out) {
+  if (!g_app || !path) return 0;
+  engine::World& w = g_app->world();
+  engine::Node* n = w.FindPath(path);
+  if (!n) return 0;
+  engine::Vec2 a = w.WorldToScreen(n->LocalToWorldPoint(n->RectMin()));
+  engine::Vec2 b = w.WorldToScreen(n->LocalToWorldPoint(n->RectMax()));
+  const float h = w.screenSize().y;
+  out[0] = std::min(a.x, b.x);
+  out[1] = h - std::max(a.y, b.y);
+  out[2] = std::abs(b.x - a.x);
+  out[3] = std::abs(b.y - a.y);
+  return 1;
 }
 
 }  // extern "C"

@@ -53,7 +53,7 @@ namespace {
 constexpr size_t kMaxImages = 4000;
 // Pixels a first paint may take before it becomes a draft, and the most any picture takes
 // (a full-screen picture at a phone's 3x density is soft enough at this size).
-constexpr float kDraftPixels = 60'000;
+constexpr float kDraftPixels = 150'000;
 constexpr float kMaxPixels = 1'300'000;
 
 std::string Num(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
@@ -152,6 +152,7 @@ void CanvasRenderer::DropImagesIfFull() {
   sprites_.clear();
   texts_.clear();
   drafts_.clear();
+  lastUse_.clear();
   pp_gfx_drop();
 }
 
@@ -219,6 +220,7 @@ int CanvasRenderer::SpriteImage(const std::string& key, const DrawItem& item, in
   if (area > kDraftPixels) {
     Paint(id, p, std::sqrt(kDraftPixels / area));
     drafts_.emplace_back(id, std::move(p));
+    lastUse_[id] = frame_;
   } else {
     Paint(id, p, 1);
   }
@@ -226,9 +228,15 @@ int CanvasRenderer::SpriteImage(const std::string& key, const DrawItem& item, in
 }
 
 void CanvasRenderer::PaintOneDraft() {
+  // Drafts no longer on screen (a bar that has filled on) are dropped unpainted.
+  while (!drafts_.empty() && lastUse_[drafts_.front().first] + 1 < frame_) {
+    lastUse_.erase(drafts_.front().first);
+    drafts_.pop_front();
+  }
   if (drafts_.empty()) return;
   auto [id, p] = std::move(drafts_.front());
   drafts_.pop_front();
+  lastUse_.erase(id);
   const float area = static_cast<float>(p.pw) * static_cast<float>(p.ph);
   Paint(id, p, std::min(1.f, std::sqrt(kMaxPixels / area)));
 }
@@ -288,6 +296,7 @@ void CanvasRenderer::DrawSprite(const DrawItem& item, const Affine& full) {
     key += std::to_string((Byte(t.r) << 16) | (Byte(t.g) << 8) | Byte(t.b));
   }
   const int id = SpriteImage(key, item, pw, ph, fill);
+  if (auto use = lastUse_.find(id); use != lastUse_.end()) use->second = frame_;
   // Image pixels (y down) onto the local rect, then the item's transform.
   const Affine toRect{(x1 - x0) / static_cast<float>(pw), 0, 0, -(y1 - y0) / static_cast<float>(ph), x0, y1};
   const Affine m = full * toRect;

@@ -62,6 +62,7 @@ class CanvasRenderer : public IRenderer {
   std::unordered_map<std::string, int> sprites_, texts_;
   std::unordered_map<const void*, Seen> seen_;
   std::deque<std::pair<int, Picture>> drafts_;
+  std::unordered_map<int, uint64_t> lastUse_;  // drafts: the frame that last drew them
   int nextId_ = 1;
   uint64_t frame_ = 0;
   Stats stats_;
