@@ -125,14 +125,18 @@ const tests = {
     await run(page, "wait 1.5");
     await expectScript(page, "expect-active MineBlockBtn_5_5/Block false", "the tapped cell opened");
     // A flag on a covered cell through the flag mode.
-    const covered = (await run(page, "dump-tree BoardGrid")).output;
-    const cell = [...covered.matchAll(/(MineBlockBtn_\d+_\d+) \[active\]\n\s+Num [^\n]*\n\s+Block \[active\]/g)].map((m) => m[1])[0];
-    check(cell, "a covered cell is left after the first tap");
+    const rows = (await expectScript(page, "dump-board", "the board prints")).trim().split("\n").slice(0, -1);
+    let cell = null;
+    rows.forEach((line, r) => {
+      const c = line.split(" ").indexOf("#");
+      if (!cell && c >= 0) cell = `MineBlockBtn_${r + 1}_${c + 1}`;
+    });
+    check(cell, "a covered cell is left after the first tap:\n" + rows.join("\n"));
     await touch(page, "tagBtn");
     await touch(page, cell);
     await expectScript(page, `expect-active ${cell}/Tag true\nexpect-text mineRemainNumText 9`, "the flag is placed");
     await shot(page, "mines-easy.png");
-    const before = (await run(page, "dump-tree BoardGrid")).output;
+    const before = await expectScript(page, "dump-board", "the board prints");
     // A reload (a closed tab) right after the taps keeps the board: the continue dialog resumes it.
     await go();
     await until(page, "expect-scene Home", "the hub after a reload", 15);
@@ -140,7 +144,7 @@ const tests = {
     await until(page, "expect-active ContinueUI true", "the continue dialog offers the saved board");
     await touch(page, "continueBtn");
     await run(page, "wait 0.5");
-    const after = (await run(page, "dump-tree BoardGrid")).output;
+    const after = await expectScript(page, "dump-board", "the resumed board prints");
     check(after === before, "the resumed board differs from the one left:\n" + before + "\n---\n" + after);
     await shot(page, "mines-easy-resumed.png");
     check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));

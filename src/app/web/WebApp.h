@@ -36,11 +36,6 @@ class ScriptRun {
     int number = 0;
     std::vector<std::string> words;
   };
-  // One step of a command: done before a frame, then `frames` frames run.
-  struct Action {
-    std::function<void()> before;
-    int frames = 1;
-  };
   int Do(WebApp& app, const std::vector<std::string>& a);
   int Fail(const std::string& what);
   int Error(const std::string& what);
@@ -50,7 +45,6 @@ class ScriptRun {
   std::vector<Line> lines_;
   size_t next_ = 0;
   int line_ = 0;
-  std::deque<Action> actions_;
   int framesLeft_ = 0;
   double waitUntilMs_ = -1;
   std::optional<uint64_t> seed_;  // for the next launch
