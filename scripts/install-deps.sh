@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when some are missing.
-# Usage: scripts/install-deps.sh play|test
+# Usage: scripts/install-deps.sh play|test|web
 set -euo pipefail
 kind=${1:-play}
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libstb-dev
       libsqlite3-dev libfribidi-dev libthai-dev nlohmann-json3-dev fonts-noto-core fonts-noto-cjk)
 if [ "$kind" = test ]; then
-  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs)
+  # chromium: the browser tests drive Debian's browser (no browser download).
+  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs chromium)
+elif [ "$kind" = web ]; then
+  pkgs=(cmake python3 emscripten nodejs nlohmann-json3-dev)
+fi
+# Debian's nodejs comes without npm (other builds of nodejs carry their own).
+if [ "$kind" = test ] && ! command -v npm > /dev/null; then
+  pkgs+=(npm)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
