@@ -9,6 +9,7 @@
   // ---- drawing
   const images = new Map();  // id -> canvas (sprites and texts alike)
   const texts = new Map();   // id -> layout box
+  const pending = new Map(); // id -> a picture still being painted in bands
   let fontList = '"Noto Sans", "Noto Sans Arabic", "Noto Sans Thai", "Noto Sans CJK SC", sans-serif';
   const cjk = { Japanese: "JP", Korean: "KR", ChineseTraditional: "TC", "Chinese (Traditional)": "TC" };
   const segmenter = (typeof Intl !== "undefined" && Intl.Segmenter) ? new Intl.Segmenter(undefined, { granularity: "word" }) : null;
@@ -78,13 +79,18 @@
       ctx.fillStyle = `rgba(${r * 255},${g * 255},${bl * 255},${al})`;
       ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
     },
-    imageNew(id, ptr, w, h, lw, lh) {
-      const cv = document.createElement("canvas");
-      cv.width = w; cv.height = h;
-      cv.ppW = lw; cv.ppH = lh;
-      const data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4).slice(), w, h);
-      cv.getContext("2d").putImageData(data, 0, 0);
-      images.set(id, cv);
+    imageRows(id, ptr, w, h, y, rows, lw, lh) {
+      // Bands of a picture collect in a canvas of its own; it is shown once complete.
+      let cv = pending.get(id);
+      if (!cv || y === 0) {
+        cv = document.createElement("canvas");
+        cv.width = w; cv.height = h;
+        cv.ppW = lw; cv.ppH = lh;
+        pending.set(id, cv);
+      }
+      const data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, w * rows * 4).slice(), w, rows);
+      cv.getContext("2d").putImageData(data, 0, y);
+      if (y + rows >= h) { pending.delete(id); images.set(id, cv); }
     },
     image(id, a, b, c, d, e, f, alpha) {
       const img = images.get(id);
@@ -136,7 +142,7 @@
       ctx.globalAlpha = alpha;
       ctx.drawImage(img, 0, 0);
     },
-    drop() { images.clear(); texts.clear(); },
+    drop() { images.clear(); texts.clear(); pending.clear(); },
     setLanguage(name) {
       const face = cjk[name] || "SC";
       fontList = `"Noto Sans", "Noto Sans Arabic", "Noto Sans Thai", "Noto Sans CJK ${face}", sans-serif`;

@@ -150,9 +150,8 @@ double WebApp::Frame(double nowMs) {
   inputSeen_ = false;
   double wait = 0;
   if (!active && renderer_.HasDrafts()) {
-    // Idle: one big picture gets its full paint, shown next frame.
-    renderer_.PaintOneDraft();
-    force_ = true;
+    // Idle: a band of a big picture's full paint; a finished one is shown next frame.
+    if (renderer_.PaintDraftBand()) force_ = true;
   } else if (!active) {
     const auto& routines = world().routines();
     wait = routines.live() == 0 ? kIdleWait

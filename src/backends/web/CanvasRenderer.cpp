@@ -23,9 +23,10 @@ EM_JS(void, pp_gfx_fill,
       (float a, float b, float c, float d, float e, float f, float x0, float y0, float x1, float y1, float r, float g,
        float bl, float al),
       { Module.ppGfx.fill(a, b, c, d, e, f, x0, y0, x1, y1, r, g, bl, al); });
-// An image of w x h pixels drawn as one of lw x lh (a draft is smaller than its place).
-EM_JS(void, pp_gfx_image_new, (int id, const uint8_t* rgba, int w, int h, int lw, int lh),
-      { Module.ppGfx.imageNew(id, rgba, w, h, lw, lh); });
+// Rows [y, y + rows) of an image of w x h pixels drawn as one of lw x lh (a draft is smaller
+// than its place). The image replaces the one shown under `id` when its last row arrives.
+EM_JS(void, pp_gfx_image_rows, (int id, const uint8_t* rgba, int w, int h, int y, int rows, int lw, int lh),
+      { Module.ppGfx.imageRows(id, rgba, w, h, y, rows, lw, lh); });
 EM_JS(void, pp_gfx_image,
       (int id, float a, float b, float c, float d, float e, float f, float alpha),
       { Module.ppGfx.image(id, a, b, c, d, e, f, alpha); });
@@ -53,8 +54,10 @@ namespace {
 constexpr size_t kMaxImages = 4000;
 // Pixels a first paint may take before it becomes a draft, and the most any picture takes
 // (a full-screen picture at a phone's 3x density is soft enough at this size).
-constexpr float kDraftPixels = 150'000;
+constexpr float kDraftPixels = 40'000;
 constexpr float kMaxPixels = 1'300'000;
+// Pixels of a full picture painted per idle frame.
+constexpr int kBandPixels = 60'000;
 
 std::string Num(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
@@ -153,6 +156,7 @@ void CanvasRenderer::DropImagesIfFull() {
   texts_.clear();
   drafts_.clear();
   lastUse_.clear();
+  bandRow_ = 0;
   pp_gfx_drop();
 }
 
@@ -227,29 +231,39 @@ int CanvasRenderer::SpriteImage(const std::string& key, const DrawItem& item, in
   return id;
 }
 
-void CanvasRenderer::PaintOneDraft() {
+bool CanvasRenderer::PaintDraftBand() {
   // Drafts no longer on screen (a bar that has filled on) are dropped unpainted.
-  while (!drafts_.empty() && lastUse_[drafts_.front().first] + 1 < frame_) {
+  while (!drafts_.empty() && bandRow_ == 0 && lastUse_[drafts_.front().first] + 1 < frame_) {
     lastUse_.erase(drafts_.front().first);
     drafts_.pop_front();
   }
-  if (drafts_.empty()) return;
-  auto [id, p] = std::move(drafts_.front());
-  drafts_.pop_front();
-  lastUse_.erase(id);
+  if (drafts_.empty()) return false;
+  const auto& [id, p] = drafts_.front();
   const float area = static_cast<float>(p.pw) * static_cast<float>(p.ph);
-  Paint(id, p, std::min(1.f, std::sqrt(kMaxPixels / area)));
-}
-
-void CanvasRenderer::Paint(int id, const Picture& p, float scale) {
+  const float scale = std::min(1.f, std::sqrt(kMaxPixels / area));
   const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.pw) * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.ph) * scale)));
+  const int rows = std::max(1, kBandPixels / w);
+  Paint(id, p, scale, bandRow_, rows);
+  bandRow_ += rows;
+  if (bandRow_ < h) return false;
+  bandRow_ = 0;
+  lastUse_.erase(id);
+  drafts_.pop_front();
+  return true;
+}
+
+void CanvasRenderer::Paint(int id, const Picture& p, float scale, int row0, int rows) {
+  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.pw) * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.ph) * scale)));
+  if (rows < 0 || row0 + rows > h) rows = h - row0;
+  if (rows <= 0) return;
   const float x0 = p.min.x, y0 = p.min.y, x1 = p.max.x, y1 = p.max.y;
-  art::RasterCanvas canvas(w, h, TextCoverage);
+  art::RasterCanvas canvas(w, rows, TextCoverage);
   const float ax = static_cast<float>(w) / (x1 - x0), ay = static_cast<float>(h) / (y1 - y0);
-  canvas.SetTransform({ax, 0, 0, -ay, -x0 * ax, y1 * ay});
+  canvas.SetTransform({ax, 0, 0, -ay, -x0 * ax, y1 * ay - static_cast<float>(row0)});
   art::Skin::Paint(canvas, p.sprite, {x0, y0, x1, y1}, p.tint, p.fill);
-  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(rows);
   std::vector<uint32_t> argb(n);
   canvas.ToARGB(argb.data(), w);
   std::vector<uint8_t> rgba(n * 4);
@@ -260,7 +274,7 @@ void CanvasRenderer::Paint(int id, const Picture& p, float scale) {
     rgba[i * 4 + 2] = static_cast<uint8_t>(px);
     rgba[i * 4 + 3] = static_cast<uint8_t>(px >> 24);
   }
-  pp_gfx_image_new(id, rgba.data(), w, h, p.pw, p.ph);
+  pp_gfx_image_rows(id, rgba.data(), w, h, row0, rows, p.pw, p.ph);
 }
 
 void CanvasRenderer::DrawSprite(const DrawItem& item, const Affine& full) {

@@ -31,10 +31,11 @@ class CanvasRenderer : public IRenderer {
   };
   const Stats& stats() const { return stats_; }
 
-  // Big sprites are first painted as a quick draft so a new screen shows at once; the page
-  // paints their full pictures one at a time while it is idle, then redraws.
+  // Big sprites are first painted as a quick draft so a new screen shows at once; while the
+  // page is idle their full pictures are painted a band at a time (a few milliseconds each, so
+  // a touch is never kept waiting). Returns true when a full picture was finished: redraw.
   bool HasDrafts() const { return !drafts_.empty(); }
-  void PaintOneDraft();
+  bool PaintDraftBand();
 
  private:
   struct Seen {
@@ -52,8 +53,8 @@ class CanvasRenderer : public IRenderer {
     int pw = 0, ph = 0;  // the size it is drawn at
   };
   int SpriteImage(const std::string& key, const DrawItem& item, int pw, int ph, float fill);
-  // Paints `p` at `scale` of its size into image `id`.
-  void Paint(int id, const Picture& p, float scale);
+  // Paints rows [y0, y0 + rows) of `p` at `scale` of its size; the image is w x h in all.
+  void Paint(int id, const Picture& p, float scale, int y0 = 0, int rows = -1);
   void DropImagesIfFull();
 
   int width_ = 1, height_ = 1;
@@ -63,6 +64,7 @@ class CanvasRenderer : public IRenderer {
   std::unordered_map<const void*, Seen> seen_;
   std::deque<std::pair<int, Picture>> drafts_;
   std::unordered_map<int, uint64_t> lastUse_;  // drafts: the frame that last drew them
+  int bandRow_ = 0;  // the next row of the first draft's full picture
   int nextId_ = 1;
   uint64_t frame_ = 0;
   Stats stats_;
