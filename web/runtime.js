@@ -168,7 +168,7 @@
   };
 
   // ---- sound
-  let audioCtx = null, audioMissing = false;
+  let audioCtx = null, audioMissing = false, played = 0;
   const buffers = new Map(), voices = new Map();
   function unlockAudio() {
     if (audioMissing) return;
@@ -202,6 +202,7 @@
       gain.gain.value = volume;
       gain.connect(audioCtx.destination);
       const v = { id, buffer, gain, loop: !!loop, paused: false, src: null, started: 0, offset: 0 };
+      ++played;
       voices.set(id, v);
       startVoice(v, 0);
     },
@@ -354,6 +355,8 @@
       const s = (i) => Module._pp_stat(i);
       return { stepped: s(0), drawn: s(1), items: s(2), spritesPainted: s(3), textsMade: s(4), frameMs: frameMs.slice() };
     },
+    // The sound device: its state ("none" before the first touch) and the voices started.
+    audio() { return { state: audioCtx ? audioCtx.state : "none", played }; },
     // Where the node at `path` is on the page, in CSS pixels: {x, y, width, height}, or null.
     rectOf(path) {
       const n = lengthBytesUTF8(path) + 1, p = _malloc(n + 16), out = p + ((n + 3) & ~3);

@@ -136,6 +136,8 @@ const tests = {
     await touch(page, cell);
     await expectScript(page, `expect-active ${cell}/Tag true\nexpect-text mineRemainNumText 9`, "the flag is placed");
     await shot(page, "mines-easy.png");
+    const sound = await page.evaluate(() => window.pocketPuzzles.audio());
+    check(sound.state === "running" && sound.played > 0, "no sound played through Web Audio: " + JSON.stringify(sound));
     const before = await expectScript(page, "dump-board", "the board prints");
     // A reload (a closed tab) right after the taps keeps the board: the continue dialog resumes it.
     await go();
@@ -160,6 +162,30 @@ const tests = {
       check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
       await context.close();
     }
+  },
+
+  async "share copies the text to the clipboard"(browser, url) {
+    const { page, log, context } = await openPage(browser, url);
+    await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: url });
+    await consentToHub(page);
+    await touch(page, "shareBtn");
+    await until(page, "expect-text Tips/tipsText \"Link copied\"", "the share tip shows", 3);
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    check(/https?:\/\//.test(copied), "the clipboard holds no address: " + JSON.stringify(copied));
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
+
+  async "the privacy link opens in a new tab (nothing leaves this machine)"(browser, url) {
+    const { page, log, context } = await openPage(browser, url);
+    // Addresses away from the test server get an empty page here instead of the network.
+    await context.route((u) => !u.href.startsWith(url), (route) => route.fulfill({ status: 200, contentType: "text/html", body: "" }));
+    await until(page, "expect-active privacyBtn true", "the consent dialog shows");
+    const [tab] = await Promise.all([context.waitForEvent("page", { timeout: 5000 }), touch(page, "privacyBtn")]);
+    check(/^https?:\/\//.test(tab.url()), "the new tab's address: " + tab.url());
+    check(await tab.evaluate(() => window.opener === null), "the new tab can reach the game's window");
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
   },
 
   async "back key and browser back open the quit dialog"(browser, url) {
