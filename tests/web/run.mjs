@@ -286,6 +286,10 @@ const tests = {
     const size = await page.evaluate(() => [document.getElementById("game").width, document.getElementById("game").height]);
     check(size[0] === 844 * 3 && size[1] === 390 * 3, "the canvas did not refit: " + size);
     await shot(page, "hub-landscape.png");
+    // A notched phone's insets (as CSS env() gives them) move the top bar below the notch.
+    await page.setViewportSize({ width: 390, height: 844 });
+    await expectScript(page, "safe-area 141 102 0 0\nframes 2", "the insets are taken");
+    await shot(page, "hub-notch.png");
     await page.setViewportSize({ width: 390, height: 844 });
     await run(page, "frames 1");
     const back = await page.evaluate(() => document.getElementById("game").height);

@@ -54,6 +54,7 @@ bool WebApp::Launch(std::optional<uint64_t> seed) {
   else host_->setup().freshSeed = true;
   w.UseSystemClock(true);
   w.SetScreenSize(width_, height_);
+  w.SetSafeArea({safe_.top, safe_.bottom, safe_.left, safe_.right});
   last_ = -1;
   force_ = true;
   fingers_.clear();
@@ -100,8 +101,11 @@ void WebApp::Focus(bool focused) {
   inputSeen_ = true;
 }
 
-void WebApp::SafeArea(float top, float bottom, float left, float right) {
+void WebApp::SafeArea(float top, float bottom, float left, float right, bool fromDriver) {
+  if (fromDriver) safeFromDriver_ = true;
+  else if (safeFromDriver_) return;  // the driver's insets stand until the page reloads
   safe_ = {top, bottom, left, right};
+  if (host_) world().SetSafeArea({top, bottom, left, right});
   force_ = true;
 }
 

@@ -65,7 +65,8 @@ class WebApp {
   void Back();
   void Resize(int width, int height);
   void Focus(bool focused);
-  void SafeArea(float top, float bottom, float left, float right);
+  // The insets from CSS env(safe-area-inset-*), or the driver's `safe-area` (which then stands).
+  void SafeArea(float top, float bottom, float left, float right, bool fromDriver = false);
   void RunScript(int token, const std::string& text);
   // The device language from now on (the page's ?lang= or the driver's device-language).
   void SetLanguage(std::string name) {
@@ -98,7 +99,7 @@ class WebApp {
   double last_ = -1, plannedWait_ = 0;
   uint64_t lastHash_ = 0, lastVersion_ = 0;
   int64_t stepped_ = 0;
-  bool force_ = true, inputSeen_ = false;
+  bool force_ = true, inputSeen_ = false, safeFromDriver_ = false;
 };
 
 }  // namespace app::web

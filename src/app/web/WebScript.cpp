@@ -66,10 +66,10 @@ struct Arity {
 constexpr Arity kPageCommands[] = {
     {"seed", 1, 1},      {"device-language", 1, 1}, {"online", 1, 1},   {"ads", 1, 1},  {"pref-int", 2, 2},
     {"pref-text", 2, 2}, {"launch", 0, 0},          {"relaunch", 0, 0}, {"wait", 1, 1}, {"frames", 1, 1},
-    {"focus", 1, 1},
+    {"focus", 1, 1},     {"safe-area", 4, 4},
 };
 // Commands that need the headless machine (files, a fake clock, a chosen screen size).
-constexpr const char* kHeadlessOnly[] = {"data-dir", "now", "screen", "safe-area", "wait-http"};
+constexpr const char* kHeadlessOnly[] = {"data-dir", "now", "screen", "wait-http"};
 
 const Arity* PageCommand(const std::string& name) {
   for (const auto& k : kPageCommands)
@@ -99,6 +99,9 @@ std::string CheckLine(const std::vector<std::string>& a) {
     return cmd + " needs a 32-bit whole number";
   if (cmd == "wait" && (!ToFloat(a[1], fv) || fv < 0 || fv > 86400)) return "wait needs seconds (0 to 86400)";
   if (cmd == "frames" && (!ToInt(a[1], iv) || iv < 0 || iv > 10'000'000)) return "frames needs a whole number >= 0";
+  if (cmd == "safe-area")
+    for (size_t i = 1; i <= 4; ++i)
+      if (!ToInt(a[i], iv) || iv < 0 || iv > 8192) return "safe-area needs TOP BOTTOM LEFT RIGHT in whole pixels >= 0";
   return "";
 }
 
@@ -228,6 +231,15 @@ int ScriptRun::Do(WebApp& app, const std::vector<std::string>& a) {
     if (!app.Launch(seed)) return Error("the start scene does not exist");
   } else if (cmd == "focus") {
     KV_Ads::NotifyApplicationFocus(a[1] == "true");
+  } else if (cmd == "safe-area") {
+    float v[4];
+    for (size_t i = 0; i < 4; ++i) {
+      ToInt(a[i + 1], iv);
+      v[i] = static_cast<float>(iv);
+    }
+    const engine::Vec2 screen = app.world().screenSize();
+    if (v[0] + v[1] >= screen.y || v[2] + v[3] >= screen.x) return Error("safe-area insets leave no room on this screen");
+    app.SafeArea(v[0], v[1], v[2], v[3], true);
   } else if (cmd == "wait") {
     ToFloat(a[1], fv);
     waitUntilMs_ = fv * 1000.0;  // made absolute by the caller
