@@ -153,6 +153,39 @@ const tests = {
     await context.close();
   },
 
+  async "block puzzle: a piece dragged by a finger while a second finger rests lands on the board"(browser, url) {
+    const { page, log, context } = await openPage(browser, url);
+    await consentToHub(page);
+    await touch(page, "blockPuzleBtn");
+    await until(page, "expect-active classicModeBtn true", "the block puzzle's mode choice shows");
+    await touch(page, "classicModeBtn");
+    await until(page, "expect-active modeSelectUI false", "a classic game starts");
+    const cdp = await context.newCDPSession(page);
+    const centre = async (p) => {
+      const r = await page.evaluate((q) => window.pocketPuzzles.rectOf(q), p);
+      check(r, `no active node ${p}`);
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    };
+    const tray = await expectScript(page, "dump-tree blockBtnParentBorn", "the tray prints");
+    const piece = (/(BlockBtn_\w+) \[active\]/.exec(tray) || [])[1];
+    check(piece, "no piece in the tray:\n" + tray);
+    const from = await centre(`blockBtnParentBorn/${piece}`), to = await centre("BlockBG_4_4"), rest = await centre("BlockBG_8_0");
+    const points = (p) => [{ x: p.x, y: p.y, id: 1 }, { x: rest.x, y: rest.y, id: 2 }];
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points(from) });
+    for (let i = 1; i <= 12; ++i) {
+      const p = { x: from.x + ((to.x - from.x) * i) / 12, y: from.y + ((to.y - from.y) * i) / 12 };
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: points(p) });
+      await run(page, "frames 1");
+    }
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await run(page, "wait 1");
+    const board = await expectScript(page, "dump-board", "the block board prints");
+    check(/#/.test(board.split("tray")[0]), "the dragged piece did not land:\n" + board);
+    await shot(page, "block-puzzle.png");
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
+
   async "Arabic and Japanese hubs render"(browser, url) {
     for (const lang of ["Arabic", "Japanese"]) {
       const { page, log, context } = await openPage(browser, url, { lang });
