@@ -36,8 +36,8 @@ function check(cond, what) {
 }
 
 // A page with its console watched: errors (and uncaught exceptions) fail the test.
-async function openPage(browser, url, { init, lang } = {}) {
-  const context = await browser.newContext(phone);
+async function openPage(browser, url, { init, lang, locale } = {}) {
+  const context = await browser.newContext(locale ? { ...phone, locale } : phone);
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const log = { errors: [], warnings: [], responses: [] };
@@ -186,12 +186,18 @@ const tests = {
     await context.close();
   },
 
-  async "Arabic and Japanese hubs render"(browser, url) {
-    for (const lang of ["Arabic", "Japanese"]) {
-      const { page, log, context } = await openPage(browser, url, { lang });
+  async "Arabic and Japanese hubs render (the address's language, the browser's language)"(browser, url) {
+    const cases = [
+      { name: "arabic", options: { lang: "Arabic" }, word: "كاسحة الألغام" },
+      { name: "japanese", options: { locale: "ja-JP" }, word: "マインスイーパー" },
+    ];
+    for (const { name, options, word } of cases) {
+      const { page, log, context } = await openPage(browser, url, options);
       await consentToHub(page);
       await run(page, "wait 0.5");
-      await shot(page, `hub-${lang.toLowerCase()}.png`);
+      const tree = (await run(page, "dump-tree")).output;
+      check(tree.includes(word), `the ${name} hub does not say ${word}`);
+      await shot(page, `hub-${name}.png`);
       check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
       await context.close();
     }
