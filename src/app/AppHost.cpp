@@ -6,7 +6,13 @@
 #include <sstream>
 
 #include "backends/native/AnalyticsLog.h"
+#include "engine/Bitmaps.h"
 #ifndef __EMSCRIPTEN__
+#include "backends/native/DataFiles.h"
+#include "backends/media/FfmpegVideo.h"
+#include "backends/net/CrashReports.h"
+#include "backends/net/CurlHttp.h"
+#include "backends/net/ImageCodec.h"
 #include "backends/native/SqliteStore.h"
 #endif
 #include "art/Sounds.h"
@@ -35,6 +41,9 @@ AppHost::AppHost() : world_(std::make_unique<engine::World>()) { ChooseAdNetwork
 AppHost::~AppHost() {
   // The scene goes first: its components may still talk to the stores and the platform.
   world_.reset();
+  http_.reset();
+  push_.reset();
+  video_.reset();
   engine::PlayerPrefs::Bind(nullptr);
   engine::SaveFile::Bind(nullptr);
   if (logSink_) engine::Log::RemoveSink(logSink_);
@@ -64,6 +73,15 @@ void AppHost::SetHttp(std::unique_ptr<engine::IHttp> h) {
   world_->platform.http = http_.get();
 }
 
+void AppHost::SetPush(std::unique_ptr<engine::IPush> p) {
+  push_ = std::move(p);
+  world_->platform.push = push_.get();
+}
+void AppHost::SetVideo(std::unique_ptr<engine::IVideo> v) {
+  video_ = std::move(v);
+  world_->platform.video = video_.get();
+}
+
 void AppHost::UseStores(std::unique_ptr<engine::IPrefsStore> prefs, std::unique_ptr<engine::ISaveFileStore> saveFile,
                         bool persistent) {
   storesOpen_ = true;
@@ -72,6 +90,8 @@ void AppHost::UseStores(std::unique_ptr<engine::IPrefsStore> prefs, std::unique_
   persistent_ = persistent;
   engine::PlayerPrefs::Bind(prefs_.get());
   engine::SaveFile::Bind(saveFile_.get());
+  files_ = std::make_unique<engine::MemoryFiles>();
+  world_->platform.files = files_.get();
   world_->onSceneLoaded = [this](const std::string&) { prefs_->Maintain(); };
 }
 
@@ -99,6 +119,11 @@ void AppHost::OpenStores() {
   engine::PlayerPrefs::Bind(prefs_.get());
   engine::SaveFile::Bind(saveFile_.get());
   analytics_ = std::make_unique<backends::native::AnalyticsLog>(persistent_ ? dataDirUsed_ : "");
+  if (persistent_)
+    files_ = std::make_unique<backends::native::DataFiles>(dataDirUsed_);
+  else
+    files_ = std::make_unique<engine::MemoryFiles>();
+  world_->platform.files = files_.get();
   if (persistent_) OpenLogFile();
   world_->onSceneLoaded = [this](const std::string&) { prefs_->Maintain(); };
 #endif
@@ -110,6 +135,20 @@ bool AppHost::Launch() {
   engine::Assets::SetClipProvider([](std::string_view name) { return art::Sounds::Get(name); });
   LoadSettings();
   OpenStores();
+#ifndef __EMSCRIPTEN__
+  if (!http_) SetHttp(std::make_unique<backends::net::CurlHttp>());
+  if (!video_) SetVideo(std::make_unique<backends::media::FfmpegVideo>());
+  engine::Bitmaps::SetDecoder([](std::string_view bytes) -> std::optional<engine::Bitmap> {
+    auto image = backends::net::DecodeImage(bytes);
+    if (!image) return std::nullopt;
+    return engine::Bitmap{image->width, image->height, std::move(image->rgba)};
+  });
+  if (persistent_) {
+    if (setup_.crashReports && !backends::net::InstallCrashReporter(dataDirUsed_))
+      engine::Log::Warning("Crash reports cannot be written in " + dataDirUsed_);
+    backends::net::ReportEarlierCrashes(dataDirUsed_);
+  }
+#endif
   if (setup_.freshSeed) engine::Random::InitState(engine::Random::FreshSeed());
   engine::Log::Info("(App) random seed " + std::to_string(engine::Random::Seed()) + " (replay with --seed " +
                     std::to_string(engine::Random::Seed()) + ")");

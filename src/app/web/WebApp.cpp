@@ -46,6 +46,7 @@ bool WebApp::Launch(std::optional<uint64_t> seed) {
   host_->SetDevice(std::move(device));
   host_->SetAudio(std::make_unique<backends::web::WebAudio>());
   host_->SetHaptics(std::make_unique<backends::web::WebHaptics>());
+  host_->SetHttp(std::make_unique<backends::web::UnwiredHttp>(w));
   auto stores = backends::web::OpenWebStores();
   if (!stores.persistent)
     engine::Log::Warning("(Store) the browser gives no storage here; progress is kept in memory for this visit");

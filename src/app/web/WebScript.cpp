@@ -69,7 +69,7 @@ constexpr Arity kPageCommands[] = {
     {"focus", 1, 1},     {"safe-area", 4, 4},
 };
 // Commands that need the headless machine (files, a fake clock, a chosen screen size).
-constexpr const char* kHeadlessOnly[] = {"data-dir", "now", "screen", "wait-http"};
+constexpr const char* kHeadlessOnly[] = {"data-dir", "now", "screen"};
 
 const Arity* PageCommand(const std::string& name) {
   for (const auto& k : kPageCommands)
