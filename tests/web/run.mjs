@@ -221,6 +221,7 @@ const tests = {
     await context.route((u) => !u.href.startsWith(url), (route) => route.fulfill({ status: 200, contentType: "text/html", body: "" }));
     await until(page, "expect-active privacyBtn true", "the consent dialog shows");
     const [tab] = await Promise.all([context.waitForEvent("page", { timeout: 5000 }), touch(page, "privacyBtn")]);
+    await tab.waitForURL(/^https?:\/\//, { timeout: 5000 }).catch(() => {});
     check(/^https?:\/\//.test(tab.url()), "the new tab's address: " + tab.url());
     check(await tab.evaluate(() => window.opener === null), "the new tab can reach the game's window");
     check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
