@@ -392,7 +392,7 @@ try {
   await browser.close();
   srv.kill();
 }
-fs.writeFileSync(path.join(buildDir, "web-measurements.json"), JSON.stringify(figures, null, 2) + "\n");
+if (!only) fs.writeFileSync(path.join(buildDir, "web-measurements.json"), JSON.stringify(figures, null, 2) + "\n");
 console.log("measured:", JSON.stringify(figures, (k, v) => (k === "firstVisitFiles" ? undefined : v)));
 console.log(failed ? `${failed} browser test(s) failed` : "browser tests passed");
 process.exit(failed ? 1 : 0);
