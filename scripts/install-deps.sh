@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when some are missing.
-# Usage: scripts/install-deps.sh play|test|peers
+# Usage: scripts/install-deps.sh play|test|web|peers
 set -euo pipefail
 kind=${1:-play}
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libstb-dev
       libsqlite3-dev libfribidi-dev libthai-dev nlohmann-json3-dev fonts-noto-core fonts-noto-cjk
       libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libnotify-dev)
 if [ "$kind" = test ]; then
-  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs libcpp-httplib-dev)
+  # chromium: the browser tests drive Debian's browser (no browser download).
+  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs libcpp-httplib-dev chromium)
+elif [ "$kind" = web ]; then
+  pkgs=(cmake python3 emscripten nodejs nlohmann-json3-dev)
+fi
+# Debian's nodejs comes without npm (other builds of nodejs carry their own).
+if [ "$kind" = test ] && ! command -v npm > /dev/null; then
+  pkgs+=(npm)
 fi
 if [ "$kind" = peers ]; then
   pkgs+=(xvfb sgt-puzzles python3 libx11-dev libxtst-dev libxdamage-dev libxfixes-dev)

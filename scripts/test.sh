@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test and scenario twice (with AddressSanitizer and UndefinedBehaviorSanitizer,
 # then as a plain Debug build), builds Release so its warnings show, checks that an installed copy
-# starts, then checks that the portable libraries still compile for the web. The project's own
+# starts, checks that the portable libraries still compile for the web, then builds the web page
+# and plays it in Debian's chromium (tests/web). The project's own
 # code builds with warnings as errors here. PP_JOBS sets the build and test parallelism.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,3 +45,13 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DPP_WEB_GUARD=ON -DPP_WERROR=ON > /dev/null
 cmake --build build-web -j"$jobs"
 echo "web guard: the engine, art and game libraries compile with emcc"
+
+# The web page, built as scripts/web.sh builds it, played in a phone-sized chromium.
+emcmake cmake -S . -B build-web-app -DCMAKE_BUILD_TYPE=MinSizeRel -DPP_WERROR=ON > /dev/null
+cmake --build build-web-app -j"$jobs"
+if [ ! -f tests/web/node_modules/playwright-core/package.json ] ||
+   [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+timeout 900 node tests/web/run.mjs build-web-app
+echo "web: the page passes its browser tests (screenshots in build-web-app/shots)"

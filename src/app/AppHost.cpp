@@ -6,13 +6,15 @@
 #include <sstream>
 
 #include "backends/native/AnalyticsLog.h"
+#include "engine/Bitmaps.h"
+#ifndef __EMSCRIPTEN__
 #include "backends/native/DataFiles.h"
 #include "backends/media/FfmpegVideo.h"
 #include "backends/net/CrashReports.h"
 #include "backends/net/CurlHttp.h"
 #include "backends/net/ImageCodec.h"
-#include "engine/Bitmaps.h"
 #include "backends/native/SqliteStore.h"
+#endif
 #include "art/Sounds.h"
 #include "art/SpriteNames.h"
 #include "backends/testads/TestAdNetwork.h"
@@ -80,9 +82,26 @@ void AppHost::SetVideo(std::unique_ptr<engine::IVideo> v) {
   world_->platform.video = video_.get();
 }
 
+void AppHost::UseStores(std::unique_ptr<engine::IPrefsStore> prefs, std::unique_ptr<engine::ISaveFileStore> saveFile,
+                        bool persistent) {
+  storesOpen_ = true;
+  prefs_ = std::move(prefs);
+  saveFile_ = std::move(saveFile);
+  persistent_ = persistent;
+  engine::PlayerPrefs::Bind(prefs_.get());
+  engine::SaveFile::Bind(saveFile_.get());
+  files_ = std::make_unique<engine::MemoryFiles>();
+  world_->platform.files = files_.get();
+  world_->onSceneLoaded = [this](const std::string&) { prefs_->Maintain(); };
+}
+
 void AppHost::OpenStores() {
   if (storesOpen_) return;
   storesOpen_ = true;
+#ifdef __EMSCRIPTEN__
+  // The browser's stores come through UseStores; without them play goes on in memory.
+  UseStores(engine::MakeMemoryPrefsStore(), engine::MakeMemorySaveFileStore(), false);
+#else
   std::string dir = setup_.dataDir;
   if (dir.empty() && setup_.temporaryDataDir) {
     std::string tmpl = (fs::temp_directory_path() / "pocket-puzzles-XXXXXX").string();
@@ -107,6 +126,7 @@ void AppHost::OpenStores() {
   world_->platform.files = files_.get();
   if (persistent_) OpenLogFile();
   world_->onSceneLoaded = [this](const std::string&) { prefs_->Maintain(); };
+#endif
 }
 
 bool AppHost::Launch() {
@@ -116,6 +136,7 @@ bool AppHost::Launch() {
   else engine::Assets::SetClipProvider([](std::string_view name) { return art::Sounds::Get(name); });
   LoadSettings();
   OpenStores();
+#ifndef __EMSCRIPTEN__
   if (!http_) SetHttp(std::make_unique<backends::net::CurlHttp>());
   if (!video_) SetVideo(std::make_unique<backends::media::FfmpegVideo>());
   engine::Bitmaps::SetDecoder([](std::string_view bytes) -> std::optional<engine::Bitmap> {
@@ -128,6 +149,7 @@ bool AppHost::Launch() {
       engine::Log::Warning("Crash reports cannot be written in " + dataDirUsed_);
     backends::net::ReportEarlierCrashes(dataDirUsed_);
   }
+#endif
   if (setup_.freshSeed) engine::Random::InitState(engine::Random::FreshSeed());
   engine::Log::Info("(App) random seed " + std::to_string(engine::Random::Seed()) + " (replay with --seed " +
                     std::to_string(engine::Random::Seed()) + ")");

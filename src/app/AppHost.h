@@ -55,6 +55,9 @@ class AppHost {
 
   // Opens the stores in the data folder once (idempotent); play goes on in memory if it fails.
   void OpenStores();
+  // Stores the platform made itself (the browser's); OpenStores then keeps these. Before Launch.
+  void UseStores(std::unique_ptr<engine::IPrefsStore> prefs, std::unique_ptr<engine::ISaveFileStore> saveFile,
+                 bool persistent);
   bool storesPersistent() const { return persistent_; }
   const std::string& dataDir() const { return dataDirUsed_; }
 

@@ -6,7 +6,9 @@
 #include "app/AppHost.h"
 #include "app/TreeDump.h"
 #include "app/driver/Driver.h"
+#ifndef __EMSCRIPTEN__
 #include "backends/sdl/Screenshot.h"
+#endif
 #include "engine/Node.h"
 #include "engine/Presentation.h"
 #include "engine/Store.h"
@@ -134,9 +136,14 @@ int DumpTreeCmd(Session& s, const Args& a) {
 }
 
 int Screenshot(Session& s, const Args& a) {
+#ifdef __EMSCRIPTEN__
+  // The page has no files: the browser takes its own screenshots.
+  return s.Error("screenshot " + a[1] + ": the page cannot write files; take the browser's screenshot");
+#else
   std::string e;
   if (!backends::sdl::SaveScreenshotPng(s.world(), a[1], &e)) return s.Error("screenshot " + a[1] + ": " + e);
   return 0;
+#endif
 }
 
 int DumpBoard(Session& s, const Args&) {

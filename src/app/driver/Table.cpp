@@ -1,5 +1,7 @@
 #include "app/driver/Driver.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -52,14 +54,12 @@ bool ToInt(const std::string& s, long long& v) {
 }
 
 bool ToFloat(const std::string& s, double& v) {
-  if (s.empty()) return false;
-  try {
-    size_t used = 0;
-    v = std::stod(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
+  // strtod, not stod: the web build has no exceptions, and a bad number must not abort it.
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && errno != ERANGE;
 }
 
 bool IsBool(const std::string& s) { return s == "true" || s == "false"; }

@@ -1,0 +1,169 @@
+#include "app/web/WebApp.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+#include "backends/web/WebAudio.h"
+#include "backends/web/WebStore.h"
+#include "core/GameData.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "services/GameConfig.h"
+#include "services/KV_Ads.h"
+
+EM_JS(void, pp_page_console, (int level, const char* text), { Module.ppPage.console(level, UTF8ToString(text)); });
+EM_JS(void, pp_page_first_frame, (), { Module.ppPage.firstFrame(); });
+
+namespace app::web {
+
+namespace {
+constexpr double kIdleWait = 1.0;  // nothing live: input wakes the page at once
+}  // namespace
+
+WebApp::WebApp() {
+  // Warnings and errors reach the browser's console, as the desktop's reach the terminal.
+  engine::Log::AddSink([](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Info) return;
+    std::string s(line);
+    pp_page_console(level == engine::LogLevel::Error ? 2 : 1, s.c_str());
+  });
+  engine::Log::SetEcho(false);  // the sink above is the console
+}
+
+bool WebApp::Launch(std::optional<uint64_t> seed) {
+  host_.reset();
+  device_ = nullptr;
+  // A launch is a fresh process on the same device and stores.
+  GameData::ResetToDefaults();
+  GameConfig::ResetToDefaults();
+  host_ = std::make_unique<AppHost>();
+  auto& w = host_->world();
+  auto device = std::make_unique<backends::web::WebDevice>();
+  device_ = device.get();
+  if (!language_.empty()) device_->SetLanguage(language_);
+  host_->SetDevice(std::move(device));
+  host_->SetAudio(std::make_unique<backends::web::WebAudio>());
+  host_->SetHaptics(std::make_unique<backends::web::WebHaptics>());
+  host_->SetHttp(std::make_unique<backends::web::UnwiredHttp>(w));
+  auto stores = backends::web::OpenWebStores();
+  if (!stores.persistent)
+    engine::Log::Warning("(Store) the browser gives no storage here; progress is kept in memory for this visit");
+  host_->UseStores(std::move(stores.prefs), std::move(stores.saveFile), stores.persistent);
+  if (seed) engine::Random::InitState(*seed);
+  else host_->setup().freshSeed = true;
+  w.UseSystemClock(true);
+  w.SetScreenSize(width_, height_);
+  w.SetSafeArea({safe_.top, safe_.bottom, safe_.left, safe_.right});
+  last_ = -1;
+  force_ = true;
+  fingers_.clear();
+  return host_->Launch();
+}
+
+void WebApp::Pointer(int kind, int id, float x, float y) {
+  if (!host_) return;
+  int pointer = 0;
+  if (id >= 0) {  // touches; the mouse is pointer 0
+    auto it = fingers_.find(id);
+    if (it == fingers_.end()) {
+      if (kind != 0) return;  // a move or lift of a touch we never saw start
+      int next = 1;
+      while (std::any_of(fingers_.begin(), fingers_.end(), [&](auto& kv) { return kv.second == next; })) ++next;
+      it = fingers_.emplace(id, next).first;
+    }
+    pointer = it->second;
+    if (kind == 2) fingers_.erase(it);
+  }
+  using K = engine::RawPointer::Kind;
+  K k = kind == 0 ? K::Down : kind == 1 ? K::Move : K::Up;
+  world().QueuePointer({k, pointer, {x, static_cast<float>(height_) - y}});  // screen y grows upward
+  inputSeen_ = true;
+}
+
+void WebApp::Back() {
+  if (!host_) return;
+  world().QueueBack();
+  inputSeen_ = true;
+}
+
+void WebApp::Resize(int width, int height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  renderer_.SetOutputSize(width_, height_);
+  if (host_) world().SetScreenSize(width_, height_);
+  force_ = true;
+}
+
+void WebApp::Focus(bool focused) {
+  if (!host_) return;
+  world().Post([focused] { KV_Ads::NotifyApplicationFocus(focused); });
+  inputSeen_ = true;
+}
+
+void WebApp::SafeArea(float top, float bottom, float left, float right, bool fromDriver) {
+  if (fromDriver) safeFromDriver_ = true;
+  else if (safeFromDriver_) return;  // the driver's insets stand until the page reloads
+  safe_ = {top, bottom, left, right};
+  if (host_) world().SetSafeArea({top, bottom, left, right});
+  force_ = true;
+}
+
+void WebApp::RunScript(int token, const std::string& text) {
+  std::string error;
+  if (!script_.Start(token, text, error)) return;
+  inputSeen_ = true;
+}
+
+void WebApp::Draw() {
+  std::string lang;
+  if (engine::Localization::HasTable(engine::Localization::kGameTable))
+    lang = engine::Localization::Table(engine::Localization::kGameTable).currentLanguage();
+  renderer_.FollowLanguage(lang.empty() ? "English" : lang);
+  engine::DrawList list = world().CollectDrawList();
+  uint64_t h = backends::web::HashDrawList(list) ^ std::hash<std::string>{}(renderer_.language());
+  if (h == lastHash_ && !force_) return;
+  const bool first = renderer_.stats().frames == 0;
+  renderer_.Render(list);
+  lastHash_ = h;
+  force_ = false;
+  if (first) pp_page_first_frame();
+}
+
+double WebApp::Frame(double nowMs) {
+  if (!host_) return kIdleWait * 1000;
+  script_.BeforeFrame(*this, nowMs);
+  auto& w = world();
+  float dt = 1.0f / 60;
+  if (last_ >= 0) {
+    // A hidden tab or a long stall must not jump the game ahead; a planned sleep counts in full.
+    dt = static_cast<float>(std::clamp((nowMs - last_) / 1000.0, 0.0, std::max(0.1, plannedWait_ + 0.05)));
+  }
+  last_ = nowMs;
+  w.Step(dt);
+  ++stepped_;
+  script_.AfterFrame(*this);
+  if (!host_) return 0;  // the script relaunched
+  const uint64_t drawnBefore = static_cast<uint64_t>(renderer_.stats().frames);
+  Draw();
+  const bool drew = static_cast<uint64_t>(renderer_.stats().frames) != drawnBefore;
+  const bool versionMoved = world().version() != lastVersion_;
+  lastVersion_ = world().version();
+  bool active = drew || versionMoved || inputSeen_ || !fingers_.empty() || world().tweens().live() > 0 ||
+                world().HasPendingWork() || script_.running();
+  inputSeen_ = false;
+  double wait = 0;
+  if (!active && renderer_.HasDrafts()) {
+    // Idle: a band of a big picture's full paint; a finished one is shown next frame.
+    if (renderer_.PaintDraftBand()) force_ = true;
+  } else if (!active) {
+    const auto& routines = world().routines();
+    wait = routines.live() == 0 ? kIdleWait
+                                : std::clamp(static_cast<double>(routines.SecondsUntilNextWake()), 0.0, kIdleWait);
+  }
+  plannedWait_ = wait;
+  return wait * 1000;
+}
+
+}  // namespace app::web

@@ -1,0 +1,105 @@
+#pragma once
+// The game on a web page: the same app wiring as the desktop with the browser's platform
+// objects, a frame loop driven by requestAnimationFrame that sleeps like the desktop's, and
+// the automation driver run against the live game.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AppHost.h"
+#include "backends/web/CanvasRenderer.h"
+#include "backends/web/WebDevice.h"
+
+namespace app::web {
+
+class WebApp;
+
+// A driver script played over real frames of the page.
+class ScriptRun {
+ public:
+  // Parses `text`; false (and `error`) when a line cannot be understood.
+  bool Start(int token, const std::string& text, std::string& error);
+  bool running() const { return token_ != 0; }
+  // Runs commands until one needs frames. Called before each frame's step.
+  void BeforeFrame(WebApp& app, double nowMs);
+  // Counts the frame just stepped; finishes the run when every command is done.
+  void AfterFrame(WebApp& app);
+
+ private:
+  struct Line {
+    int number = 0;
+    std::vector<std::string> words;
+  };
+  int Do(WebApp& app, const std::vector<std::string>& a);
+  int Fail(const std::string& what);
+  int Error(const std::string& what);
+  void Finish(int code);
+
+  int token_ = 0;
+  std::vector<Line> lines_;
+  size_t next_ = 0;
+  int line_ = 0;
+  int framesLeft_ = 0;
+  double waitUntilMs_ = -1;
+  std::optional<uint64_t> seed_;  // for the next launch
+  std::ostringstream out_;
+};
+
+class WebApp {
+ public:
+  WebApp();
+  // Makes a fresh game on the same stores (page start and the driver's `launch`).
+  bool Launch(std::optional<uint64_t> seed = std::nullopt);
+  // One frame at the page clock `nowMs`. Returns how long the page may wait before the next
+  // one: 0 for the next animation frame, or milliseconds to sleep.
+  double Frame(double nowMs);
+
+  // Input and page events, in canvas backing pixels from the top-left.
+  void Pointer(int kind, int id, float x, float y);
+  void Back();
+  void Resize(int width, int height);
+  void Focus(bool focused);
+  // The insets from CSS env(safe-area-inset-*), or the driver's `safe-area` (which then stands).
+  void SafeArea(float top, float bottom, float left, float right, bool fromDriver = false);
+  void RunScript(int token, const std::string& text);
+  // The device language from now on (the page's ?lang= or the driver's device-language).
+  void SetLanguage(std::string name) {
+    language_ = name;
+    if (device_) device_->SetLanguage(std::move(name));
+  }
+
+  engine::World& world() { return host_->world(); }
+  AppHost& host() { return *host_; }
+  backends::web::WebDevice& device() { return *device_; }
+  backends::web::CanvasRenderer& renderer() { return renderer_; }
+  struct Safe {
+    float top = 0, bottom = 0, left = 0, right = 0;
+  };
+  const Safe& safeArea() const { return safe_; }
+  int64_t stepped() const { return stepped_; }
+  // The page asks for a repaint (a lost canvas, a language of the fonts).
+  void ForceRedraw() { force_ = true; }
+
+ private:
+  void Draw();
+  std::unique_ptr<AppHost> host_;
+  backends::web::WebDevice* device_ = nullptr;
+  backends::web::CanvasRenderer renderer_;
+  ScriptRun script_;
+  std::map<int, int> fingers_;  // page pointer id -> engine pointer id
+  std::string language_;
+  Safe safe_;
+  int width_ = 1080, height_ = 1920;
+  double last_ = -1, plannedWait_ = 0;
+  uint64_t lastHash_ = 0, lastVersion_ = 0;
+  int64_t stepped_ = 0;
+  bool force_ = true, inputSeen_ = false, safeFromDriver_ = false;
+};
+
+}  // namespace app::web
