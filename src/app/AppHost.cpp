@@ -61,6 +61,10 @@ void AppHost::SetHttp(std::unique_ptr<engine::IHttp> h) {
   http_ = std::move(h);
   world_->platform.http = http_.get();
 }
+void AppHost::SetTextMeasure(std::unique_ptr<engine::ITextMeasure> t) {
+  textMeasure_ = std::move(t);
+  world_->platform.text = textMeasure_.get();
+}
 
 void AppHost::OpenStores() {
   if (storesOpen_) return;

@@ -40,6 +40,7 @@ class AppHost {
   void SetHaptics(std::unique_ptr<engine::IHaptics> h);
   void SetDevice(std::unique_ptr<engine::IDevice> d);
   void SetHttp(std::unique_ptr<engine::IHttp> h);
+  void SetTextMeasure(std::unique_ptr<engine::ITextMeasure> t);
   engine::IDevice* device() { return device_.get(); }
 
   // Opens the stores in the data folder once (idempotent); play goes on in memory if it fails.
@@ -61,6 +62,7 @@ class AppHost {
   std::unique_ptr<engine::IHaptics> haptics_;
   std::unique_ptr<engine::IDevice> device_;
   std::unique_ptr<engine::IHttp> http_;
+  std::unique_ptr<engine::ITextMeasure> textMeasure_;
   std::unique_ptr<engine::IPrefsStore> prefs_;
   std::unique_ptr<engine::ISaveFileStore> saveFile_;
   std::unique_ptr<backends::native::AnalyticsLog> analytics_;

@@ -3,6 +3,7 @@
 #include "app/AppHost.h"
 #include "backends/sdl/Audio.h"
 #include "backends/sdl/Device.h"
+#include "backends/sdl/TextMeasure.h"
 #include "backends/sdl/Window.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -21,6 +22,7 @@ int RunDesktop(const Options& opt) {
   if (!opt.lang.empty()) device->SetLanguage(opt.lang);
   device->SetOffline(opt.offline);
   host.SetDevice(std::move(device));
+  host.SetTextMeasure(std::make_unique<backends::sdl::TextMeasure>());
   host.SetHaptics(std::make_unique<backends::sdl::DesktopHaptics>());
   host.setup().dataDir = opt.dataDir;
   host.setup().configPath = opt.configPath;
