@@ -39,6 +39,9 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
         char d = line[i++];
         if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
           w += line[i++];
+        } else if (d == '\\' && i < line.size() && line[i] == 'n') {
+          w += '\n';  // a line break inside a label's text
+          ++i;
         } else if (d == '"') {
           closed = true;
           break;
@@ -66,6 +69,8 @@ std::string CheckLine(const ScriptLine& l) {
   if (n < row->minArgs || n > row->maxArgs) return "wrong number of arguments for '" + cmd + "'";
   return row->check ? row->check(l.words) : "";
 }
+
+}  // namespace
 
 class Runner final : public driver::Session {
  public:
@@ -324,7 +329,6 @@ const bool kSetupRows = driver::AddRows({
      Runner::Focus},
 });
 
-}  // namespace
 
 bool ParseScript(const std::string& text, std::vector<ScriptLine>& out, std::string& error) {
   std::istringstream in(text);
@@ -348,6 +352,21 @@ bool ParseScript(const std::string& text, std::vector<ScriptLine>& out, std::str
     out.push_back(std::move(l));
   }
   return true;
+}
+
+ScriptSession::ScriptSession(const Options& options, std::ostream& out, std::ostream& err)
+    : err_(err), runner_(std::make_unique<Runner>(options, out, err)) {}
+
+ScriptSession::~ScriptSession() = default;
+
+int ScriptSession::Feed(const std::string& text) {
+  std::vector<ScriptLine> lines;
+  std::string error;
+  if (!ParseScript(text, lines, error)) {
+    err_ << "error: " << error << "\n";
+    return 2;
+  }
+  return runner_->Run(lines);
 }
 
 int RunScript(const std::string& text, const Options& options, std::ostream& out, std::ostream& err) {
