@@ -106,12 +106,9 @@ class Runner final : public driver::Session {
     device_->language = language_;
     device_->reachability = online_ ? engine::Reachability::ViaLocalAreaNetwork : engine::Reachability::NotReachable;
     device_->appVersion = PP_VERSION;
-    auto http = std::make_unique<backends::headless::FakeHttp>();
-    http->offline = true;  // no network in headless play
     host_->SetAudio(std::make_unique<backends::headless::RecordingAudio>(&w));
     host_->SetHaptics(std::make_unique<backends::headless::RecordingHaptics>());
     host_->SetDevice(std::move(device));
-    host_->SetHttp(std::move(http));
     host_->SetTextMeasure(std::make_unique<backends::sdl::TextMeasure>());
     host_->setup().dataDir = dataDir_;
     host_->setup().configPath = opt_.configPath;

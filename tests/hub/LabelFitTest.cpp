@@ -16,6 +16,8 @@
 #include "games/numberriddle/ButtonsMother.h"
 #include "games/numberriddle/RiddleDump.h"
 #include "games/numberriddle/RiddleRules.h"
+#include "services/GameConfig.h"
+#include "services/KV_UpdateServices.h"
 #include "ui/KitLocalization.h"
 
 namespace {
@@ -282,6 +284,37 @@ TEST_F(LabelFitTest, NumberRiddleScreensFitInEveryLanguage) {
     Tap("numberRiddleMenuBtn");
     RunFor(0.5);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LabelFitTest, UpdateDialogFitsInEveryLanguage) {
+  ASSERT_TRUE(Engine().HasFonts());
+  LaunchToHub();
+  ASSERT_NE(KV_UpdateServices::instance, nullptr);
+  GameConfig::UpdateTitle = "A new version";
+  GameConfig::UpdateTips = "Faster boards and new levels";
+  for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
+    const std::string name = TolvSDK::MyLanguage::LanguageName(language);
+    Tap("settingBtn");
+    RunFor(1);
+    Tap(ButtonOf(name));
+    Frames(2);
+    Tap("closeSettingBtn");
+    RunFor(1);
+    for (bool forced : {false, true}) {
+      GameConfig::ForceUpdate = forced;
+      KV_UpdateServices::instance->ShowUpdateUi();
+      RunFor(1);
+      ASSERT_TRUE(Active("UpdateUi/panel")) << name;
+      Expect(Check(forced ? "forced update dialog" : "update dialog", name));
+      KV_UpdateServices::instance->dialog()->Destroy();
+      Frames(2);
+    }
+  }
+  GameConfig::ResetToDefaults();
 }
 
 }  // namespace

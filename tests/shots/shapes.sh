@@ -6,6 +6,7 @@ set -uo pipefail
 build=${1:-build-test}
 out=${2:-$build/shots/shapes}
 mkdir -p "$out"
+rm -f "$out"/*.png
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 failed=0
 
@@ -70,10 +71,7 @@ wait 2
 screenshot ${p}_11_block_modes.png
 tap classicModeBtn
 wait 1
-screenshot ${p}_12_block.png
-tap menuBtn
-wait 1
-screenshot ${p}_13_block_menu.png"
+screenshot ${p}_12_block.png"
 
   run "$size-ads" "screen $w $h
 safe-area $top 0 0 0
