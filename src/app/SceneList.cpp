@@ -5,6 +5,8 @@
 #include "engine/World.h"
 #include "games/blockpuzzle/BlockPuzzleScene.h"
 #include "games/minesweeper/MinesLevelScene.h"
+#include "games/shootmerge/ShootMergeScene.h"
+#include "games/wood2048/Wood2048Scene.h"
 #include "hub/HubHooks.h"
 #include "hub/HubScenes.h"
 #include "services/MyAdUi.h"
@@ -23,7 +25,9 @@ void RegisterAllScenes() {
   art::RegisterGalleryScene();
   hub::RegisterHubScenes();
   RegisterMinesLevelScene();
+  RegisterWood2048Scene();
   RegisterBlockPuzzleScene();
+  RegisterShootMergeScene();
 }
 
 const char* DefaultStartScene() { return engine::Scenes::Find(scenes::kLoading) ? scenes::kLoading : scenes::kSandbox; }

@@ -237,6 +237,8 @@ bool Skin::Knows(std::string_view name) {
   if (IsPlainRect(name)) return true;
   for (const char* n : sprite::kAllFixed)
     if (name == n) return true;
+  for (const char* n : sprite::kShootMergeSprites)
+    if (name == n) return true;
   if (name.ends_with("/pressed")) return Knows(name.substr(0, name.size() - 8));
   using skin::NumberAfter;
   int m = NumberAfter(name, "mine/num/");

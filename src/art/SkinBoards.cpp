@@ -1,4 +1,4 @@
-// Game pieces: Minesweeper cells, wood blocks, 2048 and shoot-merge tiles (riddle pieces: SkinNumberRiddle.cpp).
+// Game pieces: Minesweeper cells, wood blocks, shoot-merge tiles (riddle pieces: SkinNumberRiddle.cpp).
 #include <cmath>
 #include <string>
 
@@ -35,29 +35,15 @@ void Grain(const Pen& p, const Rect& face, int seed) {
   }
 }
 
+}  // namespace
+
 void WoodTile(const Pen& p, const Rect& r, Color tone, int seed) {
   float rad = r.minSide() * 0.16f;
   Slab(p, r, rad, Lighten(tone, 0.18f), tone, Shade(tone, 0.62f), false, 0.09f);
   Grain(p, SlabFace(r, false, 0.09f).Inset(r.minSide() * 0.06f), seed);
 }
 
-Color Tile2048Tone(int v) {
-  switch (v) {
-    case 2: return pal::H(0xF6E2BC);
-    case 4: return pal::H(0xEFD09A);
-    case 8: return pal::H(0xF0B36B);
-    case 16: return pal::H(0xEC9A52);
-    case 32: return pal::H(0xE57F43);
-    case 64: return pal::H(0xD9632F);
-    case 128: return pal::H(0xEDC95E);
-    case 256: return pal::H(0xE6BA46);
-    case 512: return pal::H(0xDDA733);
-    case 1024: return pal::H(0xCF9124);
-    case 2048: return pal::H(0xF5C225);
-    case 4096: return pal::H(0x9A6536);
-    default: return pal::H(0x6E4426);
-  }
-}
+namespace {
 
 Color ShootTone(int v) {
   static constexpr Color kCycle[] = {pal::H(0x5BC0EB), pal::H(0x9BC53D), pal::H(0xFDB833), pal::H(0xFA7921),
@@ -149,28 +135,6 @@ bool PaintBlockWoodFamily(const Pen& p, std::string_view name, const Rect& r, fl
   return true;
 }
 
-void PaintWoodBoard(const Pen& p, std::string_view, const Rect& r, float) {
-  Board(p, r, pal::kBoardWood, pal::H(0xA8744A));
-}
-
-void PaintWoodBoardCell(const Pen& p, std::string_view, const Rect& r, float) {
-  Slot(p, r, pal::H(0x8E5E38));
-}
-
-bool PaintWood2048Family(const Pen& p, std::string_view name, const Rect& r, float) {
-  int v = NumberAfter(name, "wood2048/");
-  if (v < 0 && name != "wood2048/big") return false;
-  Color tone = Tile2048Tone(v);
-  WoodTile(p, r.Inset(r.minSide() * 0.03f), tone, v);
-  if (v > 0) {
-    std::string t = ShortNumber(v);
-    Rect face = SlabFace(r.Inset(r.minSide() * 0.03f), false, 0.09f);
-    if (v <= 4) p.Text(t, face, NumberSize(t, r.h()), pal::kInk);
-    else p.TextShadowed(t, face, NumberSize(t, r.h()), pal::kTextLight);
-  }
-  return true;
-}
-
 void PaintShootBoard(const Pen& p, std::string_view, const Rect& r, float) {
   Board(p, r, pal::H(0x2F3D5C), pal::H(0x1E2840));
 }
@@ -206,8 +170,6 @@ constexpr NamedPainter kNamed[] = {
     {kBlockBoard, PaintBlockBoard},
     {kBlockCellEmpty, PaintBlockCellEmpty},
     {kBlockCellShadow, PaintBlockCellShadow},
-    {kWoodBoard, PaintWoodBoard},
-    {kWoodBoardCell, PaintWoodBoardCell},
     {kShootBoard, PaintShootBoard},
     {kShootColumn, PaintShootColumn},
     {kShootAim, PaintShootAim},
@@ -216,7 +178,6 @@ constexpr NamedPainter kNamed[] = {
 constexpr PrefixPainter kFamilies[] = {
     {"mine/num/", PaintMineNumFamily},
     {"block/wood/", PaintBlockWoodFamily},
-    {"wood2048/", PaintWood2048Family},
     {"shoot/", PaintShootFamily},
 };
 

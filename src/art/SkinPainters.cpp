@@ -9,7 +9,8 @@ namespace {
 
 // Every family's table. A game's sprites: its own file with a table, and one line here.
 constexpr const PainterTable& (*kTables[])() = {ChromePainters, IconPainters, BoardPainters, SceneryPainters,
-                                                        BlockPuzzlePainters, NumberRiddlePainters};
+                                                        Wood2048Painters, BlockPuzzlePainters, NumberRiddlePainters,
+                                                        ShootMergePainters};
 
 struct Joined {
   struct Entry {

@@ -35,8 +35,10 @@ const PainterTable& ChromePainters();
 const PainterTable& IconPainters();
 const PainterTable& BoardPainters();
 const PainterTable& SceneryPainters();
+const PainterTable& Wood2048Painters();
 const PainterTable& BlockPuzzlePainters();
 const PainterTable& NumberRiddlePainters();
+const PainterTable& ShootMergePainters();
 
 // Paints through the joined tables: an exact name first, then a pressable base, then the
 // families whose prefix matches. False when no painter knows the name.

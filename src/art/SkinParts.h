@@ -52,6 +52,9 @@ void SoftShadow(const Pen& p, const Rect& r, float radius, float alpha);
 std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner, int points = 5, float rotDeg = 90);
 std::vector<Vec2> RegularPolygon(Vec2 c, float r, int sides, float rotDeg = 90);
 
+// A wooden slab in one tone with faint grain (block pieces, 2048 tiles).
+void WoodTile(const Pen& p, const Rect& r, Color tone, int seed);
+
 // Parses the number after `prefix` ("mine/num/3" with "mine/num/" gives 3); -1 if none.
 int NumberAfter(std::string_view name, std::string_view prefix);
 

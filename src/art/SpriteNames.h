@@ -126,8 +126,16 @@ inline std::string BlockPiece(int colorIndex) {
 inline constexpr const char* kWoodBoard = "wood/board";        // board background
 inline constexpr const char* kWoodBoardCell = "wood/cell";     // empty slot
 inline constexpr const char* kWoodBackground = "wood/bg";      // screen background planks
+inline constexpr const char* kWood2048Shadow = "wood2048/shadow";  // soft shadow strip under a tile
+// The 2048 board in one picture: the frame and its 4x4 empty cells, the cells at a pitch of
+// 150/660 of the side around the centre (a frame of 660 holds cells of pitch 150).
+inline constexpr const char* kWood2048Grid = "wood2048/grid";
+inline constexpr float kWood2048GridPitch = 150.f / 660.f;
+inline constexpr float kWood2048GridCell = 146.f / 660.f;
+inline constexpr const char* kWood2048Plate = "wood2048/plate";    // score plate on the top bar
 inline constexpr std::array<int, 12> kTile2048Values{2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096};
-// "wood2048/2".."wood2048/4096"; any other value gives "wood2048/big".
+// "wood2048/2".."wood2048/4096" with the number painted on; any other value gives
+// "wood2048/big", the darkest tile without a number (the screen writes the number on it).
 inline std::string Tile2048(int value) {
   for (int v : kTile2048Values)
     if (v == value) return "wood2048/" + std::to_string(value);
@@ -138,6 +146,14 @@ inline std::string Tile2048(int value) {
 inline constexpr const char* kShootBoard = "shoot/board";
 inline constexpr const char* kShootColumn = "shoot/column";    // column lane
 inline constexpr const char* kShootAim = "shoot/aim";          // column highlight
+inline constexpr const char* kShootBackground = "shoot/bg";
+inline constexpr const char* kShootField = "shoot/field";  // the board with its six column lanes, 640 x 740
+inline constexpr const char* kShootTileShadow = "shoot/shadow";  // soft drop shadow under a tile
+inline constexpr const char* kShootAimLine = "shoot/line";       // the aiming line over a column
+inline constexpr const char* kShootLauncher = "shoot/launcher";  // the pad of the waiting tile
+inline constexpr const char* kShootToolGlow = "shoot/glow";      // behind a tool button while it is open
+inline constexpr std::array kShootMergeSprites{kShootBackground, kShootField, kShootTileShadow, kShootAimLine, kShootLauncher,
+                                               kShootToolGlow};
 // "shoot/<value>" for powers of two 2..2^20 (colour cycles); others "shoot/big".
 inline std::string ShootTile(int value) {
   if (value >= 2 && value <= (1 << 20) && (value & (value - 1)) == 0) return "shoot/" + std::to_string(value);
@@ -175,7 +191,7 @@ inline constexpr std::array kAllFixed{
     kBannerStrip, kHouseAdFrame,
     kMineCovered, kMineCoveredPressed, kMineOpened, kMineExploded, kMineBoard,
     kBlockBoard, kBlockCellEmpty, kBlockCellShadow, kBlockSlot, kBlockGrid, kBlockPieceGrey, kBlockLiftShadow,
-    kWoodBoard, kWoodBoardCell, kWoodBackground,
+    kWoodBoard, kWoodBoardCell, kWoodBackground, kWood2048Shadow, kWood2048Plate, kWood2048Grid,
     kShootBoard, kShootColumn, kShootAim,
     kRiddleBoard, kRiddleTile, kRiddleTileCorrect, kRiddleLevelOpen, kRiddleLevelLocked,
     kRiddleTileShadow, kRiddleLock, kRiddleCountdown, kRiddleBackground, kRiddleRays,

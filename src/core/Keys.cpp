@@ -8,7 +8,6 @@ std::string N(int v) { return std::to_string(v); }
 std::string Side(int n) { return N(n) + N(n); }
 }  // namespace
 
-std::string ShootMergeBtnValue(int row, int column) { return "ShootMergeBtnValue" + N(row) + N(column); }
 
 std::string NumberRiddleBestTime(int n, bool hard) {
   return "numberRiddle" + Side(n) + (hard ? "HardBestTime" : "BestTime");

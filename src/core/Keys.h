@@ -13,11 +13,8 @@ inline constexpr std::string_view soundVolume = "soundVolume";
 
 // ---- preferences store, owned by one game or service
 // block puzzle best scores: games/blockpuzzle/BlockPuzzleSave.h
-inline constexpr std::string_view wood2048BestScore = "wood2048BestScore";
-inline constexpr std::string_view ShootMergeScore = "ShootMergeScore";
-inline constexpr std::string_view ShootMergeStep = "ShootMergeStep";
-inline constexpr std::string_view canContinue = "canContinue";
-inline constexpr std::string_view shootMergeBestScore = "shootMergeBestScore";
+// Wood 2048's best score: games/wood2048/Wood2048Save.h
+// shoot merge's saved game and best score: games/shootmerge/ShootMergeSave.h
 inline constexpr std::string_view PassPrivacy = "PassPrivacy";
 inline constexpr std::string_view ReviewShow = "ReviewShow";
 inline constexpr std::string_view IconAdConfigVersion = "IconAdConfigVersion";
@@ -41,8 +38,6 @@ inline constexpr std::string_view hasShowOfflineUi = "hasShowOfflineUi";
 inline constexpr std::string_view showOfflineUiTime = "showOfflineUiTime";
 inline constexpr std::string_view UPDATE_DIC_VALUE = "UPDATE_DIC_VALUE";
 
-// ---- shoot merge: row 0..6, column 0..5
-std::string ShootMergeBtnValue(int row, int column);
 
 // ---- Number Riddle, n = board side (3..8; unlocks 4..8)
 // "numberRiddle" nn "BestTime" / "numberRiddle" nn "HardBestTime"

@@ -95,6 +95,7 @@ struct Settings {
   int32_t remoteConfigRefreshSeconds = 600;
   int32_t analyticsSessionTimeoutMinutes = 30;
   GameConfig::AdIds ids;
+  GameConfig::AchievementIds achievements;
 };
 Settings& Current() {
   static Settings s;
@@ -229,6 +230,7 @@ std::string GameConfig::PrivacyUrl() { return Current().privacyUrl; }
 std::string GameConfig::TermsUrl() { return Current().termsUrl; }
 std::string GameConfig::ThirdUrl() { return Current().thirdUrl; }
 const GameConfig::AdIds& GameConfig::Ids() { return Current().ids; }
+const GameConfig::AchievementIds& GameConfig::Achievements() { return Current().achievements; }
 std::string GameConfig::RemoteConfigUrl() { return Current().remoteConfigUrl; }
 // A refresh faster than every 10 s would only load the server.
 int32_t GameConfig::RemoteConfigRefreshSeconds() { return std::max<int32_t>(10, Current().remoteConfigRefreshSeconds); }
@@ -295,6 +297,11 @@ bool GameConfig::LoadFromJsonText(std::string_view text, std::string* error) {
     a.Text(*ids, "intPlacementId", next.ids.intPlacementId);
     a.TextList(*ids, "otherNetworkUnitIds", next.ids.otherNetworkUnitIds);
     a.Text(*ids, "storeClientId", next.ids.storeClientId);
+  }
+  if (auto* ach = a.Section(*obj, "achievementIds")) {
+    a.Text(*ach, "wood2048_1024", next.achievements.wood2048_1024);
+    a.Text(*ach, "wood2048_2048", next.achievements.wood2048_2048);
+    a.Text(*ach, "wood2048_4096", next.achievements.wood2048_4096);
   }
   if (!a.ok()) {
     if (error) *error = why;

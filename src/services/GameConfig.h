@@ -76,6 +76,15 @@ class GameConfig {
   };
   static const AdIds& Ids();
 
+  // ---- the platform's game services: the ids of the Wood 2048 achievements (18 characters
+  // each; settings from config.json "achievementIds").
+  struct AchievementIds {
+    std::string wood2048_1024 = "CgkIw2048Ach1024AA";
+    std::string wood2048_2048 = "CgkIw2048Ach2048AA";
+    std::string wood2048_4096 = "CgkIw2048Ach4096AA";
+  };
+  static const AchievementIds& Achievements();
+
   // ---- loading
   // Reads "config.json" through engine::Assets and applies it; texts applied before the first
   // read (an override file) are applied again on top, so they win whatever the call order.

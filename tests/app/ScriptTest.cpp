@@ -139,6 +139,33 @@ TEST(ScriptTest, DumpPrefsIsSortedAndTyped) {
   EXPECT_EQ(r.out, "a\tint\t3\nb\ttext\ttwo words\n");
 }
 
+TEST(ScriptTest, GameCommandsFailOffTheirScreenAndDumpTheShootMergeBoard) {
+  auto r = RunText("launch\ndump-board\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "FAIL line 2: dump-board: no game board on this screen (Sandbox)\n");
+  r = RunText("launch\nshoot 3\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "FAIL line 2: shoot: no shoot-merge board on this screen (Sandbox)\n");
+  r = RunText("shoot 6\n");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("line 1: shoot takes a column 0 to 5"), std::string::npos) << r.err;
+
+  // A saved 8 and 2 in the top row, continued; the launcher's tile is not ready in the first frames.
+  r = RunText(
+      "pref-int canContinue 1\npref-int ShootMergeBtnValue00 8\npref-int ShootMergeBtnValue05 2\n"
+      "pref-int ShootMergeScore 7\nlaunch\nframes 1\ndump-board\nwait 0.5\ntap continueLastTimeBtn\nwait 0.5\n"
+      "dump-board\n",
+      "ShootMerge");
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  const std::string rows = "8 . . . . 2\n. . . . . .\n. . . . . .\n. . . . . .\n. . . . . .\n. . . . . .\n. . . . . .\n";
+  const std::string first = rows + "next -\nscore 7\nend\n";
+  ASSERT_EQ(r.out.substr(0, first.size()), first);
+  const std::string second = r.out.substr(first.size());
+  EXPECT_EQ(second.substr(0, rows.size()), rows);
+  EXPECT_EQ(second.find("next -"), std::string::npos) << second;
+  EXPECT_NE(second.find("\nscore 7\nend\n"), std::string::npos) << second;
+}
+
 TEST(ScriptTest, AnUnknownStartSceneIsAnError) {
   auto r = RunText("launch\n", "NoSuchScene");
   EXPECT_EQ(r.code, 2);

@@ -5,6 +5,7 @@
 #include "core/ClockText.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
+#include "games/shootmerge/ShootMergeSave.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(KeysTest, BuiltKeysJoinNumbersWithoutSeparator) {
     const char* text;
   };
   const Case cases[] = {
-      {Keys::ShootMergeBtnValue(3, 5), "ShootMergeBtnValue35"},
+      {ShootMergeSave::BtnValueKey(3, 5), "ShootMergeBtnValue35"},
       {Keys::NumberRiddleBestTime(3, false), "numberRiddle33BestTime"},
       {Keys::NumberRiddleBestTime(8, true), "numberRiddle88HardBestTime"},
       {Keys::NumberRiddleUnlock(4, true), "hasUnlockNumberRiddle44Hard"},

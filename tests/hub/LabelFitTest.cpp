@@ -10,7 +10,10 @@
 #include "backends/sdl/TextLayout.h"
 #include "core/Tolv.h"
 #include "games/blockpuzzle/Game9_9.h"
+#include "games/shootmerge/ShootMerge.h"
+#include "games/shootmerge/ShootMergeSave.h"
 #include "engine/Draw.h"
+#include "engine/Localization.h"
 #include "../numberriddle/RiddleSolver.h"
 #include "HubFixture.h"
 #include "games/numberriddle/ButtonsMother.h"
@@ -165,6 +168,32 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
       ASSERT_GT(FramesUntilScene("Home"), 0);
       Frames(2);
     }
+    // Wood 2048 and its dialogs with their longest texts: the offer, the final view, the unlock.
+    Tap("wood2048Btn");
+    ASSERT_GT(FramesUntilScene("Wood2048"), 0);
+    RunFor(1);
+    Expect(Check("wood2048", name));
+    auto text = [&](const char* path, const std::string& t) {
+      w().FindPath(path, false)->GetComponent<engine::Label>()->text = t;
+    };
+    text("TipsTileText", "Continue ?");
+    text("continueTimeCounterText", "10");
+    text("unlockNumText", "4096");
+    text("getMoneyCountText", "100");
+    text("unlockNumTipsText", engine::Localization::Table("Localization").Get("Game.Beautiful"));
+    for (const char* view : {"continueUI", "notContinueUI", "unlockNewNumUI"}) {
+      engine::Node* end = w().FindPath("wood2048GameOverUI", false);
+      end->SetActive(view != std::string("unlockNewNumUI"));
+      w().FindPath("continueUI", false)->SetActive(view == std::string("continueUI"));
+      w().FindPath("notContinueUI", false)->SetActive(view == std::string("notContinueUI"));
+      w().FindPath("unlockNewNumUI", false)->SetActive(view == std::string("unlockNewNumUI"));
+      RunFor(0.5);
+      Expect(Check(std::string("wood2048 ") + view, name));
+    }
+    w().FindPath("unlockNewNumUI", false)->SetActive(false);
+    Tap("backHomeBtn");
+    ASSERT_GT(FramesUntilScene("Home"), 0);
+    Frames(2);
     // The block puzzle: mode panel, play, the end-of-game dialog and its button row.
     Tap("blockPuzleBtn");
     ASSERT_GT(FramesUntilScene("BlockPuzzle"), 0);
@@ -183,6 +212,48 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
     Tap("menuBtn");
     ASSERT_GT(FramesUntilScene("Home"), 0);
     Frames(2);
+  }
+}
+
+TEST_F(LabelFitTest, ShootMergeScreenAndDialogsFitInEveryLanguage) {
+  ASSERT_TRUE(Engine().HasFonts());
+  OpenStores();
+  ShootMergeSave::SavedGame saved;
+  saved.values[0] = 4096;
+  saved.score = 123456;
+  saved.step = 999;
+  ShootMergeSave::Save(saved);
+  ASSERT_TRUE(host->Launch());
+  RunFor(3);
+  for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
+    const std::string name = TolvSDK::MyLanguage::LanguageName(language);
+    Tap("settingBtn");
+    RunFor(1);
+    Tap(ButtonOf(name));
+    Tap("closeSettingBtn");
+    RunFor(1);
+    Tap("shootMergeBtn");
+    ASSERT_GT(FramesUntilScene("ShootMerge"), 0);
+    RunFor(1);
+    ASSERT_TRUE(Active("continueLastTimeUI")) << name;
+    Expect(Check("shoot merge continue offer", name));
+    Tap("continueLastTimeBtn");
+    RunFor(1);
+    Expect(Check("shoot merge", name));
+    // The dialogs as the game opens them, without playing a whole game to each.
+    auto* ui = Find("ShootMergeCanvas")->GetComponent<ShootMerge>();
+    ui->ShowUnlockNumUI(1024);
+    RunFor(1);
+    Expect(Check("shoot merge new number", name));
+    Tap("claimMoneyBtn");
+    RunFor(1);
+    ui->GameOver();
+    RunFor(1);
+    Expect(Check("shoot merge game over", name));
+    Tap("menuBtn");
+    ASSERT_GT(FramesUntilScene("Home"), 0);
+    Frames(2);
+    ShootMergeSave::Save(saved);
   }
 }
 

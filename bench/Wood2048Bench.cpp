@@ -1,0 +1,192 @@
+// Wood 2048: the logic of one swipe on a full board, the worst frame drawn at phone size with
+// the software renderer while a full board's tiles slide and merge, and the time from a swipe
+// to the next spawn against what the tile speed gives.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "backends/sdl/Renderer.h"
+#include "core/GameData.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Store.h"
+#include "engine/World.h"
+#include "games/wood2048/Btn2048.h"
+#include "games/wood2048/Game4_4.h"
+#include "games/wood2048/Rules2048.h"
+#include "games/wood2048/Wood2048.h"
+#include "games/wood2048/Wood2048Scene.h"
+
+namespace {
+
+constexpr float kDt = 1.f / 60;
+constexpr int kW = 1080, kH = 1920;
+
+w2048::Board FromRows(const int (&rows)[4][4]) {
+  w2048::Board b;
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 4; ++c) b.at(r, c) = rows[r - 1][c - 1];
+  return b;
+}
+
+// Full, and every line holds two merges whichever way it is swiped (none reaching 128, whose
+// dialog would hold the board).
+constexpr int kPairs[4][4] = {{2, 2, 4, 4}, {8, 8, 16, 16}, {4, 4, 2, 2}, {16, 16, 8, 8}};
+
+void BM_PlanAndApplyFullBoard(benchmark::State& state) {
+  const w2048::Board b = FromRows(kPairs);
+  const w2048::Dir dirs[] = {w2048::Dir::Left, w2048::Dir::Right, w2048::Dir::Up, w2048::Dir::Down};
+  int i = 0;
+  for (auto _ : state) {
+    const w2048::Dir d = dirs[i++ & 3];
+    const w2048::Plan p = w2048::PlanMove(b, d);
+    w2048::Board after = w2048::Apply(b, p);
+    benchmark::DoNotOptimize(after);
+  }
+}
+BENCHMARK(BM_PlanAndApplyFullBoard)->Unit(benchmark::kNanosecond);
+
+// The end test a spawn on a full board runs, and the check of all four directions.
+void BM_EndTestFullBoard(benchmark::State& state) {
+  constexpr int kStuck[4][4] = {{2, 4, 2, 4}, {4, 2, 4, 2}, {2, 4, 2, 4}, {4, 2, 4, 2}};
+  const w2048::Board b = FromRows(kStuck);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(w2048::HasEqualNeighbours(b));
+    benchmark::DoNotOptimize(w2048::CanMoveAnyDirection(b));
+  }
+}
+BENCHMARK(BM_EndTestFullBoard)->Unit(benchmark::kNanosecond);
+
+struct Screen {
+  std::unique_ptr<engine::IPrefsStore> prefs = engine::MakeMemoryPrefsStore();
+  engine::World w;
+  Game4_4* board = nullptr;
+  Screen() {
+    static bool registered = false;
+    if (!registered) RegisterWood2048Scene(), registered = true;
+    engine::Log::SetEcho(false);
+    engine::PlayerPrefs::Bind(prefs.get());
+    GameData::ResetToDefaults();
+    engine::Random::InitState(5);
+    w.SetScreenSize(kW, kH);
+    w.LoadSceneImmediate("Wood2048");
+    w.Step(kDt);
+    w.Step(kDt);
+    board = w.FindPath("Game4_4")->GetComponent<Game4_4>();
+  }
+  ~Screen() { engine::PlayerPrefs::Bind(nullptr); }
+  // A swipe left across the screen's centre: press, release on the next frame.
+  void SwipeLeft() {
+    const engine::Vec2 c = w.screenSize() * 0.5f;
+    w.QueuePointer({engine::RawPointer::Kind::Down, 0, c + engine::Vec2{200, 0}});
+    w.Step(kDt);
+    w.QueuePointer({engine::RawPointer::Kind::Up, 0, c - engine::Vec2{200, 0}});
+  }
+};
+
+struct Target {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_XRGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  ~Target() {
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+  }
+};
+
+// Each iteration is one swipe of a full board (12 tiles slide, 8 merge with their pop and
+// score text), frame by frame from the release until the spawn: step, draw list and
+// software draw at 1080x1920. The time reported is the worst frame of the swipe; the frames
+// after it, while its eight score texts fly to the score, are reported apart.
+void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
+  Screen screen;
+  Target t;
+  backends::sdl::Renderer r(t.r);
+  auto* ui = screen.w.FindPath("Wood2048Canvas")->GetComponent<Wood2048>();
+  double worstMs = 0, sumMs = 0, worstFlightMs = 0;
+  int frames = 0, moving = 0, swipes = 0;
+  double perFrame[4] = {};
+  auto frame = [&] {
+    const auto t0 = std::chrono::steady_clock::now();
+    screen.w.Step(kDt);
+    r.Render(screen.w.CollectDrawList());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  // One swipe beforehand paints every picture once: the steady state of a game in progress.
+  screen.board->SetBoard(FromRows(kPairs));
+  screen.SwipeLeft();
+  for (int i = 0; i < 120 && (i == 0 || screen.board->moving() || ui->scoresInFlight() > 0); ++i) frame();
+  for (auto _ : state) {
+    screen.board->SetBoard(FromRows(kPairs));
+    frame();
+    screen.SwipeLeft();
+    double worst = 0;
+    for (int i = 0; i < 120; ++i) {
+      const double ms = frame();
+      if (i == 0) moving = screen.board->isMovingBtnNum;
+      worst = std::max(worst, ms);
+      if (i < 4) perFrame[i] += ms;
+      sumMs += ms;
+      ++frames;
+      if (!screen.board->moving()) break;
+    }
+    for (int i = 0; i < 120 && ui->scoresInFlight() > 0; ++i) worstFlightMs = std::max(worstFlightMs, frame());
+    worstMs = std::max(worstMs, worst);
+    ++swipes;
+    state.SetIterationTime(worst / 1000);
+  }
+  state.counters["worst_frame_ms"] = worstMs;
+  state.counters["mean_frame_ms"] = frames ? sumMs / frames : 0;
+  state.counters["frames_per_swipe"] = swipes ? static_cast<double>(frames) / swipes : 0;
+  state.counters["tiles_moving"] = moving;
+  state.counters["worst_flight_frame_ms"] = worstFlightMs;
+  for (int i = 0; i < 4; ++i) state.counters["frame" + std::to_string(i + 1) + "_ms"] = swipes ? perFrame[i] / swipes : 0;
+}
+BENCHMARK(BM_WorstFrameFullBoardSwipe)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A tile crossing the whole board: from the release to the spawn in frames of 1/60 s, and
+// the frames its 3 cells (450 units, arrived within 3 units) take at 3600 units per second.
+void BM_SwipeToNextSpawn(benchmark::State& state) {
+  Screen screen;
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    screen.board->SetBoard(FromRows({{0, 0, 0, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}));
+    screen.w.Step(kDt);
+    screen.SwipeLeft();
+    state.ResumeTiming();
+    frames = 0;
+    do {
+      screen.w.Step(kDt);
+      ++frames;
+    } while (screen.board->moving() && frames < 120);
+  }
+  const double distance = 3 * Game4_4::oneBtnSize - 3;
+  const double perFrame = 3600.0 * kDt;
+  state.counters["frames_to_spawn"] = frames;
+  state.counters["seconds_to_spawn"] = frames * kDt;
+  state.counters["frames_by_speed"] = std::floor(distance / perFrame) + 1;
+}
+BENCHMARK(BM_SwipeToNextSpawn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+// A still frame of the screen with a full board, for comparison with the moving ones.
+void BM_RenderWood2048Still(benchmark::State& state) {
+  Screen screen;
+  screen.board->SetBoard(FromRows(kPairs));
+  screen.w.Step(kDt);
+  Target t;
+  backends::sdl::Renderer r(t.r);
+  auto list = screen.w.CollectDrawList();
+  r.Render(list);
+  for (auto _ : state) {
+    screen.w.Step(kDt);
+    r.Render(screen.w.CollectDrawList());
+  }
+  state.counters["items"] = static_cast<double>(list.items.size());
+}
+BENCHMARK(BM_RenderWood2048Still)->Unit(benchmark::kMillisecond);
+}  // namespace

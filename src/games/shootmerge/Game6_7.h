@@ -1,0 +1,112 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "games/shootmerge/BoardPlay.h"
+#include "games/shootmerge/ShootMergeSave.h"
+
+class BtnSM;
+class ShootMerge;
+
+// The shoot-merge board controller: owns the board value and its clock, reads the finger to
+// aim and shoot, keeps a tile view per tile and moves it as the board's steps say, and saves
+// the game each time a shot has settled.
+class Game6_7 : public engine::Component, public shootmerge::BoardListener {
+ public:
+  // Set by the screen's layout.
+  engine::Node* canvas = nullptr;      // "MapUI": x 0 on the board's centre line
+  engine::Node* tilesRoot = nullptr;   // the cells' container: cell (r, c) at (c*100+55, -(r*100)-55)
+  engine::Node* btnBornPos = nullptr;  // the launcher, inside tilesRoot
+  std::array<engine::Node*, shootmerge::kColumns> Lines{};
+  engine::Node* removeTarget = nullptr;  // where removed tiles fly
+  // The tile template: makes a tile node with its BtnSM under the given parent.
+  std::function<BtnSM*(engine::Node*)> btnPerfab;
+  ShootMerge* UIcontrolScript = nullptr;
+  // Where the launcher's values come from: the game's shared source unless a test gives its own.
+  engine::RandomSource* random = &engine::Random::Shared();
+
+  // Set by the screen while one of its buttons over the board is pressed.
+  bool isTapRemoveBtn = false, isTapExChangeBtn = false, isTapUndoBtn = false, isTapSoundBtn = false,
+       isTapShakeBtn = false, isTapAddMoneyBtn = false, isTapVideoAddMoneyBtn = false;
+
+  shootmerge::BoardPlay& play() { return *play_; }
+  const shootmerge::BoardPlay& play() const { return *play_; }
+
+  void InitData();
+  bool Shoot(int shootColumn);
+  void ShowLine(int lineNum);
+  void HideLines() override;
+  void GameDie();
+  void GameStoped();
+  void GameReStart();
+  int CountBtnNum() const { return play_->grid.CountBtnNum(); }
+  int CountNum24() const { return play_->grid.CountNum24(); }
+  void Delete2_4();
+  int delete24time() const { return play_->delete24time; }
+
+  shootmerge::ToolAnswer UnDo(int32_t balance);
+  void RemoveOneStart() { play_->RemoveOneStart(); }
+  void RemoveOneEnd() { play_->RemoveOneEnd(); }
+  void ExChangeStart() { play_->ExChangeStart(); }
+  void ExChangeEnd() { play_->ExChangeEnd(); }
+  void ChooseTile(int id) { play_->ChooseTile(id); }
+
+  void SaveGame();
+  void RoadGame();
+  void NewGame();
+
+  // Board, launcher and score as the driver prints them.
+  std::string DumpBoard() const;
+  BtnSM* TileView(int id) const;
+  // Where the finger goes to aim at column c (screen pixels).
+  engine::Vec2 ColumnScreenPoint(int column) const;
+
+  ~Game6_7() override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  // ---- what the board's steps do to the views
+  void LogLine(std::string_view line) override;
+  void TileMade(int id, int32_t value) override;
+  void TileSpawned(int id, int32_t value, shootmerge::Cell at) override;
+  void TilePlaced(int id, shootmerge::Cell at) override;
+  void TileMove(int id, shootmerge::Cell to, double seconds, shootmerge::Motion m) override;
+  void TileLanded(int id) override;
+  void TileValue(int id, int32_t value, bool burst) override;
+  void TileGone(int id) override;
+  void TileRemovedByTool(int id) override;
+  void UndoFlight(int id, int rowsUp) override;
+  void UndoLanded(int id) override;
+  void ExchangePicked(int id) override;
+  void ExchangeReleased(int id, bool deselected) override;
+  void SwapArrived() override;
+  void ToolTaps(bool on) override;
+  void Warning() override;
+  void Score(int32_t value, shootmerge::Cell at) override;
+  void Step() override;
+  void Charge(int32_t money) override;
+  void GameOver() override;
+  void RemoveEnded() override;
+  void ExchangeEnded() override;
+  void Settled() override;
+
+  BtnSM* MakeTile(int id, int32_t value, engine::Vec3 at);
+  engine::Vec3 CellPos(shootmerge::Cell c) const;
+  void ReadTouch();
+  bool AnyTapFlag() const;
+  ShootMergeSave::SavedGame Snapshot() const;
+
+  std::unique_ptr<shootmerge::BoardPlay> play_;
+  std::map<int, engine::NodeRef> views_;
+  ShootMergeSave::SavedGame lastSettled_;
+};

@@ -1,0 +1,638 @@
+#include "games/shootmerge/ShootMerge.h"
+
+#include <string>
+
+#include "core/ClockText.h"
+#include "core/GameData.h"
+#include "core/Keys.h"
+#include "core/MyGame.h"
+#include "core/SceneNames.h"
+#include "core/SoundManager.h"
+#include "core/UICurrencyCollect.h"
+#include "engine/Audio.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Store.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "games/shootmerge/Game6_7.h"
+#include "games/shootmerge/ShootMergeSave.h"
+#include "services/KV_AdServices.h"
+#include "services/KV_SocialServices.h"
+#include "ui/MyAniUtility.h"
+
+namespace {
+constexpr float kFlagClearSeconds = 0.2f;
+constexpr float kTextGrowSeconds = 0.2f, kTextRise = 100, kTextFlySeconds = 0.3f, kTextFlyScale = 0.5f,
+                kTextMaxDelay = 0.4f;
+constexpr float kBalanceDelay = 0.7f;
+constexpr float kRewardDelay = 1.0f;
+constexpr int kContinueOfferSeconds = 6;
+constexpr int32_t kVideoDiamonds = 100;
+constexpr float kToolScale = 1.1f, kToolRise = 20, kToolSeconds = 0.2f;
+constexpr float kPunch = 0.25f, kPunchSeconds = 0.3f;
+
+struct NumberReward {
+  int32_t number;
+  int32_t diamonds;
+  const char* titleKey;
+  bool ShootMerge::*flag;
+};
+constexpr NumberReward kNumberRewards[] = {
+    {128, 50, "Game.Good", &ShootMerge::hasUnlock128},      {256, 60, "Game.Nice", &ShootMerge::hasUnlock256},
+    {512, 70, "Game.Beautiful", &ShootMerge::hasUnlock512}, {1024, 80, "Game.Wahoo", &ShootMerge::hasUnlock1024},
+    {2048, 90, "Game.Cool", &ShootMerge::hasUnlock2048},    {4096, 100, "Game.NO1", &ShootMerge::hasUnlock4096},
+};
+
+std::string Localized(std::string_view key) { return engine::Localization::Text(key); }
+
+void Show(engine::Node* n, bool on) {
+  if (n) n->SetActive(on);
+}
+
+void Bind(engine::Button* button, ShootMerge* self, void (ShootMerge::*handler)()) {
+  if (button) button->onClick.Subscribe([self, handler] { (self->*handler)(); });
+}
+
+void ShowIntAd() {
+  if (KV_AdServices::instance) KV_AdServices::instance->ShowIntAd();
+}
+
+engine::AudioSource* Music() { return SoundManager::Instance ? SoundManager::Instance->bgMusicAudioSource : nullptr; }
+
+void SetText(engine::Label* l, const std::string& text) {
+  if (l) l->text = text;
+}
+
+void Punch(engine::Node* n) {
+  if (!n) return;
+  engine::Tweens::Kill(n, true);
+  n->localScale = {1, 1, 1};
+  engine::Tweens::PunchScale(n, {kPunch, kPunch, 0}, kPunchSeconds, 4);
+}
+
+// Keeps the board from reading a press on a button over it as aiming or shooting: the flag
+// is set on press and on click, and cleared 0.2 s after the release.
+class BoardPressGuard : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+ public:
+  ShootMerge* screen = nullptr;
+  bool Game6_7::*flag = nullptr;
+  void Set() {
+    ++generation_;
+    if (Game6_7* b = screen ? screen->gameControlScript : nullptr) b->*flag = true;
+  }
+  void ClearLater() { StartCoroutine(Clear(generation_)); }
+  void OnPointerDown(const engine::PointerEventData&) override { Set(); }
+  void OnPointerUp(const engine::PointerEventData&) override { ClearLater(); }
+
+ private:
+  engine::Routine Clear(int generation) {
+    co_await engine::Wait(kFlagClearSeconds);
+    if (generation != generation_) co_return;
+    if (Game6_7* b = screen ? screen->gameControlScript : nullptr) b->*flag = false;
+  }
+  int generation_ = 0;
+};
+
+void PressFlagOnClick(engine::Button* b) {
+  if (!b) return;
+  if (auto* g = b->node()->GetComponent<BoardPressGuard>()) {
+    g->Set();
+    g->ClearLater();
+  }
+}
+
+int32_t Balance() { return GameData::moneyCount; }
+}  // namespace
+
+ShootMerge::~ShootMerge() { Unsubscribe(); }
+
+// ---------------------------------------------------------------- life
+
+void ShootMerge::Start() {
+  BtnListen();
+  InitUIShow();
+  timer_ = StartCoroutine(TimeCounter());
+  InitGame();
+}
+
+void ShootMerge::OnEnable() {
+  if (rewardToken_ == 0)
+    rewardToken_ = KV_AdServices::rwdAdCompletedEvent.Subscribe([this] { OnRewardVideoCompleted(); });
+  if (diamondToken_ == 0) diamondToken_ = MyGame::OnDiamondUpdateEvent.Subscribe([this] { ShowMoney(); });
+}
+
+void ShootMerge::OnDisable() { Unsubscribe(); }
+
+void ShootMerge::Unsubscribe() {
+  if (rewardToken_ != 0) KV_AdServices::rwdAdCompletedEvent.Unsubscribe(rewardToken_);
+  if (diamondToken_ != 0) MyGame::OnDiamondUpdateEvent.Unsubscribe(diamondToken_);
+  rewardToken_ = diamondToken_ = 0;
+}
+
+void ShootMerge::Update() {
+  // The shop pauses the board; closing it is what resumes play.
+  if (shopOpen_ && !(MyGame::Instance && MyGame::Instance->shopUI && MyGame::Instance->shopUI->activeInHierarchy())) {
+    shopOpen_ = false;
+    GameReStart();
+  }
+}
+
+void ShootMerge::BtnListen() {
+  Bind(continueLastTimeBtn, this, &ShootMerge::OnClickContinueLastTimeBtn);
+  Bind(newGameBtn, this, &ShootMerge::OnClickNewGameBtn);
+  Bind(backHomeBtn, this, &ShootMerge::OnClickBackHomeBtn);
+  Bind(soundBtn, this, &ShootMerge::OnClickSoundBtn);
+  Bind(shakeBtn, this, &ShootMerge::OnClickShakeBtn);
+  Bind(continueBtn, this, &ShootMerge::OnClickVideoContinueBtn);
+  Bind(menuBtn, this, &ShootMerge::OnClickMenuBtn);
+  Bind(replayBtn, this, &ShootMerge::OnClickReplayBtn);
+  Bind(addMoneyBtn, this, &ShootMerge::OnClickAddMoneyBtn);
+  Bind(claimMoneyBtn, this, &ShootMerge::OnClickClaimMoneyBtn);
+  Bind(videoClaimMoneyBtn, this, &ShootMerge::OnClickVideoClaimMoneyBtn);
+  Bind(exchangeBtn, this, &ShootMerge::OnClickExchangeBtn);
+  Bind(removeBtn, this, &ShootMerge::OnClickRemoveBtn);
+  Bind(undoBtn, this, &ShootMerge::OnClickUndoBtn);
+  Bind(videoAdd100MoneyBtn, this, &ShootMerge::OnClickVideoAdd100MoneyBtn);
+  BindPressFlag(soundBtn, &Game6_7::isTapSoundBtn);
+  BindPressFlag(shakeBtn, &Game6_7::isTapShakeBtn);
+  BindPressFlag(addMoneyBtn, &Game6_7::isTapAddMoneyBtn);
+  BindPressFlag(exchangeBtn, &Game6_7::isTapExChangeBtn);
+  BindPressFlag(removeBtn, &Game6_7::isTapRemoveBtn);
+  BindPressFlag(undoBtn, &Game6_7::isTapUndoBtn);
+  BindPressFlag(videoAdd100MoneyBtn, &Game6_7::isTapVideoAddMoneyBtn);
+}
+
+void ShootMerge::BindPressFlag(engine::Button* button, bool Game6_7::*flag) {
+  if (!button) return;
+  auto* g = button->node()->AddComponent<BoardPressGuard>();
+  g->screen = this;
+  g->flag = flag;
+}
+
+void ShootMerge::InitUIShow() {
+  Show(soundOnObj, GameData::soundVolume != 0);
+  Show(soundOffObj, GameData::soundVolume == 0);
+  Show(shakeOffObj, GameData::shakeValue == 0);
+  SetText(bestScoreText, std::to_string(ShootMergeSave::BestScore()));
+  // A damaged save is refused here, before the offer: there is nothing to continue then.
+  const bool canContinue = ShootMergeSave::CanContinue() && ShootMergeSave::Read().has_value();
+  Show(continueLastTimeUI, canContinue);
+  if (canContinue)
+    GameStoped();
+  else
+    GameReStart();
+}
+
+void ShootMerge::InitGame() {
+  if (auto* music = Music()) music->Pause();
+  shootMergeCurrentScore = 0;
+  step = 0;
+  ShowScoreAndStep();
+  shootMergeBestScore = ShootMergeSave::BestScore();
+  ShowBest();
+  ShowMoney();
+}
+
+void ShootMerge::ShowScoreAndStep() {
+  SetText(scoreText, std::to_string(shootMergeCurrentScore));
+  SetText(stepText, Localized("Game.Step") + " " + std::to_string(step));
+  world().MarkDirty();
+}
+
+void ShootMerge::ShowBest() { SetText(bestScoreText, std::to_string(shootMergeBestScore)); }
+
+void ShootMerge::ShowMoney() {
+  SetText(moneyCountText, std::to_string(GameData::moneyCount));
+  world().MarkDirty();
+}
+
+engine::Routine ShootMerge::TimeCounter() {
+  timeSeconds = 0;
+  SetText(timeCounterText, ClockText(timeSeconds));
+  for (;;) {
+    co_await engine::Wait(1);
+    ++timeSeconds;
+    SetText(timeCounterText, ClockText(timeSeconds));
+    world().MarkDirty();
+  }
+}
+
+void ShootMerge::GameStoped() {
+  if (gameControlScript) gameControlScript->GameStoped();
+}
+
+void ShootMerge::GameReStart() {
+  if (gameControlScript) gameControlScript->GameReStart();
+}
+
+void ShootMerge::GameOver() {
+  isGameOver = true;
+  ShowGameTipsUI();
+}
+
+// ---------------------------------------------------------------- continue or new
+
+void ShootMerge::OnClickContinueLastTimeBtn() {
+  SoundManager::PlayBtnSound();
+  Show(continueLastTimeUI, false);
+  GameReStart();
+  ShowScoreAndStep();
+  SetText(timeCounterText, "00:00");
+}
+
+void ShootMerge::OnClickNewGameBtn() {
+  SoundManager::PlayBtnSound();
+  Show(continueLastTimeUI, false);
+  if (gameControlScript) gameControlScript->NewGame();
+  GameReStart();
+}
+
+// ---------------------------------------------------------------- steps and score
+
+void ShootMerge::AddOneStep(int32_t step1) {
+  step += step1;
+  SetText(stepText, Localized("Game.Step") + " " + std::to_string(step));
+}
+
+void ShootMerge::AddScore(int32_t score, engine::Vec2 worldPos) {
+  const int32_t points = score / 4;
+  pendingScore_ += points;
+  engine::Node* layer = aniTextLayer ? aniTextLayer : node();
+  engine::Node* text = layer->CreateChild("aniText");
+  text->size = {240, 90};
+  text->localPosition = layer->WorldToLocal(worldPos);
+  text->localScale = {0.3f, 0.3f, 1};
+  std::string plus = "+";  // appended, not "+" + text: g++ 12 warns falsely on that form at -O2
+  plus += std::to_string(points);
+  auto* label = text->AddComponent<engine::Label>(plus, 64, engine::Color::White());
+  label->bold = true;
+  SoundManager::PlayScoreOutSound();
+  const float d = engine::Random::Range(0.f, kTextMaxDelay);
+  engine::Tweens::Scale(text, 1.0f, kTextGrowSeconds);
+  engine::NodeRef ref = text->ref();
+  engine::NodeRef self = node()->ref();
+  engine::Tweens::MoveBy(text, {0, kTextRise, 0}, kTextGrowSeconds)
+      .get()
+      ->SetEase(engine::Ease::OutQuad)
+      .OnComplete([this, ref, self, points, d] {
+        if (!ref || !self) return;
+        engine::Node* t = ref.Get();
+        engine::Tweens::Scale(t, kTextFlyScale, kTextFlySeconds)->SetDelay(d);
+        const engine::Vec2 to = scoreText ? scoreText->node()->WorldPosition() : t->WorldPosition();
+        engine::Tweens::Move(t, to, kTextFlySeconds)->SetDelay(d).SetEase(engine::Ease::OutQuad).OnComplete(
+            [this, ref, self, points] {
+              if (!self) return;
+              SoundManager::PlayScoreInSound();
+              if (ref) ref->Destroy();
+              Punch(scoreTextAni);
+              pendingScore_ -= points;
+              shootMergeCurrentScore += points;
+              SetText(scoreText, std::to_string(shootMergeCurrentScore));
+              if (shootMergeCurrentScore > shootMergeBestScore) {
+                shootMergeBestScore = shootMergeCurrentScore;
+                ShowBest();
+                ShootMergeSave::BestScoreReached(shootMergeBestScore);
+                Punch(bestScoreTextAni);
+              }
+              world().MarkDirty();
+            });
+      });
+  if (score >= 128) ShowUnlockNumUI(score);
+}
+
+// ---------------------------------------------------------------- new numbers
+
+void ShootMerge::ShowUnlockNumUI(int32_t score) {
+  SetText(unlockNumText, std::to_string(score));
+  for (const NumberReward& r : kNumberRewards) {
+    if (r.number != score || this->*r.flag) continue;
+    this->*r.flag = true;
+    getMoneyCount = r.diamonds;
+    SetText(getMoneyCountText, std::to_string(getMoneyCount));
+    SetText(unlockNumTipsText, Localized(r.titleKey));
+    Show(unlockNewNumUI, true);
+    if (engine::Node* panel = unlockNewNumUI ? unlockNewNumUI->Find("Panel") : nullptr)
+      KV_Utility::MyAniUtility::ShowObj(panel);
+    GameStoped();
+    if (r.number == 512 && KV_SocialServices::instance) KV_SocialServices::instance->AskShowReviewUi();
+    return;
+  }
+}
+
+void ShootMerge::OnClickClaimMoneyBtn() {
+  if (!unlockNewNumUI || !unlockNewNumUI->activeSelf()) return;
+  SoundManager::PlayCoinOutSound();
+  GameData::moneyCount += getMoneyCount;
+  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  if (uICurrencyCollect) uICurrencyCollect->BoombToCollectCurrency(claimMoneyBtn->node()->WorldPosition(), getMoneyCount / 10);
+  Show(unlockNewNumUI, false);
+  StartCoroutine(LateBalance(kBalanceDelay, true));
+}
+
+engine::Routine ShootMerge::LateBalance(float seconds, bool restart) {
+  co_await engine::Wait(seconds);
+  ShowMoney();
+  SoundManager::PlayCoinInSound();
+  if (restart) GameReStart();
+}
+
+void ShootMerge::OnClickVideoClaimMoneyBtn() {
+  SoundManager::PlayBtnSound();
+  if (!KV_AdServices::HasRwdAdSafe()) {
+    MyGame::ShowRewardVideoNotReady();
+    return;
+  }
+  GameData::RwdPlacement = GameData::AdPlacement::ShootMergeGet3XMoney;
+  KV_AdServices::ShowRwdAdSafe();
+}
+
+void ShootMerge::OnClickVideoAdd100MoneyBtn() {
+  PressFlagOnClick(videoAdd100MoneyBtn);
+  SoundManager::PlayBtnSound();
+  if (!KV_AdServices::HasRwdAdSafe()) {
+    MyGame::ShowRewardVideoNotReady();
+    return;
+  }
+  GameData::RwdPlacement = GameData::AdPlacement::ShootMergeGetCoins;
+  KV_AdServices::ShowRwdAdSafe();
+}
+
+void ShootMerge::AddMoney(int32_t money) {
+  GameData::moneyCount += money;
+  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  if (money <= 0) {
+    ShowMoney();
+  } else if (uICurrencyCollect && videoAdd100MoneyBtn) {
+    uICurrencyCollect->BoombToCollectCurrency(videoAdd100MoneyBtn->node()->WorldPosition(), 10);
+  }
+}
+
+// ---------------------------------------------------------------- end of the game
+
+void ShootMerge::ShowGameTipsUI() {
+  if (gameOverUIScoreText && scoreText) gameOverUIScoreText->text = scoreText->text;
+  if (gameOverUIBestScoreText && bestScoreText) gameOverUIBestScoreText->text = bestScoreText->text;
+  SoundManager::PlayPlaneShowSound();
+  const bool offer = !hasContinue && gameControlScript && gameControlScript->CountNum24() > 0 &&
+                     KV_AdServices::HasRwdAdSafe();
+  if (offer) {
+    Show(shootMergeGameOverUI, true);
+    GameStoped();
+    SetText(TipsTileText, Localized("Game.Continue"));
+    if (gameControlScript->delete24time() <= 0) {
+      Show(notContinueUI, true);
+      Show(continueUI, false);
+    } else {
+      Show(continueUI, true);
+      Show(notContinueUI, false);
+      continueSeconds = kContinueOfferSeconds;
+      if (continueTimer_) StopCoroutine(continueTimer_);
+      continueTimer_ = StartCoroutine(ContinueTimer());
+    }
+  } else {
+    ShowIntAd();
+    Show(shootMergeGameOverUI, true);
+    GameStoped();
+    SetText(TipsTileText, Localized("Game.GameOver"));
+    Show(continueUI, false);
+    Show(notContinueUI, true);
+    if (timer_) StopCoroutine(timer_);
+    timer_ = 0;
+  }
+  if (engine::Node* panel = shootMergeGameOverUI ? shootMergeGameOverUI->Find("Panel") : nullptr)
+    KV_Utility::MyAniUtility::ShowObj(panel);
+  world().MarkDirty();
+}
+
+engine::Routine ShootMerge::ContinueTimer() {
+  SetText(continueTimeCounterText, std::to_string(continueSeconds));
+  while (continueSeconds > 0) {
+    co_await engine::Wait(1);
+    --continueSeconds;
+    SetText(continueTimeCounterText, std::to_string(continueSeconds));
+    world().MarkDirty();
+  }
+  continueTimer_ = 0;
+  if (isGameOver) {
+    Show(continueUI, false);
+    Show(notContinueUI, true);
+  } else {
+    Show(shootMergeGameOverUI, false);
+    GameReStart();
+  }
+}
+
+void ShootMerge::OnClickVideoContinueBtn() {
+  SoundManager::PlayBtnSound();
+  if (!KV_AdServices::HasRwdAdSafe()) {
+    MyGame::ShowRewardVideoNotReady();
+    return;
+  }
+  GameData::RwdPlacement =
+      isGameOver ? GameData::AdPlacement::ShootMergeContinue : GameData::AdPlacement::ShootMergeNeedHelp;
+  KV_AdServices::ShowRwdAdSafe();
+}
+
+void ShootMerge::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards()); }
+
+engine::Routine ShootMerge::IEStartCheckRewards() {
+  co_await engine::Wait(kRewardDelay);
+  using P = GameData::AdPlacement;
+  bool diamonds = false;
+  switch (GameData::RwdPlacement) {
+    case P::ShootMergeNeedHelp:
+      if (gameControlScript) gameControlScript->Delete2_4();
+      Show(shootMergeGameOverUI, false);
+      break;
+    case P::ShootMergeContinue:
+      isGameOver = false;
+      hasContinue = true;
+      if (continueTimer_) StopCoroutine(continueTimer_);
+      continueTimer_ = 0;
+      if (gameControlScript) gameControlScript->Delete2_4();
+      Show(shootMergeGameOverUI, false);
+      GameReStart();
+      break;
+    case P::ShootMergeGet3XMoney:
+      GameData::moneyCount += getMoneyCount * 3;
+      engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+      if (uICurrencyCollect && videoClaimMoneyBtn)
+        uICurrencyCollect->BoombToCollectCurrency(videoClaimMoneyBtn->node()->WorldPosition(), getMoneyCount * 3 / 10);
+      diamonds = true;
+      break;
+    case P::ShootMergeGetCoins:
+      AddMoney(kVideoDiamonds);
+      diamonds = true;
+      break;
+    default: break;
+  }
+  if (diamonds) {
+    Show(unlockNewNumUI, false);
+    SoundManager::PlayCoinOutSound();
+    StartCoroutine(LateBalance(kBalanceDelay, true));
+  }
+  world().MarkDirty();
+}
+
+// ---------------------------------------------------------------- other buttons
+
+void ShootMerge::OnClickBackHomeBtn() {
+  GameStoped();
+  if (gameControlScript) gameControlScript->SaveGame();
+  SoundManager::PlayBtnSound();
+  world().LoadScene(scenes::kHome);
+}
+
+void ShootMerge::OnClickMenuBtn() {
+  ShowIntAd();
+  SoundManager::PlayBtnSound();
+  if (KV_AdServices::instance) KV_AdServices::instance->ShowHomBnrAd(false);
+  world().LoadScene(scenes::kHome);
+}
+
+void ShootMerge::OnClickReplayBtn() {
+  SoundManager::PlayBtnSound();
+  ShootMergeSave::ReplayChosen();
+  if (gameControlScript) gameControlScript->NewGame();
+  GameReStart();
+  world().LoadScene(scenes::kShootMerge);
+}
+
+void ShootMerge::OpenShop() {
+  if (MyGame::Instance) MyGame::Instance->ShowShopUI();
+  GameStoped();
+  shopOpen_ = true;
+}
+
+void ShootMerge::OnClickAddMoneyBtn() {
+  PressFlagOnClick(addMoneyBtn);
+  SoundManager::PlayBtnSound();
+  OpenShop();
+}
+
+void ShootMerge::OnClickSoundBtn() {
+  PressFlagOnClick(soundBtn);
+  if (GameData::soundVolume == 0) {
+    GameData::soundVolume = 1;
+    engine::PlayerPrefs::SetInt(Keys::soundVolume, 1);
+    SoundManager::PlayBtnSound();
+  } else {
+    GameData::soundVolume = 0;
+    engine::PlayerPrefs::SetInt(Keys::soundVolume, 0);
+  }
+  Show(soundOnObj, GameData::soundVolume != 0);
+  Show(soundOffObj, GameData::soundVolume == 0);
+}
+
+void ShootMerge::OnClickShakeBtn() {
+  PressFlagOnClick(shakeBtn);
+  SoundManager::PlayBtnSound();
+  GameData::shakeValue = GameData::shakeValue == 1 ? 0 : 1;
+  Show(shakeOffObj, GameData::shakeValue == 0);
+}
+
+// ---------------------------------------------------------------- tools
+
+void ShootMerge::OnClickUndoBtn() {
+  PressFlagOnClick(undoBtn);
+  if (!gameControlScript) return;
+  if (gameControlScript->UnDo(Balance()) == shootmerge::ToolAnswer::NeedMoney) {
+    // Too few diamonds: the shop, and nothing charged.
+    SoundManager::PlayWarningSound();
+    OpenShop();
+  }
+}
+
+void ShootMerge::OnClickRemoveBtn() {
+  PressFlagOnClick(removeBtn);
+  if (!gameControlScript) return;
+  auto& play = gameControlScript->play();
+  if (play.removeOneStart) {
+    SoundManager::PlayWoodDropSound();
+    gameControlScript->RemoveOneEnd();
+    return;
+  }
+  if (play.exChangeStart) return;
+  // A tile taken off while a chain runs or behind a dialog would break the chain's moves.
+  const auto answer = play.Busy() || play.gameStoped || play.gameDie ? shootmerge::ToolAnswer::Refused
+                                                                      : play.CanRemove(Balance());
+  if (answer == shootmerge::ToolAnswer::Done) {
+    OpenTool(removeBtn, removeAni, true);
+  } else {
+    SoundManager::PlayWarningSound();
+    if (answer == shootmerge::ToolAnswer::NeedMoney) OpenShop();
+  }
+}
+
+void ShootMerge::OnClickExchangeBtn() {
+  PressFlagOnClick(exchangeBtn);
+  if (!gameControlScript) return;
+  auto& play = gameControlScript->play();
+  if (play.exChangeStart) {
+    if (play.swapRunning()) return;  // the swap closes the tool when it arrives
+    SoundManager::PlayWoodDropSound();
+    gameControlScript->ExChangeEnd();
+    return;
+  }
+  if (play.removeOneStart) return;
+  const auto answer = play.Busy() || play.gameStoped || play.gameDie ? shootmerge::ToolAnswer::Refused
+                                                                      : play.CanExchange(Balance());
+  if (answer == shootmerge::ToolAnswer::Done) {
+    OpenTool(exchangeBtn, exchangeAni, false);
+  } else {
+    SoundManager::PlayWarningSound();
+    if (answer == shootmerge::ToolAnswer::NeedMoney) OpenShop();
+  }
+}
+
+void ShootMerge::OpenTool(engine::Button* button, engine::Node* ani, bool remove) {
+  SoundManager::PlayWoodTapSound();
+  engine::Node* n = button->node();
+  engine::Tweens::Kill(n, true);
+  engine::Tweens::Scale(n, kToolScale, kToolSeconds)->SetEase(engine::Ease::OutBack);
+  engine::Tweens::MoveBy(n, {0, kToolRise, 0}, kToolSeconds)->SetEase(engine::Ease::InOutQuad);
+  if (ani) {
+    ani->SetActive(true);
+    engine::Tweens::Kill(ani);
+    ani->localScale = {1, 1, 1};
+    engine::Tweens::Scale(ani, 1.15f, 0.4f)->SetLoops(-1, engine::LoopType::Yoyo);
+  }
+  if (remove)
+    gameControlScript->RemoveOneStart();
+  else
+    gameControlScript->ExChangeStart();
+  Show(maskBG, true);
+  if (maskBG && n->parent() == maskBG->parent()) {
+    toolRestIndex_ = n->GetSiblingIndex();
+    n->SetSiblingIndex(maskBG->GetSiblingIndex());  // just in front of the mask
+  }
+}
+
+void ShootMerge::ToolToRest(engine::Button* button, engine::Node* ani) {
+  if (!button) return;
+  engine::Node* n = button->node();
+  engine::Tweens::Scale(n, 1.0f, kToolSeconds)->SetEase(engine::Ease::InBack);
+  engine::Tweens::MoveBy(n, {0, -kToolRise, 0}, kToolSeconds)->SetEase(engine::Ease::InOutQuad);
+  if (ani) {
+    engine::Tweens::Kill(ani);
+    ani->localScale = {1, 1, 1};
+    ani->SetActive(false);
+  }
+  Show(maskBG, false);
+  if (toolRestIndex_ >= 0) n->SetSiblingIndex(toolRestIndex_);
+  toolRestIndex_ = -1;
+}
+
+void ShootMerge::CloseOpenTool() {
+  if (!gameControlScript) return;
+  const auto& play = gameControlScript->play();
+  if (play.removeOneStart)
+    OnClickRemoveBtn();
+  else if (play.exChangeStart)
+    OnClickExchangeBtn();
+}
+
+void ShootMerge::RemoveOneEnd() { ToolToRest(removeBtn, removeAni); }
+void ShootMerge::ExchangeEnd() { ToolToRest(exchangeBtn, exchangeAni); }

@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Presentation.h"
+#include "engine/Routine.h"
+
+class Game6_7;
+class UICurrencyCollect;
+
+// The shoot-merge screen: the continue-or-new offer, timer, steps, score with its flying
+// texts, best score, the new-number rewards, the tool buttons, the 100-diamond video, sound
+// and vibration switches, and the end-of-game dialog with its continue offer.
+class ShootMerge : public engine::Component {
+ public:
+  static inline int32_t shootMergeCurrentScore = 0;
+  int32_t shootMergeBestScore = 0;
+  int32_t step = 0;
+  int timeSeconds = 0;
+  bool isGameOver = false;
+  bool hasContinue = false;
+  int continueSeconds = 10;
+  int32_t getMoneyCount = 0;
+  bool hasUnlock128 = false, hasUnlock256 = false, hasUnlock512 = false, hasUnlock1024 = false,
+       hasUnlock2048 = false, hasUnlock4096 = false;
+  Game6_7* gameControlScript = nullptr;
+
+  // ---- screen parts, set by the layout
+  engine::Node* continueLastTimeUI = nullptr;
+  engine::Button *continueLastTimeBtn = nullptr, *newGameBtn = nullptr, *backHomeBtn = nullptr;
+  engine::Button* soundBtn = nullptr;
+  engine::Node *soundOnObj = nullptr, *soundOffObj = nullptr;
+  engine::Button* shakeBtn = nullptr;
+  engine::Node* shakeOffObj = nullptr;
+  engine::Button *exchangeBtn = nullptr, *removeBtn = nullptr, *undoBtn = nullptr;
+  engine::Node *exchangeAni = nullptr, *removeAni = nullptr, *maskBG = nullptr;
+  engine::Button *videoAdd100MoneyBtn = nullptr, *addMoneyBtn = nullptr;
+  engine::Label *moneyCountText = nullptr, *timeCounterText = nullptr, *scoreText = nullptr,
+                *bestScoreText = nullptr, *stepText = nullptr;
+  engine::Node *scoreTextAni = nullptr, *bestScoreTextAni = nullptr;
+  engine::Node* shootMergeGameOverUI = nullptr;
+  engine::Label *TipsTileText = nullptr, *gameOverUIScoreText = nullptr, *gameOverUIBestScoreText = nullptr;
+  engine::Node *continueUI = nullptr, *notContinueUI = nullptr;
+  engine::Button *continueBtn = nullptr, *menuBtn = nullptr, *replayBtn = nullptr;
+  engine::Label* continueTimeCounterText = nullptr;
+  engine::Node* unlockNewNumUI = nullptr;
+  engine::Label *unlockNumText = nullptr, *unlockNumTipsText = nullptr, *getMoneyCountText = nullptr;
+  engine::Button *claimMoneyBtn = nullptr, *videoClaimMoneyBtn = nullptr;
+  engine::Node* aniTextLayer = nullptr;  // where the flying "+N" texts live
+  UICurrencyCollect* uICurrencyCollect = nullptr;
+
+  // ---- used by the board
+  void AddScore(int32_t score, engine::Vec2 worldPos);
+  void AddOneStep(int32_t step1);
+  void ShowGameTipsUI();
+  void AddMoney(int32_t money);
+  void RemoveOneEnd();
+  void ExchangeEnd();
+  void GameStoped();
+  void GameReStart();
+  void GameOver();
+  // Points on their way to the score display (already earned, not yet shown).
+  int32_t pendingScore() const { return pendingScore_; }
+  void ShowScoreAndStep();
+
+  // ---- button handlers
+  void BtnListen();
+  void OnClickContinueLastTimeBtn();
+  void OnClickNewGameBtn();
+  void OnClickBackHomeBtn();
+  void OnClickSoundBtn();
+  void OnClickShakeBtn();
+  void OnClickVideoContinueBtn();
+  void OnClickMenuBtn();
+  void OnClickReplayBtn();
+  void OnClickAddMoneyBtn();
+  void OnClickClaimMoneyBtn();
+  void OnClickVideoClaimMoneyBtn();
+  void OnClickExchangeBtn();
+  void OnClickRemoveBtn();
+  void OnClickUndoBtn();
+  void OnClickVideoAdd100MoneyBtn();
+
+  // The open remove or exchange tool closes as its button's second press would.
+  void CloseOpenTool();
+  void ShowUnlockNumUI(int32_t score);
+  void OnRewardVideoCompleted();
+
+  ~ShootMerge() override;
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void InitUIShow();
+  void InitGame();
+  engine::Routine TimeCounter();
+  engine::Routine ContinueTimer();
+  engine::Routine IEStartCheckRewards();
+  engine::Routine LateBalance(float seconds, bool restart);
+  void ShowMoney();
+  void ShowBest();
+  void OpenShop();
+  void OpenTool(engine::Button* button, engine::Node* ani, bool remove);
+  void ToolToRest(engine::Button* button, engine::Node* ani);
+  void BindPressFlag(engine::Button* button, bool Game6_7::*flag);
+  void Unsubscribe();
+
+  int32_t pendingScore_ = 0;
+  int rewardToken_ = 0;
+  int diamondToken_ = 0;
+  engine::RoutineId timer_ = 0;
+  engine::RoutineId continueTimer_ = 0;
+  bool shopOpen_ = false;
+  int toolRestIndex_ = -1;
+};

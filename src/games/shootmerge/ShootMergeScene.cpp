@@ -1,0 +1,289 @@
+#include "games/shootmerge/ShootMergeScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "art/Palette.h"
+#include "art/SpriteNames.h"
+#include "core/UICurrencyCollect.h"
+#include "core/DialogKit.h"
+#include "core/SceneNames.h"
+#include "engine/BackKey.h"
+#include "engine/Localization.h"
+#include "engine/Presentation.h"
+#include "ui/Kit.h"
+#include "games/shootmerge/BoardPlay.h"
+#include "games/shootmerge/BtnSM.h"
+#include "games/shootmerge/Game6_7.h"
+#include "games/shootmerge/ShootMerge.h"
+
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+using engine::Vec3;
+namespace sprite = art::sprite;
+namespace pal = art::palette;
+
+// ---- layout (canvas units; the board in its own units, 100 a cell)
+constexpr float kTopBarHeight = 170, kScoreRowHeight = 200, kToolBarHeight = 230, kSideMargin = 24;
+constexpr float kBoardW = 610, kBoardH = 710;  // 6 x 7 cells and a 5-unit rim
+constexpr float kBoardFrame = 15;             // the frame drawn around them
+constexpr float kLauncherH = 150;             // below the board, in board units
+constexpr float kBarButton = 120;
+constexpr float kTileSize = 92;
+const Color kLight = pal::kTextLight;
+const Color kInk = pal::kInk;
+
+float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4; }
+
+std::string Text(std::string_view key) { return engine::Localization::Text(key); }
+
+kit::Rect At(Vec2 size, Vec3 pos) { return {.pos = {pos.x, pos.y}, .size = size, .z = pos.z}; }
+
+Node* AddNode(Node* parent, const char* name, Vec2 size, Vec3 pos = {}) { return kit::Panel(parent, name, At(size, pos)); }
+
+engine::Image* AddImage(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos = {}) {
+  return kit::Image(parent, name, At(size, pos), {.sprite = sprite});
+}
+
+engine::Label* AddLabel(Node* parent, const char* name, const std::string& text, Vec2 size, Vec3 pos, float fontSize,
+                        Color color, bool bold = true) {
+  return kit::Label(parent, name, At(size, pos), text, {.size = fontSize, .color = color, .bold = bold});
+}
+
+engine::Button* AddButton(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos) {
+  return kit::Button(parent, name, At(size, pos), {.sprite = sprite});
+}
+
+// A dialog of the game's dialog family: a dim backdrop that takes every touch and a panel
+// "Panel", with a ribbon title when asked (its label is returned through title).
+Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize, engine::Label** title = nullptr) {
+  Node* dialog = kit::Backdrop(canvas, name, canvas->size, true)->node();
+  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {.ribbon = title != nullptr, .touchable = true}, title);
+  dialog->SetActive(false);
+  return dialog;
+}
+
+// A tile: its drop shadow under its rounded numbered picture, and the tap button of the tools.
+BtnSM* MakeTile(Node* parent) {
+  Node* n = parent->CreateChild("BtnSM");
+  n->size = {kTileSize, kTileSize};
+  Node* shadow = AddImage(n, "Shadow", sprite::kShootTileShadow, {kTileSize, kTileSize}, {3, -8, 0})->node();
+  auto* picture = AddImage(n, "Picture", sprite::ShootTile(2), {kTileSize, kTileSize});
+  picture->raycastTarget = true;  // what the tools' taps hit
+  auto* tile = n->AddComponent<BtnSM>();
+  tile->picture = picture;
+  tile->shadow = shadow;
+  tile->tapButton = n->AddComponent<engine::Button>();
+  tile->tapButton->interactable = false;  // only while a tool waits for a choice
+  return tile;
+}
+
+void AddTopBar(Node* canvas, ShootMerge* ui) {
+  const Vec2 cv = canvas->size;
+  Node* bar = AddNode(canvas, "TopBar", {cv.x, kTopBarHeight}, {0, cv.y / 2 - kTopBarHeight / 2 - 10, 0});
+  const float edge = cv.x / 2 - kSideMargin - kBarButton / 2;
+
+  ui->backHomeBtn = AddButton(bar, "backHomeBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {-edge, 0, 0});
+  engine::BackKey::On(bar, ui->backHomeBtn, engine::BackKey::kScreen);
+  AddImage(ui->backHomeBtn->node(), "Icon", sprite::kBack, {66, 66});
+
+  Node* money = AddImage(bar, "MoneyPanel", sprite::kPanelDark, {290, 100}, {-edge + 250, 0, 0})->node();
+  AddImage(money, "Icon", sprite::kDiamond, {70, 70}, {-100, 0, 0});
+  ui->moneyCountText = AddLabel(money, "moneyCountText", "0", {150, 80}, {5, 0, 0}, 54, kLight);
+  ui->addMoneyBtn = AddButton(money, "addMoneyBtn", sprite::kBtnGreen, {76, 76}, {115, 0, 0});
+  AddImage(ui->addMoneyBtn->node(), "Icon", sprite::kPlus, {44, 44});
+
+  ui->videoAdd100MoneyBtn = AddButton(bar, "videoAdd100MoneyBtn", sprite::kBtnOrange, {150, 100}, {60, 0, 0});
+  AddImage(ui->videoAdd100MoneyBtn->node(), "Icon", sprite::kVideo, {54, 54}, {-38, 2, 0});
+  AddLabel(ui->videoAdd100MoneyBtn->node(), "Text", "+100", {80, 60}, {28, 2, 0}, 34, kLight);
+
+  ui->shakeBtn = AddButton(bar, "shakeBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {edge - 150, 0, 0});
+  AddImage(ui->shakeBtn->node(), "Icon", sprite::kVibrationOn, {70, 70});
+  ui->shakeOffObj = AddImage(ui->shakeBtn->node(), "shakeOffObj", sprite::kVibrationOff, {70, 70})->node();
+
+  ui->soundBtn = AddButton(bar, "soundBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {edge, 0, 0});
+  ui->soundOnObj = AddImage(ui->soundBtn->node(), "soundOnObj", sprite::kSoundOn, {70, 70})->node();
+  ui->soundOffObj = AddImage(ui->soundBtn->node(), "soundOffObj", sprite::kSoundOff, {70, 70})->node();
+}
+
+void AddScoreRow(Node* canvas, ShootMerge* ui, float y) {
+  const Vec2 cv = canvas->size;
+  Node* row = AddNode(canvas, "ScoreRow", {cv.x, kScoreRowHeight}, {0, y, 0});
+  const float side = std::min(340.f, cv.x / 2 - kSideMargin - 110);
+
+  Node* best = AddImage(row, "BestPanel", sprite::kPanelDark, {250, 130}, {-side, 0, 0})->node();
+  AddImage(best, "Icon", sprite::kTrophy, {56, 56}, {-80, 24, 0});
+  AddLabel(best, "Title", Text("ShootMerge.Best"), {140, 50}, {20, 28, 0}, 34, pal::kGoldLight);
+  ui->bestScoreText = AddLabel(best, "bestScoreText", "0", {220, 64}, {0, -26, 0}, 50, kLight);
+  ui->bestScoreTextAni = ui->bestScoreText->node();
+
+  ui->scoreText = AddLabel(row, "scoreText", "0", {380, 130}, {0, 16, 0}, 110, kLight);
+  ui->scoreTextAni = ui->scoreText->node();
+  ui->stepText = AddLabel(row, "stepText", "", {300, 50}, {0, -74, 0}, 38, pal::kDiamondLight);
+
+  Node* time = AddImage(row, "TimePanel", sprite::kPanelDark, {250, 130}, {side, 0, 0})->node();
+  AddImage(time, "Icon", sprite::kClock, {56, 56}, {0, 28, 0});
+  ui->timeCounterText = AddLabel(time, "timeCounterText", "00:00", {220, 64}, {0, -26, 0}, 50, kLight);
+}
+
+// The board "MapUI" at `scale` (its own units: 100 a cell), with its column lanes, the six
+// aiming lines, the tiles' container and the launcher below.
+Game6_7* AddBoard(Node* canvas, ShootMerge* ui, float scale, float topY) {
+  const float h = (kBoardH + kLauncherH) * scale;
+  Node* map = AddNode(canvas, "MapUI", {kBoardW, kBoardH + kLauncherH}, {0, topY - h / 2, 0});
+  map->localScale = {scale, scale, 1};
+  const float boardTop = (kBoardH + kLauncherH) / 2;
+  const float boardMid = boardTop - kBoardH / 2;
+  AddImage(map, "BoardBG", sprite::kShootField, {kBoardW + 2 * kBoardFrame, kBoardH + 2 * kBoardFrame}, {0, boardMid, 0});
+  auto* board = map->AddComponent<Game6_7>();
+  board->canvas = map;
+  board->UIcontrolScript = ui;
+  for (int c = 0; c < shootmerge::kColumns; ++c) {
+    const std::string name = "Line" + std::to_string(c);
+    Node* line = AddImage(map, name.c_str(), sprite::kShootAimLine, {100, kBoardH + kLauncherH - 40},
+                          {-250.f + 100.f * static_cast<float>(c), -20, 0})
+                     ->node();
+    board->Lines[static_cast<size_t>(c)] = line;
+  }
+  AddImage(map, "LauncherPad", sprite::kShootLauncher, {200, 130}, {0, -boardTop + kLauncherH / 2 - 6, 0});
+  // Cells measure from the board's top-left corner: x = c*100+55, y = -(r*100)-55.
+  Node* tiles = AddNode(map, "Tiles", {0, 0}, {-kBoardW / 2, boardTop, 0});
+  board->tilesRoot = tiles;
+  board->btnBornPos = AddNode(tiles, "btnBornPos", {0, 0}, {kBoardW / 2, -kBoardH - kLauncherH / 2 + 4, 0});
+  board->btnPerfab = [](Node* parent) { return MakeTile(parent); };
+  return board;
+}
+
+void AddToolBar(Node* canvas, ShootMerge* ui, Game6_7* board, float y) {
+  const Vec2 cv = canvas->size;
+  const float step = std::min(300.f, (cv.x - 2 * kSideMargin) / 3);
+  struct Tool {
+    const char* name;
+    const char* icon;
+    const char* sprite;
+    int32_t price;
+    engine::Button* ShootMerge::*field;
+  };
+  const Tool tools[] = {
+      {"undoBtn", sprite::kUndo, sprite::kBtnBlue, shootmerge::kUndoPrice, &ShootMerge::undoBtn},
+      {"removeBtn", sprite::kRemove, sprite::kBtnRed, shootmerge::kRemovePrice, &ShootMerge::removeBtn},
+      {"exchangeBtn", sprite::kExchange, sprite::kBtnGreen, shootmerge::kExchangePrice, &ShootMerge::exchangeBtn},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const Tool& t = tools[i];
+    // Direct children of the canvas, so an open tool can stand in front of the mask.
+    engine::Button* b = AddButton(canvas, t.name, t.sprite, {230, 170}, {step * static_cast<float>(i - 1), y, 0});
+    AddImage(b->node(), "Icon", t.icon, {84, 84}, {0, 22, 0});
+    Node* price = AddImage(b->node(), "Price", sprite::kPanelDark, {150, 56}, {0, -50, 0})->node();
+    AddImage(price, "Icon", sprite::kDiamond, {40, 40}, {-46, 0, 0});
+    AddLabel(price, "Text", std::to_string(t.price), {90, 48}, {16, 0, 0}, 36, kLight);
+    ui->*t.field = b;
+  }
+  ui->removeAni = AddImage(ui->removeBtn->node(), "removeAni", sprite::kShootToolGlow, {260, 200})->node();
+  ui->removeAni->SetActive(false);
+  ui->exchangeAni = AddImage(ui->exchangeBtn->node(), "exchangeAni", sprite::kShootToolGlow, {260, 200})->node();
+  ui->exchangeAni->SetActive(false);
+  // The glow draws first: behind the button's icon and price.
+  ui->removeAni->SetAsFirstSibling();
+  ui->exchangeAni->SetAsFirstSibling();
+  board->removeTarget = ui->removeBtn->node();
+}
+
+void AddDialogs(Node* canvas, ShootMerge* ui) {
+  ui->continueLastTimeUI = AddDialog(canvas, "continueLastTimeUI", {860, 660});
+  Node* panel = ui->continueLastTimeUI->Find("Panel");
+  AddLabel(panel, "Title", Text("ShootMerge.SavedGame"), {760, 110}, {0, 230, 0}, 68, kInk);
+  AddLabel(panel, "Body", Text("ShootMerge.ContinueAsk"), {760, 100}, {0, 110, 0}, 46, pal::kInkSoft, false);
+  ui->continueLastTimeBtn = AddButton(panel, "continueLastTimeBtn", sprite::kBtnGreen, {540, 150}, {0, -40, 0});
+  AddLabel(ui->continueLastTimeBtn->node(), "Text", Text("Game.Continue"), {480, 110}, {0, 4, 0}, 58, kLight);
+  ui->newGameBtn = AddButton(panel, "newGameBtn", sprite::kBtnOrange, {540, 150}, {0, -220, 0});
+  AddLabel(ui->newGameBtn->node(), "Text", Text("ShootMerge.NewGame"), {480, 110}, {0, 4, 0}, 58, kLight);
+
+  ui->shootMergeGameOverUI = AddDialog(canvas, "shootMergeGameOverUI", {880, 860}, &ui->TipsTileText);
+  panel = ui->shootMergeGameOverUI->Find("Panel");
+  ui->TipsTileText->node()->name = "TipsTileText";
+  AddLabel(panel, "ScoreTitle", Text("ShootMerge.Score"), {360, 60}, {-190, 230, 0}, 40, pal::kInkSoft);
+  ui->gameOverUIScoreText = AddLabel(panel, "gameOverUIScoreText", "0", {360, 100}, {-190, 160, 0}, 80, kInk);
+  AddLabel(panel, "BestTitle", Text("ShootMerge.Best"), {360, 60}, {190, 230, 0}, 40, pal::kInkSoft);
+  ui->gameOverUIBestScoreText = AddLabel(panel, "gameOverUIBestScoreText", "0", {360, 100}, {190, 160, 0}, 80, kInk);
+
+  ui->continueUI = AddNode(panel, "continueUI", {860, 460}, {0, -150, 0});
+  AddLabel(ui->continueUI, "Body", Text("ShootMerge.ClearOffer"), {780, 90}, {0, 150, 0}, 42, pal::kInkSoft, false);
+  ui->continueBtn = AddButton(ui->continueUI, "continueBtn", sprite::kBtnGreen, {560, 160}, {0, 10, 0});
+  AddImage(ui->continueBtn->node(), "Icon", sprite::kVideo, {84, 84}, {-180, 4, 0});
+  AddLabel(ui->continueBtn->node(), "Text", Text("Game.Continue"), {360, 110}, {50, 4, 0}, 58, kLight);
+  Node* ring = AddImage(ui->continueUI, "Countdown", sprite::kBtnRound, {130, 130}, {0, -160, 0})->node();
+  ui->continueTimeCounterText = AddLabel(ring, "continueTimeCounterText", "6", {110, 100}, {0, 2, 0}, 70, kLight);
+
+  ui->notContinueUI = AddNode(panel, "notContinueUI", {860, 460}, {0, -150, 0});
+  ui->replayBtn = AddButton(ui->notContinueUI, "replayBtn", sprite::kBtnGreen, {560, 160}, {0, 60, 0});
+  AddImage(ui->replayBtn->node(), "Icon", sprite::kRestart, {80, 80}, {-180, 4, 0});
+  AddLabel(ui->replayBtn->node(), "Text", Text("Game.Replay"), {360, 110}, {50, 4, 0}, 58, kLight);
+  ui->menuBtn = AddButton(ui->notContinueUI, "menuBtn", sprite::kBtnBlue, {560, 160}, {0, -140, 0});
+  AddImage(ui->menuBtn->node(), "Icon", sprite::kHome, {90, 90}, {0, 4, 0});
+
+  ui->unlockNewNumUI = AddDialog(canvas, "unlockNewNumUI", {860, 820}, &ui->unlockNumTipsText);
+  panel = ui->unlockNewNumUI->Find("Panel");
+  ui->unlockNumTipsText->node()->name = "unlockNumTipsText";
+  Node* tile = AddImage(panel, "NumberTile", sprite::ShootTile(0), {210, 210}, {0, 150, 0})->node();
+  ui->unlockNumText = AddLabel(tile, "unlockNumText", "", {200, 150}, {0, 8, 0}, 100, kLight);
+  Node* gift = AddImage(panel, "Gift", sprite::kPanelInner, {420, 110}, {0, -20, 0})->node();
+  AddImage(gift, "Icon", sprite::kDiamond, {80, 80}, {-100, 0, 0});
+  ui->getMoneyCountText = AddLabel(gift, "getMoneyCountText", "0", {200, 90}, {40, 0, 0}, 70, kInk);
+  ui->videoClaimMoneyBtn = AddButton(panel, "videoClaimMoneyBtn", sprite::kBtnGreen, {540, 150}, {0, -160, 0});
+  AddImage(ui->videoClaimMoneyBtn->node(), "Icon", sprite::kVideo, {84, 84}, {-170, 4, 0});
+  AddLabel(ui->videoClaimMoneyBtn->node(), "Text", "x3", {300, 110}, {40, 4, 0}, 66, kLight);
+  ui->claimMoneyBtn = AddButton(panel, "claimMoneyBtn", sprite::kBtnOrange, {420, 120}, {0, -300, 0});
+  AddLabel(ui->claimMoneyBtn->node(), "Text", Text("Claim.Button"), {360, 100}, {0, 4, 0}, 52, kLight);
+}
+
+}  // namespace
+
+void BuildShootMerge(engine::World& world) {
+  Node* canvas = world.CreateNode("ShootMergeCanvas");
+  canvas->size = world.canvasSize();
+  const Vec2 cv = canvas->size;
+  AddImage(canvas, "Background", sprite::kShootBackground, cv);
+  auto* ui = canvas->AddComponent<ShootMerge>();
+
+  AddTopBar(canvas, ui);
+  const float scoreY = cv.y / 2 - kTopBarHeight - kScoreRowHeight / 2 - 10;
+  AddScoreRow(canvas, ui, scoreY);
+
+  // The board fills what is left between the score row and the tools above the banner, and
+  // sits in the middle of it when the screen is taller than the board needs.
+  const float bottom = -cv.y / 2 + BannerStrip(cv) + kToolBarHeight;
+  const float top = scoreY - kScoreRowHeight / 2;
+  const float unitsTall = kBoardH + kBoardFrame + kLauncherH;
+  const float scale = std::min((cv.x - 2 * kSideMargin) / (kBoardW + 2 * kBoardFrame), (top - bottom - 20) / unitsTall);
+  const float spare = (top - bottom) - unitsTall * scale;
+  const float boardTop = top - spare / 2 - kBoardFrame * scale;
+  const float toolY = -cv.y / 2 + BannerStrip(cv) + kToolBarHeight / 2;
+
+  ui->maskBG = kit::Backdrop(canvas, "maskBG", cv, true)->node();
+  ui->maskBG->SetActive(false);
+  Game6_7* board = AddBoard(canvas, ui, scale, boardTop);
+  AddToolBar(canvas, ui, board, toolY);
+  // Order: the tools behind the mask, the board (and an open tool) in front of it.
+  for (engine::Button* b : {ui->undoBtn, ui->removeBtn, ui->exchangeBtn}) b->node()->SetSiblingIndex(ui->maskBG->GetSiblingIndex());
+  canvas->Find("MapUI")->SetAsLastSibling();
+
+  ui->aniTextLayer = AddNode(canvas, "aniTextLayer", cv);
+  Node* coins = AddNode(canvas, "uICurrencyCollect", cv);
+  ui->uICurrencyCollect = coins->AddComponent<UICurrencyCollect>();
+  ui->uICurrencyCollect->endPos = ui->moneyCountText->node();
+  AddDialogs(canvas, ui);
+  // The device's back key: the topmost dialog first (the saved-game offer leaves the screen as
+  // the back button does, keeping the game), an open tool closes, else the screen is left.
+  engine::BackKey::On(ui->continueLastTimeUI, ui->backHomeBtn, engine::BackKey::kDialog);
+  engine::BackKey::On(ui->shootMergeGameOverUI, ui->menuBtn, engine::BackKey::kDialog);
+  engine::BackKey::On(ui->unlockNewNumUI, ui->claimMoneyBtn, engine::BackKey::kDialog);
+  engine::BackKey* tool = engine::BackKey::On(ui->maskBG, nullptr, engine::BackKey::kPanel);
+  tool->action = [ui] { ui->CloseOpenTool(); };
+}
+
+void RegisterShootMergeScene() { engine::Scenes::Register(scenes::kShootMerge, BuildShootMerge); }

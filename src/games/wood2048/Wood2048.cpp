@@ -1,0 +1,409 @@
+#include "games/wood2048/Wood2048.h"
+
+#include <array>
+
+#include "core/ClockText.h"
+#include "core/GameData.h"
+#include "core/Keys.h"
+#include "core/SceneNames.h"
+#include "core/MyGame.h"
+#include "core/SoundManager.h"
+#include "core/UICurrencyCollect.h"
+#include "engine/Audio.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Store.h"
+#include "engine/Tween.h"
+#include "games/wood2048/Game4_4.h"
+#include "games/wood2048/Wood2048Save.h"
+#include "services/GameConfig.h"
+#include "services/KV_AdServices.h"
+#include "services/KV_GameServices.h"
+#include "services/KV_SocialServices.h"
+#include "ui/MyAniUtility.h"
+#include "ui/MyUtility.h"
+
+namespace {
+
+constexpr float kTextRiseSeconds = 0.2f;
+constexpr float kTextFlySeconds = 0.3f;
+constexpr float kTextMaxDelay = 0.4f;
+constexpr float kTextArriveScale = 0.5f;
+constexpr float kScorePop = 0.25f;
+constexpr float kScorePopSeconds = 0.3f;
+
+void Show(engine::Node* n, bool on) {
+  if (n) n->SetActive(on);
+}
+bool Active(const engine::Node* n) { return n && n->activeInHierarchy(); }
+void SetText(engine::Label* l, const std::string& text) {
+  if (l) l->text = text;
+}
+std::string Localized(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+
+void Bind(engine::Button* button, Wood2048* self, void (Wood2048::*handler)()) {
+  if (button) button->onClick.Subscribe([self, handler] { (self->*handler)(); });
+}
+
+void ShowIntAd() {
+  if (KV_AdServices::instance) KV_AdServices::instance->ShowIntAd();
+}
+
+engine::Vec2 WorldCentre(const engine::Node* n) {
+  const engine::Vec2 c = (n->RectMin() + n->RectMax()) * 0.5f;
+  return n->LocalToWorldPoint(c);
+}
+
+// The first merge into each of these numbers in a visit offers diamonds.
+struct Unlock {
+  int number;
+  int diamonds;
+  const char* tip;
+  bool Wood2048::*reached;
+};
+constexpr std::array<Unlock, 6> kUnlocks{{
+    {128, 50, "Game.Good", &Wood2048::hasUnlock128},
+    {256, 60, "Game.Nice", &Wood2048::hasUnlock256},
+    {512, 70, "Game.Beautiful", &Wood2048::hasUnlock512},
+    {1024, 80, "Game.Wahoo", &Wood2048::hasUnlock1024},
+    {2048, 90, "Game.Cool", &Wood2048::hasUnlock2048},
+    {4096, 100, "Game.NO1", &Wood2048::hasUnlock4096},
+}};
+
+}  // namespace
+
+Wood2048::~Wood2048() { Unsubscribe(); }
+
+// ---------------------------------------------------------------- life
+
+void Wood2048::Start() {
+  BtnListen();
+  ShowSoundState();
+  clockRoutine_ = StartCoroutine(TimeCounter());
+  InitGame();
+}
+
+void Wood2048::InitGame() {
+  if (SoundManager::Instance && SoundManager::Instance->bgMusicAudioSource)
+    SoundManager::Instance->bgMusicAudioSource->Pause();
+  wood2048CurrentScore = 0;
+  ShowScore();
+  step = 0;
+  ShowStep();
+  wood2048BestScore = Wood2048Save::BestScore();
+  SetText(bestScoreText, std::to_string(wood2048BestScore));
+  ShowMoney();
+}
+
+void Wood2048::OnEnable() {
+  if (!rewarded_.subscribed()) rewarded_.Subscribe([this] { OnRewardVideoCompleted(); });
+  if (diamondToken_ == 0) diamondToken_ = MyGame::OnDiamondUpdateEvent.Subscribe([this] { OnDiamondUpdate(); });
+}
+
+void Wood2048::OnDisable() { Unsubscribe(); }
+
+void Wood2048::Unsubscribe() {
+  rewarded_.Unsubscribe();
+  if (diamondToken_ != 0) MyGame::OnDiamondUpdateEvent.Unsubscribe(diamondToken_);
+  diamondToken_ = 0;
+}
+
+void Wood2048::BtnListen() {
+  Bind(backHomeBtn, this, &Wood2048::OnClickBackHomeBtn);
+  Bind(soundBtn, this, &Wood2048::OnClickSoundBtn);
+  Bind(shakeBtn, this, &Wood2048::OnClickShakeBtn);
+  Bind(continueBtn, this, &Wood2048::OnClickVideoContinueBtn);
+  Bind(menuBtn, this, &Wood2048::OnClickMenuBtn);
+  Bind(replayBtn, this, &Wood2048::OnClickReplayBtn);
+  Bind(claimMoneyBtn, this, &Wood2048::OnClickClaimMoneyBtn);
+  Bind(videoClaimMoneyBtn, this, &Wood2048::OnClickVideoClaimMoneyBtn);
+  Bind(addMoneyBtn, this, &Wood2048::OnClickAddMoneyBtn);
+}
+
+// ---------------------------------------------------------------- shown values
+
+void Wood2048::ShowSoundState() {
+  Show(soundOnObj, GameData::soundVolume != 0);
+  Show(soundOffObj, GameData::soundVolume == 0);
+  Show(shakeOffObj, GameData::shakeValue == 0);
+}
+
+void Wood2048::ShowScore() { SetText(scoreText, std::to_string(wood2048CurrentScore)); }
+void Wood2048::ShowStep() { SetText(stepText, Localized("Game.Step") + " " + std::to_string(step)); }
+void Wood2048::ShowMoney() { SetText(moneyCountText, std::to_string(GameData::moneyCount)); }
+void Wood2048::OnDiamondUpdate() { ShowMoney(); }
+
+engine::Routine Wood2048::TimeCounter() {
+  timeSeconds = 0;
+  SetText(timeCounterText, ClockText(timeSeconds));
+  for (;;) {
+    co_await engine::Wait(1);
+    ++timeSeconds;
+    SetText(timeCounterText, ClockText(timeSeconds));
+  }
+}
+
+void Wood2048::AddOneStep(int step1) {
+  step += step1;
+  ShowStep();
+}
+
+// ---------------------------------------------------------------- score
+
+void Wood2048::AddScore(int score, engine::Vec2 pos) {
+  engine::Node* text = world().Instantiate(aniTextPerfab, aniTextLayer ? aniTextLayer : node());
+  text->SetWorldPosition(pos);
+  std::string shown("+");
+  shown += std::to_string(score);
+  for (const auto& child : text->children())
+    if (auto* label = child->GetComponent<engine::Label>()) label->text = shown;
+  SoundManager::PlayScoreOutSound();
+  ++inFlight_;
+  const float x = engine::Random::Range(0.0f, kTextMaxDelay);
+  engine::Tweens::Scale(text, 1.0f, kTextRiseSeconds);
+  engine::Tweens::MoveBy(text, {0, kFlyUp, 0}, kTextRiseSeconds)
+      ->SetEase(engine::Ease::OutQuad)
+      .OnComplete([this, text, x, score] {
+        engine::Tweens::Scale(text, kTextArriveScale, kTextFlySeconds)->SetDelay(x);
+        const engine::Vec2 to = scoreText ? WorldCentre(scoreText->node()) : text->WorldPosition();
+        engine::Tweens::Move(text, to, kTextFlySeconds)
+            ->SetDelay(x)
+            .SetEase(engine::Ease::OutQuad)
+            .OnComplete([this, text, score] {
+              SoundManager::PlayScoreInSound();
+              text->Destroy();
+              --inFlight_;
+              if (scoreText) {
+                engine::Node* label = scoreText->node();
+                engine::Tweens::Kill(label);
+                label->localScale = {1, 1, 1};
+                engine::Tweens::PunchScale(label, {kScorePop, kScorePop, 0}, kScorePopSeconds, 4, 0.5f);
+              }
+              wood2048CurrentScore += score;
+              ShowScore();
+              if (wood2048CurrentScore > wood2048BestScore) {
+                wood2048BestScore = wood2048CurrentScore;
+                SetText(bestScoreText, std::to_string(wood2048BestScore));
+                Wood2048Save::BestScorePassed(wood2048BestScore);
+              }
+              // A flight that lands behind the end dialog keeps its copy in step.
+              if (Active(wood2048GameOverUI)) CopyScoresToEndDialog();
+              if (score >= kFirstUnlock) ShowUnlockNumUI(score);
+            });
+      });
+}
+
+// ---------------------------------------------------------------- offers and the end
+
+void Wood2048::GameNearDie() { ShowGameTipsUI(); }
+
+void Wood2048::GameOver() {
+  isGameOver = true;
+  ShowGameTipsUI();
+}
+
+void Wood2048::CopyScoresToEndDialog() {
+  SetText(gameOverUIScoreText, std::to_string(wood2048CurrentScore));
+  SetText(gameOverUIBestScoreText, std::to_string(wood2048BestScore));
+}
+
+void Wood2048::ShowGameTipsUI() {
+  CopyScoresToEndDialog();
+  const bool videoReady = KV_AdServices::HasRwdAdSafe();
+  if (!isGameOver) {
+    if (videoReady) OpenOffer("Need Help ?", kHelpSeconds);
+    return;
+  }
+  if (!hasContinue && videoReady)
+    OpenOffer("Continue ?", kContinueSeconds);
+  else
+    ShowFinalView(true);
+}
+
+void Wood2048::OpenOffer(const std::string& title, int seconds) {
+  Show(wood2048GameOverUI, true);
+  if (engine::Node* panel = wood2048GameOverUI ? wood2048GameOverUI->Find("Panel") : nullptr)
+    KV_Utility::MyAniUtility::ShowObj(panel);
+  if (game4_4Scripts) game4_4Scripts->GameStoped();
+  SetText(TipsTileText, title);
+  Show(continueUI, true);
+  Show(notContinueUI, false);
+  continueSeconds = seconds;
+  if (countdownRoutine_) StopCoroutine(countdownRoutine_);
+  countdownRoutine_ = StartCoroutine(ContinueTimer());
+}
+
+void Wood2048::ShowFinalView(bool withInterstitial) {
+  if (withInterstitial) {
+    ShowIntAd();
+    if (clockRoutine_) StopCoroutine(clockRoutine_);
+    clockRoutine_ = 0;
+    Show(wood2048GameOverUI, true);
+    if (engine::Node* panel = wood2048GameOverUI ? wood2048GameOverUI->Find("Panel") : nullptr)
+      KV_Utility::MyAniUtility::ShowObj(panel);
+  }
+  Show(notContinueUI, true);
+  Show(continueUI, false);
+}
+
+engine::Routine Wood2048::ContinueTimer() {
+  SetText(continueTimeCounterText, std::to_string(continueSeconds));
+  while (continueSeconds > 0) {
+    co_await engine::Wait(1);
+    --continueSeconds;
+    SetText(continueTimeCounterText, std::to_string(continueSeconds));
+  }
+  countdownRoutine_ = 0;
+  if (isGameOver) {
+    ShowFinalView(false);
+  } else {
+    HideEndDialog();
+    RestartBoardIfNoDialog();
+  }
+}
+
+void Wood2048::HideEndDialog() { Show(wood2048GameOverUI, false); }
+
+void Wood2048::RestartBoardIfNoDialog() {
+  if (game4_4Scripts && !Active(wood2048GameOverUI) && !Active(unlockNewNumUI)) game4_4Scripts->GameReStart();
+}
+
+void Wood2048::OnClickVideoContinueBtn() {
+  SoundManager::PlayBtnSound();
+  RewardedClaim::Offer(isGameOver ? GameData::AdPlacement::Rwd2048Continue : GameData::AdPlacement::Rwd2048NeedHelp);
+}
+
+// ---------------------------------------------------------------- new numbers
+
+void Wood2048::ShowUnlockNumUI(int score) {
+  SoundManager::PlayPlaneShowSound();
+  SetText(unlockNumText, std::to_string(score));
+  for (const Unlock& u : kUnlocks) {
+    if (u.number != score || this->*u.reached) continue;
+    this->*u.reached = true;
+    getMoneyCount = u.diamonds;
+    SetText(getMoneyCountText, std::to_string(getMoneyCount));
+    unlockResolved_ = false;
+    Show(unlockNewNumUI, true);
+    if (engine::Node* panel = unlockNewNumUI ? unlockNewNumUI->Find("Panel") : nullptr)
+      KV_Utility::MyAniUtility::ShowObj(panel);
+    if (game4_4Scripts) game4_4Scripts->GameStoped();
+    SetText(unlockNumTipsText, Localized(u.tip));
+    if (score == 512 && KV_SocialServices::instance) KV_SocialServices::instance->AskShowReviewUi();
+    if (score == 1024) KV_GameServices::ReportProgress(GameConfig::Achievements().wood2048_1024, 100);
+    if (score == 2048) KV_GameServices::ReportProgress(GameConfig::Achievements().wood2048_2048, 100);
+    if (score == 4096) KV_GameServices::ReportProgress(GameConfig::Achievements().wood2048_4096, 100);
+    return;
+  }
+}
+
+void Wood2048::OnClickClaimMoneyBtn() {
+  // One credit per dialog, also when a tap lands while an earned triple is being granted.
+  if (unlockResolved_) return;
+  unlockResolved_ = true;
+  SoundManager::PlayCoinOutSound();
+  GameData::moneyCount += getMoneyCount;
+  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  if (uICurrencyCollect && claimMoneyBtn)
+    uICurrencyCollect->BoombToCollectCurrency(WorldCentre(claimMoneyBtn->node()), getMoneyCount / 10);
+  Show(unlockNewNumUI, false);
+  RestartBoardIfNoDialog();
+  StartCoroutine(RefreshMoneyLater(false));
+}
+
+void Wood2048::OnClickVideoClaimMoneyBtn() {
+  SoundManager::PlayBtnSound();
+  RewardedClaim::Offer(GameData::AdPlacement::Rwd2048Get3XMoney);
+}
+
+engine::Routine Wood2048::RefreshMoneyLater(bool getCoinSound) {
+  co_await engine::Wait(kCoinTextDelay);
+  ShowMoney();
+  if (getCoinSound)
+    SoundManager::PlayGetCoinSound();
+  else
+    SoundManager::PlayCoinInSound();
+}
+
+// ---------------------------------------------------------------- rewarded videos
+
+void Wood2048::OnRewardVideoCompleted() {
+  // The triple is earned now: the plain claim may no longer add to it in the second before
+  // the grant.
+  if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney) && Active(unlockNewNumUI) && !unlockResolved_)
+    unlockResolved_ = true;
+  else if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney))
+    return;  // no open dialog to triple: nothing to grant
+  StartCoroutine(IEStartCheckRewards());
+}
+
+engine::Routine Wood2048::IEStartCheckRewards() {
+  co_await engine::Wait(RewardedClaim::kGrantDelay);
+  if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney)) {
+    const int amount = 3 * getMoneyCount;
+    GameData::moneyCount += amount;
+    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+    if (uICurrencyCollect && videoClaimMoneyBtn)
+      uICurrencyCollect->BoombToCollectCurrency(WorldCentre(videoClaimMoneyBtn->node()), amount / 10);
+    Show(unlockNewNumUI, false);
+    StartCoroutine(RefreshMoneyLater(true));
+    RestartBoardIfNoDialog();
+  } else if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Continue)) {
+    if (!isGameOver || hasContinue) co_return;  // granted once per game
+    isGameOver = false;
+    hasContinue = true;
+    if (game4_4Scripts) game4_4Scripts->Delete2_4();
+    HideEndDialog();
+    // The offer is over: its countdown must not restart the board under a later dialog.
+    if (countdownRoutine_) StopCoroutine(countdownRoutine_);
+    countdownRoutine_ = 0;
+    RestartBoardIfNoDialog();
+  } else if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048NeedHelp)) {
+    // A board that ended meanwhile has its own offer open: the help must not reopen it.
+    if (isGameOver) co_return;
+    if (game4_4Scripts) game4_4Scripts->Delete2_4();
+    HideEndDialog();
+  }
+}
+
+// ---------------------------------------------------------------- buttons
+
+void Wood2048::OnClickBackHomeBtn() {
+  SoundManager::PlayBtnSound();
+  world().LoadScene(scenes::kHome);
+}
+
+void Wood2048::OnClickMenuBtn() {
+  ShowIntAd();
+  SoundManager::PlayBtnSound();
+  world().LoadScene(scenes::kHome);
+}
+
+void Wood2048::OnClickReplayBtn() {
+  SoundManager::PlayBtnSound();
+  world().LoadScene(scenes::kWood2048);
+}
+
+void Wood2048::OnClickAddMoneyBtn() {
+  SoundManager::PlayBtnSound();
+  if (MyGame::Instance) MyGame::Instance->ShowShopUI();
+}
+
+void Wood2048::OnClickSoundBtn() {
+  if (GameData::soundVolume == 0) {
+    GameData::soundVolume = 1;
+    engine::PlayerPrefs::SetInt(Keys::soundVolume, 1);
+    SoundManager::PlayBtnSound();
+  } else {
+    GameData::soundVolume = 0;
+    engine::PlayerPrefs::SetInt(Keys::soundVolume, 0);
+  }
+  ShowSoundState();
+}
+
+void Wood2048::OnClickShakeBtn() {
+  SoundManager::PlayBtnSound();
+  GameData::shakeValue = GameData::shakeValue == 0 ? 1 : 0;
+  ShowSoundState();
+}

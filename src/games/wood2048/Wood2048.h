@@ -1,0 +1,107 @@
+#pragma once
+#include <string>
+
+#include "core/RewardedClaim.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Presentation.h"
+#include "engine/Routine.h"
+#include "engine/World.h"
+
+class Game4_4;
+class UICurrencyCollect;
+
+// The Wood 2048 screen around its board: score with a flying "+n" per merge, best score,
+// steps, clock, the help offer on a nearly full board and the continue offer after the end
+// (each for a rewarded video, with a countdown), the diamonds for the first 128 ... 4096,
+// and the sound, vibration, money, back, menu and replay buttons.
+class Wood2048 : public engine::Component {
+ public:
+  static constexpr int kHelpSeconds = 5;
+  static constexpr int kContinueSeconds = 10;
+  static constexpr int kFirstUnlock = 128;
+  static constexpr float kFlyUp = 200;
+  static constexpr float kCoinTextDelay = 0.7f;
+
+  static inline int wood2048CurrentScore = 0;
+  int wood2048BestScore = 0;
+  int step = 0;
+  int timeSeconds = 0;
+  bool isGameOver = false;
+  bool hasContinue = false;
+  int continueSeconds = kContinueSeconds;
+  int getMoneyCount = 0;
+  bool hasUnlock128 = false, hasUnlock256 = false, hasUnlock512 = false, hasUnlock1024 = false,
+       hasUnlock2048 = false, hasUnlock4096 = false;
+  Game4_4* game4_4Scripts = nullptr;
+
+  engine::Label *timeCounterText = nullptr, *scoreText = nullptr, *bestScoreText = nullptr, *stepText = nullptr,
+                *TipsTileText = nullptr, *continueTimeCounterText = nullptr, *gameOverUIScoreText = nullptr,
+                *gameOverUIBestScoreText = nullptr, *unlockNumText = nullptr, *unlockNumTipsText = nullptr,
+                *getMoneyCountText = nullptr, *moneyCountText = nullptr;
+  engine::Node *wood2048GameOverUI = nullptr, *continueUI = nullptr, *notContinueUI = nullptr,
+               *unlockNewNumUI = nullptr;
+  engine::Button *backHomeBtn = nullptr, *soundBtn = nullptr, *shakeBtn = nullptr, *continueBtn = nullptr,
+                 *menuBtn = nullptr, *replayBtn = nullptr, *claimMoneyBtn = nullptr, *videoClaimMoneyBtn = nullptr,
+                 *addMoneyBtn = nullptr;
+  engine::Node *soundOnObj = nullptr, *soundOffObj = nullptr, *shakeOffObj = nullptr;
+  engine::Prefab aniTextPerfab;  // the floating "+n"
+  engine::Node* aniTextLayer = nullptr;  // where the floating texts fly, above the board
+  UICurrencyCollect* uICurrencyCollect = nullptr;
+
+  // Called by the board.
+  void AddScore(int score, engine::Vec2 pos);
+  void AddOneStep(int step1);
+  void GameNearDie();
+  void GameOver();
+
+  void ShowGameTipsUI();
+  void ShowUnlockNumUI(int score);
+  engine::Routine TimeCounter();
+  engine::Routine ContinueTimer();
+  void OnRewardVideoCompleted();
+  engine::Routine IEStartCheckRewards();
+  void OnDiamondUpdate();
+
+  void BtnListen();
+  void OnClickBackHomeBtn();
+  void OnClickMenuBtn();
+  void OnClickReplayBtn();
+  void OnClickAddMoneyBtn();
+  void OnClickSoundBtn();
+  void OnClickShakeBtn();
+  void OnClickVideoContinueBtn();
+  void OnClickClaimMoneyBtn();
+  void OnClickVideoClaimMoneyBtn();
+
+  // Floating score texts still on their way.
+  int scoresInFlight() const { return inFlight_; }
+
+  ~Wood2048() override;
+
+ protected:
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void InitGame();
+  void ShowSoundState();
+  void ShowScore();
+  void ShowStep();
+  void ShowMoney();
+  void CopyScoresToEndDialog();
+  void OpenOffer(const std::string& title, int seconds);
+  void ShowFinalView(bool withInterstitial);
+  void HideEndDialog();
+  // The board goes on only when none of this screen's dialogs is open any more.
+  void RestartBoardIfNoDialog();
+  void Unsubscribe();
+  engine::Routine RefreshMoneyLater(bool getCoinSound);
+
+  RewardedClaim::Listener rewarded_;
+  int diamondToken_ = 0;
+  engine::RoutineId clockRoutine_ = 0, countdownRoutine_ = 0;
+  bool unlockResolved_ = false;  // the open unlock dialog's diamonds were claimed or earned
+  int inFlight_ = 0;
+};

@@ -1,0 +1,260 @@
+#include "games/wood2048/Wood2048Scene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "art/Palette.h"
+#include "art/SpriteNames.h"
+#include "core/DialogKit.h"
+#include "core/SceneNames.h"
+#include "core/UICurrencyCollect.h"
+#include "engine/BackKey.h"
+#include "engine/Localization.h"
+#include "engine/Presentation.h"
+#include "games/wood2048/Btn2048.h"
+#include "games/wood2048/Game4_4.h"
+#include "games/wood2048/Wood2048.h"
+#include "ui/Kit.h"
+#include "ui/ScreenFit.h"
+
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+using engine::Vec3;
+namespace sprite = art::sprite;
+namespace pal = art::palette;
+
+// ---- layout (canvas units unless said otherwise)
+constexpr float kTopBarHeight = 200, kPlateRowHeight = 200, kInfoRowHeight = 110, kSideMargin = 40;
+constexpr float kBarButton = 130;
+// The board in its own units: the tiles' grid is 4 cells of the board's pitch plus 5 on each side.
+constexpr float kGridSide = 4 * Game4_4::oneBtnSize + 10;
+constexpr float kFrameSide = kGridSide + 50;
+constexpr float kTileSide = 140;
+constexpr float kShadowDrop = 12;
+constexpr float kMaxBoardWidth = 1000;
+constexpr float kFloatTextStartScale = 0.5f;
+const Color kInk = pal::kInk;
+const Color kLight = pal::kTextLight;
+
+// The hub's banner stays up over the game screens at the bottom.
+float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4; }
+
+std::string Text(std::string_view key) { return engine::Localization::Text(key); }
+
+// Thin forms of the kit's calls in this screen's own order of arguments (size, then place).
+Node* AddNode(Node* parent, const char* name, Vec2 size, Vec3 pos = {}) {
+  return kit::Panel(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z});
+}
+
+engine::Image* AddImage(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos = {}) {
+  return kit::Image(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, {.sprite = sprite});
+}
+
+engine::Label* AddLabel(Node* parent, const char* name, const std::string& text, Vec2 size, Vec3 pos, float fontSize,
+                        Color color) {
+  return kit::Label(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, text,
+                    {.size = fontSize, .color = color, .bold = true, .wrap = false});
+}
+
+engine::Button* AddButton(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos) {
+  return kit::Button(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, {.sprite = sprite});
+}
+
+// A full-screen dialog: a dim backdrop that takes every touch and a cream panel "Panel".
+Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize) {
+  Node* dialog = kit::Backdrop(canvas, name, canvas->size, true)->node();
+  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {});
+  dialog->SetActive(false);
+  return dialog;
+}
+
+// ---- the tiles
+
+void BuildTile(Node& n, int number, const std::string& faceSprite) {
+  n.size = {kTileSide, kTileSide};
+  n.anchor = {0, 1};  // tile positions count from the grid's top-left corner
+  // Only the strip below the face shows: the shadow is no larger than that.
+  Node* shadow = AddImage(&n, "Shadow", sprite::kWood2048Shadow, {kTileSide + 8, 2 * kShadowDrop + 8},
+                          {0, -kTileSide / 2 - kShadowDrop / 2 + 4, 0})
+                     ->node();
+  Node* face = AddImage(&n, "Face", faceSprite, {kTileSide, kTileSide})->node();
+  // Numbers beyond the painted pictures are written on the plain dark tile.
+  AddLabel(face, "Num", "", {kTileSide * 0.86f, kTileSide * 0.6f}, {0, 4, 0}, 46, pal::kGoldLight)->node()->SetActive(false);
+  auto* tile = n.AddComponent<Btn2048>();
+  tile->myNum = number;
+  tile->shadow = shadow;
+}
+
+void AddBoard(Node* canvas, Wood2048* ui, Vec3 centre, float scale) {
+  Node* boardNode = AddNode(canvas, "Game4_4", {kFrameSide, kFrameSide}, centre);
+  boardNode->localScale = {scale, scale, 1};
+  static_assert(kFrameSide * sprite::kWood2048GridPitch == Game4_4::oneBtnSize, "the picture's cells under the tiles");
+  AddImage(boardNode, "BoardFrame", sprite::kWood2048Grid, {kFrameSide, kFrameSide});
+  Node* tiles = AddNode(boardNode, "Tiles", {kGridSide, kGridSide});
+
+  auto* board = boardNode->AddComponent<Game4_4>();
+  board->tileLayer = tiles;
+  board->gameControlScript = ui;
+  for (int i = 0; i < 12; ++i) board->numSprite[static_cast<size_t>(i)] = sprite::Tile2048(2 << i);
+  board->bigNumSprite = [](int) { return std::string(sprite::Tile2048(0)); };
+  board->btnPerfab[0] = {"Btn2048", [](Node& n) { BuildTile(n, 2, sprite::Tile2048(2)); }};
+  board->btnPerfab[1] = {"Btn2048", [](Node& n) { BuildTile(n, 4, sprite::Tile2048(4)); }};
+  ui->game4_4Scripts = board;
+}
+
+// ---- the bars
+
+Node* AddRoundButton(Node* parent, const char* name, Vec3 pos, engine::Button** out) {
+  *out = AddButton(parent, name, sprite::kBtnRound, {kBarButton, kBarButton}, pos);
+  return (*out)->node();
+}
+
+// The bars sit in the notch-aware safe area, measured from its top edge.
+void AddTopBar(Node* canvas, Node* safe, Wood2048* ui) {
+  const Vec2 cv = canvas->size;
+  Node* bar = AddNode(safe, "TopBar", {cv.x, kTopBarHeight}, {0, -kTopBarHeight / 2, 0});
+  bar->anchor = {0.5f, 1};
+  const float edge = cv.x / 2 - kSideMargin - kBarButton / 2;
+
+  AddImage(AddRoundButton(bar, "backHomeBtn", {-edge, 0, 0}, &ui->backHomeBtn), "Icon", sprite::kBack, {70, 70});
+  engine::BackKey::On(bar, ui->backHomeBtn, engine::BackKey::kScreen);
+
+  Node* money = AddImage(bar, "MoneyPanel", sprite::kPanelDark, {330, 110}, {-edge + 300, 0, 0})->node();
+  Node* diamond = AddImage(money, "Icon", sprite::kDiamond, {80, 80}, {-125, 0, 0})->node();
+  ui->moneyCountText = AddLabel(money, "moneyCountText", "0", {170, 84}, {0, 0, 0}, 56, kLight);
+  ui->addMoneyBtn = AddButton(money, "addMoneyBtn", sprite::kBtnGreen, {86, 86}, {128, 0, 0});
+  AddImage(ui->addMoneyBtn->node(), "Icon", sprite::kPlus, {50, 50});
+
+  Node* sound = AddRoundButton(bar, "soundBtn", {edge - kBarButton - 30, 0, 0}, &ui->soundBtn);
+  ui->soundOnObj = AddImage(sound, "soundOnObj", sprite::kSoundOn, {76, 76})->node();
+  ui->soundOffObj = AddImage(sound, "soundOffObj", sprite::kSoundOff, {76, 76})->node();
+  Node* shake = AddRoundButton(bar, "shakeBtn", {edge, 0, 0}, &ui->shakeBtn);
+  AddImage(shake, "Icon", sprite::kVibrationOn, {76, 76});
+  // Covers the "on" icon while vibration is off.
+  ui->shakeOffObj = AddImage(shake, "shakeOffObj", sprite::kBtnRound, {kBarButton, kBarButton})->node();
+  AddImage(ui->shakeOffObj, "Icon", sprite::kVibrationOff, {76, 76});
+
+  // The coins of a claim fly to the money counter's diamond.
+  Node* coins = AddNode(canvas, "uICurrencyCollect", cv);
+  ui->uICurrencyCollect = coins->AddComponent<UICurrencyCollect>();
+  ui->uICurrencyCollect->endPos = diamond;
+}
+
+void AddScoreRows(Node* canvas, Node* safe, Wood2048* ui) {
+  const Vec2 cv = canvas->size;
+  const float plateY = -kTopBarHeight - kPlateRowHeight / 2;
+  Node* row = AddNode(safe, "ScoreRow", {cv.x, kPlateRowHeight}, {0, plateY, 0});
+  row->anchor = {0.5f, 1};
+  const Vec2 plate{440, 160};
+  Node* score = AddImage(row, "ScorePlate", sprite::kWood2048Plate, plate, {-240, 0, 0})->node();
+  AddImage(score, "Icon", sprite::kStar, {84, 84}, {-150, 0, 0});
+  ui->scoreText = AddLabel(score, "scoreText", "0", {290, 110}, {45, 2, 0}, 80, kLight);
+  Node* best = AddImage(row, "BestPlate", sprite::kWood2048Plate, plate, {240, 0, 0})->node();
+  AddImage(best, "Icon", sprite::kTrophy, {84, 84}, {-150, 0, 0});
+  ui->bestScoreText = AddLabel(best, "bestScoreText", "0", {290, 110}, {45, 2, 0}, 80, pal::kGoldLight);
+
+  const float infoY = plateY - kPlateRowHeight / 2 - kInfoRowHeight / 2;
+  Node* info = AddNode(safe, "InfoRow", {cv.x, kInfoRowHeight}, {0, infoY, 0});
+  info->anchor = {0.5f, 1};
+  Node* time = AddImage(info, "TimePanel", sprite::kPanelDark, {300, 96}, {-240, 0, 0})->node();
+  AddImage(time, "Icon", sprite::kClock, {64, 64}, {-100, 0, 0});
+  ui->timeCounterText = AddLabel(time, "timeCounterText", "00:00", {190, 80}, {35, 0, 0}, 54, kLight);
+  Node* steps = AddImage(info, "StepPanel", sprite::kPanelDark, {300, 96}, {240, 0, 0})->node();
+  ui->stepText = AddLabel(steps, "stepText", "", {270, 80}, {0, 0, 0}, 50, kLight);
+}
+
+// ---- the dialogs
+
+void AddScorePair(Node* panel, Wood2048* ui, float y) {
+  Node* s = AddImage(panel, "ScorePlate", sprite::kWood2048Plate, {360, 130}, {-195, y, 0})->node();
+  AddImage(s, "Icon", sprite::kStar, {70, 70}, {-120, 0, 0});
+  ui->gameOverUIScoreText = AddLabel(s, "gameOverUIScoreText", "0", {230, 90}, {40, 0, 0}, 66, kLight);
+  Node* b = AddImage(panel, "BestPlate", sprite::kWood2048Plate, {360, 130}, {195, y, 0})->node();
+  AddImage(b, "Icon", sprite::kTrophy, {70, 70}, {-120, 0, 0});
+  ui->gameOverUIBestScoreText = AddLabel(b, "gameOverUIBestScoreText", "0", {230, 90}, {40, 0, 0}, 66, pal::kGoldLight);
+}
+
+void AddEndDialog(Node* canvas, Wood2048* ui) {
+  ui->wood2048GameOverUI = AddDialog(canvas, "wood2048GameOverUI", {880, 980});
+  Node* panel = ui->wood2048GameOverUI->Find("Panel");
+  AddScorePair(panel, ui, 230);
+
+  ui->continueUI = AddNode(panel, "continueUI", panel->size);
+  AddImage(ui->continueUI, "Ribbon", sprite::kTitleRibbon, {780, 170}, {0, 400, 0});
+  ui->TipsTileText = AddLabel(ui->continueUI, "TipsTileText", "", {600, 110}, {0, 412, 0}, 70, kLight);
+  Node* count = AddImage(ui->continueUI, "CountDown", sprite::kBtnRoundDark, {190, 190}, {0, 20, 0})->node();
+  ui->continueTimeCounterText = AddLabel(count, "continueTimeCounterText", "", {150, 130}, {0, 4, 0}, 96, kLight);
+  ui->continueBtn = AddButton(ui->continueUI, "continueBtn", sprite::kBtnGreen, {560, 160}, {0, -260, 0});
+  AddImage(ui->continueBtn->node(), "Icon", sprite::kVideo, {96, 96}, {-170, 4, 0});
+  AddLabel(ui->continueBtn->node(), "Text", Text("Wood2048.Watch"), {330, 110}, {50, 4, 0}, 60, kLight);
+
+  ui->notContinueUI = AddNode(panel, "notContinueUI", panel->size);
+  AddImage(ui->notContinueUI, "Ribbon", sprite::kTitleRibbon, {780, 170}, {0, 400, 0});
+  AddLabel(ui->notContinueUI, "Title", Text("Game.GameOver"), {600, 110}, {0, 412, 0}, 70, kLight);
+  ui->replayBtn = AddButton(ui->notContinueUI, "replayBtn", sprite::kBtnGreen, {560, 160}, {0, -40, 0});
+  AddImage(ui->replayBtn->node(), "Icon", sprite::kRestart, {84, 84}, {-170, 4, 0});
+  AddLabel(ui->replayBtn->node(), "Text", Text("Game.Replay"), {330, 110}, {50, 4, 0}, 60, kLight);
+  ui->menuBtn = AddButton(ui->notContinueUI, "menuBtn", sprite::kBtnBlue, {560, 160}, {0, -250, 0});
+  AddImage(ui->menuBtn->node(), "Icon", sprite::kHome, {90, 90}, {0, 4, 0});
+  ui->notContinueUI->SetActive(false);
+  // The back key: taken and ignored while an offer counts down, the menu in the final view.
+  engine::BackKey::On(ui->continueUI, nullptr, engine::BackKey::kDialog);
+  engine::BackKey::On(ui->notContinueUI, ui->menuBtn, engine::BackKey::kDialog);
+}
+
+void AddUnlockDialog(Node* canvas, Wood2048* ui) {
+  ui->unlockNewNumUI = AddDialog(canvas, "unlockNewNumUI", {880, 980});
+  Node* panel = ui->unlockNewNumUI->Find("Panel");
+  AddImage(panel, "Ribbon", sprite::kTitleRibbon, {780, 170}, {0, 400, 0});
+  ui->unlockNumTipsText = AddLabel(panel, "unlockNumTipsText", "", {600, 110}, {0, 412, 0}, 70, kLight);
+  Node* tile = AddImage(panel, "UnlockTile", sprite::Tile2048(0), {300, 300}, {0, 140, 0})->node();
+  ui->unlockNumText = AddLabel(tile, "unlockNumText", "", {250, 150}, {0, 8, 0}, 110, pal::kGoldLight);
+  Node* reward = AddNode(panel, "Reward", {400, 120}, {0, -90, 0});
+  AddImage(reward, "Icon", sprite::kDiamond, {100, 100}, {-80, 0, 0});
+  ui->getMoneyCountText = AddLabel(reward, "getMoneyCountText", "", {180, 110}, {60, 0, 0}, 84, kInk);
+  ui->claimMoneyBtn = AddButton(panel, "claimMoneyBtn", sprite::kBtnOrange, {370, 160}, {-200, -310, 0});
+  AddLabel(ui->claimMoneyBtn->node(), "Text", Text("Claim.Button"), {320, 110}, {0, 4, 0}, 60, kLight);
+  ui->videoClaimMoneyBtn = AddButton(panel, "videoClaimMoneyBtn", sprite::kBtnGreen, {370, 160}, {200, -310, 0});
+  AddImage(ui->videoClaimMoneyBtn->node(), "Icon", sprite::kVideo, {90, 90}, {-80, 4, 0});
+  AddLabel(ui->videoClaimMoneyBtn->node(), "Text", "x3", {150, 110}, {60, 4, 0}, 70, kLight);
+  engine::BackKey::On(ui->unlockNewNumUI, ui->claimMoneyBtn, engine::BackKey::kDialog);
+}
+
+}  // namespace
+
+void BuildWood2048(engine::World& world) {
+  Node* canvas = world.CreateNode("Wood2048Canvas");
+  canvas->size = world.canvasSize();
+  const Vec2 cv = canvas->size;
+  AddImage(canvas, "Background", sprite::kWoodBackground, cv);
+  auto* ui = canvas->AddComponent<Wood2048>();
+
+  Node* safe = KV_Utility::AddSafeArea(canvas);
+  AddTopBar(canvas, safe, ui);
+  AddScoreRows(canvas, safe, ui);
+
+  // The board fills the room between the info row and the banner, as wide as it may be.
+  const float top = cv.y / 2 - kTopBarHeight - kPlateRowHeight - kInfoRowHeight - KV_Utility::TopInset(world);
+  const float bottom = -cv.y / 2 + BannerStrip(cv);
+  const float room = std::min({cv.x - 2 * kSideMargin, kMaxBoardWidth, top - bottom - 2 * kSideMargin});
+  AddBoard(canvas, ui, {0, (top + bottom) / 2, 0}, room / kFrameSide);
+
+  Node* flying = AddNode(canvas, "aniTextLayer", cv);
+  ui->aniTextLayer = flying;
+  ui->aniTextPerfab = {"aniText", [](Node& n) {
+                         n.size = {320, 110};
+                         n.localScale = {kFloatTextStartScale, kFloatTextStartScale, 1};
+                         // a dark copy under the text keeps it readable over light tiles
+                         AddLabel(&n, "Shadow", "", {320, 110}, {0, -5, 0}, 84, pal::kShadow);
+                         AddLabel(&n, "Text", "", {320, 110}, {}, 84, pal::kGoldLight);
+                       }};
+  // The coins fly above everything; the top bar's counter shows through the dim backdrops.
+  AddEndDialog(canvas, ui);
+  AddUnlockDialog(canvas, ui);
+  canvas->Find("uICurrencyCollect")->SetAsLastSibling();
+}
+
+void RegisterWood2048Scene() { engine::Scenes::Register(scenes::kWood2048, BuildWood2048); }

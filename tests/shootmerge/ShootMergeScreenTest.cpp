@@ -1,0 +1,175 @@
+// The shoot-merge screen opened from the hub, played through the pointer path.
+#include <gtest/gtest.h>
+
+#include "../hub/HubFixture.h"
+#include "BoardTestSupport.h"
+#include "core/GameData.h"
+#include "engine/Log.h"
+#include "engine/Store.h"
+#include "games/shootmerge/Game6_7.h"
+#include "games/shootmerge/ShootMerge.h"
+#include "games/shootmerge/ShootMergeSave.h"
+
+namespace {
+
+class ShootMergeScreenTest : public hub_test::HubFixture {
+ protected:
+  // Launches with `saved` as the stored game and opens the screen from the hub's card.
+  void OpenWith(const ShootMergeSave::SavedGame& saved, int32_t money = 0) {
+    OpenStores();
+    ShootMergeSave::Save(saved);
+    engine::PlayerPrefs::SetInt("moneyCount", money);
+    ASSERT_TRUE(host->Launch());
+    ASSERT_GT(FramesUntilScene("Home"), 0);
+    RunFor(2);
+    Tap("shootMergeBtn");
+    ASSERT_GT(FramesUntilScene("ShootMerge"), 0);
+    RunFor(0.5);
+  }
+  ShootMerge* ui() { return Find("ShootMergeCanvas")->GetComponent<ShootMerge>(); }
+  Game6_7* board() { return ui()->gameControlScript; }
+  void Continue() {
+    Tap("continueLastTimeBtn");
+    RunFor(0.5);
+  }
+  // Press over column c, a short move along it, release at `releaseAt` (the column's point by default).
+  void Stroke(int c, std::optional<engine::Vec2> releaseAt = std::nullopt) {
+    const engine::Vec2 p = board()->ColumnScreenPoint(c);
+    w().QueuePointer({engine::RawPointer::Kind::Down, 0, p});
+    Frames(1);
+    w().QueuePointer({engine::RawPointer::Kind::Move, 0, p + engine::Vec2{0, 20}});
+    Frames(1);
+    w().QueuePointer({engine::RawPointer::Kind::Up, 0, releaseAt.value_or(p + engine::Vec2{0, 20})});
+    Frames(1);
+  }
+  // Makes the waiting tile hold `value` (the launcher's draw is random).
+  void NextIs(int32_t value) { board()->play().launcherValue = value; }
+};
+
+TEST_F(ShootMergeScreenTest, APressOnAButtonOverTheBoardNeverShoots) {
+  OpenWith({});
+  ASSERT_FALSE(Active("continueLastTimeUI"));
+  engine::Node* sound = Find("soundBtn");
+  const engine::Vec2 onSound = w().WorldToScreen(sound->WorldPosition());
+  w().QueuePointer({engine::RawPointer::Kind::Down, 0, onSound});
+  Frames(1);
+  // Dragged down over the board and let go there.
+  const engine::Vec2 overBoard = board()->ColumnScreenPoint(2);
+  w().QueuePointer({engine::RawPointer::Kind::Move, 0, overBoard});
+  Frames(1);
+  w().QueuePointer({engine::RawPointer::Kind::Up, 0, overBoard});
+  Frames(1);
+  RunFor(0.5);
+  EXPECT_EQ(ui()->step, 0);
+  EXPECT_EQ(board()->CountBtnNum(), 0);
+  // Once the flag has gone, the same stroke on the board shoots.
+  Stroke(2);
+  RunFor(0.5);
+  EXPECT_EQ(ui()->step, 1);
+  EXPECT_EQ(board()->CountBtnNum(), 1);
+}
+
+TEST_F(ShootMergeScreenTest, BackInTheMiddleOfAShotSavesTheLastStillBoard) {
+  ShootMergeSave::SavedGame g;
+  g.values = sm_test::Values(sm_test::Rows({"8 . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                            ". . . . . .", ". . . . . .", ". . . . . ."}));
+  g.score = 20;
+  g.step = 2;
+  OpenWith(g);
+  Continue();
+  NextIs(8);
+  Stroke(0);  // flies 5 rows up and merges into a 16 over the next half second
+  ASSERT_TRUE(board()->play().Busy());
+  Tap("backHomeBtn");
+  EXPECT_EQ(ShootMergeSave::ReadRaw(), g) << "the board, score and steps before the shot, with no hole";
+}
+
+TEST_F(ShootMergeScreenTest, TheFirst128OfAnOpeningOffersFiftyDiamondsOnce) {
+  ShootMergeSave::SavedGame g;
+  g.values = sm_test::Values(sm_test::Rows({"64 . 64 . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                            ". . . . . .", ". . . . . .", ". . . . . ."}));
+  OpenWith(g, 5);
+  Continue();
+  NextIs(64);
+  Stroke(0);  // 64 under 64: 128
+  RunFor(1.5);
+  ASSERT_TRUE(Active("unlockNewNumUI"));
+  EXPECT_EQ(TextOf("unlockNumText"), "128");
+  EXPECT_EQ(TextOf("getMoneyCountText"), "50");
+  EXPECT_TRUE(board()->play().gameStoped);
+  Tap("claimMoneyBtn");
+  EXPECT_EQ(GameData::moneyCount, 55);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("moneyCount", 0), 55);
+  RunFor(1.5);
+  EXPECT_FALSE(Active("unlockNewNumUI"));
+  EXPECT_EQ(TextOf("moneyCountText"), "55");
+  EXPECT_FALSE(board()->play().gameStoped);
+  // A second 128 in the same opening: no dialog.
+  NextIs(64);
+  Stroke(2);
+  RunFor(1.5);
+  EXPECT_EQ(board()->play().grid.at(0, 2).value, 128);
+  EXPECT_FALSE(Active("unlockNewNumUI"));
+}
+
+TEST_F(ShootMergeScreenTest, ADamagedSaveIsNotOfferedAndANewGameStarts) {
+  OpenStores();
+  ShootMergeSave::SavedGame g;
+  g.values = sm_test::Values(sm_test::Rows({"8 . . . . .", ". . . . . .", "4 . . . . .", ". . . . . .",
+                                            ". . . . . .", ". . . . . .", ". . . . . ."}));
+  g.score = 50;
+  engine::PlayerPrefs::SetInt("canContinue", 1);
+  for (int i = 0; i < shootmerge::kCells; ++i)
+    engine::PlayerPrefs::SetInt(ShootMergeSave::BtnValueKey(i / shootmerge::kColumns, i % shootmerge::kColumns),
+                                g.values[static_cast<size_t>(i)]);
+  engine::PlayerPrefs::SetInt("ShootMergeScore", 50);
+  int refused = 0;
+  const int sink = engine::Log::AddSink([&](engine::LogLevel l, std::string_view line) {
+    refused += l == engine::LogLevel::Warning && line.find("refused") != std::string_view::npos;
+  });
+  ASSERT_TRUE(host->Launch());
+  ASSERT_GT(FramesUntilScene("Home"), 0);
+  RunFor(2);
+  Tap("shootMergeBtn");
+  ASSERT_GT(FramesUntilScene("ShootMerge"), 0);
+  RunFor(0.5);
+  engine::Log::RemoveSink(sink);
+  EXPECT_EQ(refused, 1);
+  EXPECT_FALSE(Active("continueLastTimeUI"));
+  EXPECT_EQ(board()->CountBtnNum(), 0);
+  EXPECT_EQ(ShootMerge::shootMergeCurrentScore, 0);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("canContinue", -1), 0);
+  EXPECT_TRUE(board()->play().theNewBtn) << "the new game has a tile waiting";
+}
+
+TEST_F(ShootMergeScreenTest, RemoveChargesTwoHundredAndTooFewDiamondsOpenTheShop) {
+  ShootMergeSave::SavedGame g;
+  g.values = sm_test::Values(sm_test::Rows({"2 . . . . .", "8 . . . . .", "16 . . . . .", ". . . . . .",
+                                            ". . . . . .", ". . . . . .", ". . . . . ."}));
+  OpenWith(g, 250);
+  Continue();
+  Tap("removeBtn");
+  RunFor(0.3);
+  EXPECT_TRUE(Active("maskBG"));
+  EXPECT_GT(Find("removeBtn")->GetSiblingIndex(), Find("maskBG")->GetSiblingIndex()) << "in front of the mask";
+  Tap("Tiles/BtnSM_" + std::to_string(board()->play().grid.at(0, 0).id));
+  RunFor(1.5);
+  EXPECT_EQ(GameData::moneyCount, 50);
+  EXPECT_EQ(board()->play().grid.at(0, 0).value, 8);
+  EXPECT_EQ(board()->play().grid.at(1, 0).value, 16);
+  EXPECT_FALSE(Active("maskBG"));
+  EXPECT_LT(Find("removeBtn")->GetSiblingIndex(), Find("maskBG")->GetSiblingIndex());
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("ShootMergeBtnValue00", 0), 8) << "saved once the board is still";
+
+  Tap("removeBtn");
+  RunFor(0.5);
+  EXPECT_FALSE(board()->play().removeOneStart);
+  EXPECT_TRUE(Active("shopUI"));
+  EXPECT_TRUE(board()->play().gameStoped);
+  EXPECT_EQ(GameData::moneyCount, 50);
+  Tap("closeShopBtn");
+  RunFor(0.5);
+  EXPECT_FALSE(board()->play().gameStoped) << "closing the shop plays on";
+}
+
+}  // namespace
