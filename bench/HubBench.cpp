@@ -134,4 +134,22 @@ void BM_HubLaunchToHubFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HubLaunchToHubFirstFrame)->Unit(benchmark::kMillisecond);
 
+// The built hub laid out again after the device turns (each iteration one turn, alternating).
+void BM_HubRelayoutAfterRotation(benchmark::State& state) {
+  Setup();
+  Rig rig;
+  rig.world->LoadSceneImmediate(hub::kLoadingScene);
+  rig.world->Step(kDt);
+  rig.world->LoadSceneImmediate(hub::kHomeScene);
+  rig.world->Step(kDt);
+  engine::Node* root = rig.world->FindPath("Canvas");
+  bool wide = false;
+  for (auto _ : state) {
+    wide = !wide;
+    rig.world->SetScreenSize(wide ? 1920 : 1080, wide ? 1080 : 1920);
+    hub::LayOutHome(*root);
+  }
+}
+BENCHMARK(BM_HubRelayoutAfterRotation)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -72,6 +72,10 @@ void AppHost::SetHttp(std::unique_ptr<engine::IHttp> h) {
   http_ = std::move(h);
   world_->platform.http = http_.get();
 }
+void AppHost::SetTextMeasure(std::unique_ptr<engine::ITextMeasure> t) {
+  textMeasure_ = std::move(t);
+  world_->platform.text = textMeasure_.get();
+}
 
 void AppHost::SetPush(std::unique_ptr<engine::IPush> p) {
   push_ = std::move(p);

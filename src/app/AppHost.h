@@ -48,6 +48,7 @@ class AppHost {
   void SetHttp(std::unique_ptr<engine::IHttp> h);
   void SetPush(std::unique_ptr<engine::IPush> p);
   void SetVideo(std::unique_ptr<engine::IVideo> v);
+  void SetTextMeasure(std::unique_ptr<engine::ITextMeasure> t);
   engine::IDevice* device() { return device_.get(); }
   // The HTTP client; a libcurl one is made at launch unless one was set.
   engine::IHttp* http() { return http_.get(); }
@@ -78,6 +79,7 @@ class AppHost {
   std::unique_ptr<engine::IFiles> files_;
   std::unique_ptr<engine::IPush> push_;
   std::unique_ptr<engine::IVideo> video_;
+  std::unique_ptr<engine::ITextMeasure> textMeasure_;
   std::unique_ptr<engine::IPrefsStore> prefs_;
   std::unique_ptr<engine::ISaveFileStore> saveFile_;
   std::unique_ptr<backends::native::AnalyticsLog> analytics_;

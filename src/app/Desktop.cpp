@@ -13,6 +13,7 @@
 #include "backends/net/DesktopPush.h"
 #include "backends/sdl/Audio.h"
 #include "backends/sdl/Device.h"
+#include "backends/sdl/TextMeasure.h"
 #include "backends/sdl/Window.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -53,6 +54,7 @@ int RunDesktop(const Options& opt) {
   if (!opt.lang.empty()) device->SetLanguage(opt.lang);
   device->SetOffline(opt.offline);
   host.SetDevice(std::move(device));
+  host.SetTextMeasure(std::make_unique<backends::sdl::TextMeasure>());
   host.SetHaptics(std::make_unique<backends::sdl::DesktopHaptics>());
   host.SetPush(std::make_unique<backends::net::DesktopPush>());
   host.setup().crashReports = true;

@@ -7,6 +7,7 @@
 
 #include "app/AppHost.h"
 #include "backends/headless/Doubles.h"
+#include "backends/sdl/TextMeasure.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "core/GameData.h"
@@ -108,6 +109,7 @@ class Runner final : public driver::Session {
     host_->SetAudio(std::make_unique<backends::headless::RecordingAudio>(&w));
     host_->SetHaptics(std::make_unique<backends::headless::RecordingHaptics>());
     host_->SetDevice(std::move(device));
+    host_->SetTextMeasure(std::make_unique<backends::sdl::TextMeasure>());
     host_->setup().dataDir = dataDir_;
     host_->setup().configPath = opt_.configPath;
     host_->setup().startScene = opt_.scene;
@@ -298,7 +300,7 @@ const bool kSetupRows = driver::AddRows({
      [](const driver::Args& a) {
        long long w = 0, h = 0;
        const bool ok = driver::ToInt(a[1], w) && driver::ToInt(a[2], h) && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
-       return ok ? "" : std::string("screen needs a width and a height in pixels (16 to 8192)");
+       return ok ? "" : "screen " + a[1] + " " + a[2] + " refused: width and height must be whole pixels from 16 to 8192";
      },
      Runner::Screen},
     {"safe-area", 4, 4, driver::When::AnyTime,

@@ -16,6 +16,7 @@
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
+#include "engine/TextMeasure.h"
 #include "engine/Tween.h"
 
 namespace engine {
@@ -105,6 +106,8 @@ struct Platform {
   IFiles* files = nullptr;  // the data folder
   class IVideo* video = nullptr;
   class IPush* push = nullptr;
+  // Lays text out as the renderer will; absent where the backend cannot measure.
+  ITextMeasure* text = nullptr;
   // The test ad network fills its requests (the driver's "ads fill|nofill").
   bool adsFill = true;
   // Seconds the test ad network takes to fill a request.

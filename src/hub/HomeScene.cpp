@@ -23,7 +23,26 @@ using engine::Vec2;
 namespace style = hub_style;
 using Languages = Home::Languages;
 
-constexpr Vec2 kReference{1080, 1920};
+constexpr Vec2 kReference{1080, 1920}, kReferenceWide{1920, 1080};
+
+// The hub is drawn for one reference per orientation and scaled to fit the canvas; its content
+// fills the canvas in the reference's units.
+struct HubShape {
+  bool landscape;
+  float fit;
+  Vec2 cover;
+};
+HubShape ShapeOf(Vec2 canvas) {
+  const bool wide = canvas.x > canvas.y;
+  const Vec2 ref = wide ? kReferenceWide : kReference;
+  const float fit = std::min(canvas.x / ref.x, canvas.y / ref.y);
+  return {wide, fit, canvas / fit};
+}
+float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4; }
+
+constexpr std::array<const char*, 6> kModals{"settingUI",          "minesweeperMapUI", "quitUI", "numberRiddleMapChooseUI",
+                                             "numberRiddleMapUI", "numberRiddlePassLevelUI"};
+constexpr std::array<const char*, 3> kPanels{"SettingPanel", "MinesweeperPanel", "QuitPanel"};
 
 // Each language's button shows the language's own name for itself.
 constexpr std::array<const char*, TolvSDK::MyLanguage::kLanguageCount> kNativeNames{
@@ -51,6 +70,10 @@ constexpr std::array<CardSpec, 5> kCards{{
     {"numberRiddleBtn", sprite::kCardNumberRiddle, "Home.NumberRiddle", "", &Home::numberRiddleBtn},
 }};
 
+constexpr Vec2 kCard{470, 450};
+// 48 dp on a 411 dp wide phone, in the hub's units.
+constexpr Vec2 kFinger{132, 132};
+
 void BuildTopBar(Node* content, Home* home) {
   Node* bar = kit::Panel(KV_Utility::AddSafeArea(content), "TopBar", {.size = {1080, 160}});
   bar->anchor = {0.5f, 1};
@@ -65,15 +88,14 @@ void BuildTopBar(Node* content, Home* home) {
   home->rateBtn = kit::IconButton(bar, "rateBtn", {170, 0}, 120, sprite::kBtnRound, sprite::kRate);
   home->shareBtn = kit::IconButton(bar, "shareBtn", {310, 0}, 120, sprite::kBtnRound, sprite::kShare);
   home->settingBtn = kit::IconButton(bar, "settingBtn", {450, 0}, 120, sprite::kBtnRound, sprite::kSettings);
+  for (engine::Button* b : {home->addMoneyBtn, home->rateBtn, home->shareBtn, home->settingBtn}) kit::WidenTouchArea(b, kFinger);
 }
 
 void BuildCards(Node* content, Home* home) {
   // Three rows between the top bar and the banner strip at the bottom of the screen.
-  constexpr Vec2 kCard{470, 450};
-  constexpr std::array<Vec2, 5> kAt{{{-245, 540}, {245, 540}, {-245, 65}, {245, 65}, {0, -410}}};
   for (size_t i = 0; i < kCards.size(); ++i) {
     const CardSpec& c = kCards[i];
-    engine::Button* card = kit::Button(content, c.node, {.pos = kAt[i], .size = kCard}, {.sprite = c.sprite});
+    engine::Button* card = kit::Button(content, c.node, {.size = kCard}, {.sprite = c.sprite});
     home->*c.member = card;
     // The card's white strip holds the game's name.
     style::Keyed(kit::Label(card->node(), "Title", {.pos = {0, -kCard.y * 0.305f}, .size = {kCard.x * 0.84f, 80}}, "",
@@ -114,11 +136,12 @@ Node* BuildRow(Node* parent, const char* name, kit::Rect at, const char* icon, f
 void BuildSettings(Node* content, Home* home, Vec2 cover) {
   Node* ui = style::Modal(content, "settingUI", cover);
   home->settingUI = ui;
-  Node* panel = style::Dialog(ui, "SettingPanel", {.pos = {0, 40}, .size = {1000, 1440}}, "Home.Settings");
+  Node* panel = style::Dialog(ui, "SettingPanel", {.pos = {0, 95}, .size = {1000, 1540}}, "Home.Settings");
   home->closeSettingBtn =
-      kit::Button(panel, "closeSettingBtn", {.pos = {440, 660}, .size = {110, 110}}, {.sprite = sprite::kClose});
+      kit::Button(panel, "closeSettingBtn", {.pos = {440, 710}, .size = {110, 110}}, {.sprite = sprite::kClose});
+  kit::WidenTouchArea(home->closeSettingBtn, kFinger);
 
-  Node* switches = kit::Image(panel, "Switches", {.pos = {0, 470}, .size = {900, 280}}, {.sprite = sprite::kPanelInner})->node();
+  Node* switches = kit::Image(panel, "Switches", {.pos = {0, 520}, .size = {900, 280}}, {.sprite = sprite::kPanelInner})->node();
   Node* sound = BuildRow(switches, "SoundRow", {.pos = {0, 66}, .size = {860, 120}}, sprite::kSoundOn, 90, "Home.Sound", 52, 90);
   BuildSwitch(sound, "numberRiddleSoundBtn", home->numberRiddleSoundBtn, &home->soundOnObj, &home->soundOffObj);
   Node* shake =
@@ -127,14 +150,17 @@ void BuildSettings(Node* content, Home* home, Vec2 cover) {
   home->shakeBtn->node()->GetComponent<engine::Image>()->sprite = sprite::kSwitchOn;
   home->shakeBtn->node()->GetComponent<engine::Image>()->color = Color::White();
   home->shakeOffObj->SetActive(false);
+  kit::WidenTouchArea(home->numberRiddleSoundBtn, {190, kFinger.y});
+  kit::WidenTouchArea(home->shakeBtn, {190, kFinger.y});
 
-  BuildRow(panel, "LanguageHeader", {.pos = {0, 262}, .size = {900, 90}}, sprite::kGlobe, 76, "Home.Language", 50, 80);
+  BuildRow(panel, "LanguageHeader", {.pos = {0, 312}, .size = {900, 90}}, sprite::kGlobe, 76, "Home.Language", 50, 80);
 
-  Node* grid = kit::Panel(panel, "LanguageGrid", {.pos = {0, -125}, .size = {930, 660}});
+  // Rows a finger's height apart.
+  Node* grid = kit::Panel(panel, "LanguageGrid", {.pos = {0, -135}, .size = {930, 792}});
   for (int i = 0; i < TolvSDK::MyLanguage::kLanguageCount; ++i) {
     const float x = static_cast<float>(i % 3 - 1) * 300;
-    const float y = 287.5f - static_cast<float>(i / 3) * 115;
-    engine::Button* b = kit::Button(grid, kButtonNames[static_cast<size_t>(i)], {.pos = {x, y}, .size = {284, 100}},
+    const float y = 330 - static_cast<float>(i / 3) * 132;
+    engine::Button* b = kit::Button(grid, kButtonNames[static_cast<size_t>(i)], {.pos = {x, y}, .size = {284, kFinger.y - 4}},
                                     {.sprite = sprite::kLanguageBtn});
     kit::Label(b->node(), "Text", {.pos = {0, 3}, .size = {250, 72}}, kNativeNames[static_cast<size_t>(i)],
                style::Text(42, pal::kInk, true));
@@ -142,9 +168,9 @@ void BuildSettings(Node* content, Home* home, Vec2 cover) {
   }
 
   home->privacyBtn =
-      style::KeyedButton(panel, "privacyBtn", {.pos = {-225, -590}, .size = {420, 120}}, sprite::kBtnBlue, "Home.Privacy", 46);
+      style::KeyedButton(panel, "privacyBtn", {.pos = {-225, -640}, .size = {420, kFinger.y}}, sprite::kBtnBlue, "Home.Privacy", 46);
   home->reviewBtn =
-      style::KeyedButton(panel, "reviewBtn", {.pos = {225, -590}, .size = {420, 120}}, sprite::kBtnOrange, "Home.RateUs", 46);
+      style::KeyedButton(panel, "reviewBtn", {.pos = {225, -640}, .size = {420, kFinger.y}}, sprite::kBtnOrange, "Home.RateUs", 46);
   engine::BackKey::On(ui, home->closeSettingBtn);
   ui->SetActive(false);
 }
@@ -186,20 +212,88 @@ void BuildTips(Node* content, Home* home) {
   home->tips = tips;
 }
 
+// Keeps the hub laid out for the canvas's shape: a rotation lays it out again within the frame.
+class HomeLayout : public engine::Component {
+ protected:
+  void Update() override {
+    if (world().canvasSize() != laid_) LayOutHome(*node());
+  }
+
+ public:
+  Vec2 laid_{};
+  std::array<Vec2, kPanels.size()> panelAt_{};  // the panels' places in portrait
+};
+
 }  // namespace
+
+void LayOutHome(Node& root) {
+  engine::World& world = root.world();
+  const Vec2 canvas = world.canvasSize();
+  const HubShape shape = ShapeOf(canvas);
+  const Vec2 cover = shape.cover;
+  auto* layout = root.GetComponent<HomeLayout>();
+  Node* content = root.Find("Content");
+  if (!layout || !content) return;
+  const bool first = layout->laid_ == Vec2{};
+  layout->laid_ = canvas;
+  root.size = canvas;
+  if (Node* bg = root.Find("Background")) bg->size = canvas;
+  content->size = cover;
+  content->localScale = {shape.fit, shape.fit, 1};
+
+  if (Node* bar = content->FindDeep("TopBar")) {
+    bar->size.x = cover.x;
+    bar->Find("MoneyBar")->localPosition.x = -cover.x / 2 + 240;
+    bar->Find("rateBtn")->localPosition.x = cover.x / 2 - 370;
+    bar->Find("shareBtn")->localPosition.x = cover.x / 2 - 230;
+    bar->Find("settingBtn")->localPosition.x = cover.x / 2 - 90;
+  }
+  // Portrait: three rows between the top bar and the banner; landscape: one row of smaller cards.
+  constexpr std::array<Vec2, 5> kTall{{{-245, 540}, {245, 540}, {-245, 65}, {245, 65}, {0, -410}}};
+  const float cardScale = shape.landscape ? 0.75f : 1.f;
+  for (size_t i = 0; i < kCards.size(); ++i) {
+    Node* card = content->Find(kCards[i].node);
+    if (!card) continue;
+    const Vec2 at = shape.landscape ? Vec2{(static_cast<float>(i) - 2) * 372, 20} : kTall[i];
+    card->localPosition = {at.x, at.y, 0};
+    card->localScale = {cardScale, cardScale, 1};
+  }
+  if (Node* ad = content->Find("myAdUi")) ad->localPosition = {0, shape.landscape ? -250.f : -760.f, 0};
+
+  // Modals cover everything; their panels stay clear of the banner when held sideways.
+  for (const char* name : kModals) {
+    Node* modal = content->Find(name);
+    if (!modal) continue;
+    const Vec2 old = modal->size;
+    modal->size = cover;
+    for (const auto& child : modal->children())
+      if (child->size == old) child->size = cover;
+  }
+  const float banner = BannerStrip(canvas) / shape.fit;
+  for (size_t i = 0; i < kPanels.size(); ++i) {
+    Node* panel = content->FindDeep(kPanels[i]);
+    if (!panel) continue;
+    if (first) layout->panelAt_[i] = {panel->localPosition.x, panel->localPosition.y};
+    float s = 1;
+    Vec2 at = layout->panelAt_[i];
+    if (shape.landscape) {
+      s = std::min(1.f, (cover.y - banner - 60) / panel->size.y);
+      at = {0, banner / 2};
+    }
+    panel->localScale = {s, s, 1};
+    panel->localPosition = {at.x, at.y, 0};
+  }
+}
 
 void BuildHomeScene(engine::World& world) {
   const Vec2 canvas = world.canvasSize();
   Node* root = world.CreateNode("Canvas");
   root->size = canvas;
   kit::Image(root, "Background", {.size = canvas}, {.sprite = sprite::kHubBackground});
-  // The layout is drawn for 1080 x 1920 and scaled to fit whatever the canvas is.
-  const float fit = std::min(canvas.x / kReference.x, canvas.y / kReference.y);
   // The content fills the canvas in its own units: the top bar sits at the real top of a
   // tall screen, dialog backdrops cover everything, the cards stay in the middle.
-  const Vec2 cover = canvas / fit;
+  const Vec2 cover = ShapeOf(canvas).cover;
   Node* content = kit::Panel(root, "Content", {.size = cover});
-  content->localScale = {fit, fit, 1};
 
   auto* home = root->AddComponent<Home>();
   home->defaultColor = Color::White();
@@ -214,6 +308,8 @@ void BuildHomeScene(engine::World& world) {
   BuildNumberRiddleScreens(content, home, cover);
   BuildQuit(content, home, cover);
   BuildTips(content, home);
+  root->AddComponent<HomeLayout>();
+  LayOutHome(*root);
 }
 
 }  // namespace hub

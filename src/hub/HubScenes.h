@@ -12,6 +12,8 @@ void RegisterHubScenes();
 
 void BuildLoadingScene(engine::World& world);
 void BuildHomeScene(engine::World& world);
+// Lays the built hub out again for the canvas's present shape (after a rotation).
+void LayOutHome(engine::Node& root);
 
 // The objects that live across every scene: the start-up object with the language, the sound
 // manager, the kit's players and pools, the currency controller and the services object.

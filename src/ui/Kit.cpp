@@ -1,5 +1,7 @@
 #include "ui/Kit.h"
 
+#include <algorithm>
+
 #include <utility>
 
 
@@ -49,6 +51,20 @@ engine::Button* IconButton(engine::Node* parent, const char* name, engine::Vec2 
   Image(button->node(), "Icon", {.pos = {0, diameter * 0.03f}, .size = {diameter * iconPart, diameter * iconPart}},
         {.sprite = icon});
   return button;
+}
+
+void WidenTouchArea(engine::Button* button, engine::Vec2 minSize) {
+  engine::Node* n = button->node();
+  const engine::Vec2 old = n->size;
+  if (old.x >= minSize.x && old.y >= minSize.y) return;
+  if (auto* img = n->GetComponent<engine::Image>()) {
+    engine::Node* face = n->CreateChild("Face");
+    face->size = old;
+    face->SetAsFirstSibling();
+    face->AddComponent<engine::Image>(img->sprite, img->color)->raycastTarget = false;
+    img->color = engine::Color::Clear();  // still takes the touch
+  }
+  n->size = {std::max(old.x, minSize.x), std::max(old.y, minSize.y)};
 }
 
 }  // namespace kit

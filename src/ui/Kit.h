@@ -57,6 +57,9 @@ engine::Label* Caption(engine::Button* button, std::string text, const ButtonSty
 // A round button with an icon "Icon" drawn on iconPart of its diameter.
 engine::Button* IconButton(engine::Node* parent, const char* name, engine::Vec2 pos, float diameter,
                            const char* backdrop, const char* icon, float iconPart = 0.62f);
+// Grows a button's touch area to at least `minSize` (a finger's width) around its centre; its
+// picture keeps its size, drawn by a child "Face".
+void WidenTouchArea(engine::Button* button, engine::Vec2 minSize);
 
 // The dialog family and the game's look for it are in core/DialogKit.h.
 

@@ -74,6 +74,44 @@ TextLayoutResult TextEngine::LayoutAt(const TextRequest& r, int px, bool cutWord
   return out;
 }
 
+std::vector<TextEngine::GlyphBox> TextEngine::GlyphBoxes(const TextRequest& r) {
+  TextLayoutResult l = LayoutOnce(r);
+  std::vector<std::u32string> paras;
+  std::string_view rest = r.text;
+  for (;;) {
+    size_t nl = rest.find('\n');
+    paras.push_back(text::DecodeUtf8(rest.substr(0, nl)));
+    if (nl == std::string_view::npos) break;
+    rest = rest.substr(nl + 1);
+  }
+  std::vector<int> start(paras.size(), 0);
+  size_t total = 0;
+  for (size_t p = 0; p < paras.size(); ++p) start[p] = static_cast<int>(total), total += paras[p].size() + 1;
+  std::vector<GlyphBox> out(total > 0 ? total - 1 : 0);
+  const int px = l.pixelSize;
+  for (size_t li = 0; li < l.lines.size(); ++li) {
+    const TextLine& line = l.lines[li];
+    const auto p = static_cast<size_t>(line.paragraph);
+    const std::u32string& para = paras[p];
+    auto faces = text::AssignFaces(para, language_);
+    int x = r.align == TextAlign::Left ? 0 : r.align == TextAlign::Right ? l.width - line.width : (l.width - line.width) / 2;
+    const int y0 = static_cast<int>(li) * l.advance, y1 = y0 + l.ascent + l.descent;
+    for (size_t k = 0; k < line.runs.size(); ++k) {
+      const text::Run& run = line.runs[k];
+      const int runW = line.widths[k];
+      for (int i = run.begin; i < run.end; ++i) {
+        int a = MeasureRange(para, faces, run.begin, i, px, r.bold);
+        int b = MeasureRange(para, faces, run.begin, i + 1, px, r.bold);
+        if (run.level % 2) a = runW - a, b = runW - b, std::swap(a, b);
+        auto idx = static_cast<size_t>(start[p] + i);
+        if (idx < out.size()) out[idx] = {x + a, y0, x + b, y1, true};
+      }
+      x += runW;
+    }
+  }
+  return out;
+}
+
 TextLayoutResult TextEngine::Layout(const TextRequest& r) {
   int px = std::max(r.pixelSize, 1);
   TextLayoutResult l = LayoutAt(r, px, false);

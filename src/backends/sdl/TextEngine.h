@@ -4,6 +4,7 @@
 // renderer colours them with a texture colour mod.
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,14 @@ class TextEngine {
   Fonts& fonts() { return fonts_; }
 
   TextLayoutResult Layout(const TextRequest& r);
+  // At the requested size exactly, words kept whole (no shrinking).
+  TextLayoutResult LayoutOnce(const TextRequest& r) { return LayoutAt(r, std::max(r.pixelSize, 1), false); }
+  // The box of every code point of LayoutOnce's layout (block origin top-left, y down).
+  struct GlyphBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool laid = false;
+  };
+  std::vector<GlyphBox> GlyphBoxes(const TextRequest& r);
   TextBlock Render(const TextRequest& r);
   // One line as coverage, for numbers painted inside sprites.
   bool RenderCoverage(std::string_view text, float pixelSize, bool bold, art::TextCoverage& out);

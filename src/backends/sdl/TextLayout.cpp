@@ -178,7 +178,9 @@ std::vector<int> BreakPositions(std::u32string_view text) {
   for (size_t i = 1; i < n; ++i) {
     Script prev = ScriptOf(text[i - 1]), cur = ScriptOf(text[i]);
     if (prev == Script::Space && cur != Script::Space) {
-      out.push_back(static_cast<int>(i));
+      // A no-break space joins the words on either side.
+      const char32_t sp = text[i - 1];
+      if (sp != 0x00A0 && sp != 0x2007 && sp != 0x202F) out.push_back(static_cast<int>(i));
       continue;
     }
     bool cjkPrev = prev == Script::Han || prev == Script::Kana, cjkCur = cur == Script::Han || cur == Script::Kana;

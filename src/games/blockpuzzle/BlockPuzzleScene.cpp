@@ -19,6 +19,7 @@
 #include "games/blockpuzzle/BlockRules.h"
 #include "games/blockpuzzle/Game9_9.h"
 #include "ui/Kit.h"
+#include "ui/ScreenFit.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ std::vector<blockpuzzle::PieceShape> LoadTemplates() {
 
 void AddTopBar(Node* canvas, BlockPuzzle* ui) {
   const Vec2 cv = canvas->size;
-  Node* bar = AddNode(canvas, "TopBar", {cv.x, kTopBarHeight}, {0, cv.y / 2 - kTopBarHeight / 2, 0});
+  Node* bar = AddNode(KV_Utility::AddSafeArea(canvas), "TopBar", {cv.x, kTopBarHeight}, {0, -kTopBarHeight / 2, 0});
+  bar->anchor = {0.5f, 1};  // follows the safe area's top edge
   const float edge = cv.x / 2 - kMargin - kBarButton / 2;
 
   ui->backHomeBtn = AddButton(bar, "backHomeBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {-edge, 0, 0});
@@ -196,11 +198,12 @@ void AddBottomBar(Node* canvas, BlockPuzzle* ui, float y) {
 void AddModePanel(Node* canvas, BlockPuzzle* ui) {
   const Vec2 cv = canvas->size;
   // Below the top bar, so back stays in reach while the mode is chosen.
-  const float h = cv.y - kTopBarHeight;
+  const float bar = kTopBarHeight + KV_Utility::TopInset(canvas->world());
+  const float h = cv.y - bar;
   ui->modeSelectUI =
-      AddDialog(canvas, "modeSelectUI", {cv.x, h}, {0, -kTopBarHeight / 2, 0}, {820, 640}, Text("Home.BlockPuzzle"));
+      AddDialog(canvas, "modeSelectUI", {cv.x, h}, {0, -bar / 2, 0}, {820, 640}, Text("Home.BlockPuzzle"));
   Node* panel = ui->modeSelectUI->Find("Panel");
-  panel->localPosition = {0, kTopBarHeight / 2, 0};
+  panel->localPosition = {0, bar / 2, 0};
   AddLabel(panel, "Body", Text("Block.ChooseMode"), {700, 80}, {0, 120, 0}, 46, pal::kInkSoft);
   ui->classicModeBtn = AddButton(panel, "classicModeBtn", sprite::kBtnGreen, {540, 150}, {0, -20, 0});
   AddLabel(ui->classicModeBtn->node(), "Text", Text("Game.Classic"), {480, 110}, {0, 4, 0}, 58, kLight);
@@ -251,11 +254,12 @@ void BuildBlockPuzzle(engine::World& world) {
 
   // The board and the tray take what the bars leave, up to the width of the screen.
   const float banner = BannerStrip(cv);
-  const float fixed = kTopBarHeight + kScoreRowHeight + kBottomBarHeight + banner + 4 * kMargin;
+  const float inset = KV_Utility::TopInset(world);  // the bar sits below the notch
+  const float fixed = inset + kTopBarHeight + kScoreRowHeight + kBottomBarHeight + banner + 4 * kMargin;
   const float mapW = kCell * blockpuzzle::kSize + 2 * kBoardPad, mapH = mapW + kTrayHeight;
   const float scale = std::max(0.5f, std::min((cv.y - fixed) / mapH, std::min(kMaxBoardWidth, cv.x - 2 * kMargin) / mapW));
   const float spare = std::max(0.f, cv.y - fixed - mapH * scale);
-  float top = cv.y / 2 - kTopBarHeight - kMargin - spare / 4;
+  float top = cv.y / 2 - inset - kTopBarHeight - kMargin - spare / 4;
   const float scoreY = top - kScoreRowHeight / 2;
   top -= kScoreRowHeight + kMargin + spare / 4;
   const float mapY = top - mapH * scale / 2;

@@ -193,6 +193,22 @@ void AddBottomBar(Node* canvas, UIcontrol* ui, Node*& tipsObj) {
   tipsObj = kit::Image(tips, "tipsObj", {.pos = {-85, 4}, .size = {96, 96}}, {.sprite = sprite::kHint})->node();
 }
 
+// Landscape: the clock and the mine count stand in a column under the back button, the three
+// mode buttons in a column under the zoom button.
+void LayOutSideways(Node* canvas, UIcontrol* ui) {
+  const Vec2 cv = canvas->size;
+  const float columnX = cv.x / 2 - kSideMargin - kModeButtonW / 2 - 10;
+  Node* bar = canvas->FindDeep("TopBar");
+  bar->Find("TimePanel")->localPosition = {-columnX, -kTopBarHeight - 20, 0};
+  bar->Find("MinePanel")->localPosition = {-columnX, -kTopBarHeight - 160, 0};
+  Node* bottom = canvas->Find("BottomBar");
+  bottom->size = {kModeButtonW, 3 * kModeButtonH + 80};
+  bottom->localPosition = {columnX, (BannerStrip(cv) - kTopBarHeight) / 2, 0};
+  ui->openBtn->node()->localPosition = {0, kModeButtonH + 40, 0};
+  ui->tagBtn->node()->localPosition = {0, 0, 0};
+  ui->tipsBtn->node()->localPosition = {0, -kModeButtonH - 40, 0};
+}
+
 void AddDialogs(Node* canvas, UIcontrol* ui) {
   ui->ContinueUI = AddDialog(canvas, "ContinueUI", {860, 660}, Localization::Text("Mines.SavedGame"));
   Node* panel = ui->ContinueUI->Find("Panel");
@@ -260,14 +276,22 @@ void BuildMinesLevel(engine::World& world) {
   // The board takes nearly the whole width: on a phone every pixel of a cell is a finger's aim.
   constexpr float kBoardMargin = 8;
   const float top = kTopBarHeight + KV_Utility::TopInset(world);  // the bar sits below the notch
-  const Vec2 area{cv.x - 2 * kBoardMargin, cv.y - top - below - kSideMargin};
-  const Vec3 centre{0, (below - top) / 2, 0};
+  Vec2 area{cv.x - 2 * kBoardMargin, cv.y - top - below - kSideMargin};
+  Vec3 centre{0, (below - top) / 2, 0};
+  if (cv.x > cv.y) {
+    // Held sideways the bars become columns beside the board, which takes the full height.
+    const float side = kModeButtonW + 2 * kSideMargin + 20;
+    const float banner = BannerStrip(cv), inset = KV_Utility::TopInset(world);
+    area = {cv.x - 2 * side, cv.y - banner - inset - 2 * kSideMargin};
+    centre = {0, (banner - inset) / 2, 0};
+  }
   ui->easyModeUI = kit::Panel(canvas, "easyModeUI", {.pos = {centre.x, centre.y}, .size = area});
   ui->mediumModeUI = kit::Panel(canvas, "mediumModeUI", {.pos = {centre.x, centre.y}, .size = area});
   ui->hardModeUI = kit::Panel(canvas, "hardModeUI", {.pos = {centre.x, centre.y}, .size = area});
 
   Node* tipsObj = nullptr;
   AddBottomBar(canvas, ui, tipsObj);
+  if (cv.x > cv.y) LayOutSideways(canvas, ui);
 
   // Only the board of the chosen size gets its cells: the others are never shown here.
   Node* panels[] = {ui->easyModeUI, ui->mediumModeUI, ui->hardModeUI};

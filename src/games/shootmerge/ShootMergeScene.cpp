@@ -13,6 +13,7 @@
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
 #include "ui/Kit.h"
+#include "ui/ScreenFit.h"
 #include "games/shootmerge/BoardPlay.h"
 #include "games/shootmerge/BtnSM.h"
 #include "games/shootmerge/Game6_7.h"
@@ -84,7 +85,8 @@ BtnSM* MakeTile(Node* parent) {
 
 void AddTopBar(Node* canvas, ShootMerge* ui) {
   const Vec2 cv = canvas->size;
-  Node* bar = AddNode(canvas, "TopBar", {cv.x, kTopBarHeight}, {0, cv.y / 2 - kTopBarHeight / 2 - 10, 0});
+  Node* bar = AddNode(KV_Utility::AddSafeArea(canvas), "TopBar", {cv.x, kTopBarHeight}, {0, -kTopBarHeight / 2 - 10, 0});
+  bar->anchor = {0.5f, 1};  // follows the safe area's top edge
   const float edge = cv.x / 2 - kSideMargin - kBarButton / 2;
 
   ui->backHomeBtn = AddButton(bar, "backHomeBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {-edge, 0, 0});
@@ -251,7 +253,8 @@ void BuildShootMerge(engine::World& world) {
   auto* ui = canvas->AddComponent<ShootMerge>();
 
   AddTopBar(canvas, ui);
-  const float scoreY = cv.y / 2 - kTopBarHeight - kScoreRowHeight / 2 - 10;
+  // The score row and the board keep below the bar, which keeps below the notch.
+  const float scoreY = cv.y / 2 - KV_Utility::TopInset(world) - kTopBarHeight - kScoreRowHeight / 2 - 10;
   AddScoreRow(canvas, ui, scoreY);
 
   // The board fills what is left between the score row and the tools above the banner, and
