@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,21 @@ class PrefsBatch {
   ~PrefsBatch() { PlayerPrefs::Store().EndBatch(); }
   PrefsBatch(const PrefsBatch&) = delete;
   PrefsBatch& operator=(const PrefsBatch&) = delete;
+};
+
+// What the stores tell the player about their file, once a run each: a store raises a notice,
+// the game's tip shows it when it can.
+enum class StoreNotice {
+  ChangesNotKept,  // the saved progress can be read but not written
+  SaveFailing,     // writes fail (a full disk); they are kept in memory and retried
+};
+class StoreNotices {
+ public:
+  // A notice raised before in this run is not raised again.
+  static void Raise(StoreNotice notice);
+  // The oldest notice not yet taken, if any.
+  static std::optional<StoreNotice> Take();
+  static void Reset();
 };
 
 class SaveFile {
