@@ -1,6 +1,9 @@
 // A small scene of engine parts only, for the automation driver's own scenarios.
 #include "app/Sandbox.h"
 
+#include "core/SceneNames.h"
+#include "ui/Kit.h"
+
 #include "engine/Presentation.h"
 #include "engine/Store.h"
 #include "engine/World.h"
@@ -41,31 +44,25 @@ class SandboxControl : public engine::Component {
   }
 };
 
-engine::Label* AddLabel(engine::Node* parent, const char* name, engine::Vec3 pos, const std::string& text) {
-  engine::Node* n = parent->CreateChild(name);
-  n->localPosition = pos;
-  n->size = {600, 120};
-  return n->AddComponent<engine::Label>(text, 64, engine::Color::White());
+engine::Label* AddLabel(engine::Node* parent, const char* name, engine::Vec2 pos, const std::string& text) {
+  return kit::Label(parent, name, {.pos = pos, .size = {600, 120}}, text,
+                    {.size = 64, .color = engine::Color::White(), .shrink = false});
 }
 
 }  // namespace
 
 void RegisterSandboxScene() {
-  engine::Scenes::Register("Sandbox", [](engine::World& w) {
+  engine::Scenes::Register(scenes::kSandbox, [](engine::World& w) {
     engine::Node* canvas = w.CreateNode("Canvas");
     canvas->size = w.canvasSize();
     auto* ctl = canvas->AddComponent<SandboxControl>();
-    engine::Node* btn = canvas->CreateChild("SandboxButton");
-    btn->size = {500, 160};
-    btn->AddComponent<engine::Image>("button/green");
-    btn->AddComponent<engine::Button>()->onClick.Subscribe([ctl] { ctl->OnTap(); });
-    AddLabel(btn, "Text", {0, 0, 0}, "Tap");
-    ctl->count = AddLabel(canvas, "SandboxCount", {0, 300, 0}, "0");
-    ctl->seconds = AddLabel(canvas, "SandboxSeconds", {0, 500, 0}, "0");
-    ctl->panel = canvas->CreateChild("SandboxPanel");
-    ctl->panel->size = {800, 400};
-    ctl->panel->localPosition = {0, -400, 0};
-    ctl->panel->AddComponent<engine::Image>("panel");
+    auto* btn = kit::Button(canvas, "SandboxButton", {.size = {500, 160}}, {.sprite = "button/green"});
+    btn->onClick.Subscribe([ctl] { ctl->OnTap(); });
+    AddLabel(btn->node(), "Text", {0, 0}, "Tap");
+    ctl->count = AddLabel(canvas, "SandboxCount", {0, 300}, "0");
+    ctl->seconds = AddLabel(canvas, "SandboxSeconds", {0, 500}, "0");
+    ctl->panel = kit::Image(canvas, "SandboxPanel", {.pos = {0, -400}, .size = {800, 400}}, {.sprite = "panel", .touchable = true})
+                     ->node();
     ctl->panel->SetActive(false);
   });
 }

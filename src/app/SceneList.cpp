@@ -1,6 +1,7 @@
 #include "app/AppHost.h"
 #include "app/Sandbox.h"
 #include "art/Gallery.h"
+#include "core/SceneNames.h"
 #include "engine/World.h"
 #include "games/minesweeper/MinesLevelScene.h"
 #include "hub/HubScenes.h"
@@ -17,6 +18,6 @@ void RegisterAllScenes() {
   RegisterMinesLevelScene();
 }
 
-const char* DefaultStartScene() { return engine::Scenes::Find("Loading") ? "Loading" : "Sandbox"; }
+const char* DefaultStartScene() { return engine::Scenes::Find(scenes::kLoading) ? scenes::kLoading : scenes::kSandbox; }
 
 }  // namespace app

@@ -114,6 +114,6 @@ void Build(engine::World& w) {
 
 }  // namespace
 
-void RegisterGalleryScene() { engine::Scenes::Register("Gallery", Build); }
+void RegisterGalleryScene() { engine::Scenes::Register(kGalleryScene, Build); }
 
 }  // namespace art

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "art/SkinPainters.h"
 #include "art/SkinParts.h"
 #include "art/SpriteNames.h"
 #include "engine/Presentation.h"
@@ -136,72 +137,74 @@ void Switch(const Pen& p, const Rect& r, bool on) {
   p.Circle({k.x, k.y + kr * 0.1f}, kr * 0.78f, pal::H(0xF2F4F7));
 }
 
+void ToneButton(const Pen& p, std::string_view name, const Rect& r, float) {
+  const bool pressed = name.ends_with("/pressed");
+  const pal::ButtonTone* tone = ToneOf(pressed ? name.substr(0, name.size() - 8) : name);
+  Slab(p, r, std::min(r.h() * 0.3f, r.w() * 0.3f), tone->top, tone->bottom, tone->lip, pressed);
+}
+
+void RoundButton(const Pen& p, std::string_view name, const Rect& r, float) {
+  const bool pressed = name.ends_with("/pressed");
+  bool dark = name.starts_with(sprite::kBtnRoundDark);
+  Rect s = r.Square();
+  float d = s.h() * 0.07f, rad = (s.h() - d) * 0.5f - s.h() * 0.02f;
+  Vec2 c{s.center().x, s.y1 - s.h() * 0.02f - rad - (pressed ? d * 0.6f : 0)};
+  p.Circle({c.x, s.y0 + rad + s.h() * 0.02f}, rad, {0, 0, 0, 0.28f}, s.h() * 0.05f);
+  p.Circle({c.x, s.y0 + rad + s.h() * 0.03f}, rad, dark ? pal::H(0x232B3A) : pal::kBlue.lip);
+  Rect face{c.x - rad, c.y - rad, c.x + rad, c.y + rad};
+  Color top = dark ? pal::H(0x54627C) : pal::kBlue.top, bottom = dark ? pal::H(0x38445B) : pal::kBlue.bottom;
+  if (pressed) top = Shade(top, 0.9f), bottom = Shade(bottom, 0.9f);
+  p.Grad(face, rad, top, bottom);
+  p.Ell({c.x, c.y + rad * 0.45f}, rad * 0.62f, rad * 0.36f, {1, 1, 1, 0.18f});
+}
+
+void LanguageButton(const Pen& p, std::string_view name, const Rect& r, float) {
+  bool sel = name.starts_with(sprite::kLanguageBtnSelected);
+  float rad = r.h() * 0.28f;
+  SoftShadow(p, r.Offset(0, -r.h() * 0.03f), rad, 0.2f);
+  Rect b = r.Inset(r.h() * 0.04f);
+  p.RR(b, rad, sel ? pal::kGreen.lip : pal::kCreamEdge);
+  p.Grad(b.Inset(r.h() * 0.05f), rad * 0.85f, sel ? pal::H(0xE9FBD9) : pal::kCreamTop,
+         sel ? pal::H(0xC9EFAE) : pal::kCreamBottom);
+}
+
+constexpr NamedPainter kChrome[] = {
+    {sprite::kBtnGreen, ToneButton, true},
+    {sprite::kBtnBlue, ToneButton, true},
+    {sprite::kBtnOrange, ToneButton, true},
+    {sprite::kBtnRed, ToneButton, true},
+    {sprite::kBtnGrey, ToneButton, true},
+    {sprite::kBtnRound, RoundButton, true},
+    {sprite::kBtnRoundDark, RoundButton, true},
+    {sprite::kLanguageBtn, LanguageButton, true},
+    {sprite::kLanguageBtnSelected, LanguageButton, true},
+    {sprite::kPanel, [](const Pen& p, std::string_view, const Rect& r, float) { Panel(p, r, false); }},
+    {sprite::kPanelDark, [](const Pen& p, std::string_view, const Rect& r, float) { Panel(p, r, true); }},
+    {sprite::kPanelInner,
+     [](const Pen& p, std::string_view, const Rect& r, float) {
+       float rad = std::min(r.minSide() * 0.08f, 36.f);
+       p.RR(r, rad, pal::kCreamInnerEdge);
+       p.RR(r.Inset(r.minSide() * 0.015f + 1.5f).Offset(0, -1), rad, pal::kCreamInner);
+     }},
+    {sprite::kTitleRibbon, [](const Pen& p, std::string_view, const Rect& r, float) { Ribbon(p, r); }},
+    {sprite::kDimMask, [](const Pen& p, std::string_view, const Rect& r, float) { p.RR(r, 0, {0, 0, 0, 0.62f}); }},
+    {sprite::kToast,
+     [](const Pen& p, std::string_view, const Rect& r, float) {
+       float rad = std::min(r.h() * 0.5f, 44.f);
+       p.RR(r.Offset(0, -r.h() * 0.04f), rad, {0, 0, 0, 0.25f}, r.h() * 0.08f);
+       p.RR(r.Inset(r.h() * 0.04f), rad, pal::H(0x1F2633, 0.9f));
+     }},
+    {sprite::kProgressBack, [](const Pen& p, std::string_view, const Rect& r, float fill) { Bar(p, r, false, fill); }},
+    {sprite::kProgressFill, [](const Pen& p, std::string_view, const Rect& r, float fill) { Bar(p, r, true, fill); }},
+    {sprite::kSwitchOn, [](const Pen& p, std::string_view, const Rect& r, float) { Switch(p, r, true); }},
+    {sprite::kSwitchOff, [](const Pen& p, std::string_view, const Rect& r, float) { Switch(p, r, false); }},
+};
+
 }  // namespace
 
-bool PaintChrome(const Pen& p, std::string_view name, const Rect& r, float fill) {
-  bool pressed = name.ends_with("/pressed");
-  std::string_view base = pressed ? name.substr(0, name.size() - 8) : name;
-  if (auto* tone = ToneOf(base)) {
-    Slab(p, r, std::min(r.h() * 0.3f, r.w() * 0.3f), tone->top, tone->bottom, tone->lip, pressed);
-    return true;
-  }
-  if (base == sprite::kBtnRound || base == sprite::kBtnRoundDark) {
-    bool dark = base == sprite::kBtnRoundDark;
-    Rect s = r.Square();
-    float d = s.h() * 0.07f, rad = (s.h() - d) * 0.5f - s.h() * 0.02f;
-    Vec2 c{s.center().x, s.y1 - s.h() * 0.02f - rad - (pressed ? d * 0.6f : 0)};
-    p.Circle({c.x, s.y0 + rad + s.h() * 0.02f}, rad, {0, 0, 0, 0.28f}, s.h() * 0.05f);
-    p.Circle({c.x, s.y0 + rad + s.h() * 0.03f}, rad, dark ? pal::H(0x232B3A) : pal::kBlue.lip);
-    Rect face{c.x - rad, c.y - rad, c.x + rad, c.y + rad};
-    Color top = dark ? pal::H(0x54627C) : pal::kBlue.top, bottom = dark ? pal::H(0x38445B) : pal::kBlue.bottom;
-    if (pressed) top = Shade(top, 0.9f), bottom = Shade(bottom, 0.9f);
-    p.Grad(face, rad, top, bottom);
-    p.Ell({c.x, c.y + rad * 0.45f}, rad * 0.62f, rad * 0.36f, {1, 1, 1, 0.18f});
-    return true;
-  }
-  if (base == sprite::kLanguageBtn || base == sprite::kLanguageBtnSelected) {
-    bool sel = base == sprite::kLanguageBtnSelected;
-    float rad = r.h() * 0.28f;
-    SoftShadow(p, r.Offset(0, -r.h() * 0.03f), rad, 0.2f);
-    Rect b = r.Inset(r.h() * 0.04f);
-    p.RR(b, rad, sel ? pal::kGreen.lip : pal::kCreamEdge);
-    p.Grad(b.Inset(r.h() * 0.05f), rad * 0.85f, sel ? pal::H(0xE9FBD9) : pal::kCreamTop,
-           sel ? pal::H(0xC9EFAE) : pal::kCreamBottom);
-    return true;
-  }
-  if (name == sprite::kPanel || name == sprite::kPanelDark) {
-    Panel(p, r, name == sprite::kPanelDark);
-    return true;
-  }
-  if (name == sprite::kPanelInner) {
-    float rad = std::min(r.minSide() * 0.08f, 36.f);
-    p.RR(r, rad, pal::kCreamInnerEdge);
-    p.RR(r.Inset(r.minSide() * 0.015f + 1.5f).Offset(0, -1), rad, pal::kCreamInner);
-    return true;
-  }
-  if (name == sprite::kTitleRibbon) {
-    Ribbon(p, r);
-    return true;
-  }
-  if (name == sprite::kDimMask) {
-    p.RR(r, 0, {0, 0, 0, 0.62f});
-    return true;
-  }
-  if (name == sprite::kToast) {
-    float rad = std::min(r.h() * 0.5f, 44.f);
-    p.RR(r.Offset(0, -r.h() * 0.04f), rad, {0, 0, 0, 0.25f}, r.h() * 0.08f);
-    p.RR(r.Inset(r.h() * 0.04f), rad, pal::H(0x1F2633, 0.9f));
-    return true;
-  }
-  if (name == sprite::kProgressBack || name == sprite::kProgressFill) {
-    Bar(p, r, name == sprite::kProgressFill, fill);
-    return true;
-  }
-  if (name == sprite::kSwitchOn || name == sprite::kSwitchOff) {
-    Switch(p, r, name == sprite::kSwitchOn);
-    return true;
-  }
-  return false;
+const PainterTable& ChromePainters() {
+  static const PainterTable table{kChrome};
+  return table;
 }
 
 }  // namespace skin
@@ -215,9 +218,7 @@ void Skin::Paint(Canvas2D& canvas, std::string_view name, const Rect& r, Color t
     p.RR(f, 0, Color::White());
     return;
   }
-  if (skin::PaintChrome(p, name, r, fill) || skin::PaintIcon(p, name, r) || skin::PaintBoard(p, name, r) ||
-      skin::PaintScenery(p, name, r))
-    return;
+  if (skin::PaintSprite(p, name, r, fill)) return;
   p.RR(r, std::min(r.minSide() * 0.18f, 24.f), Color::White());
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "art/SkinPainters.h"
 #include "art/SkinParts.h"
 #include "art/SpriteNames.h"
 
@@ -102,118 +103,161 @@ void Board(const Pen& p, const Rect& r, Color frame, Color field) {
   p.RR(in.Inset(0, e * 0.2f).Offset(0, -e * 0.1f), rad * 0.7f, field);
 }
 
+using namespace sprite;
+
+void PaintMineCovered(const Pen& p, std::string_view name, const Rect& r, float) {
+  CoveredCell(p, r, name == kMineCoveredPressed);
+}
+
+void PaintMineOpened(const Pen& p, std::string_view, const Rect& r, float) {
+  OpenedCell(p, r, pal::kOpenFace);
+}
+
+void PaintMineExploded(const Pen& p, std::string_view, const Rect& r, float) {
+  OpenedCell(p, r, pal::kExplode);
+  PaintSprite(p, kMine, r.Inset(r.minSide() * 0.14f));
+}
+
+bool PaintMineNumFamily(const Pen& p, std::string_view name, const Rect& r, float) {
+  int n = NumberAfter(name, "mine/num/");
+  if (n < 1 || n > 8) return false;
+  OpenedCell(p, r, pal::kOpenFace);
+  p.Text(std::to_string(n), r.Offset(0, r.h() * 0.01f), r.h() * 0.64f, pal::kMineNumbers[n]);
+  return true;
+}
+
+void PaintMineBoard(const Pen& p, std::string_view, const Rect& r, float) {
+  Board(p, r, pal::H(0x3F5E8C), pal::H(0xB9CCE0));
+}
+
+void PaintBlockBoard(const Pen& p, std::string_view, const Rect& r, float) {
+  Board(p, r, pal::kBoardWood, pal::kBoardWoodDark);
+}
+
+void PaintBlockCellEmpty(const Pen& p, std::string_view, const Rect& r, float) {
+  Slot(p, r, pal::kBoardSlot);
+}
+
+void PaintBlockCellShadow(const Pen& p, std::string_view, const Rect& r, float) {
+  p.RR(r.Inset(r.minSide() * 0.05f), r.minSide() * 0.14f, {1, 1, 1, 0.38f});
+}
+
+bool PaintBlockWoodFamily(const Pen& p, std::string_view name, const Rect& r, float) {
+  int k = NumberAfter(name, "block/wood/");
+  if (k < 0 || k >= sprite::kBlockColorCount) return false;
+  WoodTile(p, r.Inset(r.minSide() * 0.02f), pal::kWoodTones[k], k);
+  return true;
+}
+
+void PaintWoodBoard(const Pen& p, std::string_view, const Rect& r, float) {
+  Board(p, r, pal::kBoardWood, pal::H(0xA8744A));
+}
+
+void PaintWoodBoardCell(const Pen& p, std::string_view, const Rect& r, float) {
+  Slot(p, r, pal::H(0x8E5E38));
+}
+
+bool PaintWood2048Family(const Pen& p, std::string_view name, const Rect& r, float) {
+  int v = NumberAfter(name, "wood2048/");
+  if (v < 0 && name != "wood2048/big") return false;
+  Color tone = Tile2048Tone(v);
+  WoodTile(p, r.Inset(r.minSide() * 0.03f), tone, v);
+  if (v > 0) {
+    std::string t = ShortNumber(v);
+    Rect face = SlabFace(r.Inset(r.minSide() * 0.03f), false, 0.09f);
+    if (v <= 4) p.Text(t, face, NumberSize(t, r.h()), pal::kInk);
+    else p.TextShadowed(t, face, NumberSize(t, r.h()), pal::kTextLight);
+  }
+  return true;
+}
+
+void PaintShootBoard(const Pen& p, std::string_view, const Rect& r, float) {
+  Board(p, r, pal::H(0x2F3D5C), pal::H(0x1E2840));
+}
+
+void PaintShootColumn(const Pen& p, std::string_view, const Rect& r, float) {
+  p.RR(r.Inset(r.w() * 0.04f, 0), r.w() * 0.16f, {1, 1, 1, 0.06f});
+}
+
+void PaintShootAim(const Pen& p, std::string_view, const Rect& r, float) {
+  p.RR(r.Inset(r.w() * 0.03f, 0), r.w() * 0.16f, {1, 1, 1, 0.16f});
+  p.RR(r.Inset(r.w() * 0.3f, 0).Frac(0, 0, 1, 0.02f), 2, {1, 1, 1, 0.4f});
+}
+
+bool PaintShootFamily(const Pen& p, std::string_view name, const Rect& r, float) {
+  int v = NumberAfter(name, "shoot/");
+  if (v < 2 && name != "shoot/big") return false;
+  Color tone = v > 0 ? ShootTone(v) : pal::H(0x444B5A);
+  Rect b = r.Inset(r.minSide() * 0.04f);
+  Slab(p, b, b.minSide() * 0.2f, Lighten(tone, 0.2f), tone, Shade(tone, 0.6f), false, 0.1f);
+  if (v > 0) {
+    std::string t = ShortNumber(v);
+    p.TextShadowed(t, SlabFace(b, false, 0.1f), NumberSize(t, r.h()), pal::kTextLight);
+  }
+  return true;
+}
+
+void PaintRiddleBoard(const Pen& p, std::string_view, const Rect& r, float) {
+  Board(p, r, pal::H(0x9A6238), pal::H(0x6F4325));
+}
+
+void PaintRiddleTile(const Pen& p, std::string_view name, const Rect& r, float) {
+  int n = NumberAfter(name, "riddle/tile/");
+  bool correct = name == kRiddleTileCorrect;
+  Color tone = correct ? pal::H(0xBFE39A) : pal::H(0xF3D9A8);
+  Rect b = r.Inset(r.minSide() * 0.03f);
+  Slab(p, b, b.minSide() * 0.16f, Lighten(tone, 0.3f), tone, Shade(tone, 0.62f), false, 0.09f);
+  if (n >= 0) {
+    std::string t = std::to_string(n);
+    p.Text(t, SlabFace(b, false, 0.09f), NumberSize(t, r.h()) * 0.95f, pal::kInk);
+  }
+}
+
+void PaintRiddleLevelOpen(const Pen& p, std::string_view name, const Rect& r, float) {
+  bool locked = name == kRiddleLevelLocked;
+  const auto& t = locked ? pal::kGrey : pal::kOrange;
+  Slab(p, r.Square(0.96f), r.minSide() * 0.22f, t.top, t.bottom, t.lip, false, 0.1f);
+  if (locked) PaintSprite(p, kLock, SlabFace(r.Square(0.96f), false, 0.1f).Square(0.5f));
+}
+
+constexpr NamedPainter kNamed[] = {
+    {kMineCovered, PaintMineCovered},
+    {kMineCoveredPressed, PaintMineCovered},
+    {kMineOpened, PaintMineOpened},
+    {kMineExploded, PaintMineExploded},
+    {kMineBoard, PaintMineBoard},
+    {kBlockBoard, PaintBlockBoard},
+    {kBlockCellEmpty, PaintBlockCellEmpty},
+    {kBlockCellShadow, PaintBlockCellShadow},
+    {kWoodBoard, PaintWoodBoard},
+    {kWoodBoardCell, PaintWoodBoardCell},
+    {kShootBoard, PaintShootBoard},
+    {kShootColumn, PaintShootColumn},
+    {kShootAim, PaintShootAim},
+    {kRiddleBoard, PaintRiddleBoard},
+    {kRiddleTile, PaintRiddleTile},
+    {kRiddleTileCorrect, PaintRiddleTile},
+    {kRiddleLevelOpen, PaintRiddleLevelOpen},
+    {kRiddleLevelLocked, PaintRiddleLevelOpen},
+};
+
+constexpr PrefixPainter kFamilies[] = {
+    {"mine/num/", PaintMineNumFamily},
+    {"block/wood/", PaintBlockWoodFamily},
+    {"wood2048/", PaintWood2048Family},
+    {"shoot/", PaintShootFamily},
+    {"riddle/tile/", [](const Pen& p, std::string_view name, const Rect& r, float fill) {
+       PaintRiddleTile(p, name, r, fill);
+       return true;
+     }},
+};
+
 }  // namespace
 
-bool PaintBoard(const Pen& p, std::string_view name, const Rect& r) {
-  using namespace sprite;
-  if (name == kMineCovered || name == kMineCoveredPressed) {
-    CoveredCell(p, r, name == kMineCoveredPressed);
-    return true;
-  }
-  if (name == kMineOpened) {
-    OpenedCell(p, r, pal::kOpenFace);
-    return true;
-  }
-  if (name == kMineExploded) {
-    OpenedCell(p, r, pal::kExplode);
-    PaintIcon(p, kMine, r.Inset(r.minSide() * 0.14f));
-    return true;
-  }
-  if (int n = NumberAfter(name, "mine/num/"); n >= 1 && n <= 8) {
-    OpenedCell(p, r, pal::kOpenFace);
-    p.Text(std::to_string(n), r.Offset(0, r.h() * 0.01f), r.h() * 0.64f, pal::kMineNumbers[n]);
-    return true;
-  }
-  if (name == kMineBoard) {
-    Board(p, r, pal::H(0x3F5E8C), pal::H(0xB9CCE0));
-    return true;
-  }
-  if (name == kBlockBoard) {
-    Board(p, r, pal::kBoardWood, pal::kBoardWoodDark);
-    return true;
-  }
-  if (name == kBlockCellEmpty) {
-    Slot(p, r, pal::kBoardSlot);
-    return true;
-  }
-  if (name == kBlockCellShadow) {
-    p.RR(r.Inset(r.minSide() * 0.05f), r.minSide() * 0.14f, {1, 1, 1, 0.38f});
-    return true;
-  }
-  if (int k = NumberAfter(name, "block/wood/"); k >= 0 && k < kBlockColorCount) {
-    WoodTile(p, r.Inset(r.minSide() * 0.02f), pal::kWoodTones[k], k);
-    return true;
-  }
-  if (name == kWoodBoard) {
-    Board(p, r, pal::kBoardWood, pal::H(0xA8744A));
-    return true;
-  }
-  if (name == kWoodBoardCell) {
-    Slot(p, r, pal::H(0x8E5E38));
-    return true;
-  }
-  if (name.starts_with("wood2048/")) {
-    int v = NumberAfter(name, "wood2048/");
-    if (v < 0 && name != "wood2048/big") return false;
-    Color tone = Tile2048Tone(v);
-    WoodTile(p, r.Inset(r.minSide() * 0.03f), tone, v);
-    if (v > 0) {
-      std::string t = ShortNumber(v);
-      Rect face = SlabFace(r.Inset(r.minSide() * 0.03f), false, 0.09f);
-      if (v <= 4) p.Text(t, face, NumberSize(t, r.h()), pal::kInk);
-      else p.TextShadowed(t, face, NumberSize(t, r.h()), pal::kTextLight);
-    }
-    return true;
-  }
-  if (name == kShootBoard) {
-    Board(p, r, pal::H(0x2F3D5C), pal::H(0x1E2840));
-    return true;
-  }
-  if (name == kShootColumn) {
-    p.RR(r.Inset(r.w() * 0.04f, 0), r.w() * 0.16f, {1, 1, 1, 0.06f});
-    return true;
-  }
-  if (name == kShootAim) {
-    p.RR(r.Inset(r.w() * 0.03f, 0), r.w() * 0.16f, {1, 1, 1, 0.16f});
-    p.RR(r.Inset(r.w() * 0.3f, 0).Frac(0, 0, 1, 0.02f), 2, {1, 1, 1, 0.4f});
-    return true;
-  }
-  if (name.starts_with("shoot/")) {
-    int v = NumberAfter(name, "shoot/");
-    if (v < 2 && name != "shoot/big") return false;
-    Color tone = v > 0 ? ShootTone(v) : pal::H(0x444B5A);
-    Rect b = r.Inset(r.minSide() * 0.04f);
-    Slab(p, b, b.minSide() * 0.2f, Lighten(tone, 0.2f), tone, Shade(tone, 0.6f), false, 0.1f);
-    if (v > 0) {
-      std::string t = ShortNumber(v);
-      p.TextShadowed(t, SlabFace(b, false, 0.1f), NumberSize(t, r.h()), pal::kTextLight);
-    }
-    return true;
-  }
-  if (name == kRiddleBoard) {
-    Board(p, r, pal::H(0x9A6238), pal::H(0x6F4325));
-    return true;
-  }
-  if (name == kRiddleTile || name == kRiddleTileCorrect || name.starts_with("riddle/tile/")) {
-    int n = NumberAfter(name, "riddle/tile/");
-    bool correct = name == kRiddleTileCorrect;
-    Color tone = correct ? pal::H(0xBFE39A) : pal::H(0xF3D9A8);
-    Rect b = r.Inset(r.minSide() * 0.03f);
-    Slab(p, b, b.minSide() * 0.16f, Lighten(tone, 0.3f), tone, Shade(tone, 0.62f), false, 0.09f);
-    if (n >= 0) {
-      std::string t = std::to_string(n);
-      p.Text(t, SlabFace(b, false, 0.09f), NumberSize(t, r.h()) * 0.95f, pal::kInk);
-    }
-    return true;
-  }
-  if (name == kRiddleLevelOpen || name == kRiddleLevelLocked) {
-    bool locked = name == kRiddleLevelLocked;
-    const auto& t = locked ? pal::kGrey : pal::kOrange;
-    Slab(p, r.Square(0.96f), r.minSide() * 0.22f, t.top, t.bottom, t.lip, false, 0.1f);
-    if (locked) PaintIcon(p, kLock, SlabFace(r.Square(0.96f), false, 0.1f).Square(0.5f));
-    return true;
-  }
-  return false;
+const PainterTable& BoardPainters() {
+  static const PainterTable table{kNamed, kFamilies};
+  return table;
 }
+
 
 }  // namespace art::skin

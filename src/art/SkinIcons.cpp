@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "art/SkinPainters.h"
 #include "art/SkinParts.h"
 #include "art/SpriteNames.h"
 
@@ -159,187 +160,320 @@ void Trophy(const Pen& p, const Frame& f) {
   p.RR(f.R(-0.46f, -0.86f, 0.46f, -0.56f), f.L(0.08f), pal::H(0x8A5A2B));
 }
 
-bool WhiteGlyph(const Pen& p, std::string_view name, const Frame& f0) {
-  using namespace sprite;
-  std::function<void(const Frame&, Color)> d;
-  if (name == kBack) {
-    d = [&](const Frame& f, Color c) {
-      float w = f.L(0.24f);
-      p.Line(f.P(-0.56f, 0), f.P(0.02f, 0.56f), w, c);
-      p.Line(f.P(-0.56f, 0), f.P(0.02f, -0.56f), w, c);
-      p.Line(f.P(-0.5f, 0), f.P(0.62f, 0), w, c);
-    };
-  } else if (name == kSettings) {
-    d = [&](const Frame& f, Color c) {
-      p.Arc(f.P(0, 0), f.L(0.5f), 0, 360, f.L(0.34f), c);
-      for (int i = 0; i < 8; ++i)
-        p.Poly(Rotated({{0.56f, -0.16f}, {0.9f, -0.11f}, {0.9f, 0.11f}, {0.56f, 0.16f}}, f, i * 45.f + 22.5f), c);
-    };
-  } else if (name == kSoundOn || name == kSoundOff) {
-    bool on = name == kSoundOn;
-    d = [&, on](const Frame& f, Color c) {
-      Speaker(p, f, c);
-      if (on) {
-        p.Arc(f.P(0.08f, 0), f.L(0.36f), -48, 48, f.L(0.13f), c);
-        p.Arc(f.P(0.08f, 0), f.L(0.66f), -50, 50, f.L(0.13f), c);
-      } else {
-        p.Line(f.P(0.32f, -0.3f), f.P(0.8f, 0.3f), f.L(0.15f), c);
-        p.Line(f.P(0.32f, 0.3f), f.P(0.8f, -0.3f), f.L(0.15f), c);
-      }
-    };
-  } else if (name == kVibrationOn || name == kVibrationOff) {
-    bool on = name == kVibrationOn;
-    d = [&, on](const Frame& f, Color c) {
-      Phone(p, f, c);
-      if (on) {
-        Zigzag(p, f, 0.52f, 1, c);
-        Zigzag(p, f, -0.52f, -1, c);
-      } else {
-        p.Line(f.P(-0.72f, -0.72f), f.P(0.72f, 0.72f), f.L(0.14f), c);
-      }
-    };
-  } else if (name == kQuestion) {
-    d = [&](const Frame& f, Color c) {
-      float w = f.L(0.22f);
-      p.Arc(f.P(0, 0.34f), f.L(0.36f), -60, 170, w, c);
-      Vec2 e{0.36f * std::cos(-60 * kPi / 180), 0.34f + 0.36f * std::sin(-60 * kPi / 180)};
-      p.Line(f.P(e.x, e.y), f.P(0, -0.22f), w, c);
-      p.Circle(f.P(0, -0.66f), f.L(0.15f), c);
-    };
-  } else if (name == kUndo || name == kRestart) {
-    bool undo = name == kUndo;
-    d = [&, undo](const Frame& f, Color c) {
-      float w = f.L(0.2f);
-      if (undo) ArcArrow(p, f, {0.08f, -0.1f}, 0.52f, -100, 150, w, c);
-      else ArcArrow(p, f, {0, 0}, 0.58f, -240, 40, w, c);
-    };
-  } else if (name == kExchange) {
-    d = [&](const Frame& f, Color c) {
-      float w = f.L(0.17f);
-      p.Line(f.P(-0.7f, 0.3f), f.P(0.4f, 0.3f), w, c);
-      ArrowHead(p, f, {0.8f, 0.3f}, 0, f.L(0.32f), c);
-      p.Line(f.P(0.7f, -0.3f), f.P(-0.4f, -0.3f), w, c);
-      ArrowHead(p, f, {-0.8f, -0.3f}, 180, f.L(0.32f), c);
-    };
-  } else if (name == kRemove) {
-    d = [&](const Frame& f, Color c) {
-      p.Line(f.P(-0.6f, -0.66f), f.P(0.18f, 0.12f), f.L(0.2f), c);
-      p.Poly(Rotated({{-0.56f, -0.24f}, {0.56f, -0.24f}, {0.56f, 0.24f}, {-0.56f, 0.24f}}, Frame{f.P(0.3f, 0.3f) - f.dy, f.u, f.dy}, -45), c);
-    };
-  } else if (name == kHome) {
-    d = [&](const Frame& f, Color c) {
-      p.Poly({f.P(-0.86f, 0.06f), f.P(0, 0.84f), f.P(0.86f, 0.06f)}, c);
-      p.RR(f.R(-0.6f, -0.8f, 0.6f, 0.1f), f.L(0.08f), c);
-      p.RR(f.R(-0.16f, -0.8f, 0.16f, -0.3f), f.L(0.05f), {c.r * 0.3f, c.g * 0.45f, c.b * 0.7f, c.a * 0.6f});
-    };
-  } else if (name == kShare) {
-    d = [&](const Frame& f, Color c) {
-      float w = f.L(0.13f);
-      p.Line(f.P(-0.5f, 0), f.P(0.5f, 0.55f), w, c);
-      p.Line(f.P(-0.5f, 0), f.P(0.5f, -0.55f), w, c);
-      p.Circle(f.P(-0.5f, 0), f.L(0.26f), c);
-      p.Circle(f.P(0.5f, 0.55f), f.L(0.26f), c);
-      p.Circle(f.P(0.5f, -0.55f), f.L(0.26f), c);
-    };
-  } else if (name == kClock) {
-    d = [&](const Frame& f, Color c) {
-      p.Arc(f.P(0, 0), f.L(0.72f), 0, 360, f.L(0.18f), c);
-      p.Line(f.P(0, 0), f.P(0, 0.46f), f.L(0.14f), c);
-      p.Line(f.P(0, 0), f.P(0.32f, -0.12f), f.L(0.14f), c);
-    };
-  } else if (name == kGlobe) {
-    d = [&](const Frame& f, Color c) {
-      float w = f.L(0.11f);
-      p.Arc(f.P(0, 0), f.L(0.8f), 0, 360, w, c);
-      p.Line(f.P(-0.8f, 0), f.P(0.8f, 0), w, c);
-      p.Line(f.P(0, -0.8f), f.P(0, 0.8f), w, c);
-      p.Arc(f.P(-0.62f, 0), f.L(1.01f), -52, 52, w, c);
-      p.Arc(f.P(0.62f, 0), f.L(1.01f), 128, 232, w, c);
-      p.Line(f.P(-0.66f, 0.42f), f.P(0.66f, 0.42f), w * 0.8f, c);
-      p.Line(f.P(-0.66f, -0.42f), f.P(0.66f, -0.42f), w * 0.8f, c);
-    };
-  } else if (name == kPause) {
-    d = [&](const Frame& f, Color c) {
-      p.RR(f.R(-0.5f, -0.66f, -0.14f, 0.66f), f.L(0.08f), c);
-      p.RR(f.R(0.14f, -0.66f, 0.5f, 0.66f), f.L(0.08f), c);
-    };
-  } else if (name == kNoWifi) {
-    d = [&](const Frame& f, Color c) {
-      for (float r : {0.3f, 0.62f, 0.94f}) p.Arc(f.P(0, -0.62f), f.L(r), 45, 135, f.L(0.14f), c);
-      p.Circle(f.P(0, -0.62f), f.L(0.12f), c);
-    };
-  } else {
-    return false;
-  }
-  Glyph(f0, d);
-  if (name == kNoWifi) p.Line(f0.P(-0.7f, 0.7f), f0.P(0.7f, -0.7f), f0.L(0.15f), pal::kRedFlag);
-  return true;
+// Icons sit on a square of 94% of their rect's short side.
+Frame IconFrame(const Rect& r) {
+  Rect s = r.Square(0.94f);
+  return {s.center(), s.w() * 0.5f, {}};
 }
+
+using namespace sprite;
+
+void PaintBack(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f0 = IconFrame(r);
+  std::function<void(const Frame&, Color)> d;
+  d = [&](const Frame& f, Color c) {
+    float w = f.L(0.24f);
+    p.Line(f.P(-0.56f, 0), f.P(0.02f, 0.56f), w, c);
+    p.Line(f.P(-0.56f, 0), f.P(0.02f, -0.56f), w, c);
+    p.Line(f.P(-0.5f, 0), f.P(0.62f, 0), w, c);
+  };
+  Glyph(f0, d);
+}
+
+void PaintSettings(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f0 = IconFrame(r);
+  std::function<void(const Frame&, Color)> d;
+  d = [&](const Frame& f, Color c) {
+    p.Arc(f.P(0, 0), f.L(0.5f), 0, 360, f.L(0.34f), c);
+    for (int i = 0; i < 8; ++i)
+      p.Poly(Rotated({{0.56f, -0.16f}, {0.9f, -0.11f}, {0.9f, 0.11f}, {0.56f, 0.16f}}, f, i * 45.f + 22.5f), c);
+  };
+  Glyph(f0, d);
+}
+
+void PaintSoundOn(const Pen& p, std::string_view name, const Rect& r, float) {
+  const Frame f0 = IconFrame(r);
+  std::function<void(const Frame&, Color)> d;
+  bool on = name == kSoundOn;
+  d = [&, on](const Frame& f, Color c) {
+    Speaker(p, f, c);
+    if (on) {
+      p.Arc(f.P(0.08f, 0), f.L(0.36f), -48, 48, f.L(0.13f), c);
+      p.Arc(f.P(0.08f, 0), f.L(0.66f), -50, 50, f.L(0.13f), c);
+    } else {
+      p.Line(f.P(0.32f, -0.3f), f.P(0.8f, 0.3f), f.L(0.15f), c);
+      p.Line(f.P(0.32f, 0.3f), f.P(0.8f, -0.3f), f.L(0.15f), c);
+    }
+  };
+  Glyph(f0, d);
+}
+
+void PaintVibrationOn(const Pen& p, std::string_view name, const Rect& r, float) {
+  const Frame f0 = IconFrame(r);
+  std::function<void(const Frame&, Color)> d;
+  bool on = name == kVibrationOn;
+  d = [&, on](const Frame& f, Color c) {
+    Phone(p, f, c);
+    if (on) {
+      Zigzag(p, f, 0.52f, 1, c);
+      Zigzag(p, f, -0.52f, -1, c);
+    } else {
+      p.Line(f.P(-0.72f, -0.72f), f.P(0.72f, 0.72f), f.L(0.14f), c);
+    }
+  };
+  Glyph(f0, d);
+}
+
+void PaintQuestion(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f0 = IconFrame(r);
+  std::function<void(const Frame&, Color)> d;
+  d = [&](const Frame& f, Color c) {
+    float w = f.L(0.22f);
+    p.Arc(f.P(0, 0.34f), f.L(0.36f), -60, 170, w, c);
+    Vec2 e{0.36f * std::cos(-60 * kPi / 180), 0.34f + 0.36f * std::sin(-60 * kPi / 180)};
+    p.Line(f.P(e.x, e.y), f.P(0, -0.22f), w, c);
+    p.Circle(f.P(0, -0.66f), f.L(0.15f), c);
+  };
+  Glyph(f0, d);
+}
+
+void PaintUndo(const Pen& p, std::string_view name, const Rect& r, float) {
+  const Frame f0 = IconFrame(r);
+  std::function<void(const Frame&, Color)> d;
+  bool undo = name == kUndo;
+  d = [&, undo](const Frame& f, Color c) {
+    float w = f.L(0.2f);
+    if (undo) ArcArrow(p, f, {0.08f, -0.1f}, 0.52f, -100, 150, w, c);
+    else ArcArrow(p, f, {0, 0}, 0.58f, -240, 40, w, c);
+  };
+  Glyph(f0, d);
+}
+
+void PaintExchange(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f0 = IconFrame(r);
+  std::function<void(const Frame&, Color)> d;
+  d = [&](const Frame& f, Color c) {
+    float w = f.L(0.17f);
+    p.Line(f.P(-0.7f, 0.3f), f.P(0.4f, 0.3f), w, c);
+    ArrowHead(p, f, {0.8f, 0.3f}, 0, f.L(0.32f), c);
+    p.Line(f.P(0.7f, -0.3f), f.P(-0.4f, -0.3f), w, c);
+    ArrowHead(p, f, {-0.8f, -0.3f}, 180, f.L(0.32f), c);
+  };
+  Glyph(f0, d);
+}
+
+void PaintRemove(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f0 = IconFrame(r);
+  std::function<void(const Frame&, Color)> d;
+  d = [&](const Frame& f, Color c) {
+    p.Line(f.P(-0.6f, -0.66f), f.P(0.18f, 0.12f), f.L(0.2f), c);
+    p.Poly(Rotated({{-0.56f, -0.24f}, {0.56f, -0.24f}, {0.56f, 0.24f}, {-0.56f, 0.24f}}, Frame{f.P(0.3f, 0.3f) - f.dy, f.u, f.dy}, -45), c);
+  };
+  Glyph(f0, d);
+}
+
+void PaintHome(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f0 = IconFrame(r);
+  std::function<void(const Frame&, Color)> d;
+  d = [&](const Frame& f, Color c) {
+    p.Poly({f.P(-0.86f, 0.06f), f.P(0, 0.84f), f.P(0.86f, 0.06f)}, c);
+    p.RR(f.R(-0.6f, -0.8f, 0.6f, 0.1f), f.L(0.08f), c);
+    p.RR(f.R(-0.16f, -0.8f, 0.16f, -0.3f), f.L(0.05f), {c.r * 0.3f, c.g * 0.45f, c.b * 0.7f, c.a * 0.6f});
+  };
+  Glyph(f0, d);
+}
+
+void PaintShare(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f0 = IconFrame(r);
+  std::function<void(const Frame&, Color)> d;
+  d = [&](const Frame& f, Color c) {
+    float w = f.L(0.13f);
+    p.Line(f.P(-0.5f, 0), f.P(0.5f, 0.55f), w, c);
+    p.Line(f.P(-0.5f, 0), f.P(0.5f, -0.55f), w, c);
+    p.Circle(f.P(-0.5f, 0), f.L(0.26f), c);
+    p.Circle(f.P(0.5f, 0.55f), f.L(0.26f), c);
+    p.Circle(f.P(0.5f, -0.55f), f.L(0.26f), c);
+  };
+  Glyph(f0, d);
+}
+
+void PaintClock(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f0 = IconFrame(r);
+  std::function<void(const Frame&, Color)> d;
+  d = [&](const Frame& f, Color c) {
+    p.Arc(f.P(0, 0), f.L(0.72f), 0, 360, f.L(0.18f), c);
+    p.Line(f.P(0, 0), f.P(0, 0.46f), f.L(0.14f), c);
+    p.Line(f.P(0, 0), f.P(0.32f, -0.12f), f.L(0.14f), c);
+  };
+  Glyph(f0, d);
+}
+
+void PaintGlobe(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f0 = IconFrame(r);
+  std::function<void(const Frame&, Color)> d;
+  d = [&](const Frame& f, Color c) {
+    float w = f.L(0.11f);
+    p.Arc(f.P(0, 0), f.L(0.8f), 0, 360, w, c);
+    p.Line(f.P(-0.8f, 0), f.P(0.8f, 0), w, c);
+    p.Line(f.P(0, -0.8f), f.P(0, 0.8f), w, c);
+    p.Arc(f.P(-0.62f, 0), f.L(1.01f), -52, 52, w, c);
+    p.Arc(f.P(0.62f, 0), f.L(1.01f), 128, 232, w, c);
+    p.Line(f.P(-0.66f, 0.42f), f.P(0.66f, 0.42f), w * 0.8f, c);
+    p.Line(f.P(-0.66f, -0.42f), f.P(0.66f, -0.42f), w * 0.8f, c);
+  };
+  Glyph(f0, d);
+}
+
+void PaintPause(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f0 = IconFrame(r);
+  std::function<void(const Frame&, Color)> d;
+  d = [&](const Frame& f, Color c) {
+    p.RR(f.R(-0.5f, -0.66f, -0.14f, 0.66f), f.L(0.08f), c);
+    p.RR(f.R(0.14f, -0.66f, 0.5f, 0.66f), f.L(0.08f), c);
+  };
+  Glyph(f0, d);
+}
+
+void PaintNoWifi(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f0 = IconFrame(r);
+  std::function<void(const Frame&, Color)> d;
+  d = [&](const Frame& f, Color c) {
+    for (float r : {0.3f, 0.62f, 0.94f}) p.Arc(f.P(0, -0.62f), f.L(r), 45, 135, f.L(0.14f), c);
+    p.Circle(f.P(0, -0.62f), f.L(0.12f), c);
+  };
+  Glyph(f0, d);
+  p.Line(f0.P(-0.7f, 0.7f), f0.P(0.7f, -0.7f), f0.L(0.15f), pal::kRedFlag);
+}
+
+void PaintClose(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f = IconFrame(r);
+  p.Circle(f.P(0, -0.07f), f.L(0.96f), {0, 0, 0, 0.25f}, f.L(0.08f));
+  p.Circle(f.P(0, 0), f.L(0.96f), kWhite);
+  p.Circle(f.P(0, 0), f.L(0.82f), pal::kRed.lip);
+  p.Circle(f.P(0, 0.04f), f.L(0.76f), pal::kRed.bottom);
+  p.Ell(f.P(0, 0.34f), f.L(0.5f), f.L(0.26f), {1, 1, 1, 0.18f});
+  float w = f.L(0.2f);
+  p.Line(f.P(-0.34f, -0.34f), f.P(0.34f, 0.34f), w, kWhite);
+  p.Line(f.P(-0.34f, 0.34f), f.P(0.34f, -0.34f), w, kWhite);
+}
+
+void PaintStar(const Pen& p, std::string_view name, const Rect& r, float) {
+  const Frame f = IconFrame(r);
+  Star(p, f, name == kStar);
+}
+
+void PaintCoin(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f = IconFrame(r);
+  Coin(p, f);
+}
+
+void PaintDiamond(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f = IconFrame(r);
+  Diamond(p, f);
+}
+
+void PaintMine(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f = IconFrame(r);
+  Mine(p, f);
+}
+
+void PaintFlag(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f = IconFrame(r);
+  Flag(p, f);
+}
+
+void PaintHint(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f = IconFrame(r);
+  Bulb(p, f);
+}
+
+void PaintLock(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f = IconFrame(r);
+  Lock(p, f);
+}
+
+void PaintTrophy(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f = IconFrame(r);
+  Trophy(p, f);
+}
+
+void PaintVideo(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f = IconFrame(r);
+  p.RR(f.R(-0.9f, -0.66f, 0.9f, 0.6f), f.L(0.22f), {0, 0, 0, 0.25f}, f.L(0.08f));
+  p.RR(f.R(-0.9f, -0.6f, 0.9f, 0.66f), f.L(0.22f), kWhite);
+  p.Grad(f.R(-0.78f, -0.48f, 0.78f, 0.54f), f.L(0.14f), pal::H(0xFF7A5C), pal::H(0xE8403A));
+  p.Poly({f.P(-0.22f, -0.3f), f.P(-0.22f, 0.36f), f.P(0.36f, 0.03f)}, kWhite);
+}
+
+void PaintPlus(const Pen& p, std::string_view name, const Rect& r, float) {
+  const Frame f = IconFrame(r);
+  bool plus = name == kPlus;
+  p.Circle(f.P(0, -0.07f), f.L(0.94f), {0, 0, 0, 0.22f}, f.L(0.08f));
+  p.Circle(f.P(0, 0), f.L(0.94f), pal::kGreen.lip);
+  p.Circle(f.P(0, 0.05f), f.L(0.86f), pal::kGreen.bottom);
+  p.Ell(f.P(0, 0.4f), f.L(0.56f), f.L(0.28f), {1, 1, 1, 0.2f});
+  float w = f.L(0.24f);
+  if (plus) {
+    p.Line(f.P(-0.44f, 0.02f), f.P(0.44f, 0.02f), w, kWhite);
+    p.Line(f.P(0, -0.42f), f.P(0, 0.46f), w, kWhite);
+  } else {
+    p.Line(f.P(-0.44f, 0.04f), f.P(-0.12f, -0.3f), w, kWhite);
+    p.Line(f.P(-0.12f, -0.3f), f.P(0.46f, 0.36f), w, kWhite);
+  }
+}
+
+void PaintRate(const Pen& p, std::string_view, const Rect& r, float) {
+  const Frame f = IconFrame(r);
+  auto heart = [&](float dy, Color c) {
+    p.Circle(f.P(-0.36f, 0.26f + dy), f.L(0.42f), c);
+    p.Circle(f.P(0.36f, 0.26f + dy), f.L(0.42f), c);
+    p.Poly({f.P(-0.76f, 0.12f + dy), f.P(0.76f, 0.12f + dy), f.P(0, -0.8f + dy)}, c);
+  };
+  heart(-0.07f, {0, 0, 0, 0.22f});
+  heart(0, pal::H(0xF2495C));
+  p.Ell(f.P(-0.4f, 0.36f), f.L(0.16f), f.L(0.1f), {1, 1, 1, 0.55f});
+}
+
+constexpr NamedPainter kNamed[] = {
+    {kBack, PaintBack},
+    {kSettings, PaintSettings},
+    {kSoundOn, PaintSoundOn},
+    {kSoundOff, PaintSoundOn},
+    {kVibrationOn, PaintVibrationOn},
+    {kVibrationOff, PaintVibrationOn},
+    {kQuestion, PaintQuestion},
+    {kUndo, PaintUndo},
+    {kRestart, PaintUndo},
+    {kExchange, PaintExchange},
+    {kRemove, PaintRemove},
+    {kHome, PaintHome},
+    {kShare, PaintShare},
+    {kClock, PaintClock},
+    {kGlobe, PaintGlobe},
+    {kPause, PaintPause},
+    {kNoWifi, PaintNoWifi},
+    {kClose, PaintClose},
+    {kStar, PaintStar},
+    {kStarEmpty, PaintStar},
+    {kCoin, PaintCoin},
+    {kDiamond, PaintDiamond},
+    {kMine, PaintMine},
+    {kFlag, PaintFlag},
+    {kHint, PaintHint},
+    {kLock, PaintLock},
+    {kTrophy, PaintTrophy},
+    {kVideo, PaintVideo},
+    {kPlus, PaintPlus},
+    {kCheck, PaintPlus},
+    {kRate, PaintRate},
+};
 
 }  // namespace
 
-bool PaintIcon(const Pen& p, std::string_view name, const Rect& r) {
-  using namespace sprite;
-  Rect s = r.Square(0.94f);
-  Frame f{s.center(), s.w() * 0.5f, {}};
-  if (WhiteGlyph(p, name, f)) return true;
-  if (name == kClose) {
-    p.Circle(f.P(0, -0.07f), f.L(0.96f), {0, 0, 0, 0.25f}, f.L(0.08f));
-    p.Circle(f.P(0, 0), f.L(0.96f), kWhite);
-    p.Circle(f.P(0, 0), f.L(0.82f), pal::kRed.lip);
-    p.Circle(f.P(0, 0.04f), f.L(0.76f), pal::kRed.bottom);
-    p.Ell(f.P(0, 0.34f), f.L(0.5f), f.L(0.26f), {1, 1, 1, 0.18f});
-    float w = f.L(0.2f);
-    p.Line(f.P(-0.34f, -0.34f), f.P(0.34f, 0.34f), w, kWhite);
-    p.Line(f.P(-0.34f, 0.34f), f.P(0.34f, -0.34f), w, kWhite);
-  } else if (name == kStar || name == kStarEmpty) {
-    Star(p, f, name == kStar);
-  } else if (name == kCoin) {
-    Coin(p, f);
-  } else if (name == kDiamond) {
-    Diamond(p, f);
-  } else if (name == kMine) {
-    Mine(p, f);
-  } else if (name == kFlag) {
-    Flag(p, f);
-  } else if (name == kHint) {
-    Bulb(p, f);
-  } else if (name == kLock) {
-    Lock(p, f);
-  } else if (name == kTrophy) {
-    Trophy(p, f);
-  } else if (name == kVideo) {
-    p.RR(f.R(-0.9f, -0.66f, 0.9f, 0.6f), f.L(0.22f), {0, 0, 0, 0.25f}, f.L(0.08f));
-    p.RR(f.R(-0.9f, -0.6f, 0.9f, 0.66f), f.L(0.22f), kWhite);
-    p.Grad(f.R(-0.78f, -0.48f, 0.78f, 0.54f), f.L(0.14f), pal::H(0xFF7A5C), pal::H(0xE8403A));
-    p.Poly({f.P(-0.22f, -0.3f), f.P(-0.22f, 0.36f), f.P(0.36f, 0.03f)}, kWhite);
-  } else if (name == kPlus || name == kCheck) {
-    bool plus = name == kPlus;
-    p.Circle(f.P(0, -0.07f), f.L(0.94f), {0, 0, 0, 0.22f}, f.L(0.08f));
-    p.Circle(f.P(0, 0), f.L(0.94f), pal::kGreen.lip);
-    p.Circle(f.P(0, 0.05f), f.L(0.86f), pal::kGreen.bottom);
-    p.Ell(f.P(0, 0.4f), f.L(0.56f), f.L(0.28f), {1, 1, 1, 0.2f});
-    float w = f.L(0.24f);
-    if (plus) {
-      p.Line(f.P(-0.44f, 0.02f), f.P(0.44f, 0.02f), w, kWhite);
-      p.Line(f.P(0, -0.42f), f.P(0, 0.46f), w, kWhite);
-    } else {
-      p.Line(f.P(-0.44f, 0.04f), f.P(-0.12f, -0.3f), w, kWhite);
-      p.Line(f.P(-0.12f, -0.3f), f.P(0.46f, 0.36f), w, kWhite);
-    }
-  } else if (name == kRate) {
-    auto heart = [&](float dy, Color c) {
-      p.Circle(f.P(-0.36f, 0.26f + dy), f.L(0.42f), c);
-      p.Circle(f.P(0.36f, 0.26f + dy), f.L(0.42f), c);
-      p.Poly({f.P(-0.76f, 0.12f + dy), f.P(0.76f, 0.12f + dy), f.P(0, -0.8f + dy)}, c);
-    };
-    heart(-0.07f, {0, 0, 0, 0.22f});
-    heart(0, pal::H(0xF2495C));
-    p.Ell(f.P(-0.4f, 0.36f), f.L(0.16f), f.L(0.1f), {1, 1, 1, 0.55f});
-  } else {
-    return false;
-  }
-  return true;
+const PainterTable& IconPainters() {
+  static const PainterTable table{kNamed};
+  return table;
 }
+
 
 }  // namespace art::skin

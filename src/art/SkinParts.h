@@ -52,12 +52,6 @@ void SoftShadow(const Pen& p, const Rect& r, float radius, float alpha);
 std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner, int points = 5, float rotDeg = 90);
 std::vector<Vec2> RegularPolygon(Vec2 c, float r, int sides, float rotDeg = 90);
 
-// Painters by family; each returns false for a name it does not know.
-bool PaintChrome(const Pen& p, std::string_view name, const Rect& r, float fill);   // panels, buttons, bars
-bool PaintIcon(const Pen& p, std::string_view name, const Rect& r);                // icons
-bool PaintBoard(const Pen& p, std::string_view name, const Rect& r);               // game cells and tiles
-bool PaintScenery(const Pen& p, std::string_view name, const Rect& r);             // backgrounds, cards, ads
-
 // Parses the number after `prefix` ("mine/num/3" with "mine/num/" gives 3); -1 if none.
 int NumberAfter(std::string_view name, std::string_view prefix);
 

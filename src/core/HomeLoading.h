@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/SceneNames.h"
 #include "engine/Presentation.h"
 #include "engine/Routine.h"
 
@@ -9,7 +10,7 @@
 // build a corner button opens the age-rating notice, which holds the game while it is open.
 class HomeLoading : public engine::Component {
  public:
-  static constexpr const char* kHomeScene = "Home";
+  static constexpr const char* kHomeScene = scenes::kHome;
 
   int speed = 7;  // thousandths added per step
   bool needBreak = false;

@@ -22,7 +22,7 @@ using engine::Vec3;
 
 constexpr int kSortingOrder = 800;  // above every screen, below the services' prompts
 
-std::string Text(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+std::string Text(std::string_view key) { return engine::Localization::Text(key); }
 
 engine::Node* AddNode(engine::Node& parent, std::string name, Vec2 size, Vec3 pos = {}) {
   engine::Node* n = parent.CreateChild(std::move(name));

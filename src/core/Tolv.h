@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/Localization.h"
 #include "engine/Presentation.h"
 #include "engine/Routine.h"
 
@@ -37,7 +38,7 @@ class MyLanguage : public engine::Component {
     German = 17,
   };
   static constexpr int kLanguageCount = 18;
-  static constexpr std::string_view kTableName = "Localization";
+  static constexpr std::string_view kTableName = engine::Localization::kGameTable;
 
   static const std::array<Languages, kLanguageCount>& AllLanguages();
   static const char* LanguageName(Languages language);

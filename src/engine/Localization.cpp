@@ -170,6 +170,13 @@ LocalizationTable& Localization::Table(std::string_view name) {
 }
 
 bool Localization::HasTable(std::string_view name) { return Tables().count(name) > 0; }
+
+std::string Localization::Text(std::string_view key) { return Table(kGameTable).Get(key); }
+
+std::string Localization::TextOr(std::string_view key, std::string_view fallback) {
+  auto& table = Table(kGameTable);
+  return table.HasKey(key) ? table.Get(key) : std::string(fallback);
+}
 void Localization::Reset() { Tables().clear(); }
 
 }  // namespace engine

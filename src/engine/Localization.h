@@ -44,6 +44,13 @@ class Localization {
   static LocalizationTable& Table(std::string_view name);
   static bool HasTable(std::string_view name);
   static void Reset();
+
+  // The game's own table.
+  static constexpr std::string_view kGameTable = "Localization";
+  // The game table's text for key in its current language.
+  static std::string Text(std::string_view key);
+  // The same, or `fallback` while the table lacks the key.
+  static std::string TextOr(std::string_view key, std::string_view fallback);
 };
 
 // Where a CSV text went wrong: the line and the character column (both from 1) of a quote that

@@ -163,6 +163,10 @@ class World {
 
   // ---- frame
   // One frame: input, main-thread tasks, Start/Update, routines, tweens, destruction, scene.
+  // The tree may change while a frame walks it, by this rule: the walk visits what was there
+  // when it began; what is added (nodes, components) first runs in the next frame; what is
+  // destroyed goes after the walk (at the frame's end); reordering children changes the next
+  // walk's order only; a node switched off is skipped from then on (its OnDisable has run).
   void Step(float dt);
   void Post(std::function<void()> task);  // run at the next frame's start
 

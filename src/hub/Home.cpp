@@ -22,10 +22,10 @@ namespace {
 
 using Languages = Home::Languages;
 
-constexpr const char* kMinesScene = "MinesLevel";
-constexpr const char* kWood2048Scene = "Wood2048";
-constexpr const char* kShootMergeScene = "ShootMerge";
-constexpr const char* kBlockPuzzleScene = "BlockPuzzle";
+constexpr const char* kMinesScene = scenes::kMinesLevel;
+constexpr const char* kWood2048Scene = scenes::kWood2048;
+constexpr const char* kShootMergeScene = scenes::kShootMerge;
+constexpr const char* kBlockPuzzleScene = scenes::kBlockPuzzle;
 
 void SetActive(engine::Node* n, bool on) {
   if (n) n->SetActive(on);

@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/SceneNames.h"
 #include "core/Tolv.h"
 #include "engine/Component.h"
 #include "engine/Presentation.h"
@@ -17,7 +18,7 @@ class Home : public engine::Component {
   using Languages = TolvSDK::MyLanguage::Languages;
   enum class NumberRiddleMapMode : int32_t { EasyMode = 0, HardMode = 1 };
 
-  static constexpr const char* kScene = "Home";
+  static constexpr const char* kScene = scenes::kHome;
   static constexpr float kGrantDelaySeconds = 1.0f;
   static constexpr float kMusicVolume = 0.3f;
 

@@ -7,7 +7,7 @@
 #include "art/SpriteNames.h"
 #include "hub/Home.h"
 #include "hub/HubScenes.h"
-#include "hub/HubWidgets.h"
+#include "hub/HubStyle.h"
 
 namespace hub {
 namespace {
@@ -17,11 +17,7 @@ namespace pal = art::palette;
 using engine::Color;
 using engine::Node;
 using engine::Vec2;
-using hub_ui::Box;
-using hub_ui::IconButton;
-using hub_ui::Picture;
-using hub_ui::SpriteButton;
-using hub_ui::Text;
+namespace style = hub_style;
 using Languages = Home::Languages;
 
 constexpr Vec2 kReference{1080, 1920};
@@ -45,28 +41,27 @@ struct CardSpec {
 };
 
 constexpr std::array<CardSpec, 5> kCards{{
-    {"minesweeperBtn", sprite::kCardMinesweeper, "Home.Minesweeper", "MinesLevel", &Home::minesweeperBtn},
-    {"blockPuzleBtn", sprite::kCardBlockPuzzle, "Home.BlockPuzzle", "BlockPuzzle", &Home::blockPuzleBtn},
-    {"wood2048Btn", sprite::kCardWood2048, "Home.Wood2048", "Wood2048", &Home::wood2048Btn},
-    {"shootMergeBtn", sprite::kCardShootMerge, "Home.ShootMerge", "ShootMerge", &Home::shootMergeBtn},
+    {"minesweeperBtn", sprite::kCardMinesweeper, "Home.Minesweeper", scenes::kMinesLevel, &Home::minesweeperBtn},
+    {"blockPuzleBtn", sprite::kCardBlockPuzzle, "Home.BlockPuzzle", scenes::kBlockPuzzle, &Home::blockPuzleBtn},
+    {"wood2048Btn", sprite::kCardWood2048, "Home.Wood2048", scenes::kWood2048, &Home::wood2048Btn},
+    {"shootMergeBtn", sprite::kCardShootMerge, "Home.ShootMerge", scenes::kShootMerge, &Home::shootMergeBtn},
     {"numberRiddleBtn", sprite::kCardNumberRiddle, "Home.NumberRiddle", "", &Home::numberRiddleBtn},
 }};
 
 void BuildTopBar(Node* content, Home* home) {
-  Node* bar = Box(content, "TopBar", {0, 0}, {1080, 160});
+  Node* bar = kit::Panel(content, "TopBar", {.size = {1080, 160}});
   bar->anchor = {0.5f, 1};
   bar->localPosition = {0, -110};
 
-  Node* money = Picture(bar, "MoneyBar", sprite::kPanelDark, {-300, 0}, {400, 110})->node();
-  Picture(money, "Diamond", sprite::kDiamond, {-145, 2}, {96, 96});
-  auto* count = Text(money, "moneyCountText", {5, 2}, {190, 80}, 58, pal::kTextLight, {}, "0");
-  count->bold = true;
-  home->moneyCountText = count;
-  home->addMoneyBtn = IconButton(money, "addMoneyBtn", sprite::kBtnGreen, sprite::kPlus, {150, 2}, 86, 0.56f);
+  Node* money = kit::Image(bar, "MoneyBar", {.pos = {-300, 0}, .size = {400, 110}}, {.sprite = sprite::kPanelDark})->node();
+  kit::Image(money, "Diamond", {.pos = {-145, 2}, .size = {96, 96}}, {.sprite = sprite::kDiamond});
+  home->moneyCountText =
+      kit::Label(money, "moneyCountText", {.pos = {5, 2}, .size = {190, 80}}, "0", style::Text(58, pal::kTextLight, true));
+  home->addMoneyBtn = kit::IconButton(money, "addMoneyBtn", {150, 2}, 86, sprite::kBtnGreen, sprite::kPlus, 0.56f);
 
-  home->rateBtn = IconButton(bar, "rateBtn", sprite::kBtnRound, sprite::kRate, {170, 0}, 120);
-  home->shareBtn = IconButton(bar, "shareBtn", sprite::kBtnRound, sprite::kShare, {310, 0}, 120);
-  home->settingBtn = IconButton(bar, "settingBtn", sprite::kBtnRound, sprite::kSettings, {450, 0}, 120);
+  home->rateBtn = kit::IconButton(bar, "rateBtn", {170, 0}, 120, sprite::kBtnRound, sprite::kRate);
+  home->shareBtn = kit::IconButton(bar, "shareBtn", {310, 0}, 120, sprite::kBtnRound, sprite::kShare);
+  home->settingBtn = kit::IconButton(bar, "settingBtn", {450, 0}, 120, sprite::kBtnRound, sprite::kSettings);
 }
 
 void BuildCards(Node* content, Home* home) {
@@ -75,93 +70,111 @@ void BuildCards(Node* content, Home* home) {
   constexpr std::array<Vec2, 5> kAt{{{-245, 540}, {245, 540}, {-245, 65}, {245, 65}, {0, -410}}};
   for (size_t i = 0; i < kCards.size(); ++i) {
     const CardSpec& c = kCards[i];
-    engine::Button* card = SpriteButton(content, c.node, c.sprite, kAt[i], kCard);
+    engine::Button* card = kit::Button(content, c.node, {.pos = kAt[i], .size = kCard}, {.sprite = c.sprite});
     home->*c.member = card;
     // The card's white strip holds the game's name.
-    auto* title = Text(card->node(), "Title", {0, -kCard.y * 0.305f}, {kCard.x * 0.84f, 80}, 50, pal::kInk, c.key);
-    title->bold = true;
+    style::Keyed(kit::Label(card->node(), "Title", {.pos = {0, -kCard.y * 0.305f}, .size = {kCard.x * 0.84f, 80}}, "",
+                            style::Text(50, pal::kInk, true)),
+                 c.key);
     const bool playable = c.scene[0] ? Home::GameAvailable(c.scene) : false;
     if (!playable) {
       // A sticker on the card's corner: the game is not in this build yet.
-      Node* badge = Picture(card->node(), "SoonBadge", sprite::kBtnOrange, {kCard.x * 0.33f, kCard.y * 0.46f}, {200, 76})->node();
-      Text(badge, "Text", {0, 4}, {176, 56}, 36, pal::kTextLight, "Home.Soon")->bold = true;
+      Node* badge = kit::Image(card->node(), "SoonBadge", {.pos = {kCard.x * 0.33f, kCard.y * 0.46f}, .size = {200, 76}},
+                               {.sprite = sprite::kBtnOrange})
+                        ->node();
+      style::Keyed(kit::Label(badge, "Text", {.pos = {0, 4}, .size = {176, 56}}, "", style::Text(36, pal::kTextLight, true)),
+                   "Home.Soon");
     }
   }
 }
 
 void BuildSwitch(Node* row, const char* name, engine::Button*& button, Node** onObj, Node** offObj) {
-  Node* n = Box(row, name, {310, 0}, {190, 96});
-  n->AddComponent<engine::Image>(sprite::kWhite, Color::Clear());
-  button = n->AddComponent<engine::Button>();
-  if (onObj) *onObj = Picture(n, "soundOnObj", sprite::kSwitchOn, {0, 0}, {190, 96})->node();
-  *offObj = Picture(n, onObj ? "soundOffObj" : "shakeOffObj", sprite::kSwitchOff, {0, 0}, {190, 96})->node();
+  constexpr kit::Rect kSwitch{.size = {190, 96}};
+  button = kit::Button(row, name, {.pos = {310, 0}, .size = kSwitch.size}, {.sprite = sprite::kWhite});
+  button->node()->GetComponent<engine::Image>()->color = Color::Clear();
+  Node* n = button->node();
+  if (onObj) *onObj = kit::Image(n, "soundOnObj", kSwitch, {.sprite = sprite::kSwitchOn})->node();
+  *offObj = kit::Image(n, onObj ? "soundOffObj" : "shakeOffObj", kSwitch, {.sprite = sprite::kSwitchOff})->node();
+}
+
+// A settings row: an icon, its name, then whatever the row holds.
+Node* BuildRow(Node* parent, const char* name, kit::Rect at, const char* icon, float iconSize, const char* key,
+               float fontSize, float textHeight) {
+  Node* row = kit::Panel(parent, name, at);
+  kit::Image(row, "Icon", {.pos = {-360, 0}, .size = {iconSize, iconSize}}, {.sprite = icon, .tint = pal::kInkSoft});
+  auto text = style::Text(fontSize, pal::kInk);
+  text.align = engine::TextAlign::Left;
+  style::Keyed(kit::Label(row, "Text", {.pos = {-90, 0}, .size = {400, textHeight}}, "", text), key);
+  return row;
 }
 
 void BuildSettings(Node* content, Home* home, Vec2 cover) {
-  Node* ui = hub_ui::Modal(content, "settingUI", cover);
+  Node* ui = style::Modal(content, "settingUI", cover);
   home->settingUI = ui;
-  Node* panel = hub_ui::Dialog(ui, "SettingPanel", {0, 40}, {1000, 1440}, "Home.Settings");
-  home->closeSettingBtn = SpriteButton(panel, "closeSettingBtn", sprite::kClose, {440, 660}, {110, 110});
+  Node* panel = style::Dialog(ui, "SettingPanel", {.pos = {0, 40}, .size = {1000, 1440}}, "Home.Settings");
+  home->closeSettingBtn =
+      kit::Button(panel, "closeSettingBtn", {.pos = {440, 660}, .size = {110, 110}}, {.sprite = sprite::kClose});
 
-  Node* switches = Picture(panel, "Switches", sprite::kPanelInner, {0, 470}, {900, 280})->node();
-  Node* sound = Box(switches, "SoundRow", {0, 66}, {860, 120});
-  Picture(sound, "Icon", sprite::kSoundOn, {-360, 0}, {90, 90}, pal::kInkSoft);
-  Text(sound, "Text", {-90, 0}, {400, 90}, 52, pal::kInk, "Home.Sound")->align = engine::TextAlign::Left;
+  Node* switches = kit::Image(panel, "Switches", {.pos = {0, 470}, .size = {900, 280}}, {.sprite = sprite::kPanelInner})->node();
+  Node* sound = BuildRow(switches, "SoundRow", {.pos = {0, 66}, .size = {860, 120}}, sprite::kSoundOn, 90, "Home.Sound", 52, 90);
   BuildSwitch(sound, "numberRiddleSoundBtn", home->numberRiddleSoundBtn, &home->soundOnObj, &home->soundOffObj);
-  Node* shake = Box(switches, "ShakeRow", {0, -66}, {860, 120});
-  Picture(shake, "Icon", sprite::kVibrationOn, {-360, 0}, {90, 90}, pal::kInkSoft);
-  Text(shake, "Text", {-90, 0}, {400, 90}, 52, pal::kInk, "Home.Vibration")->align = engine::TextAlign::Left;
+  Node* shake =
+      BuildRow(switches, "ShakeRow", {.pos = {0, -66}, .size = {860, 120}}, sprite::kVibrationOn, 90, "Home.Vibration", 52, 90);
   BuildSwitch(shake, "shakeBtn", home->shakeBtn, nullptr, &home->shakeOffObj);
   home->shakeBtn->node()->GetComponent<engine::Image>()->sprite = sprite::kSwitchOn;
   home->shakeBtn->node()->GetComponent<engine::Image>()->color = Color::White();
   home->shakeOffObj->SetActive(false);
 
-  Node* header = Box(panel, "LanguageHeader", {0, 262}, {900, 90});
-  Picture(header, "Icon", sprite::kGlobe, {-360, 0}, {76, 76}, pal::kInkSoft);
-  Text(header, "Text", {-90, 0}, {400, 80}, 50, pal::kInk, "Home.Language")->align = engine::TextAlign::Left;
+  BuildRow(panel, "LanguageHeader", {.pos = {0, 262}, .size = {900, 90}}, sprite::kGlobe, 76, "Home.Language", 50, 80);
 
-  Node* grid = Box(panel, "LanguageGrid", {0, -125}, {930, 660});
+  Node* grid = kit::Panel(panel, "LanguageGrid", {.pos = {0, -125}, .size = {930, 660}});
   for (int i = 0; i < TolvSDK::MyLanguage::kLanguageCount; ++i) {
     const float x = static_cast<float>(i % 3 - 1) * 300;
     const float y = 287.5f - static_cast<float>(i / 3) * 115;
-    engine::Button* b = SpriteButton(grid, kButtonNames[static_cast<size_t>(i)], sprite::kLanguageBtn, {x, y}, {284, 100});
-    Text(b->node(), "Text", {0, 3}, {250, 72}, 42, pal::kInk, {}, kNativeNames[static_cast<size_t>(i)])->bold = true;
+    engine::Button* b = kit::Button(grid, kButtonNames[static_cast<size_t>(i)], {.pos = {x, y}, .size = {284, 100}},
+                                    {.sprite = sprite::kLanguageBtn});
+    kit::Label(b->node(), "Text", {.pos = {0, 3}, .size = {250, 72}}, kNativeNames[static_cast<size_t>(i)],
+               style::Text(42, pal::kInk, true));
     home->LanguageButton(static_cast<Languages>(i)) = b;
   }
 
-  home->privacyBtn = SpriteButton(panel, "privacyBtn", sprite::kBtnBlue, {-225, -590}, {420, 120}, "Home.Privacy", 46);
-  home->reviewBtn = SpriteButton(panel, "reviewBtn", sprite::kBtnOrange, {225, -590}, {420, 120}, "Home.RateUs", 46);
+  home->privacyBtn =
+      style::KeyedButton(panel, "privacyBtn", {.pos = {-225, -590}, .size = {420, 120}}, sprite::kBtnBlue, "Home.Privacy", 46);
+  home->reviewBtn =
+      style::KeyedButton(panel, "reviewBtn", {.pos = {225, -590}, .size = {420, 120}}, sprite::kBtnOrange, "Home.RateUs", 46);
   ui->SetActive(false);
 }
 
 void BuildQuit(Node* content, Home* home, Vec2 cover) {
-  Node* ui = hub_ui::Modal(content, "quitUI", cover);
+  Node* ui = style::Modal(content, "quitUI", cover);
   home->quitUI = ui;
-  Node* panel = hub_ui::Dialog(ui, "QuitPanel", {0, 0}, {860, 600}, "Home.Quit");
-  Text(panel, "Tips", {0, 70}, {720, 200}, 56, pal::kInk, "Home.QuitTips")->wrap = true;
-  home->noQuitBtn = SpriteButton(panel, "noQuitBtn", sprite::kBtnGreen, {-190, -170}, {330, 130}, "Home.No");
-  home->yesQuitBtn = SpriteButton(panel, "yesQuitBtn", sprite::kBtnRed, {190, -170}, {330, 130}, "Home.Yes");
+  Node* panel = style::Dialog(ui, "QuitPanel", {.size = {860, 600}}, "Home.Quit");
+  style::Keyed(kit::Label(panel, "Tips", {.pos = {0, 70}, .size = {720, 200}}, "", style::Text(56, pal::kInk)), "Home.QuitTips");
+  home->noQuitBtn = style::KeyedButton(panel, "noQuitBtn", {.pos = {-190, -170}, .size = {330, 130}}, sprite::kBtnGreen, "Home.No");
+  home->yesQuitBtn = style::KeyedButton(panel, "yesQuitBtn", {.pos = {190, -170}, .size = {330, 130}}, sprite::kBtnRed, "Home.Yes");
   ui->SetActive(false);
 }
 
 void BuildMinesweeperChooser(Node* content, Home* home, Vec2 cover) {
-  Node* ui = hub_ui::Modal(content, "minesweeperMapUI", cover);
+  Node* ui = style::Modal(content, "minesweeperMapUI", cover);
   home->minesweeperMapUI = ui;
-  Node* panel = hub_ui::Dialog(ui, "MinesweeperPanel", {0, 0}, {860, 1000}, "Home.Minesweeper");
-  home->minsweeperBackBtn = SpriteButton(panel, "minsweeperBackBtn", sprite::kClose, {380, 450}, {110, 110});
-  Text(panel, "Tips", {0, 290}, {720, 90}, 48, pal::kInkSoft, "Home.ChooseSize");
-  home->easyBtn = SpriteButton(panel, "easyBtn", sprite::kBtnGreen, {0, 130}, {600, 150}, "Home.Easy", 60);
-  home->mediumBtn = SpriteButton(panel, "mediumBtn", sprite::kBtnOrange, {0, -60}, {600, 150}, "Home.Medium", 60);
-  home->hardBtn = SpriteButton(panel, "hardBtn", sprite::kBtnRed, {0, -250}, {600, 150}, "Home.Hard", 60);
+  Node* panel = style::Dialog(ui, "MinesweeperPanel", {.size = {860, 1000}}, "Home.Minesweeper");
+  home->minsweeperBackBtn =
+      kit::Button(panel, "minsweeperBackBtn", {.pos = {380, 450}, .size = {110, 110}}, {.sprite = sprite::kClose});
+  style::Keyed(kit::Label(panel, "Tips", {.pos = {0, 290}, .size = {720, 90}}, "", style::Text(48, pal::kInkSoft)),
+               "Home.ChooseSize");
+  constexpr Vec2 kSize{600, 150};
+  home->easyBtn = style::KeyedButton(panel, "easyBtn", {.pos = {0, 130}, .size = kSize}, sprite::kBtnGreen, "Home.Easy", 60);
+  home->mediumBtn = style::KeyedButton(panel, "mediumBtn", {.pos = {0, -60}, .size = kSize}, sprite::kBtnOrange, "Home.Medium", 60);
+  home->hardBtn = style::KeyedButton(panel, "hardBtn", {.pos = {0, -250}, .size = kSize}, sprite::kBtnRed, "Home.Hard", 60);
   ui->SetActive(false);
 }
 
 void BuildTips(Node* content, Home* home) {
-  Node* root = Box(content, "Tips", {0, -240}, {700, 150});
+  Node* root = kit::Panel(content, "Tips", {.pos = {0, -240}, .size = {700, 150}});
   auto* tips = root->AddComponent<KV_Utility::MyTipsUi>();
-  tips->bgImage = Picture(root, "bgImage", sprite::kToast, {0, 0}, {700, 150});
-  tips->tipsText = Text(root, "tipsText", {0, 0}, {620, 110}, 54, pal::kTextLight);
-  tips->tipsText->bold = true;
+  tips->bgImage = kit::Image(root, "bgImage", {.size = {700, 150}}, {.sprite = sprite::kToast});
+  tips->tipsText = kit::Label(root, "tipsText", {.size = {620, 110}}, "", style::Text(54, pal::kTextLight, true));
   tips->bgImage->node()->SetActive(false);
   tips->tipsText->node()->SetActive(false);
   home->tips = tips;
@@ -173,13 +186,13 @@ void BuildHomeScene(engine::World& world) {
   const Vec2 canvas = world.canvasSize();
   Node* root = world.CreateNode("Canvas");
   root->size = canvas;
-  Picture(root, "Background", sprite::kHubBackground, {0, 0}, canvas);
+  kit::Image(root, "Background", {.size = canvas}, {.sprite = sprite::kHubBackground});
   // The layout is drawn for 1080 x 1920 and scaled to fit whatever the canvas is.
   const float fit = std::min(canvas.x / kReference.x, canvas.y / kReference.y);
   // The content fills the canvas in its own units: the top bar sits at the real top of a
   // tall screen, dialog backdrops cover everything, the cards stay in the middle.
   const Vec2 cover = canvas / fit;
-  Node* content = Box(root, "Content", {0, 0}, cover);
+  Node* content = kit::Panel(root, "Content", {.size = cover});
   content->localScale = {fit, fit, 1};
 
   auto* home = root->AddComponent<Home>();
@@ -189,7 +202,7 @@ void BuildHomeScene(engine::World& world) {
 
   BuildTopBar(content, home);
   BuildCards(content, home);
-  home->myAdUi = Box(content, "myAdUi", {0, -760}, {1000, 120});
+  home->myAdUi = kit::Panel(content, "myAdUi", {.pos = {0, -760}, .size = {1000, 120}});
   BuildSettings(content, home, cover);
   BuildMinesweeperChooser(content, home, cover);
   BuildQuit(content, home, cover);

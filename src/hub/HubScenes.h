@@ -1,11 +1,12 @@
 #pragma once
+#include "core/SceneNames.h"
 #include "engine/World.h"
 
 // The loading scene ("Loading", first at launch) and the hub ("Home").
 namespace hub {
 
-inline constexpr const char* kLoadingScene = "Loading";
-inline constexpr const char* kHomeScene = "Home";
+inline constexpr const char* kLoadingScene = scenes::kLoading;
+inline constexpr const char* kHomeScene = scenes::kHome;
 
 void RegisterHubScenes();
 

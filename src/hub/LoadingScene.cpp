@@ -14,7 +14,7 @@
 #include "engine/Store.h"
 #include "hub/HubHooks.h"
 #include "hub/HubScenes.h"
-#include "hub/HubWidgets.h"
+#include "hub/HubStyle.h"
 #include "services/GameConfig.h"
 #include "services/KV_AdServices.h"
 #include "services/KV_Ads.h"
@@ -57,19 +57,22 @@ void CreateKitObjects(engine::World& world) {
 }
 
 void BuildAgeCorner(Node* content, HomeLoading* loading, Vec2 cover) {
-  Node* corner = hub_ui::Box(content, "cnObj", {0, 0}, {220, 140});
+  Node* corner = kit::Panel(content, "cnObj", {.size = {220, 140}});
   corner->anchor = {1, 1};
   corner->localPosition = {-140, -100};
   loading->cnObj = corner;
-  loading->ageBtn = hub_ui::SpriteButton(corner, "ageBtn", sprite::kBtnOrange, {0, 0}, {200, 120});
-  hub_ui::Text(loading->ageBtn->node(), "Text", {0, 4}, {170, 90}, 64, pal::kTextLight, {}, "12+")->bold = true;
+  loading->ageBtn = kit::Button(corner, "ageBtn", {.size = {200, 120}}, {.sprite = sprite::kBtnOrange});
+  kit::Label(loading->ageBtn->node(), "Text", {.pos = {0, 4}, .size = {170, 90}}, "12+",
+             hub_style::Text(64, pal::kTextLight, true));
 
-  Node* panel = hub_ui::Modal(content, "agePanel", cover);
+  Node* panel = hub_style::Modal(content, "agePanel", cover);
   loading->agePanel = panel;
-  Node* dialog = hub_ui::Dialog(panel, "AgeDialog", {0, 0}, {900, 640}, "Loading.AgeTitle");
-  auto* tips = hub_ui::Text(dialog, "Tips", {0, -30}, {760, 440}, 44, pal::kInk, "Loading.AgeTips");
-  tips->align = engine::TextAlign::Left;
-  loading->closeAgePanelBtn = hub_ui::SpriteButton(dialog, "closeAgePanelBtn", sprite::kClose, {400, 270}, {110, 110});
+  Node* dialog = hub_style::Dialog(panel, "AgeDialog", {.size = {900, 640}}, "Loading.AgeTitle");
+  auto tipsStyle = hub_style::Text(44, pal::kInk);
+  tipsStyle.align = engine::TextAlign::Left;
+  hub_style::Keyed(kit::Label(dialog, "Tips", {.pos = {0, -30}, .size = {760, 440}}, "", tipsStyle), "Loading.AgeTips");
+  loading->closeAgePanelBtn =
+      kit::Button(dialog, "closeAgePanelBtn", {.pos = {400, 270}, .size = {110, 110}}, {.sprite = sprite::kClose});
   panel->SetActive(false);
 }
 
@@ -105,27 +108,28 @@ void BuildLoadingScene(engine::World& world) {
   const Vec2 canvas = world.canvasSize();
   Node* root = world.CreateNode("Canvas");
   root->size = canvas;
-  hub_ui::Picture(root, "Background", sprite::kLoadingBackground, {0, 0}, canvas);
+  kit::Image(root, "Background", {.size = canvas}, {.sprite = sprite::kLoadingBackground});
   // Drawn for 1080 x 1920, scaled to fit; the content fills the canvas in its own units so
   // the age corner sits in the real corner of any screen.
   const float fit = std::min(canvas.x / kReference.x, canvas.y / kReference.y);
   const Vec2 cover = canvas / fit;
-  Node* content = hub_ui::Box(root, "Content", {0, 0}, cover);
+  Node* content = kit::Panel(root, "Content", {.size = cover});
   content->localScale = {fit, fit, 1};
 
   auto* loading = root->AddComponent<HomeLoading>();
   loading->isCnVersion = GameConfig::IsCnVersion();
-  hub_ui::Picture(content, "Logo", sprite::kLoadingLogo, {0, 260}, {760, 640});
+  kit::Image(content, "Logo", {.pos = {0, 260}, .size = {760, 640}}, {.sprite = sprite::kLoadingLogo});
 
-  hub_ui::Text(content, "Tips", {0, -420}, {800, 80}, 46, pal::kTextLight, "Loading.Loading");
-  Node* bar = hub_ui::Picture(content, "loadingBar", sprite::kProgressBack, {0, -520}, {820, 64})->node();
+  hub_style::Keyed(kit::Label(content, "Tips", {.pos = {0, -420}, .size = {800, 80}}, "", hub_style::Text(46, pal::kTextLight)),
+                   "Loading.Loading");
+  Node* bar =
+      kit::Image(content, "loadingBar", {.pos = {0, -520}, .size = {820, 64}}, {.sprite = sprite::kProgressBack})->node();
   auto* slider = bar->AddComponent<engine::Slider>();
-  slider->fill = hub_ui::Picture(bar, "Fill", sprite::kProgressFill, {0, 0}, {820, 64});
+  slider->fill = kit::Image(bar, "Fill", {.size = {820, 64}}, {.sprite = sprite::kProgressFill});
   slider->SetValue(0);
   loading->loadingBar = slider;
-  auto* percent = hub_ui::Text(content, "loadingProgress", {0, -610}, {400, 80}, 52, pal::kTextLight, {}, "0 %");
-  percent->bold = true;
-  loading->loadingProgress = percent;
+  loading->loadingProgress = kit::Label(content, "loadingProgress", {.pos = {0, -610}, .size = {400, 80}}, "0 %",
+                                        hub_style::Text(52, pal::kTextLight, true));
 
   BuildAgeCorner(content, loading, cover);
   loading->cnObj->SetActive(false);

@@ -2,7 +2,7 @@
 
 #include "engine/Localization.h"
 
-std::string LocalizedText::Text(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+std::string LocalizedText::Text(std::string_view key) { return engine::Localization::Text(key); }
 
 LocalizedText* LocalizedText::Bind(engine::Label* label, std::string_view key) {
   auto* t = label->node()->AddComponent<LocalizedText>();

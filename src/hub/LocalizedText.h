@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/Localization.h"
 #include "engine/Presentation.h"
 
 // Keeps a label's text in the current language of a localization table: set at once and
@@ -10,7 +11,7 @@
 class LocalizedText : public engine::Component {
  public:
   std::string key;
-  std::string table = "Localization";
+  std::string table{engine::Localization::kGameTable};
   engine::Label* label = nullptr;  // the node's own label unless set
 
   void Refresh();

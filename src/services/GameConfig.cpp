@@ -5,242 +5,86 @@
 #include <optional>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Assets.h"
 #include "engine/Log.h"
 
 namespace {
 
-// A small JSON reader: enough for the settings file (objects, arrays, strings, numbers,
-// booleans, null). Keeps the settings code free of a library the web build would need too.
-struct Json;
-using JsonObject = std::map<std::string, Json, std::less<>>;
-using JsonArray = std::vector<Json>;
-struct Json {
-  std::variant<std::nullptr_t, bool, double, std::string, JsonArray, JsonObject> v;
-};
+using Json = nlohmann::json;
 
-class JsonParser {
+// Checks the text before it becomes a value: bounds the nesting and turns the library's
+// messages (which quote the text read, perhaps a secret) into short ones of our own.
+class SettingsCheck : public nlohmann::json_sax<Json> {
  public:
-  explicit JsonParser(std::string_view text) : s_(text) {}
+  std::string error;
 
-  std::optional<Json> Parse(std::string& error) {
-    auto value = Value();
-    Skip();
-    if (value && pos_ != s_.size()) Fail("trailing characters");
-    if (failed_) {
-      error = error_ + " at offset " + std::to_string(pos_);
-      return std::nullopt;
-    }
-    return value;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return Enter(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return Leave(); }
+  bool start_array(std::size_t) override { return Enter(); }
+  bool end_array() override { return Leave(); }
+  bool parse_error(std::size_t offset, const std::string&, const nlohmann::detail::exception& e) override {
+    error = std::string(Why(e.what())) + " at offset " + std::to_string(offset);
+    return false;
   }
 
  private:
   static constexpr int kMaxDepth = 32;
+  int depth_ = 0;
 
-  void Fail(const char* why) {
-    if (!failed_) error_ = why;
-    failed_ = true;
-  }
-  void Skip() {
-    while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r')) ++pos_;
-  }
-  bool Eat(char c) {
-    Skip();
-    if (pos_ < s_.size() && s_[pos_] == c) {
-      ++pos_;
-      return true;
-    }
+  bool Enter() {
+    if (++depth_ <= kMaxDepth) return true;
+    error = "nesting too deep";
     return false;
   }
-  bool Word(std::string_view w) {
-    if (s_.substr(pos_, w.size()) != w) return false;
-    pos_ += w.size();
+  bool Leave() {
+    --depth_;
     return true;
   }
-
-  std::optional<Json> Value() {
-    if (failed_) return std::nullopt;
-    if (++depth_ > kMaxDepth) {
-      Fail("nesting too deep");
-      return std::nullopt;
-    }
-    Skip();
-    std::optional<Json> out;
-    if (pos_ >= s_.size()) {
-      Fail("unexpected end");
-    } else if (s_[pos_] == '{') {
-      out = Object();
-    } else if (s_[pos_] == '[') {
-      out = Array();
-    } else if (s_[pos_] == '"') {
-      if (auto str = String()) out = Json{std::move(*str)};
-    } else if (Word("true")) {
-      out = Json{true};
-    } else if (Word("false")) {
-      out = Json{false};
-    } else if (Word("null")) {
-      out = Json{nullptr};
-    } else {
-      out = Number();
-    }
-    --depth_;
-    return failed_ ? std::nullopt : out;
+  static const char* Why(std::string_view what) {
+    struct Rule {
+      const char* says;
+      const char* why;
+    };
+    // The most specific first: string faults, then where the parser was.
+    static constexpr Rule kRules[] = {
+        {"missing closing quote", "unterminated string"},
+        {"control character", "control character in a string"},
+        {"surrogate", "bad surrogate pair"},
+        {"'\\u'", "bad \\u escape"},
+        {"after backslash", "bad escape"},
+        {"UTF-8", "bad text encoding"},
+        {"unexpected end of input", "unexpected end"},  // before its own tail below
+        {"expected end of input", "trailing characters"},
+        {"object key", "expected a key"},
+        {"expected ':'", "expected ':'"},
+        {"expected '}'", "expected '}'"},
+        {"expected ']'", "expected ']'"},
+        {"invalid number", "bad number"},
+    };
+    for (const Rule& r : kRules)
+      if (what.find(r.says) != std::string_view::npos) return r.why;
+    return "unexpected character";
   }
+};
 
-  std::optional<Json> Object() {
-    ++pos_;  // '{'
-    JsonObject obj;
-    if (Eat('}')) return Json{std::move(obj)};
-    do {
-      Skip();
-      if (pos_ >= s_.size() || s_[pos_] != '"') {
-        Fail("expected a key");
-        return std::nullopt;
-      }
-      auto key = String();
-      if (!key) return std::nullopt;
-      if (!Eat(':')) {
-        Fail("expected ':'");
-        return std::nullopt;
-      }
-      auto value = Value();
-      if (!value) return std::nullopt;
-      obj.insert_or_assign(std::move(*key), std::move(*value));
-    } while (Eat(','));
-    if (!Eat('}')) {
-      Fail("expected '}'");
-      return std::nullopt;
-    }
-    return Json{std::move(obj)};
-  }
-
-  std::optional<Json> Array() {
-    ++pos_;  // '['
-    JsonArray arr;
-    if (Eat(']')) return Json{std::move(arr)};
-    do {
-      auto value = Value();
-      if (!value) return std::nullopt;
-      arr.push_back(std::move(*value));
-    } while (Eat(','));
-    if (!Eat(']')) {
-      Fail("expected ']'");
-      return std::nullopt;
-    }
-    return Json{std::move(arr)};
-  }
-
-  static void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
-  std::optional<uint32_t> Hex4() {
-    if (pos_ + 4 > s_.size()) return std::nullopt;
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) {
-      const char c = s_[pos_++];
-      v <<= 4;
-      if (c >= '0' && c <= '9') v |= static_cast<uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f') v |= static_cast<uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') v |= static_cast<uint32_t>(c - 'A' + 10);
-      else return std::nullopt;
-    }
-    return v;
-  }
-
-  std::optional<std::string> String() {
-    ++pos_;  // '"'
-    std::string out;
-    while (pos_ < s_.size()) {
-      const char c = s_[pos_++];
-      if (c == '"') return out;
-      if (static_cast<unsigned char>(c) < 0x20) {
-        Fail("control character in a string");
-        return std::nullopt;
-      }
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (pos_ >= s_.size()) break;
-      const char e = s_[pos_++];
-      switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'u': {
-          auto cp = Hex4();
-          if (!cp) {
-            Fail("bad \\u escape");
-            return std::nullopt;
-          }
-          if (*cp >= 0xD800 && *cp < 0xDC00) {
-            std::optional<uint32_t> low;
-            if (Word("\\u")) low = Hex4();
-            if (!low || *low < 0xDC00 || *low >= 0xE000) {
-              Fail("bad surrogate pair");
-              return std::nullopt;
-            }
-            *cp = 0x10000 + ((*cp - 0xD800) << 10) + (*low - 0xDC00);
-          } else if (*cp >= 0xDC00 && *cp < 0xE000) {
-            Fail("bad surrogate pair");
-            return std::nullopt;
-          }
-          AppendUtf8(out, *cp);
-          break;
-        }
-        default:
-          Fail("bad escape");
-          return std::nullopt;
-      }
-    }
-    Fail("unterminated string");
+std::optional<Json> ParseSettings(std::string_view text, std::string& error) {
+  SettingsCheck check;
+  if (!Json::sax_parse(text, &check)) {
+    error = check.error;
     return std::nullopt;
   }
-
-  std::optional<Json> Number() {
-    const size_t start = pos_;
-    if (pos_ < s_.size() && s_[pos_] == '-') ++pos_;
-    while (pos_ < s_.size() && std::string_view("0123456789.eE+-").find(s_[pos_]) != std::string_view::npos) ++pos_;
-    const std::string text(s_.substr(start, pos_ - start));
-    if (text.empty() || text == "-") {
-      Fail("unexpected character");
-      return std::nullopt;
-    }
-    char* end = nullptr;
-    const double d = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) {
-      Fail("bad number");
-      return std::nullopt;
-    }
-    return Json{d};
-  }
-
-  std::string_view s_;
-  size_t pos_ = 0;
-  int depth_ = 0;
-  bool failed_ = false;
-  std::string error_;
-};
+  return Json::parse(text, nullptr, /*allow_exceptions=*/false);
+}
 
 // ---- the settings that are not fields of GameConfig
 struct Settings {
@@ -272,54 +116,52 @@ class Applier {
  public:
   explicit Applier(std::string& error) : error_(error) {}
 
-  void Bool(const JsonObject& o, std::string_view key, bool& target) {
+  void Bool(const Json& o, std::string_view key, bool& target) {
     if (auto* j = Find(o, key)) {
-      if (auto* b = std::get_if<bool>(&j->v)) Stage([&target, v = *b] { target = v; });
+      if (j->is_boolean()) Stage([&target, v = j->get<bool>()] { target = v; });
       else Wrong(key, "true or false");
     }
   }
-  void Int(const JsonObject& o, std::string_view key, int32_t& target) {
+  void Int(const Json& o, std::string_view key, int32_t& target) {
     if (auto* j = Find(o, key)) {
-      auto* d = std::get_if<double>(&j->v);
-      if (d && *d == static_cast<double>(static_cast<int64_t>(*d)) && *d >= INT32_MIN && *d <= INT32_MAX)
-        Stage([&target, v = static_cast<int32_t>(*d)] { target = v; });
+      const double d = j->is_number() ? j->get<double>() : 0.5;
+      if (j->is_number() && d >= INT32_MIN && d <= INT32_MAX && d == static_cast<double>(static_cast<int64_t>(d)))
+        Stage([&target, v = static_cast<int32_t>(d)] { target = v; });
       else
         Wrong(key, "a whole number");
     }
   }
-  void Text(const JsonObject& o, std::string_view key, std::string& target) {
+  void Text(const Json& o, std::string_view key, std::string& target) {
     if (auto* j = Find(o, key)) {
-      if (auto* s = std::get_if<std::string>(&j->v)) Stage([&target, v = *s] { target = v; });
+      if (j->is_string()) Stage([&target, v = j->get<std::string>()] { target = v; });
       else Wrong(key, "a text");
     }
   }
-  void TextList(const JsonObject& o, std::string_view key, std::vector<std::string>& target) {
+  void TextList(const Json& o, std::string_view key, std::vector<std::string>& target) {
     if (auto* j = Find(o, key)) {
-      auto* arr = std::get_if<JsonArray>(&j->v);
       std::vector<std::string> values;
-      bool ok = arr != nullptr;
-      if (arr)
-        for (auto& item : *arr) {
-          auto* s = std::get_if<std::string>(&item.v);
-          if (!s) ok = false;
-          else values.push_back(*s);
+      bool ok = j->is_array();
+      if (ok)
+        for (const Json& item : *j) {
+          if (!item.is_string()) ok = false;
+          else values.push_back(item.get<std::string>());
         }
       if (ok) Stage([&target, v = std::move(values)] { target = v; });
       else Wrong(key, "a list of texts");
     }
   }
-  const JsonObject* Section(const JsonObject& o, std::string_view key) {
+  const Json* Section(const Json& o, std::string_view key) {
     auto* j = Find(o, key);
     if (!j) return nullptr;
-    if (auto* obj = std::get_if<JsonObject>(&j->v)) return obj;
+    if (j->is_object()) return j;
     Wrong(key, "an object");
     return nullptr;
   }
-  void Account(const JsonObject& o, std::string_view key, GameConfig::Account& target) {
+  void Account(const Json& o, std::string_view key, GameConfig::Account& target) {
     if (auto* j = Find(o, key)) {
-      auto* s = std::get_if<std::string>(&j->v);
-      if (s && *s == "TOLV") Stage([&target] { target = GameConfig::Account::TOLV; });
-      else if (s && *s == "PELK") Stage([&target] { target = GameConfig::Account::PELK; });
+      const std::string s = j->is_string() ? j->get<std::string>() : std::string();
+      if (s == "TOLV") Stage([&target] { target = GameConfig::Account::TOLV; });
+      else if (s == "PELK") Stage([&target] { target = GameConfig::Account::PELK; });
       else Wrong(key, "\"TOLV\" or \"PELK\"");
     }
   }
@@ -330,9 +172,9 @@ class Applier {
   }
 
  private:
-  static const Json* Find(const JsonObject& o, std::string_view key) {
-    auto it = o.find(key);
-    return it == o.end() ? nullptr : &it->second;
+  static const Json* Find(const Json& o, std::string_view key) {
+    auto it = o.find(std::string(key));
+    return it == o.end() ? nullptr : &*it;
   }
   void Stage(std::function<void()> fn) { staged_.push_back(std::move(fn)); }
   // Names the key and the expected kind only: the value may be a secret.
@@ -386,9 +228,8 @@ const GameConfig::AdIds& GameConfig::Ids() { return Current().ids; }
 
 bool GameConfig::LoadFromJsonText(std::string_view text, std::string* error) {
   std::string why;
-  JsonParser parser(text);
-  auto root = parser.Parse(why);
-  const JsonObject* obj = root ? std::get_if<JsonObject>(&root->v) : nullptr;
+  auto root = ParseSettings(text, why);
+  const Json* obj = root && root->is_object() ? &*root : nullptr;
   if (root && !obj) why = "the settings must be one JSON object";
   if (!obj) {
     if (error) *error = why;

@@ -12,7 +12,8 @@
 #include "ui/KitLocalization.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
-#include "ui/UiBuild.h"
+#include "core/DialogKit.h"
+#include "ui/Kit.h"
 #include "ui/MyUtility.h"
 
 using KV_Utility::MyAniUtility;
@@ -26,35 +27,15 @@ namespace pal = art::palette;
 using engine::Node;
 using engine::Vec2;
 
-using ui::Box;
-std::string Text(std::string_view key, std::string_view english) { return ui::TextOr(key, english); }
+std::string Text(std::string_view key, std::string_view english) { return engine::Localization::TextOr(key, english); }
 
-Node* AddText(Node* parent, const char* name, Vec2 pos, Vec2 size, float fontSize, const std::string& text,
-              bool bold) {
-  Node* n = Box(parent, name, pos, size);
-  auto* label = n->AddComponent<engine::Label>(text, fontSize, pal::kInk);
-  label->bold = bold;
-  label->shrinkToFit = true;
-  return n;
+kit::TextStyle Ink(float size, bool bold) { return {.size = size, .color = pal::kInk, .bold = bold}; }
+
+kit::ButtonStyle Choice(const char* spriteName, std::string text, engine::Color textColor) {
+  return {.sprite = spriteName, .caption = std::move(text), .captionStyle = {.size = 52, .color = textColor, .bold = true}};
 }
 
-Node* AddPicture(Node* parent, const char* name, const char* spriteName, Vec2 pos, Vec2 size) {
-  Node* n = Box(parent, name, pos, size);
-  n->AddComponent<engine::Image>(spriteName)->raycastTarget = false;
-  return n;
-}
-
-engine::Button* AddButton(Node* parent, const char* name, const char* spriteName, Vec2 pos, const std::string& text,
-                          engine::Color textColor) {
-  const Vec2 size{340, 136};
-  Node* n = Box(parent, name, pos, size);
-  n->AddComponent<engine::Image>(spriteName);
-  auto* button = n->AddComponent<engine::Button>();
-  auto* label = Box(n, "Text", {0, 4}, {size.x * 0.86f, size.y * 0.8f})->AddComponent<engine::Label>(text, 52, textColor);
-  label->bold = true;
-  label->shrinkToFit = true;
-  return button;
-}
+constexpr Vec2 kButton{340, 136};
 
 }  // namespace
 
@@ -65,11 +46,10 @@ engine::Prefab KV_OfflineUi::MakePrefab() {
             root.size = canvas;
             auto* ui = root.AddComponent<KV_OfflineUi>();
             ui->warningSound = engine::Assets::Clip("warningSound");
-            ui->bg = Box(&root, "bg", {0, 0}, canvas)->AddComponent<engine::Image>(sprite::kDimMask);
+            ui->bg = kit::Backdrop(&root, "bg", canvas, true);
 
             const Vec2 size = landscape ? Vec2{1200, 860} : Vec2{880, 1000};
-            Node* panel = Box(&root, "panel", {0, 0}, size);
-            panel->AddComponent<engine::Image>(sprite::kPanel);
+            Node* panel = kit::DialogPanel(&root, "panel", {.size = size}, {.touchable = true});
             ui->panel = panel;
 
             const float titleY = size.y * 0.5f - 110;
@@ -80,21 +60,24 @@ engine::Prefab KV_OfflineUi::MakePrefab() {
             const std::string offlineText = KV_Utility::KitLocalization().HasKey("OfflineTitle")
                                                 ? KV_Utility::KitText("OfflineTitle")
                                                 : Text("Offline.Title", "No internet connection");
-            ui->offlineTitle = AddText(panel, "offlineTitle", {0, titleY}, titleSize, 60, offlineText, true);
-            ui->offlineObj = AddPicture(panel, "offlineObj", sprite::kNoWifi, {0, pictureY}, {240, 240});
-            ui->offlineTips = AddText(panel, "offlineTips", {0, tipsY}, tipsSize, 44,
-                                      Text("Offline.Tips", "Please connect to the internet, then tap Check."), false);
-            ui->onlineTitle = AddText(panel, "onlineTitle", {0, titleY}, titleSize, 60,
-                                      Text("Online.Title", "You are back online!"), true);
-            ui->onlineObj = AddPicture(panel, "onlineObj", sprite::kCheck, {0, pictureY}, {240, 240});
-            ui->onlineTips = AddText(panel, "onlineTips", {0, tipsY}, tipsSize, 44,
-                                     Text("Online.Tips", "Thank you. Enjoy the game!"), false);
+            const kit::Rect title{.pos = {0, titleY}, .size = titleSize}, picture{.pos = {0, pictureY}, .size = {240, 240}},
+                tips{.pos = {0, tipsY}, .size = tipsSize};
+            ui->offlineTitle = kit::Label(panel, "offlineTitle", title, offlineText, Ink(60, true))->node();
+            ui->offlineObj = kit::Image(panel, "offlineObj", picture, {.sprite = sprite::kNoWifi})->node();
+            ui->offlineTips = kit::Label(panel, "offlineTips", tips,
+                                         Text("Offline.Tips", "Please connect to the internet, then tap Check."), Ink(44, false))
+                                  ->node();
+            ui->onlineTitle =
+                kit::Label(panel, "onlineTitle", title, Text("Online.Title", "You are back online!"), Ink(60, true))->node();
+            ui->onlineObj = kit::Image(panel, "onlineObj", picture, {.sprite = sprite::kCheck})->node();
+            ui->onlineTips =
+                kit::Label(panel, "onlineTips", tips, Text("Online.Tips", "Thank you. Enjoy the game!"), Ink(44, false))->node();
 
             const float buttonY = -size.y * 0.5f + 140;
-            ui->laterBtn = AddButton(panel, "laterBtn", sprite::kBtnGrey, {-200, buttonY},
-                                     Text("Offline.Later", "Later"), pal::kInk);
-            ui->checkBtn = AddButton(panel, "checkBtn", sprite::kBtnGreen, {200, buttonY},
-                                     Text("Offline.Check", "Check"), pal::kTextLight);
+            ui->laterBtn = kit::Button(panel, "laterBtn", {.pos = {-200, buttonY}, .size = kButton},
+                                       Choice(sprite::kBtnGrey, Text("Offline.Later", "Later"), pal::kInk));
+            ui->checkBtn = kit::Button(panel, "checkBtn", {.pos = {200, buttonY}, .size = kButton},
+                                       Choice(sprite::kBtnGreen, Text("Offline.Check", "Check"), pal::kTextLight));
           }};
 }
 

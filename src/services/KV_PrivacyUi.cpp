@@ -12,7 +12,8 @@
 #include "services/KV_PrivacyServices.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
-#include "ui/UiBuild.h"
+#include "core/DialogKit.h"
+#include "ui/Kit.h"
 
 using KV_Utility::MyAniUtility;
 using KV_Utility::MySoundUtility;
@@ -24,30 +25,16 @@ namespace pal = art::palette;
 using engine::Node;
 using engine::Vec2;
 
-using ui::Box;
-std::string Text(std::string_view key, std::string_view english) { return ui::TextOr(key, english); }
+std::string Text(std::string_view key, std::string_view english) { return engine::Localization::TextOr(key, english); }
 
-engine::Label* AddText(Node* parent, const char* name, Vec2 pos, Vec2 size, float fontSize, engine::Color color,
-                       const std::string& text) {
-  auto* label = Box(parent, name, pos, size)->AddComponent<engine::Label>(text, fontSize, color);
-  label->shrinkToFit = true;
-  return label;
+// The dialog's buttons: a one-line bold caption, shrunk to fit.
+kit::ButtonStyle Choice(const char* spriteName, std::string text, float fontSize, engine::Color textColor) {
+  return {.sprite = spriteName,
+          .caption = std::move(text),
+          .captionStyle = {.size = fontSize, .color = textColor, .bold = true, .wrap = false}};
 }
 
-engine::Button* AddButton(Node* parent, const char* name, const char* spriteName, Vec2 pos, Vec2 size,
-                          const std::string& text, float fontSize, engine::Color textColor) {
-  Node* n = Box(parent, name, pos, size);
-  n->AddComponent<engine::Image>(spriteName);
-  auto* button = n->AddComponent<engine::Button>();
-  auto* label = AddText(n, "Text", {0, 4}, {size.x * 0.86f, size.y * 0.8f}, fontSize, textColor, text);
-  label->bold = true;
-  label->wrap = false;  // one line, shrunk to fit
-  return button;
-}
-
-engine::Image* AddBackdrop(Node* parent, const char* name, Vec2 canvas) {
-  return Box(parent, name, {0, 0}, canvas)->AddComponent<engine::Image>(sprite::kDimMask);
-}
+kit::TextStyle Ink(float size, bool bold = false) { return {.size = size, .color = pal::kInk, .bold = bold}; }
 
 void OpenAddress(const std::string& url) {
   engine::World* w = engine::World::Current();
@@ -55,61 +42,60 @@ void OpenAddress(const std::string& url) {
 }
 
 void BuildPolicyPanel(KV_PrivacyUi& ui, Node& root, Vec2 canvas, bool landscape) {
-  ui.privacyBg = AddBackdrop(&root, "privacyBg", canvas);
+  ui.privacyBg = kit::Backdrop(&root, "privacyBg", canvas, true);
   const Vec2 size = landscape ? Vec2{1500, 1000} : Vec2{920, 1160};
-  Node* panel = Box(&root, "privacyPanel", {0, 0}, size);
-  panel->AddComponent<engine::Image>(sprite::kPanel);
+  Node* panel = kit::DialogPanel(&root, "privacyPanel", {.size = size}, {.touchable = true});
   ui.privacyPanel = panel;
 
   const float top = size.y * 0.5f;
-  AddText(panel, "privacyTitle", {0, top - 110}, {size.x - 160, 110}, 66, pal::kInk,
-          Text("Privacy.Title", "Privacy & Terms"))
-      ->bold = true;
-  auto* tips = AddText(panel, "privacyTips", {0, landscape ? 170.f : 190.f},
-                       {size.x - 140, landscape ? 300.f : 440.f}, 44, pal::kInk,
+  kit::Label(panel, "privacyTitle", {.pos = {0, top - 110}, .size = {size.x - 160, 110}},
+             Text("Privacy.Title", "Privacy & Terms"), Ink(66, true));
+  auto tipsStyle = Ink(44);
+  tipsStyle.align = engine::TextAlign::Left;
+  auto* tips = kit::Label(panel, "privacyTips",
+                       {.pos = {0, landscape ? 170.f : 190.f}, .size = {size.x - 140, landscape ? 300.f : 440.f}},
                        Text("Privacy.Tips",
                             "Welcome to Pocket Puzzles! Before you play, please read our Privacy Policy and "
                             "Terms of Service. We and our ad and analytics partners use device identifiers to "
-                            "show ads and to learn how the game is played. Tap Accept to agree and start playing."));
-  tips->align = engine::TextAlign::Left;
+                            "show ads and to learn how the game is played. Tap Accept to agree and start playing."),
+                       tipsStyle);
   tips->valign = engine::TextVAlign::Top;
 
   // The three links in a column: long titles (Russian, German) keep a readable size.
   const float linkTop = landscape ? -40.f : -90.f;
   const Vec2 linkSize{640, 76};
-  ui.privacyBtn = AddButton(panel, "privacyBtn", sprite::kBtnBlue, {0, linkTop}, linkSize,
-                            Text("Privacy.Policy", "Privacy Policy"), 34, pal::kTextLight);
-  ui.termsBtn = AddButton(panel, "termsBtn", sprite::kBtnBlue, {0, linkTop - 85}, linkSize,
-                          Text("Privacy.Terms", "Terms of Service"), 34, pal::kTextLight);
-  ui.thirdBtn = AddButton(panel, "thirdBtn", sprite::kBtnBlue, {0, linkTop - 170}, linkSize,
-                          Text("Privacy.Third", "Our Partners"), 34, pal::kTextLight);
+  ui.privacyBtn = kit::Button(panel, "privacyBtn", {.pos = {0, linkTop}, .size = linkSize},
+      Choice(sprite::kBtnBlue, Text("Privacy.Policy", "Privacy Policy"), 34, pal::kTextLight));
+  ui.termsBtn = kit::Button(panel, "termsBtn", {.pos = {0, linkTop - 85}, .size = linkSize},
+      Choice(sprite::kBtnBlue, Text("Privacy.Terms", "Terms of Service"), 34, pal::kTextLight));
+  ui.thirdBtn = kit::Button(panel, "thirdBtn", {.pos = {0, linkTop - 170}, .size = linkSize},
+      Choice(sprite::kBtnBlue, Text("Privacy.Third", "Our Partners"), 34, pal::kTextLight));
 
   const float buttonY = -top + (landscape ? 120.f : 140.f);
   const Vec2 buttonSize{360, 140};
-  ui.rejectBtn = AddButton(panel, "rejectBtn", sprite::kBtnGrey, {-220, buttonY}, buttonSize,
-                           Text("Privacy.Reject", "Reject"), 52, pal::kInk);
-  ui.acceptBtn = AddButton(panel, "acceptBtn", sprite::kBtnGreen, {220, buttonY}, buttonSize,
-                           Text("Privacy.Accept", "Accept"), 52, pal::kTextLight);
+  ui.rejectBtn = kit::Button(panel, "rejectBtn", {.pos = {-220, buttonY}, .size = buttonSize},
+      Choice(sprite::kBtnGrey, Text("Privacy.Reject", "Reject"), 52, pal::kInk));
+  ui.acceptBtn = kit::Button(panel, "acceptBtn", {.pos = {220, buttonY}, .size = buttonSize},
+      Choice(sprite::kBtnGreen, Text("Privacy.Accept", "Accept"), 52, pal::kTextLight));
 }
 
 void BuildQuitConfirmation(KV_PrivacyUi& ui, Node& root, Vec2 canvas, bool landscape) {
-  Node* quit = Box(&root, "quitUi", {0, 0}, canvas);
+  Node* quit = kit::Panel(&root, "quitUi", {.size = canvas});
   ui.quitUi = quit;
-  ui.quitBg = AddBackdrop(quit, "quitBg", canvas);
+  ui.quitBg = kit::Backdrop(quit, "quitBg", canvas, true);
   const Vec2 size = landscape ? Vec2{1000, 660} : Vec2{840, 740};
-  Node* panel = Box(quit, "quitPanel", {0, 0}, size);
-  panel->AddComponent<engine::Image>(sprite::kPanel);
+  Node* panel = kit::DialogPanel(quit, "quitPanel", {.size = size}, {.touchable = true});
   ui.quitPanel = panel;
-  AddText(panel, "quitTitle", {0, size.y * 0.5f - 110}, {size.x - 140, 100}, 62, pal::kInk,
-          Text("Privacy.QuitTitle", "Are you sure?"))
-      ->bold = true;
-  AddText(panel, "quitTips", {0, 30}, {size.x - 140, 240}, 44, pal::kInk,
-          Text("Privacy.QuitTips", "To play, please accept the Privacy Policy and Terms of Service. Leave the game now?"));
+  kit::Label(panel, "quitTitle", {.pos = {0, size.y * 0.5f - 110}, .size = {size.x - 140, 100}},
+             Text("Privacy.QuitTitle", "Are you sure?"), Ink(62, true));
+  kit::Label(panel, "quitTips", {.pos = {0, 30}, .size = {size.x - 140, 240}},
+             Text("Privacy.QuitTips", "To play, please accept the Privacy Policy and Terms of Service. Leave the game now?"),
+             Ink(44));
   const float y = -size.y * 0.5f + 130;
-  ui.backBtn = AddButton(panel, "backBtn", sprite::kBtnGreen, {-190, y}, {320, 130}, Text("Privacy.Back", "Back"), 52,
-                         pal::kTextLight);
-  ui.quitBtn = AddButton(panel, "quitBtn", sprite::kBtnRed, {190, y}, {320, 130}, Text("Privacy.Quit", "Quit"), 52,
-                         pal::kTextLight);
+  ui.backBtn = kit::Button(panel, "backBtn", {.pos = {-190, y}, .size = {320, 130}},
+      Choice(sprite::kBtnGreen, Text("Privacy.Back", "Back"), 52, pal::kTextLight));
+  ui.quitBtn = kit::Button(panel, "quitBtn", {.pos = {190, y}, .size = {320, 130}},
+      Choice(sprite::kBtnRed, Text("Privacy.Quit", "Quit"), 52, pal::kTextLight));
   quit->SetActive(false);
 }
 

@@ -4,6 +4,8 @@
 #include "engine/Assets.h"
 #include "engine/Localization.h"
 #include "services/KV_SocialServices.h"
+#include "core/DialogKit.h"
+#include "ui/Kit.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
 
@@ -11,28 +13,19 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-std::string Text(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+using engine::Localization;
 
-engine::Label* AddLabel(engine::Node& parent, std::string name, std::string text, Vec2 size, Vec3 pos, float fontSize,
-                        engine::Color color) {
-  engine::Node* n = parent.CreateChild(std::move(name));
-  n->size = size;
-  n->localPosition = pos;
-  auto* label = n->AddComponent<engine::Label>(std::move(text), fontSize, color);
-  label->shrinkToFit = true;
-  return label;
-}
-
-engine::Button* AddButton(engine::Node& parent, std::string name, const char* sprite, std::string text, Vec3 pos) {
-  engine::Node* n = parent.CreateChild(std::move(name));
-  n->size = {250, 120};
-  n->localPosition = pos;
-  n->AddComponent<engine::Image>(sprite);
-  auto* btn = n->AddComponent<engine::Button>();
-  auto* label = AddLabel(*n, "Text", std::move(text), {226, 100}, {}, 44, engine::Color::White());
-  label->bold = true;
-  label->wrap = false;
-  return btn;
+// The three answers share one look: a 250 x 120 button with a one-line white caption.
+engine::Button* AddAnswer(engine::Node* panel, const char* name, const char* sprite, std::string text, Vec2 pos) {
+  return kit::Button(panel, name, {.pos = pos, .size = {250, 120}},
+                     {.sprite = sprite,
+                      .caption = std::move(text),
+                      .captionStyle = {.size = 44,
+                                       .color = kit::CaptionColor(sprite, engine::Color::White()),
+                                       .bold = true,
+                                       .wrap = false},
+                      .captionSize = {226, 100},
+                      .lift = 0});
 }
 }  // namespace
 
@@ -43,20 +36,19 @@ engine::Prefab KV_ReviewUi::MakePrefab() {
             root.size = w.landscape() ? Vec2{1920, 1080} : Vec2{1080, 1920};
             auto* ui = root.AddComponent<KV_ReviewUi>();
 
-            engine::Node* bgNode = root.CreateChild("bg");
-            bgNode->size = w.canvasSize() * 1.2f;
-            ui->bg = bgNode->AddComponent<engine::Image>(art::sprite::kDimMask);
-
-            engine::Node* panel = root.CreateChild("panel");
-            panel->size = {900, 720};
-            panel->AddComponent<engine::Image>(art::sprite::kPanel);
+            ui->bg = kit::Image(&root, "bg", {.size = w.canvasSize() * 1.2f},
+                                {.sprite = art::sprite::kDimMask, .touchable = true});
+            engine::Node* panel = kit::DialogPanel(&root, "panel", {.size = {900, 720}}, {.touchable = true});
             ui->panel = panel;
-            AddLabel(*panel, "titleText", Text("Review.Title"), {800, 110}, {0, 250, 0}, 60, engine::Color::Black())
-                ->bold = true;
-            AddLabel(*panel, "tipsText", Text("Review.Text"), {800, 260}, {0, 60, 0}, 44, engine::Color::Black());
-            ui->cancelBtn = AddButton(*panel, "cancelBtn", art::sprite::kBtnGrey, Text("Review.Cancel"), {-280, -220, 0});
-            ui->laterBtn = AddButton(*panel, "laterBtn", art::sprite::kBtnBlue, Text("Review.Later"), {0, -220, 0});
-            ui->reviewBtn = AddButton(*panel, "reviewBtn", art::sprite::kBtnGreen, Text("Review.Review"), {280, -220, 0});
+            const kit::TextStyle body{.size = 44, .color = engine::Color::Black()};
+            kit::Label(panel, "titleText", {.pos = {0, 250}, .size = {800, 110}}, Localization::Text("Review.Title"),
+                       {.size = 60, .color = engine::Color::Black(), .bold = true});
+            kit::Label(panel, "tipsText", {.pos = {0, 60}, .size = {800, 260}}, Localization::Text("Review.Text"), body);
+            ui->cancelBtn =
+                AddAnswer(panel, "cancelBtn", art::sprite::kBtnGrey, Localization::Text("Review.Cancel"), {-280, -220});
+            ui->laterBtn = AddAnswer(panel, "laterBtn", art::sprite::kBtnBlue, Localization::Text("Review.Later"), {0, -220});
+            ui->reviewBtn =
+                AddAnswer(panel, "reviewBtn", art::sprite::kBtnGreen, Localization::Text("Review.Review"), {280, -220});
           }};
 }
 

@@ -8,6 +8,8 @@
 #include "services/GameConfig.h"
 #include "services/KV_SocialServices.h"
 #include "services/MyDebug.h"
+#include "core/DialogKit.h"
+#include "ui/Kit.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
 
@@ -20,7 +22,7 @@ std::shared_ptr<IReviewFlow>& BoundFlow() {
   return flow;
 }
 
-std::string Text(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+using engine::Localization;
 
 // Runs `done` once, whether the sheet was answered or went away.
 class RatingSheet : public engine::Component {
@@ -48,14 +50,6 @@ class RatingSheet : public engine::Component {
   }
 };
 
-engine::Button* AddButton(engine::Node& parent, std::string name, const char* sprite, Vec2 size, Vec3 pos) {
-  engine::Node* n = parent.CreateChild(std::move(name));
-  n->size = size;
-  n->localPosition = pos;
-  n->AddComponent<engine::Image>(sprite);
-  return n->AddComponent<engine::Button>();
-}
-
 void BuildSheet(engine::World& w, std::function<void()> done) {
   engine::Prefab prefab{"RatingSheet", [&done](engine::Node& root) {
                           engine::World& world = root.world();
@@ -63,34 +57,30 @@ void BuildSheet(engine::World& w, std::function<void()> done) {
                           root.sortingOrder = 950;
                           auto* sheet = root.AddComponent<RatingSheet>();
                           sheet->done = std::move(done);
-                          engine::Node* bg = root.CreateChild("bg");
-                          bg->size = world.canvasSize() * 1.2f;
-                          bg->AddComponent<engine::Image>(art::sprite::kDimMask);
-
-                          engine::Node* panel = root.CreateChild("panel");
-                          panel->size = {900, 560};
-                          panel->AddComponent<engine::Image>(art::sprite::kPanel);
-                          engine::Node* title = panel->CreateChild("titleText");
-                          title->size = {800, 100};
-                          title->localPosition = {0, 180, 0};
-                          auto* label = title->AddComponent<engine::Label>(Text("Rate.Title"), 56);
-                          label->bold = true;
-                          label->shrinkToFit = true;
+                          kit::Image(&root, "bg", {.size = world.canvasSize() * 1.2f},
+                                     {.sprite = art::sprite::kDimMask, .touchable = true});
+                          engine::Node* panel = kit::DialogPanel(&root, "panel", {.size = {900, 560}}, {.touchable = true});
+                          kit::Label(panel, "titleText", {.pos = {0, 180}, .size = {800, 100}},
+                                     Localization::Text("Rate.Title"), {.size = 56, .bold = true});
                           engine::NodeRef sheetNode = &root;
                           for (int i = 1; i <= 5; ++i) {
-                            auto* star = AddButton(*panel, "star" + std::to_string(i), art::sprite::kStar, {130, 130},
-                                                   {static_cast<float>((i - 3) * 150), 20, 0});
+                            const std::string name = "star" + std::to_string(i);
+                            auto* star = kit::Button(panel, name.c_str(),
+                                                     {.pos = {static_cast<float>((i - 3) * 150), 20}, .size = {130, 130}},
+                                                     {.sprite = art::sprite::kStar});
                             star->onClick.Subscribe([sheetNode, i] {
                               KV_Utility::MySoundUtility::PlayBtnSound();
                               if (auto* n = sheetNode.Get())
                                 if (auto* s = n->GetComponent<RatingSheet>()) s->Finish(i);
                             });
                           }
-                          auto* notNow = AddButton(*panel, "notNowBtn", art::sprite::kBtnGrey, {300, 110}, {0, -190, 0});
-                          engine::Node* notNowText = notNow->node()->CreateChild("Text");
-                          notNowText->size = {280, 90};
-                          auto* nl = notNowText->AddComponent<engine::Label>(Text("Rate.NotNow"), 44, engine::Color::White());
-                          nl->shrinkToFit = true;
+                          auto* notNow = kit::Button(
+                              panel, "notNowBtn", {.pos = {0, -190}, .size = {300, 110}},
+                              {.sprite = art::sprite::kBtnGrey,
+                               .caption = Localization::Text("Rate.NotNow"),
+                               .captionStyle = {.size = 44, .color = kit::CaptionColor(art::sprite::kBtnGrey, engine::Color::White())},
+                               .captionSize = {280, 90},
+                               .lift = 0});
                           notNow->onClick.Subscribe([sheetNode] {
                             KV_Utility::MySoundUtility::PlayBtnSound();
                             if (auto* n = sheetNode.Get())

@@ -202,3 +202,30 @@ TEST_F(GameConfigTest, DebugLogNeverPrintsTheAppKey) {
 }
 
 }  // namespace
+
+TEST_F(GameConfigTest, SyntaxErrorsNameTheFaultAndItsPlaceButNeverTheText) {
+  struct Case {
+    std::string text;
+    const char* errorPart;
+  };
+  const Case cases[] = {
+      {R"({"appKey": "s3cr3tvalue)", "unterminated string"},
+      {R"({"appKey": "s3cr3t\qvalue"})", "bad escape"},
+      {R"({"appKey": "s3cr3t\u12"})", "bad \\u escape"},
+      {R"({"appKey" "s3cr3tvalue"})", "expected ':'"},
+      {R"({"IntAdRate": -s3cr3t})", "bad number"},
+      {R"({"ShowReview": s3cr3t})", "unexpected character"},
+      {std::string(40, '[') + std::string(40, ']'), "nesting too deep"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(GameConfig::LoadFromJsonText(c.text, &error)) << c.text;
+    EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.text << " -> " << error;
+    EXPECT_EQ(error.find("s3cr3t"), std::string::npos) << error;
+  }
+  std::string ok(32, '[');
+  EXPECT_FALSE(GameConfig::LoadFromJsonText(ok + std::string(32, ']'))) << "an array is no settings object";
+  std::string error;
+  GameConfig::LoadFromJsonText(ok + std::string(32, ']'), &error);
+  EXPECT_NE(error.find("one JSON object"), std::string::npos) << "32 levels are still read: " << error;
+}

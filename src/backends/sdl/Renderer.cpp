@@ -94,7 +94,7 @@ void Renderer::Retarget(SDL_Renderer* target) {
 
 const std::string& Renderer::CurrentLanguage() {
   if (!language_.empty()) return language_;
-  if (Localization::HasTable("Localization")) followed_ = Localization::Table("Localization").currentLanguage();
+  if (Localization::HasTable(Localization::kGameTable)) followed_ = Localization::Table(Localization::kGameTable).currentLanguage();
   return followed_;
 }
 

@@ -7,8 +7,11 @@
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
 #include "core/GameData.h"
+#include "core/SceneNames.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
+#include "core/DialogKit.h"
+#include "ui/Kit.h"
 #include "games/minesweeper/BtnMapControl.h"
 #include "games/minesweeper/InitScene.h"
 #include "games/minesweeper/MineBlockBtn.h"
@@ -40,50 +43,21 @@ const Color kLight = pal::kTextLight;
 // portrait, a fifth of the height in landscape. Nothing to tap goes under it.
 float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4; }
 
-std::string Text(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
-
-Node* AddNode(Node* parent, const char* name, Vec2 size, Vec3 pos = {}) {
-  Node* n = parent->CreateChild(name);
-  n->size = size;
-  n->localPosition = pos;
-  return n;
-}
-
-engine::Image* AddImage(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos = {},
-                        bool raycast = false) {
-  auto* img = AddNode(parent, name, size, pos)->AddComponent<engine::Image>(sprite);
-  img->raycastTarget = raycast;
-  return img;
-}
-
-engine::Label* AddLabel(Node* parent, const char* name, const std::string& text, Vec2 size, Vec3 pos, float fontSize,
-                        Color color, bool bold = false) {
-  auto* label = AddNode(parent, name, size, pos)->AddComponent<engine::Label>(text, fontSize, color);
-  label->bold = bold;
-  label->shrinkToFit = true;
-  return label;
-}
-
-engine::Button* AddButton(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos) {
-  Node* n = AddNode(parent, name, size, pos);
-  n->AddComponent<engine::Image>(sprite);
-  return n->AddComponent<engine::Button>();
-}
+using engine::Localization;
 
 // A full-screen dialog: a dim backdrop that takes every touch and a cream panel.
 Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize) {
-  Node* dialog = AddNode(canvas, name, canvas->size);
-  dialog->AddComponent<engine::Image>(sprite::kDimMask);
-  AddNode(dialog, "Panel", panelSize)->AddComponent<engine::Image>(sprite::kPanel);
+  Node* dialog = kit::Backdrop(canvas, name, canvas->size, true)->node();
+  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {.touchable = true});
   dialog->SetActive(false);
   return dialog;
 }
 
 // A magnifying glass from plain shapes: no zoom icon in the skin.
 void AddZoomIcon(Node* button) {
-  AddImage(button, "Lens", sprite::kBtnRound, {64, 64}, {-8, 8, 0})->color = Color::White();
-  AddImage(button, "Glass", sprite::kBtnRound, {44, 44}, {-8, 8, 0});
-  Node* handle = AddImage(button, "Handle", sprite::kWhite, {14, 38}, {22, -22, 0})->node();
+  kit::Image(button, "Lens", {.pos = {-8, 8}, .size = {64, 64}}, {.sprite = sprite::kBtnRound})->color = Color::White();
+  kit::Image(button, "Glass", {.pos = {-8, 8}, .size = {44, 44}}, {.sprite = sprite::kBtnRound});
+  Node* handle = kit::Image(button, "Handle", {.pos = {22, -22}, .size = {14, 38}}, {.sprite = sprite::kWhite})->node();
   handle->rotation = 45;
 }
 
@@ -123,15 +97,15 @@ void AddCell(Node* grid, const BoardLayout& b, int r, int c) {
   cell->AddComponent<engine::Image>(sprite::kMineOpened);  // the opened face, and the touch target
   cell->AddComponent<engine::Button>();
 
-  Node* num = AddNode(cell, "Num", {b.cell, b.cell});
+  Node* num = kit::Panel(cell, "Num", {.size = {b.cell, b.cell}});
   auto* label = num->AddComponent<engine::Label>("", std::round(b.cell * 0.62f), kInk);
   label->bold = true;
   num->SetActive(false);
-  AddImage(cell, "Block", sprite::kMineCovered, {b.cell, b.cell});
+  kit::Image(cell, "Block", {.size = {b.cell, b.cell}}, {.sprite = sprite::kMineCovered});
   const Vec2 icon{b.cell * 0.72f, b.cell * 0.72f};
-  AddImage(cell, "Bomb", sprite::kMine, icon)->node()->SetActive(false);
-  AddImage(cell, "Tag", sprite::kFlag, icon)->node()->SetActive(false);
-  auto* ask = AddImage(cell, "Ask", sprite::kQuestion, icon);
+  kit::Image(cell, "Bomb", {.size = icon}, {.sprite = sprite::kMine})->node()->SetActive(false);
+  kit::Image(cell, "Tag", {.size = icon}, {.sprite = sprite::kFlag})->node()->SetActive(false);
+  auto* ask = kit::Image(cell, "Ask", {.size = icon}, {.sprite = sprite::kQuestion});
   ask->color = Color::Hex(0x24467A);  // the white mark reads poorly on the light cover
   ask->node()->SetActive(false);
 
@@ -149,9 +123,9 @@ Node* AddBoard(Node* panel, UIcontrol* ui, Node* tipsObj, int mode) {
   const mines::BoardShape& s = *mines::ShapeOfMode(mode);
   const BoardLayout b = LayoutFor(s, mode, panel->size);
   const float pad = BoardPadding(panel->size);
-  AddImage(panel, "BoardFrame", sprite::kMineBoard, b.window + Vec2{2 * pad, 2 * pad});
-  Node* window = AddNode(panel, "BoardView", b.window);
-  Node* grid = AddNode(window, mode == 3 ? "advancedLevelContent" : "BoardGrid", b.grid);
+  kit::Image(panel, "BoardFrame", {.size = b.window + Vec2{2 * pad, 2 * pad}}, {.sprite = sprite::kMineBoard});
+  Node* window = kit::Panel(panel, "BoardView", {.size = b.window});
+  Node* grid = kit::Panel(window, mode == 3 ? "advancedLevelContent" : "BoardGrid", {.size = b.grid});
   if (b.scrolls) {
     window->AddComponent<engine::RectMask>();
     // Invisible, but it takes the drags that scroll the board.
@@ -173,82 +147,82 @@ Node* AddBoard(Node* panel, UIcontrol* ui, Node* tipsObj, int mode) {
 
 void AddTopBar(Node* canvas, UIcontrol* ui) {
   const Vec2 cv = canvas->size;
-  Node* bar = AddNode(canvas, "TopBar", {cv.x, kTopBarHeight}, {0, cv.y / 2 - kTopBarHeight / 2, 0});
+  Node* bar = kit::Panel(canvas, "TopBar", {.pos = {0, cv.y / 2 - kTopBarHeight / 2}, .size = {cv.x, kTopBarHeight}});
   const float edge = cv.x / 2 - kSideMargin - kBarButton / 2 - 10;
 
-  ui->backBtn = AddButton(bar, "backBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {-edge, 0, 0});
-  AddImage(ui->backBtn->node(), "Icon", sprite::kBack, {70, 70});
+  ui->backBtn = kit::Button(bar, "backBtn", {.pos = {-edge, 0}, .size = {kBarButton, kBarButton}}, {.sprite = sprite::kBtnRound});
+  kit::Image(ui->backBtn->node(), "Icon", {.size = {70, 70}}, {.sprite = sprite::kBack});
 
-  Node* time = AddImage(bar, "TimePanel", sprite::kPanelDark, {300, 110}, {-150, 0, 0})->node();
-  AddImage(time, "Icon", sprite::kClock, {70, 70}, {-100, 0, 0});
-  ui->timeText = AddLabel(time, "timeText", "00:00", {190, 90}, {35, 0, 0}, 60, kLight, true);
+  Node* time = kit::Image(bar, "TimePanel", {.pos = {-150, 0}, .size = {300, 110}}, {.sprite = sprite::kPanelDark})->node();
+  kit::Image(time, "Icon", {.pos = {-100, 0}, .size = {70, 70}}, {.sprite = sprite::kClock});
+  ui->timeText = kit::Label(time, "timeText", {.pos = {35, 0}, .size = {190, 90}}, "00:00", {.size = 60, .color = kLight, .bold = true});
 
-  Node* mines = AddImage(bar, "MinePanel", sprite::kPanelDark, {300, 110}, {170, 0, 0})->node();
-  AddImage(mines, "Icon", sprite::kMine, {74, 74}, {-100, 0, 0});
-  ui->mineRemainNumText = AddLabel(mines, "mineRemainNumText", "0", {190, 90}, {35, 0, 0}, 60, kLight, true);
+  Node* mines = kit::Image(bar, "MinePanel", {.pos = {170, 0}, .size = {300, 110}}, {.sprite = sprite::kPanelDark})->node();
+  kit::Image(mines, "Icon", {.pos = {-100, 0}, .size = {74, 74}}, {.sprite = sprite::kMine});
+  ui->mineRemainNumText = kit::Label(mines, "mineRemainNumText", {.pos = {35, 0}, .size = {190, 90}}, "0", {.size = 60, .color = kLight, .bold = true});
 
-  ui->scaleBtn = AddButton(bar, "scaleBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {edge, 0, 0});
+  ui->scaleBtn = kit::Button(bar, "scaleBtn", {.pos = {edge, 0}, .size = {kBarButton, kBarButton}}, {.sprite = sprite::kBtnRound});
   AddZoomIcon(ui->scaleBtn->node());
 }
 
 void AddBottomBar(Node* canvas, UIcontrol* ui, Node*& tipsObj) {
   const Vec2 cv = canvas->size;
   const float y = -cv.y / 2 + BannerStrip(cv) + kBottomBarHeight / 2;
-  Node* bar = AddNode(canvas, "BottomBar", {cv.x, kBottomBarHeight}, {0, y, 0});
+  Node* bar = kit::Panel(canvas, "BottomBar", {.pos = {0, y}, .size = {cv.x, kBottomBarHeight}});
   const float step = std::min(340.f, (cv.x - 2 * kSideMargin) / 3);
 
-  ui->openBtn = AddButton(bar, "openBtn", ui->clickedSprite, {kModeButtonW, kModeButtonH}, {-step, 0, 0});
-  AddImage(ui->openBtn->node(), "Icon", sprite::kMineCovered, {76, 76}, {-85, 4, 0});
-  AddLabel(ui->openBtn->node(), "Text", Text("Mines.Open"), {170, 90}, {45, 4, 0}, 50, kInk, true);
+  ui->openBtn = kit::Button(bar, "openBtn", {.pos = {-step, 0}, .size = {kModeButtonW, kModeButtonH}}, {.sprite = ui->clickedSprite});
+  kit::Image(ui->openBtn->node(), "Icon", {.pos = {-85, 4}, .size = {76, 76}}, {.sprite = sprite::kMineCovered});
+  kit::Label(ui->openBtn->node(), "Text", {.pos = {45, 4}, .size = {170, 90}}, Localization::Text("Mines.Open"), {.size = 50, .color = kInk, .bold = true});
 
-  ui->tagBtn = AddButton(bar, "tagBtn", ui->unClickedSprite, {kModeButtonW, kModeButtonH}, {0, 0, 0});
-  AddImage(ui->tagBtn->node(), "Icon", sprite::kFlag, {76, 76}, {-85, 4, 0});
-  AddLabel(ui->tagBtn->node(), "Text", Text("Mines.Flag"), {170, 90}, {45, 4, 0}, 50, kInk, true);
+  ui->tagBtn = kit::Button(bar, "tagBtn", {.size = {kModeButtonW, kModeButtonH}}, {.sprite = ui->unClickedSprite});
+  kit::Image(ui->tagBtn->node(), "Icon", {.pos = {-85, 4}, .size = {76, 76}}, {.sprite = sprite::kFlag});
+  kit::Label(ui->tagBtn->node(), "Text", {.pos = {45, 4}, .size = {170, 90}}, Localization::Text("Mines.Flag"), {.size = 50, .color = kInk, .bold = true});
 
-  ui->tipsBtn = AddButton(bar, "tipsBtn", sprite::kBtnBlue, {kModeButtonW, kModeButtonH}, {step, 0, 0});
+  ui->tipsBtn = kit::Button(bar, "tipsBtn", {.pos = {step, 0}, .size = {kModeButtonW, kModeButtonH}}, {.sprite = sprite::kBtnBlue});
   Node* tips = ui->tipsBtn->node();
-  AddLabel(tips, "Text", Text("Mines.Hint"), {170, 90}, {45, 4, 0}, 50, kLight, true);
-  Node* badge = AddImage(tips, "Badge", sprite::kBtnRed, {84, 72}, {128, 56, 0})->node();
-  ui->mineTipsNumText = AddLabel(badge, "mineTipsNumText", "0", {70, 60}, {0, 3, 0}, 44, kLight, true);
+  kit::Label(tips, "Text", {.pos = {45, 4}, .size = {170, 90}}, Localization::Text("Mines.Hint"), {.size = 50, .color = kLight, .bold = true});
+  Node* badge = kit::Image(tips, "Badge", {.pos = {128, 56}, .size = {84, 72}}, {.sprite = sprite::kBtnRed})->node();
+  ui->mineTipsNumText = kit::Label(badge, "mineTipsNumText", {.pos = {0, 3}, .size = {70, 60}}, "0", {.size = 44, .color = kLight, .bold = true});
   // The bulb flies to the hinted cell and comes back: it is the board's hint marker.
-  tipsObj = AddImage(tips, "tipsObj", sprite::kHint, {96, 96}, {-85, 4, 0})->node();
+  tipsObj = kit::Image(tips, "tipsObj", {.pos = {-85, 4}, .size = {96, 96}}, {.sprite = sprite::kHint})->node();
 }
 
 void AddDialogs(Node* canvas, UIcontrol* ui) {
   ui->ContinueUI = AddDialog(canvas, "ContinueUI", {860, 660});
   Node* panel = ui->ContinueUI->Find("Panel");
-  AddLabel(panel, "Title", Text("Mines.SavedGame"), {760, 110}, {0, 230, 0}, 68, kInk, true);
-  AddLabel(panel, "Body", Text("Mines.ContinueAsk"), {760, 100}, {0, 110, 0}, 46, pal::kInkSoft);
-  ui->continueBtn = AddButton(panel, "continueBtn", sprite::kBtnGreen, {540, 150}, {0, -40, 0});
-  AddLabel(ui->continueBtn->node(), "Text", Text("Game.Continue"), {480, 110}, {0, 4, 0}, 58, kLight, true);
-  ui->newGameBtn = AddButton(panel, "newGameBtn", sprite::kBtnOrange, {540, 150}, {0, -220, 0});
-  AddLabel(ui->newGameBtn->node(), "Text", Text("Mines.NewGame"), {480, 110}, {0, 4, 0}, 58, kLight, true);
+  kit::Label(panel, "Title", {.pos = {0, 230}, .size = {760, 110}}, Localization::Text("Mines.SavedGame"), {.size = 68, .color = kInk, .bold = true});
+  kit::Label(panel, "Body", {.pos = {0, 110}, .size = {760, 100}}, Localization::Text("Mines.ContinueAsk"), {.size = 46, .color = pal::kInkSoft});
+  ui->continueBtn = kit::Button(panel, "continueBtn", {.pos = {0, -40}, .size = {540, 150}}, {.sprite = sprite::kBtnGreen});
+  kit::Label(ui->continueBtn->node(), "Text", {.pos = {0, 4}, .size = {480, 110}}, Localization::Text("Game.Continue"), {.size = 58, .color = kLight, .bold = true});
+  ui->newGameBtn = kit::Button(panel, "newGameBtn", {.pos = {0, -220}, .size = {540, 150}}, {.sprite = sprite::kBtnOrange});
+  kit::Label(ui->newGameBtn->node(), "Text", {.pos = {0, 4}, .size = {480, 110}}, Localization::Text("Mines.NewGame"), {.size = 58, .color = kLight, .bold = true});
 
   ui->gameOverUI = AddDialog(canvas, "gameOverUI", {860, 640});
   panel = ui->gameOverUI->Find("Panel");
-  AddImage(panel, "Ribbon", sprite::kTitleRibbon, {760, 170}, {0, 250, 0});
-  ui->gameOverText = AddLabel(panel, "gameOverText", "", {600, 110}, {0, 262, 0}, 70, kLight, true);
-  ui->replayBtn = AddButton(panel, "replayBtn", sprite::kBtnGreen, {560, 160}, {0, 20, 0});
-  ui->replayText = AddLabel(ui->replayBtn->node(), "replayText", "", {480, 120}, {0, 4, 0}, 62, kLight, true);
-  ui->menuBtn = AddButton(panel, "menuBtn", sprite::kBtnBlue, {560, 160}, {0, -180, 0});
-  AddImage(ui->menuBtn->node(), "Icon", sprite::kHome, {90, 90}, {0, 4, 0});
+  kit::Image(panel, "Ribbon", {.pos = {0, 250}, .size = {760, 170}}, {.sprite = sprite::kTitleRibbon});
+  ui->gameOverText = kit::Label(panel, "gameOverText", {.pos = {0, 262}, .size = {600, 110}}, "", {.size = 70, .color = kLight, .bold = true});
+  ui->replayBtn = kit::Button(panel, "replayBtn", {.pos = {0, 20}, .size = {560, 160}}, {.sprite = sprite::kBtnGreen});
+  ui->replayText = kit::Label(ui->replayBtn->node(), "replayText", {.pos = {0, 4}, .size = {480, 120}}, "", {.size = 62, .color = kLight, .bold = true});
+  ui->menuBtn = kit::Button(panel, "menuBtn", {.pos = {0, -180}, .size = {560, 160}}, {.sprite = sprite::kBtnBlue});
+  kit::Image(ui->menuBtn->node(), "Icon", {.pos = {0, 4}, .size = {90, 90}}, {.sprite = sprite::kHome});
 
   // The offer sits high: the not-ready notice shows below it and must not cover its button.
   ui->videoAddTipsUI = AddDialog(canvas, "videoAddTipsUI", {860, 640});
   panel = ui->videoAddTipsUI->Find("Panel");
   panel->localPosition = {0, 120, 0};
-  AddLabel(panel, "Title", Text("Mines.NoHintsTitle"), {700, 110}, {0, 230, 0}, 68, kInk, true);
-  AddImage(panel, "Icon", sprite::kHint, {150, 150}, {-60, 100, 0});
-  AddLabel(panel, "Amount", std::string("+").append(std::to_string(UIcontrol::kVideoTips)), {170, 120}, {90, 100, 0}, 80, kInk, true);
-  AddLabel(panel, "Body", Text("Mines.NoHintsText"), {740, 90}, {0, -30, 0}, 44, pal::kInkSoft);
-  ui->videoAddTipsBtn = AddButton(panel, "videoAddTipsBtn", sprite::kBtnGreen, {540, 150}, {0, -170, 0});
-  AddImage(ui->videoAddTipsBtn->node(), "Icon", sprite::kVideo, {90, 90}, {-170, 4, 0});
-  AddLabel(ui->videoAddTipsBtn->node(), "Text", Text("Mines.WatchVideo"), {330, 110}, {50, 4, 0}, 56, kLight, true);
-  ui->closeVideoTipsUIBtn = AddButton(panel, "closeVideoTipsUIBtn", sprite::kClose, {110, 110}, {390, 280, 0});
+  kit::Label(panel, "Title", {.pos = {0, 230}, .size = {700, 110}}, Localization::Text("Mines.NoHintsTitle"), {.size = 68, .color = kInk, .bold = true});
+  kit::Image(panel, "Icon", {.pos = {-60, 100}, .size = {150, 150}}, {.sprite = sprite::kHint});
+  kit::Label(panel, "Amount", {.pos = {90, 100}, .size = {170, 120}}, std::string("+").append(std::to_string(UIcontrol::kVideoTips)), {.size = 80, .color = kInk, .bold = true});
+  kit::Label(panel, "Body", {.pos = {0, -30}, .size = {740, 90}}, Localization::Text("Mines.NoHintsText"), {.size = 44, .color = pal::kInkSoft});
+  ui->videoAddTipsBtn = kit::Button(panel, "videoAddTipsBtn", {.pos = {0, -170}, .size = {540, 150}}, {.sprite = sprite::kBtnGreen});
+  kit::Image(ui->videoAddTipsBtn->node(), "Icon", {.pos = {-170, 4}, .size = {90, 90}}, {.sprite = sprite::kVideo});
+  kit::Label(ui->videoAddTipsBtn->node(), "Text", {.pos = {50, 4}, .size = {330, 110}}, Localization::Text("Mines.WatchVideo"), {.size = 56, .color = kLight, .bold = true});
+  ui->closeVideoTipsUIBtn = kit::Button(panel, "closeVideoTipsUIBtn", {.pos = {390, 280}, .size = {110, 110}}, {.sprite = sprite::kClose});
 
-  ui->successTipsUI = AddImage(canvas, "successTipsUI", sprite::kToast, {720, 150}, {0, 0, 0})->node();
-  AddImage(ui->successTipsUI, "Icon", sprite::kHint, {96, 96}, {-250, 0, 0});
-  AddLabel(ui->successTipsUI, "Text", Text("Mines.HintsAdded"), {480, 110}, {50, 0, 0}, 56, kLight, true);
+  ui->successTipsUI = kit::Image(canvas, "successTipsUI", {.size = {720, 150}}, {.sprite = sprite::kToast})->node();
+  kit::Image(ui->successTipsUI, "Icon", {.pos = {-250, 0}, .size = {96, 96}}, {.sprite = sprite::kHint});
+  kit::Label(ui->successTipsUI, "Text", {.pos = {50, 0}, .size = {480, 110}}, Localization::Text("Mines.HintsAdded"), {.size = 56, .color = kLight, .bold = true});
   ui->successTipsUI->SetActive(false);
 }
 
@@ -259,7 +233,7 @@ void BuildMinesLevel(engine::World& world) {
   Node* canvas = world.CreateNode("MinesCanvas");
   canvas->size = world.canvasSize();
   const Vec2 cv = canvas->size;
-  AddImage(canvas, "Background", sprite::kHubBackground, cv);
+  kit::Image(canvas, "Background", {.size = cv}, {.sprite = sprite::kHubBackground});
 
   auto* ui = canvas->AddComponent<UIcontrol>();
   const Color* n = pal::kMineNumbers;
@@ -275,9 +249,9 @@ void BuildMinesLevel(engine::World& world) {
   const float below = BannerStrip(cv) + kBottomBarHeight;
   const Vec2 area{cv.x - 2 * kSideMargin, cv.y - kTopBarHeight - below - kSideMargin};
   const Vec3 centre{0, (below - kTopBarHeight) / 2, 0};
-  ui->easyModeUI = AddNode(canvas, "easyModeUI", area, centre);
-  ui->mediumModeUI = AddNode(canvas, "mediumModeUI", area, centre);
-  ui->hardModeUI = AddNode(canvas, "hardModeUI", area, centre);
+  ui->easyModeUI = kit::Panel(canvas, "easyModeUI", {.pos = {centre.x, centre.y}, .size = area});
+  ui->mediumModeUI = kit::Panel(canvas, "mediumModeUI", {.pos = {centre.x, centre.y}, .size = area});
+  ui->hardModeUI = kit::Panel(canvas, "hardModeUI", {.pos = {centre.x, centre.y}, .size = area});
 
   Node* tipsObj = nullptr;
   AddBottomBar(canvas, ui, tipsObj);
@@ -294,4 +268,4 @@ void BuildMinesLevel(engine::World& world) {
   AddDialogs(canvas, ui);
 }
 
-void RegisterMinesLevelScene() { engine::Scenes::Register("MinesLevel", BuildMinesLevel); }
+void RegisterMinesLevelScene() { engine::Scenes::Register(scenes::kMinesLevel, BuildMinesLevel); }

@@ -2,6 +2,7 @@
 
 #include "core/ClockText.h"
 #include "core/GameData.h"
+#include "core/SceneNames.h"
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
 #include "engine/Audio.h"
@@ -31,7 +32,7 @@ void Bind(engine::Button* button, UIcontrol* self, void (UIcontrol::*handler)())
   button->onClick.Subscribe([self, handler] { (self->*handler)(); });
 }
 
-std::string Localized(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+std::string Localized(std::string_view key) { return engine::Localization::Text(key); }
 
 void ShowIntAd() {
   if (KV_AdServices::instance) KV_AdServices::instance->ShowIntAd();
@@ -175,7 +176,7 @@ void UIcontrol::GameOver(bool bSuccess) {
 void UIcontrol::OnClickBackBtn() {
   engine::Log::Info("click back");
   SoundManager::PlayMineBtnSound();
-  world().LoadScene("Home");
+  world().LoadScene(scenes::kHome);
 }
 
 void UIcontrol::OnClickOpenBtn() {
@@ -239,7 +240,7 @@ void UIcontrol::OnClickMenuBtn() {
   GameData::gameStoped = false;
   GameData::isGameOver = false;
   ShowIntAd();
-  world().LoadScene("Home");
+  world().LoadScene(scenes::kHome);
 }
 
 void UIcontrol::OnClickReplayBtn() {
@@ -247,7 +248,7 @@ void UIcontrol::OnClickReplayBtn() {
   SoundManager::PlayMineBtnSound();
   GameData::gameStoped = false;
   GameData::isGameOver = false;
-  world().LoadScene("MinesLevel");
+  world().LoadScene(scenes::kMinesLevel);
 }
 
 void UIcontrol::OnClickContineBtn() {
@@ -265,7 +266,7 @@ void UIcontrol::OnClickNewGameBtn() {
   MineSave::SetPassedSeconds(mode_, 0);
   GameData::gameStoped = false;
   GameData::isGameOver = false;
-  world().LoadScene("MinesLevel");
+  world().LoadScene(scenes::kMinesLevel);
 }
 
 void UIcontrol::OnClickVideoAddTipsBtn() {

@@ -1,0 +1,181 @@
+// Hit tests and input dispatch: pointers reach the topmost node that takes them.
+#include <set>
+
+#include "engine/Presentation.h"
+#include "engine/World.h"
+#include "engine/WorldWalk.h"
+
+namespace engine {
+
+using namespace walk;
+
+std::vector<Node*> World::RaycastAll(Vec2 screenPoint) const {
+  Vec2 p = ScreenToWorld(screenPoint);
+  std::vector<Node*> hits;
+  std::vector<ClipRect> clips;
+  for (Node* top : SortedTopLevel(*root_)) {
+    VisitDrawOrder(*top, {}, clips, [&](const Node& n, const VisitCtx& ctx) {
+      if (!ctx.blocks || n.destroyPending()) return;
+      bool target = false;
+      for (auto& c : n.components()) {
+        if (!c->enabled()) continue;
+        if (c->role() == Component::Role::Image && static_cast<const Image*>(c.get())->raycastTarget) target = true;
+        if (c->role() == Component::Role::Label && static_cast<const Label*>(c.get())->raycastTarget) target = true;
+      }
+      if (!target || !InClip(clips, ctx.clip, p)) return;
+      Vec2 local = ctx.m.Inverse().Apply(p);
+      Vec2 lo = n.RectMin(), hi = n.RectMax();
+      if (local.x >= lo.x && local.x <= hi.x && local.y >= lo.y && local.y <= hi.y) hits.push_back(const_cast<Node*>(&n));
+    });
+  }
+  std::reverse(hits.begin(), hits.end());
+  return hits;
+}
+
+namespace {
+template <class H>
+Node* HandlerNode(Node* from) {
+  for (Node* n = from; n && n->parent(); n = n->parent())
+    for (auto& c : n->components())
+      if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return n;
+  return nullptr;
+}
+
+template <class H, class F>
+void SendTo(const NodeRef& target, F&& call) {
+  Node* n = target.Get();
+  if (!n) return;
+  std::vector<H*> handlers;
+  for (auto& c : n->components())
+    if (auto* h = dynamic_cast<H*>(c.get()); h && c->isActiveAndEnabled()) handlers.push_back(h);
+  NodeRef keep(n);
+  for (H* h : handlers) {
+    if (!keep) return;
+    call(*h);
+  }
+}
+}  // namespace
+
+void World::DispatchInput() {
+  input_.back_ = backQueued_;
+  backQueued_ = false;
+  input_.mouseDown_ = input_.mouseUp_ = false;
+  std::vector<Touch> carried;
+  for (auto t : input_.touches_) {
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {0, 0};
+    carried.push_back(t);
+  }
+  input_.touches_ = std::move(carried);
+  std::set<int> changed;
+  while (!rawInput_.empty()) {
+    RawPointer p = rawInput_.front();
+    // One press or release per pointer per frame, so every phase is seen by some frame.
+    if (p.kind != RawPointer::Kind::Move && changed.count(p.pointerId)) break;
+    rawInput_.pop_front();
+    if (p.kind != RawPointer::Kind::Move) changed.insert(p.pointerId);
+    auto found = std::find_if(input_.touches_.begin(), input_.touches_.end(),
+                              [&](const Touch& t) { return t.fingerId == p.pointerId; });
+    switch (p.kind) {
+      case RawPointer::Kind::Down:
+        if (found == input_.touches_.end()) input_.touches_.push_back({p.pointerId, p.position, {0, 0}, TouchPhase::Began});
+        if (p.pointerId == 0) input_.mouseDown_ = input_.mouseHeld_ = true;
+        break;
+      case RawPointer::Kind::Move:
+        if (found != input_.touches_.end()) {
+          found->deltaPosition = found->deltaPosition + (p.position - found->position);
+          found->position = p.position;
+          if (found->phase != TouchPhase::Began) found->phase = TouchPhase::Moved;
+        }
+        break;
+      case RawPointer::Kind::Up:
+        if (found != input_.touches_.end()) {
+          found->deltaPosition = found->deltaPosition + (p.position - found->position);
+          found->position = p.position;
+          found->phase = TouchPhase::Ended;
+        }
+        if (p.pointerId == 0) {
+          input_.mouseUp_ = true;
+          input_.mouseHeld_ = false;
+        }
+        break;
+    }
+    if (p.pointerId == 0) input_.mousePos_ = p.position;
+    DispatchPointer(p);
+  }
+}
+
+void World::DispatchPointer(const RawPointer& p) {
+  PointerState& st = pointers_[p.pointerId];
+  PointerEventData e;
+  e.pointerId = p.pointerId;
+  e.position = p.position;
+  e.worldPosition = ScreenToWorld(p.position);
+  auto hits = RaycastAll(p.position);
+  Node* hit = hits.empty() ? nullptr : hits.front();
+  switch (p.kind) {
+    case RawPointer::Kind::Down: {
+      st = PointerState{};
+      st.down = true;
+      st.pos = st.pressPos = p.position;
+      Node* down = HandlerNode<IPointerDownHandler>(hit);
+      Node* click = HandlerNode<IPointerClickHandler>(hit);
+      st.pressTarget = NodeRef(down ? down : click);
+      st.clickTarget = NodeRef(click);
+      st.dragTarget = NodeRef(HandlerNode<IDragHandler>(hit));
+      st.clickEligible = click != nullptr;
+      e.pressPosition = p.position;
+      e.pressed = st.pressTarget;
+      SendTo<IPointerDownHandler>(st.pressTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+      break;
+    }
+    case RawPointer::Kind::Move: {
+      if (!st.down) {
+        pointers_.erase(p.pointerId);
+        return;
+      }
+      e.delta = p.position - st.pos;
+      e.pressPosition = st.pressPos;
+      e.pressed = st.pressTarget;
+      st.pos = p.position;
+      if (!st.dragging && st.dragTarget && (p.position - st.pressPos).Length() >= dragThresholdPixels) {
+        st.dragging = true;
+        if (!(st.dragTarget == st.pressTarget) && !(st.dragTarget == st.clickTarget)) {
+          // A drag taken by another handler (a scrolling board) cancels the press.
+          SendTo<IPointerUpHandler>(st.pressTarget, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+          st.upSent = true;
+          st.clickEligible = false;
+        }
+        e.dragging = true;
+        SendTo<IDragHandler>(st.dragTarget, [&](IDragHandler& h) { h.OnBeginDrag(e); });
+      }
+      if (st.dragging) {
+        e.dragging = true;
+        SendTo<IDragHandler>(st.dragTarget, [&](IDragHandler& h) { h.OnDrag(e); });
+      }
+      break;
+    }
+    case RawPointer::Kind::Up: {
+      if (!st.down) {
+        pointers_.erase(p.pointerId);
+        return;
+      }
+      e.delta = p.position - st.pos;
+      e.pressPosition = st.pressPos;
+      e.pressed = st.pressTarget;
+      e.dragging = st.dragging;
+      PointerState s = st;
+      pointers_.erase(p.pointerId);
+      if (!s.upSent) SendTo<IPointerUpHandler>(s.pressTarget, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+      Node* clickNow = HandlerNode<IPointerClickHandler>(hit);
+      if (s.clickEligible && clickNow && NodeRef(clickNow) == s.clickTarget)
+        SendTo<IPointerClickHandler>(s.clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+      if (s.dragging) SendTo<IDragHandler>(s.dragTarget, [&](IDragHandler& h) { h.OnEndDrag(e); });
+      break;
+    }
+  }
+  MarkDirty();
+}
+
+}  // namespace engine
