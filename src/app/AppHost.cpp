@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/InputFile.h"
 #include "backends/native/AnalyticsLog.h"
 #include "backends/native/PrivateFiles.h"
 #include "backends/native/SqliteStore.h"
@@ -141,12 +142,10 @@ void AppHost::OpenLogFile() {
 void AppHost::LoadSettings() {
   GameConfig::LoadFromAssets();
   if (setup_.configPath.empty()) return;
-  std::ifstream in(setup_.configPath, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string error;
-  if (!in || !GameConfig::LoadFromJsonText(text.str(), &error))
-    engine::Log::Error("Settings file '" + setup_.configPath + "' not used: " + (in ? error : "cannot be read"));
+  const auto text = ReadInputFile(setup_.configPath, kMaxConfigBytes, error);
+  if (!text || !GameConfig::LoadFromJsonText(*text, &error))
+    engine::Log::Error("Settings file '" + setup_.configPath + "' not used: " + error);
 }
 
 fs::path FindAssetsFolder(const char* envPath, const fs::path& exe, const fs::path& sourceTreeAssets) {

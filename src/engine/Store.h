@@ -59,6 +59,10 @@ class ISaveFileStore {
   virtual void SetMap(std::string_view key, const BoolMap& value) = 0;
   virtual bool HasKey(std::string_view key) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
+
+  // As the preferences store's: the writes between them are one transaction.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 };
 
 // In-memory stores for unit tests and for play when the data folder cannot be written.
@@ -108,6 +112,15 @@ class SaveFile {
  public:
   static void Bind(ISaveFileStore* store);
   static ISaveFileStore& Store();
+};
+
+// Groups the save-file writes of one moment into one durable commit.
+class SaveFileBatch {
+ public:
+  SaveFileBatch() { SaveFile::Store().BeginBatch(); }
+  ~SaveFileBatch() { SaveFile::Store().EndBatch(); }
+  SaveFileBatch(const SaveFileBatch&) = delete;
+  SaveFileBatch& operator=(const SaveFileBatch&) = delete;
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ void KV_NetworkServices::CreateOfflineUi() {
 
 void KV_NetworkServices::CheckNetworkServices(CheckPlacement placement) {
   if (!IsOffline()) return;
+  engine::SaveFileBatch batch;  // the count and the shown flag of one check: both or neither
   bool shown = false;
   switch (placement) {
     case CheckPlacement::All: {

@@ -96,6 +96,7 @@ void KV_SocialServices::ScheduleNextPrompt(int showReviewCount) {
 
 void KV_SocialServices::OnReviewBtnClicked() {
   ReviewGame();
+  engine::SaveFileBatch batch;
   Save().SetString(ReviewedVersion, AppVersion());
   Save().SetInt(DeniedReviewCount, 0);
   deniedReviewCount = 0;
@@ -105,6 +106,7 @@ void KV_SocialServices::OnReviewBtnClicked() {
 void KV_SocialServices::OnLaterBtnClicked() { ScheduleNextPrompt(Save().GetInt(ShowReviewCount, 0)); }
 
 void KV_SocialServices::OnCancelBtnClicked() {
+  engine::SaveFileBatch batch;
   Save().SetInt(DeniedLaunchNum, curLaunchNum);
   deniedReviewCount = Save().GetInt(DeniedReviewCount, 0) + 1;
   Save().SetInt(DeniedReviewCount, deniedReviewCount);

@@ -551,8 +551,17 @@ class SqliteDatabase::SaveFileStore final : public ISaveFileStore {
     return db_->Step(put);
   }
 
+  void BeginBatch() override { ++batch_; }
+  void EndBatch() override {
+    if (batch_ > 0 && --batch_ == 0 && !pending_.empty() && !db_->detached_) FlushPending();
+  }
+
   void Persist(std::string_view key, std::optional<Row> row) {
     if (db_->detached_) return;
+    if (batch_ > 0) {
+      pending_.insert_or_assign(std::string(key), std::move(row));
+      return;
+    }
     const bool caughtUp = pending_.empty();
     if (caughtUp && db_->Transaction(true, [&] { return Write(key, row); })) return;
     pending_.insert_or_assign(std::string(key), std::move(row));
@@ -571,6 +580,7 @@ class SqliteDatabase::SaveFileStore final : public ISaveFileStore {
   std::shared_ptr<SqliteDatabase> db_;
   std::unique_ptr<ISaveFileStore> cache_ = MakeMemorySaveFileStore();
   std::map<std::string, std::optional<Row>, std::less<>> pending_;
+  int batch_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -592,7 +592,10 @@ TEST(SqliteStoreTest, ABatchIsSavedWholeOrNotAtAll) {
       opened.prefs->BeginBatch();
       for (int k = 0; k < 99; ++k) opened.prefs->SetInt("mine" + std::to_string(k), k);
       if (opened.prefs->GetInt("mine98", -1) != 98) _exit(4);  // reads see the batch at once
-      if (!killInside) opened.prefs->EndBatch();
+      opened.saveFile->BeginBatch();
+      opened.saveFile->SetString("reviewed", "1.0");
+      opened.saveFile->SetInt("denied", 0);
+      if (!killInside) opened.prefs->EndBatch(), opened.saveFile->EndBatch();
       raise(SIGKILL);
     });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << report;
@@ -600,6 +603,8 @@ TEST(SqliteStoreTest, ABatchIsSavedWholeOrNotAtAll) {
     EXPECT_EQ(opened.prefs->GetInt("before", 0), 1);
     EXPECT_EQ(opened.prefs->HasKey("mine0"), !killInside);
     EXPECT_EQ(opened.prefs->HasKey("mine98"), !killInside);
+    EXPECT_EQ(opened.saveFile->HasKey("reviewed"), !killInside);
+    EXPECT_EQ(opened.saveFile->HasKey("denied"), !killInside);
   }
 }
 
