@@ -105,7 +105,7 @@ void BM_HardFirstTouchFrame(benchmark::State& state) {
     w.LoadScene("MinesLevel");
     w.Step(kDt);
     w.Step(kDt);
-    MineBlockBtn* cell = BtnMapControl::btnMap.At(15, 8);
+    MineBlockBtn* cell = w.FindPath("MinesCanvas")->GetComponent<UIcontrol>()->gameControlScript->View(15, 8);
     const engine::Vec2 p = w.WorldToScreen(cell->node()->WorldPosition());
     w.QueuePointer({engine::RawPointer::Kind::Down, 0, p});
     w.Step(kDt);

@@ -4,6 +4,7 @@
 
 // The catalogue of stored keys. Each constant is named by its own text; prefixed keys are
 // built by appending decimal numbers with no separator ("score" and mode 2 give "score2").
+// A game's board keys belong to its save module (Minesweeper's: games/minesweeper/MineSave.h).
 namespace Keys {
 
 // ---- preferences store, shared by several screens
@@ -11,7 +12,6 @@ inline constexpr std::string_view moneyCount = "moneyCount";
 inline constexpr std::string_view soundVolume = "soundVolume";
 
 // ---- preferences store, owned by one game or service
-inline constexpr std::string_view mineTipsNum = "mineTipsNum";
 inline constexpr std::string_view blockPuzzleClassicBestScore = "blockPuzzleClassicBestScore";
 inline constexpr std::string_view blockPuzzleChallengeBestScore = "blockPuzzleChallengeBestScore";
 inline constexpr std::string_view wood2048BestScore = "wood2048BestScore";
@@ -41,19 +41,6 @@ inline constexpr std::string_view RWD_AD_TIME_OUT_DATE_TIME = "RWD_AD_TIME_OUT_D
 inline constexpr std::string_view hasShowOfflineUi = "hasShowOfflineUi";
 inline constexpr std::string_view showOfflineUiTime = "showOfflineUiTime";
 inline constexpr std::string_view UPDATE_DIC_VALUE = "UPDATE_DIC_VALUE";
-
-// ---- Minesweeper, m = GameData::minesweeperGameMode (1..3)
-std::string CanLoadGame(int m);
-std::string PassedSeconds(int m);
-std::string Score(int m);
-std::string FlagedMineNum(int m);
-// k-th mine (0-based) in placement order.
-std::string MinePosR(int m, int k);
-std::string MinePosC(int m, int k);
-// "Easy", "Medium", "Hard" for 1..3; empty otherwise.
-std::string_view SizeWord(int m);
-// A cell's state: size word + (row x columnSize) + column, row and column 1-based.
-std::string MineCell(int m, int row, int columnSize, int column);
 
 // ---- shoot merge: row 0..6, column 0..5
 std::string ShootMergeBtnValue(int row, int column);

@@ -1,22 +1,24 @@
 #include "engine/Random.h"
 
 namespace engine {
+
 namespace {
-constexpr uint64_t kBuiltInSeed = 20261223;
 uint64_t& LastSeed() {
-  static uint64_t s = kBuiltInSeed;
+  static uint64_t s = RandomSource::kDefaultSeed;
   return s;
-}
-std::mt19937_64& Gen() {
-  static std::mt19937_64 g{kBuiltInSeed};
-  return g;
 }
 }  // namespace
 
+RandomSource& Random::Shared() {
+  static RandomSource source;
+  return source;
+}
+
 void Random::InitState(uint64_t seed) {
   LastSeed() = seed;
-  Gen().seed(seed);
+  Shared().Seed(seed);
 }
+
 uint64_t Random::Seed() { return LastSeed(); }
 
 uint64_t Random::FreshSeed() {
@@ -25,21 +27,20 @@ uint64_t Random::FreshSeed() {
   // Kept within what --seed and the driver's seed accept (a whole number >= 0 that fits).
   return ((hi << 32) | lo) & 0x7FFFFFFFFFFFFFFFull;
 }
-std::mt19937_64& Random::Engine() { return Gen(); }
 
-int Random::Range(int lo, int hi) {
+int RandomSource::Range(int lo, int hi) {
   if (hi <= lo) return lo;
   // Own reduction, not std::uniform_int_distribution, so a seed gives the same game on every
   // standard library.
-  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
-  uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
+  const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   uint64_t v;
-  do v = Gen()(); while (v >= limit);
+  do v = gen_(); while (v >= limit);
   return static_cast<int>(lo + static_cast<int64_t>(v % span));
 }
 
-float Random::Value() { return static_cast<float>(static_cast<double>(Gen()() >> 11) * (1.0 / 9007199254740991.0)); }
+float RandomSource::Value() { return static_cast<float>(static_cast<double>(gen_() >> 11) * (1.0 / 9007199254740991.0)); }
 
-float Random::Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
+float RandomSource::Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
 
 }  // namespace engine

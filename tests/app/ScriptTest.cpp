@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/Options.h"
@@ -59,6 +60,47 @@ TEST(ScriptTest, SetupCommandsAfterLaunchAreErrors) {
   auto r = RunText("launch\nseed 3\n");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("line 2: 'seed' must come before launch"), std::string::npos);
+}
+
+TEST(ScriptTest, CommandsOnTheScreenBeforeLaunchSayTheGameHasNotBeenLaunched) {
+  for (const char* line : {"tap SandboxButton", "expect-text SandboxCount 0", "dump-tree", "key back"}) {
+    auto r = RunText(std::string(line) + "\nlaunch\n");
+    EXPECT_EQ(r.code, 2) << line;
+    EXPECT_NE(r.err.find("line 1: '" + std::string(line).substr(0, std::string(line).find(' ')) +
+                         "': the game has not been launched"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
+TEST(ScriptTest, DumpBoardPrintsTheOpenMinesweeperBoardAndFailsElsewhere) {
+  // A saved Easy game: mines on rows 1 and 9 in the odd columns, a flag on (1,1), a question
+  // mark on (1,3). Continued, then a tap in the middle floods everything between the rows.
+  std::string script = "pref-int PassPrivacy 1\npref-int canLoadGame1 1\n";
+  for (int k = 0; k < 10; ++k) {
+    script += "pref-int game1minePosR" + std::to_string(k) + (k < 5 ? " 1\n" : " 9\n");
+    script += "pref-int game1minePosC" + std::to_string(k) + " " + std::to_string(2 * (k % 5) + 1) + "\n";
+  }
+  script +=
+      "pref-int Easy91 2\npref-int Easy93 3\nlaunch\nwait 2.5\ntap minesweeperBtn\ntap easyBtn\nwait 0.5\n"
+      "tap continueBtn\ntap MineBlockBtn_5_5\nwait 2\ndump-board\ntap backBtn\nwait 0.5\ndump-board\n";
+  auto r = RunText(script, "");
+  EXPECT_EQ(r.code, 1) << r.err;
+  const std::string board =
+      "F # ? # # # # # #\n"
+      "1 2 1 2 1 2 1 2 1\n"
+      "0 0 0 0 0 0 0 0 0\n"
+      "0 0 0 0 0 0 0 0 0\n"
+      "0 0 0 0 0 0 0 0 0\n"
+      "0 0 0 0 0 0 0 0 0\n"
+      "0 0 0 0 0 0 0 0 0\n"
+      "1 2 1 2 1 2 1 2 1\n"
+      "# # # # # # # # #\n"
+      "end\n";
+  const auto backLine = std::count(script.begin(), script.end(), '\n');  // the last line, on the hub
+  EXPECT_NE(r.out.find(board + "FAIL line " + std::to_string(backLine) + ": dump-board: no game board on this screen (Home)"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(ScriptTest, DumpPrefsIsSortedAndTyped) {

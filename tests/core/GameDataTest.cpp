@@ -90,15 +90,6 @@ TEST(KeysTest, BuiltKeysJoinNumbersWithoutSeparator) {
     const char* text;
   };
   const Case cases[] = {
-      {Keys::CanLoadGame(1), "canLoadGame1"},
-      {Keys::PassedSeconds(2), "passedSeconds2"},
-      {Keys::Score(3), "score3"},
-      {Keys::FlagedMineNum(1), "flagedMineNum1"},
-      {Keys::MinePosR(2, 7), "game2minePosR7"},
-      {Keys::MinePosC(3, 0), "game3minePosC0"},
-      {Keys::MineCell(1, 2, 9, 3), "Easy183"},
-      {Keys::MineCell(2, 16, 16, 16), "Medium25616"},
-      {Keys::MineCell(3, 1, 30, 1), "Hard301"},
       {Keys::ShootMergeBtnValue(3, 5), "ShootMergeBtnValue35"},
       {Keys::NumberRiddleBestTime(3, false), "numberRiddle33BestTime"},
       {Keys::NumberRiddleBestTime(8, true), "numberRiddle88HardBestTime"},

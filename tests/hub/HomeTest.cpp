@@ -63,13 +63,15 @@ TEST_F(HomeTest, ReadAllDataLoadsTheStoredProgressEveryTimeTheHubIsCreated) {
   EXPECT_EQ(GameData::hasUnlockNumberRiddle77Easy, 1);
   EXPECT_EQ(GameData::hasUnlockNumberRiddle77Hard, 0);
 
-  // Coming back from a game re-creates the hub, which reads the store again.
-  Home* first = home();
+  // Coming back from a game re-creates the hub, which reads the store again: what the player
+  // left open is closed, and the new balance shows.
+  Tap("minesweeperBtn");
+  ASSERT_TRUE(Active("minesweeperMapUI"));
   engine::PlayerPrefs::SetInt(Keys::moneyCount, 400);
   w().LoadScene("Home");
   Frames(2);
-  EXPECT_NE(home(), first);
-  EXPECT_EQ(home()->node()->GetComponent<Home>(), home());
+  ASSERT_NE(home(), nullptr);
+  EXPECT_FALSE(Active("minesweeperMapUI"));
   EXPECT_EQ(GameData::moneyCount, 400);
   EXPECT_EQ(TextOf("moneyCountText"), "400");
 }

@@ -70,9 +70,9 @@ TEST(MineRulesTest, FirstTouchSparesItsBlockCornerFourEdgeSixElsewhereNine) {
 TEST(MineRulesTest, PlacementDrawsDistinctMinesOutsideTheTouchInTheOrderReported) {
   for (uint64_t seed : {1u, 7u, 99u}) {
     for (const BoardShape& s : {mines::kEasy, mines::kMedium, mines::kHard}) {
-      engine::Random::InitState(seed);
+      engine::RandomSource random(seed);
       std::vector<std::pair<int, Cell>> reported;
-      const auto mines = mines::PlaceMines(s, 1, 1, [&](int k, Cell c) { reported.push_back({k, c}); });
+      const auto mines = mines::PlaceMines(s, 1, 1, random, [&](int k, Cell c) { reported.push_back({k, c}); });
       ASSERT_EQ(static_cast<int>(mines.size()), s.totalMineNum);
       ASSERT_EQ(reported.size(), mines.size());
       std::set<std::pair<int, int>> seen;
@@ -88,11 +88,21 @@ TEST(MineRulesTest, PlacementDrawsDistinctMinesOutsideTheTouchInTheOrderReported
   }
 }
 
+TEST(MineRulesTest, PlacementAndTheHintDrawOnlyFromTheSourceTheyAreGiven) {
+  engine::Random::InitState(9);
+  const int untouched = engine::RandomSource(9).Range(0, 1 << 30);
+  engine::RandomSource own(1);
+  mines::PlaceMines(mines::kHard, 15, 8, own);
+  const int p = mines::HintStart(mines::kHard, own);
+  EXPECT_GE(p, 1);
+  EXPECT_LE(p, mines::kHard.totalBtnNum());
+  EXPECT_EQ(engine::Random::Range(0, 1 << 30), untouched);
+}
+
 TEST(MineRulesTest, PlacementIsReproducibleFromTheSeedAndUniformOverCandidates) {
-  engine::Random::InitState(42);
-  const auto a = mines::PlaceMines(mines::kHard, 15, 8);
-  engine::Random::InitState(42);
-  const auto b = mines::PlaceMines(mines::kHard, 15, 8);
+  engine::RandomSource first(42), second(42);
+  const auto a = mines::PlaceMines(mines::kHard, 15, 8, first);
+  const auto b = mines::PlaceMines(mines::kHard, 15, 8, second);
   EXPECT_EQ(a, b);
 
   // Every one of Easy's 72 candidates around a central touch should be hit about 10/72 of
@@ -100,8 +110,8 @@ TEST(MineRulesTest, PlacementIsReproducibleFromTheSeedAndUniformOverCandidates) 
   std::vector<int> hits(81, 0);
   const int runs = 3000;
   for (int seed = 0; seed < runs; ++seed) {
-    engine::Random::InitState(static_cast<uint64_t>(seed));
-    for (const Cell& m : mines::PlaceMines(mines::kEasy, 5, 5)) ++hits[static_cast<size_t>((m.row - 1) * 9 + m.column - 1)];
+    engine::RandomSource random(static_cast<uint64_t>(seed));
+    for (const Cell& m : mines::PlaceMines(mines::kEasy, 5, 5, random)) ++hits[static_cast<size_t>((m.row - 1) * 9 + m.column - 1)];
   }
   const double expected = runs * 10.0 / 72;
   for (int i = 0; i < 81; ++i) {
@@ -114,15 +124,15 @@ TEST(MineRulesTest, PlacementIsReproducibleFromTheSeedAndUniformOverCandidates) 
 }
 
 TEST(MineRulesTest, AnOverfullBoardGetsWhatFitsInsteadOfDrawingTwice) {
-  engine::Random::InitState(3);
-  const auto mines = mines::PlaceMines(BoardShape{4, 4, 12}, 2, 2);
+  engine::RandomSource random(3);
+  const auto mines = mines::PlaceMines(BoardShape{4, 4, 12}, 2, 2, random);
   EXPECT_EQ(mines.size(), 7u);  // 16 cells, 9 spared
 }
 
 TEST(MineRulesTest, NeighbourCountsMatchADirectCountMinesIncluded) {
-  engine::Random::InitState(5);
+  engine::RandomSource random(5);
   const BoardShape s = mines::kMedium;
-  const auto mines = mines::PlaceMines(s, 8, 8);
+  const auto mines = mines::PlaceMines(s, 8, 8, random);
   const auto counts = mines::NeighbourCounts(s, mines);
   std::set<std::pair<int, int>> at;
   for (const Cell& m : mines) at.insert({m.row, m.column});
@@ -140,9 +150,9 @@ TEST(MineRulesTest, NeighbourCountsMatchADirectCountMinesIncluded) {
 
 TEST(MineRulesTest, FloodOpensTheEmptyRegionAndItsBorderNeverAMine) {
   for (uint64_t seed = 10; seed < 40; ++seed) {
-    engine::Random::InitState(seed);
+    engine::RandomSource random(seed);
     PlainBoard b(mines::kHard);
-    b.PutMines(mines::PlaceMines(b.shape, 10, 6));
+    b.PutMines(mines::PlaceMines(b.shape, 10, 6, random));
     b(10, 6).hasChecked = true;  // the first touch
     const auto order = mines::FloodOrder(b.shape, {10, 6}, b.At());
     ASSERT_FALSE(order.empty());

@@ -30,10 +30,10 @@ TEST_F(MinesBoardTest, ScreenHasTheCellsOfTheChosenSizeOnly) {
     EXPECT_EQ(Active("hardModeUI"), k.mode == 3);
     EXPECT_EQ(ui()->mineRemainNumText->text, std::to_string(k.mines));
     // A new board writes every cell covered and the flags zero.
-    EXPECT_EQ(Pref(std::string(Keys::SizeWord(k.mode)) + std::to_string(k.rows * k.cols) + std::to_string(k.cols)), 0);
-    EXPECT_EQ(Pref(Keys::Score(k.mode)), 0);
-    EXPECT_EQ(Pref(Keys::FlagedMineNum(k.mode)), 0);
-    EXPECT_EQ(Pref(Keys::CanLoadGame(k.mode)), -999);  // an untouched board is not a saved game
+    EXPECT_EQ(Pref(std::string(MineSave::SizeWord(k.mode)) + std::to_string(k.rows * k.cols) + std::to_string(k.cols)), 0);
+    EXPECT_EQ(Pref(MineSave::ScoreKey(k.mode)), 0);
+    EXPECT_EQ(Pref(MineSave::FlagedMineNumKey(k.mode)), 0);
+    EXPECT_EQ(Pref(MineSave::CanLoadGameKey(k.mode)), -999);  // an untouched board is not a saved game
   }
 }
 
@@ -51,14 +51,14 @@ TEST_F(MinesBoardTest, FirstTouchPlacesMinesAwayFromItAndSavesThem) {
     std::set<std::pair<int, int>> distinct;
     for (size_t i = 0; i < mines.size(); ++i) {
       EXPECT_TRUE(std::abs(mines[i].row - k.r) > 1 || std::abs(mines[i].column - k.c) > 1);
-      EXPECT_TRUE(cell(mines[i].row, mines[i].column)->hasMine);
+      EXPECT_TRUE(at(mines[i].row, mines[i].column).hasMine);
       EXPECT_EQ(Pref("game1minePosR" + std::to_string(i)), mines[i].row);
       EXPECT_EQ(Pref("game1minePosC" + std::to_string(i)), mines[i].column);
       distinct.insert({mines[i].row, mines[i].column});
     }
     EXPECT_EQ(distinct.size(), 10u);
     EXPECT_EQ(state(k.r, k.c), MineState::Empty);
-    EXPECT_EQ(Pref(Keys::MineCell(1, k.r, 9, k.c)), 4);
+    EXPECT_EQ(Pref(MineSave::CellKey(1, k.r, 9, k.c)), 4);
     EXPECT_EQ(Pref("canLoadGame1"), 1);
     EXPECT_TRUE(AnyLogContains("old+r="));
     EXPECT_EQ(audio.CountOf("tapNullClip"), 1);
@@ -67,7 +67,7 @@ TEST_F(MinesBoardTest, FirstTouchPlacesMinesAwayFromItAndSavesThem) {
       for (int c = 1; c <= 9; ++c) {
         int n = 0;
         for (const Cell& m : mines) n += std::max(std::abs(m.row - r), std::abs(m.column - c)) == 1;
-        EXPECT_EQ(cell(r, c)->aroundMineNum, n);
+        EXPECT_EQ(at(r, c).aroundMineNum, n);
       }
     // The spared block opened: none of its cells is still covered.
     int openedInBlock = 0;
@@ -86,7 +86,7 @@ TEST_F(MinesBoardTest, FloodTakesOneQueuedCellPerFramePerFloodAndOpensTheSameAsT
   // Copy the facts and run the rule to its end for comparison.
   std::vector<mines::CellData> copy(31 * 17);
   for (int r = 1; r <= 30; ++r)
-    for (int c = 1; c <= 16; ++c) copy[r * 17 + c] = *cell(r, c);
+    for (int c = 1; c <= 16; ++c) copy[r * 17 + c] = at(r, c);
   auto at = [&](int r, int c) -> mines::CellData& { return copy[r * 17 + c]; };
   const auto order = mines::FloodOrder(mines::kHard, {15, 8}, at);
   std::set<std::pair<int, int>> expected;
@@ -116,21 +116,21 @@ TEST_F(MinesBoardTest, FlagQuestionAndBackMoveTheCounterAndAreSaved) {
   ASSERT_TRUE(covered);
   const auto [r, c] = *covered;
   Tap("tagBtn");
-  EXPECT_FALSE(UIcontrol::openMode);
+  EXPECT_FALSE(ui()->openMode);
   TapCell(r, c);
   EXPECT_EQ(state(r, c), MineState::Flagged);
   EXPECT_EQ(ui()->mineRemainNumText->text, "9");
-  EXPECT_EQ(Pref(Keys::MineCell(1, r, 9, c)), 2);
+  EXPECT_EQ(Pref(MineSave::CellKey(1, r, 9, c)), 2);
   EXPECT_EQ(Pref("flagedMineNum1"), 1);
   TapCell(r, c);
   EXPECT_EQ(state(r, c), MineState::Question);
   EXPECT_EQ(ui()->mineRemainNumText->text, "10");
-  EXPECT_EQ(Pref(Keys::MineCell(1, r, 9, c)), 3);
+  EXPECT_EQ(Pref(MineSave::CellKey(1, r, 9, c)), 3);
   EXPECT_EQ(Pref("flagedMineNum1"), 0);
   EXPECT_EQ(Pref("score1"), 0);  // +-1 and back
   TapCell(r, c);
   EXPECT_EQ(state(r, c), MineState::Covered);
-  EXPECT_EQ(Pref(Keys::MineCell(1, r, 9, c)), 0);
+  EXPECT_EQ(Pref(MineSave::CellKey(1, r, 9, c)), 0);
   EXPECT_EQ(audio.CountOf("tagClip"), 1);
   EXPECT_EQ(audio.CountOf("askClip"), 2);
   // Flag mode does nothing on an opened cell.
@@ -142,15 +142,15 @@ TEST_F(MinesBoardTest, WinNeedsEveryMineFlaggedAndNoWrongFlag) {
   Open(1);
   FirstTouch(5, 5);
   const auto mines = Mines();
-  auto safe = FindCell([&](int r, int c) { return state(r, c) == MineState::Covered && !cell(r, c)->hasMine; });
+  auto safe = FindCell([&](int r, int c) { return state(r, c) == MineState::Covered && !at(r, c).hasMine; });
   ASSERT_TRUE(safe);
   FlagTap(safe->row, safe->column);  // the wrong flag
   for (const Cell& m : mines) FlagTap(m.row, m.column);
-  EXPECT_EQ(board()->score, 9);
+  EXPECT_EQ(board()->btnMap.score, 9);
   EXPECT_FALSE(GameData::isGameOver);
   EXPECT_EQ(ui()->mineRemainNumText->text, "-1");
   FlagTap(safe->row, safe->column);  // the wrong flag becomes a question mark
-  EXPECT_EQ(board()->score, 10);
+  EXPECT_EQ(board()->btnMap.score, 10);
   EXPECT_FALSE(GameData::isGameOver);
   EXPECT_FALSE(Active("gameOverUI"));
   FlagTap(mines[0].row, mines[0].column);  // a mine's flag to a question mark ...
@@ -174,7 +174,7 @@ TEST_F(MinesBoardTest, OpeningEverySafeCellWithoutFlagsDoesNotWin) {
   FirstTouch(5, 5);
   for (int r = 1; r <= 9; ++r)
     for (int c = 1; c <= 9; ++c)
-      if (!cell(r, c)->hasMine && state(r, c) == MineState::Covered) cell(r, c)->OnClick();
+      if (!at(r, c).hasMine && state(r, c) == MineState::Covered) cell(r, c)->OnClick();
   RunFloods();
   EXPECT_EQ(CountState(MineState::Covered), 10);
   EXPECT_FALSE(GameData::isGameOver);
@@ -186,19 +186,19 @@ TEST_F(MinesBoardTest, FloodTakesAWrongFlagAwayAndOpensTheCell) {
   // Where the flood will go, by the rule on a copy; flag one of those cells now.
   std::vector<mines::CellData> copy(31 * 17);
   for (int r = 1; r <= 30; ++r)
-    for (int c = 1; c <= 16; ++c) copy[r * 17 + c] = *cell(r, c);
+    for (int c = 1; c <= 16; ++c) copy[r * 17 + c] = at(r, c);
   auto at = [&](int r, int c) -> mines::CellData& { return copy[r * 17 + c]; };
   const auto order = mines::FloodOrder(mines::kHard, {15, 8}, at);
   ASSERT_GE(order.size(), 2u);
   const Cell target = order.back();
   FlagTap(target.row, target.column);
   EXPECT_EQ(ui()->mineRemainNumText->text, "98");
-  EXPECT_EQ(board()->score, -1);
+  EXPECT_EQ(board()->btnMap.score, -1);
   RunFloods();
   EXPECT_EQ(state(target.row, target.column), copy[target.row * 17 + target.column].mineState);
   EXPECT_EQ(ui()->mineRemainNumText->text, "99");
-  EXPECT_EQ(board()->score, 0);
-  EXPECT_EQ(board()->flagedMineNum, 0);
+  EXPECT_EQ(board()->btnMap.score, 0);
+  EXPECT_EQ(board()->btnMap.flagedMineNum, 0);
   EXPECT_EQ(Pref("flagedMineNum3"), 0);
 }
 
@@ -215,10 +215,10 @@ class MinesChordTest : public MinesFixture {
     const auto s = board()->shape();
     for (int r = 1; r <= s.rowSize; ++r)
       for (int c = 1; c <= s.columnSize; ++c) {
-        if (state(r, c) != MineState::Number || cell(r, c)->aroundMineNum > maxNumber) continue;
+        if (state(r, c) != MineState::Number || at(r, c).aroundMineNum > maxNumber) continue;
         ChordSpot spot{{r, c}, {}, {}};
         mines::ForEachNeighbour(s, r, c, [&](int nr, int nc) {
-          if (cell(nr, nc)->hasMine) spot.mines.push_back({nr, nc});
+          if (at(nr, nc).hasMine) spot.mines.push_back({nr, nc});
           else if (state(nr, nc) == MineState::Covered) spot.safeCovered.push_back({nr, nc});
         });
         if (!spot.safeCovered.empty()) return spot;
@@ -264,14 +264,14 @@ TEST_F(MinesChordTest, QuickTapsOnACoveredNumberOpenItAndChord) {
   FirstTouch(5, 5);
   // A covered number cell whose own count is zero flags away: its chord opens its neighbours.
   auto target = FindCell([&](int r, int c) {
-    if (state(r, c) != MineState::Covered || cell(r, c)->hasMine || cell(r, c)->aroundMineNum == 0) return false;
+    if (state(r, c) != MineState::Covered || at(r, c).hasMine || at(r, c).aroundMineNum == 0) return false;
     int covered = 0;
-    mines::ForEachNeighbour(board()->shape(), r, c, [&](int nr, int nc) { covered += !cell(nr, nc)->hasMine && state(nr, nc) == MineState::Covered; });
+    mines::ForEachNeighbour(board()->shape(), r, c, [&](int nr, int nc) { covered += !at(nr, nc).hasMine && state(nr, nc) == MineState::Covered; });
     return covered > 0;
   });
   ASSERT_TRUE(target);
   mines::ForEachNeighbour(board()->shape(), target->row, target->column, [&](int r, int c) {
-    if (cell(r, c)->hasMine) FlagTap(r, c);
+    if (at(r, c).hasMine) FlagTap(r, c);
   });
   Frames(30);
   TwoTaps(*target, 6);
@@ -279,7 +279,7 @@ TEST_F(MinesChordTest, QuickTapsOnACoveredNumberOpenItAndChord) {
   EXPECT_TRUE(Logged("double clicked"));
   RunFloods();
   mines::ForEachNeighbour(board()->shape(), target->row, target->column, [&](int r, int c) {
-    if (!cell(r, c)->hasMine) {
+    if (!at(r, c).hasMine) {
       EXPECT_NE(state(r, c), MineState::Covered);
     }
   });
@@ -317,14 +317,14 @@ TEST_F(MinesBoardTest, AMineExplodesThroughItsFlagVibratesWithTheSwitchOffAndEnd
   const int interstitials = adapter->interstitials;
   TapCell(m.row, m.column);
   EXPECT_EQ(state(m.row, m.column), MineState::Exploded);
-  EXPECT_EQ(Pref(Keys::MineCell(1, m.row, 9, m.column)), 5);
+  EXPECT_EQ(Pref(MineSave::CellKey(1, m.row, 9, m.column)), 5);
   EXPECT_EQ(haptics.CountOf(engine::HapticKind::Failure), 1);
   EXPECT_EQ(audio.CountOf("openBombClip"), 1);
   EXPECT_TRUE(GameData::isGameOver);
   // The game is over at once: leaving now must not offer it again.
   EXPECT_EQ(Pref("canLoadGame1"), 0);
   // Further taps count for nothing.
-  auto covered = FindCell([&](int r, int c) { return state(r, c) == MineState::Covered && !cell(r, c)->hasMine; });
+  auto covered = FindCell([&](int r, int c) { return state(r, c) == MineState::Covered && !at(r, c).hasMine; });
   ASSERT_TRUE(covered);
   TapCell(covered->row, covered->column);
   EXPECT_EQ(state(covered->row, covered->column), MineState::Covered);
@@ -349,10 +349,10 @@ TEST_F(MinesBoardTest, PressedLookOnlyInOpenModeDuringPlay) {
   auto covered = FindCell([&](int r, int c) { return state(r, c) == MineState::Covered; });
   ASSERT_TRUE(covered);
   cover = cell(covered->row, covered->column)->node()->Find("Block")->GetComponent<engine::Image>();
-  UIcontrol::openMode = false;
+  ui()->openMode = false;
   cell(covered->row, covered->column)->OnPointerDown({});
   EXPECT_EQ(cover->sprite, art::sprite::kMineCovered);
-  UIcontrol::openMode = true;
+  ui()->openMode = true;
   GameData::gameStoped = true;
   cell(covered->row, covered->column)->OnPointerDown({});
   EXPECT_EQ(cover->sprite, art::sprite::kMineCovered);
@@ -390,8 +390,8 @@ TEST_F(MinesBoardTest, HintFliesToACoveredSafeNumberAndChargesOne) {
   ASSERT_EQ(opened.size(), 1u);
   const Cell h = opened.front();
   EXPECT_EQ(state(h.row, h.column), MineState::Number);
-  EXPECT_FALSE(cell(h.row, h.column)->hasMine);
-  EXPECT_EQ(Pref(Keys::MineCell(1, h.row, 9, h.column)), 1);
+  EXPECT_FALSE(at(h.row, h.column).hasMine);
+  EXPECT_EQ(Pref(MineSave::CellKey(1, h.row, 9, h.column)), 1);
   bool touches = false;
   mines::ForEachNeighbour(board()->shape(), h.row, h.column, [&](int r, int c) { touches |= state(r, c) == MineState::Number; });
   EXPECT_TRUE(touches);
@@ -404,7 +404,7 @@ TEST_F(MinesBoardTest, HintWithNothingToRevealReportsFalse) {
   // Open every safe cell: no covered safe number remains.
   for (int r = 1; r <= 9; ++r)
     for (int c = 1; c <= 9; ++c)
-      if (state(r, c) == MineState::Covered && !cell(r, c)->hasMine) cell(r, c)->OnClick();
+      if (state(r, c) == MineState::Covered && !at(r, c).hasMine) cell(r, c)->OnClick();
   RunFloods();
   EXPECT_FALSE(board()->Tips());
   EXPECT_FALSE(board()->tipsFlying());
@@ -419,7 +419,7 @@ TEST_F(MinesBoardTest, HintTargetFlaggedInFlightLosesItsFlagWhenOpened) {
   std::vector<Cell> flagged;
   for (int r = 1; r <= 9; ++r)
     for (int c = 1; c <= 9; ++c)
-      if (state(r, c) == MineState::Covered && !cell(r, c)->hasMine && cell(r, c)->aroundMineNum > 0) {
+      if (state(r, c) == MineState::Covered && !at(r, c).hasMine && at(r, c).aroundMineNum > 0) {
         FlagTap(r, c);
         flagged.push_back({r, c});
       }
@@ -427,7 +427,7 @@ TEST_F(MinesBoardTest, HintTargetFlaggedInFlightLosesItsFlagWhenOpened) {
   int stillFlagged = 0;
   for (const Cell& c : flagged) stillFlagged += state(c.row, c.column) == MineState::Flagged;
   EXPECT_EQ(stillFlagged, static_cast<int>(flagged.size()) - 1);
-  EXPECT_EQ(board()->flagedMineNum, stillFlagged);
+  EXPECT_EQ(board()->btnMap.flagedMineNum, stillFlagged);
   EXPECT_EQ(ui()->mineRemainNumText->text, std::to_string(10 - stillFlagged));
 }
 

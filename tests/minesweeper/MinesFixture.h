@@ -19,6 +19,7 @@
 #include "games/minesweeper/BtnMapControl.h"
 #include "games/minesweeper/MineBlockBtn.h"
 #include "games/minesweeper/MineRules.h"
+#include "games/minesweeper/MineSave.h"
 #include "games/minesweeper/MinesLevelScene.h"
 #include "games/minesweeper/UIcontrol.h"
 #include "services/KV_AdServices.h"
@@ -107,8 +108,10 @@ class MinesFixture : public ServicesFixture {
     return n ? n->GetComponent<UIcontrol>() : nullptr;
   }
   BtnMapControl* board() const { return ui() ? ui()->gameControlScript : nullptr; }
-  MineBlockBtn* cell(int r, int c) const { return BtnMapControl::btnMap.At(r, c); }
-  MineState state(int r, int c) const { return cell(r, c)->mineState; }
+  // The cell on screen, and its facts in the board's value.
+  MineBlockBtn* cell(int r, int c) const { return board()->View(r, c); }
+  const mines::CellData& at(int r, int c) const { return board()->btnMap(r, c); }
+  MineState state(int r, int c) const { return at(r, c).mineState; }
 
   // Press and release on a node's centre, a frame each, as a finger would.
   void TapNode(engine::Node* n) {
@@ -138,15 +141,15 @@ class MinesFixture : public ServicesFixture {
 
   std::vector<Cell> Mines() const {
     std::vector<Cell> out;
-    for (size_t k = 0; k < board()->minePosR.size(); ++k) out.push_back({board()->minePosR[k], board()->minePosC[k]});
+    for (int k = 0; k < board()->btnMap.MineCount(); ++k) out.push_back(board()->btnMap.MineAt(k));
     return out;
   }
   // Flag-mode tap without going through the mode button.
   void FlagTap(int r, int c) {
-    const bool was = UIcontrol::openMode;
-    UIcontrol::openMode = false;
+    const bool was = ui()->openMode;
+    ui()->openMode = false;
     cell(r, c)->OnClick();
-    UIcontrol::openMode = was;
+    ui()->openMode = was;
   }
   template <class F>
   std::optional<Cell> FindCell(F&& pred) const {

@@ -17,7 +17,7 @@ class MinesScreenTest : public MinesFixture {
     std::string remaining;
   };
   Snapshot Take() const {
-    Snapshot s{Mines(), {}, board()->flagedMineNum, board()->score, ui()->mineRemainNumText->text};
+    Snapshot s{Mines(), {}, board()->btnMap.flagedMineNum, board()->btnMap.score, ui()->mineRemainNumText->text};
     const auto sh = board()->shape();
     for (int r = 1; r <= sh.rowSize; ++r)
       for (int c = 1; c <= sh.columnSize; ++c) s.states.push_back(state(r, c));
@@ -34,7 +34,7 @@ class MinesScreenTest : public MinesFixture {
     }
     const auto mines = Mines();
     FlagTap(mines[0].row, mines[0].column);
-    auto q = FindCell([&](int rr, int cc) { return state(rr, cc) == MineState::Covered && !cell(rr, cc)->hasMine; });
+    auto q = FindCell([&](int rr, int cc) { return state(rr, cc) == MineState::Covered && !at(rr, cc).hasMine; });
     ASSERT_TRUE(q);
     FlagTap(q->row, q->column);
     FlagTap(q->row, q->column);  // flag, then question mark
@@ -46,7 +46,7 @@ TEST_F(MinesScreenTest, NewGameStartsTheTimerInOpenModeWithFiveHints) {
   EXPECT_FALSE(GameData::gameStoped);
   EXPECT_FALSE(Active("ContinueUI"));
   EXPECT_TRUE(Logged("start s"));
-  EXPECT_TRUE(UIcontrol::openMode);
+  EXPECT_TRUE(ui()->openMode);
   auto* openImg = ui()->openBtn->node()->GetComponent<engine::Image>();
   auto* tagImg = ui()->tagBtn->node()->GetComponent<engine::Image>();
   EXPECT_EQ(openImg->sprite, ui()->clickedSprite);
@@ -80,16 +80,16 @@ TEST_F(MinesScreenTest, FlagModeOnlyAfterTheFirstTouch) {
   Open(1);
   Tap("tagBtn");
   EXPECT_TRUE(Logged("click tag"));
-  EXPECT_TRUE(UIcontrol::openMode);
+  EXPECT_TRUE(ui()->openMode);
   EXPECT_EQ(audio.CountOf("mineBtnClip"), 1);
   FirstTouch(5, 5);
   Tap("tagBtn");
-  EXPECT_FALSE(UIcontrol::openMode);
+  EXPECT_FALSE(ui()->openMode);
   EXPECT_EQ(ui()->tagBtn->node()->GetComponent<engine::Image>()->sprite, ui()->clickedSprite);
   EXPECT_EQ(ui()->openBtn->node()->GetComponent<engine::Image>()->sprite, ui()->unClickedSprite);
   Tap("openBtn");
   EXPECT_TRUE(Logged("click open"));
-  EXPECT_TRUE(UIcontrol::openMode);
+  EXPECT_TRUE(ui()->openMode);
   EXPECT_EQ(ui()->openBtn->node()->GetComponent<engine::Image>()->sprite, ui()->clickedSprite);
 }
 
@@ -119,7 +119,7 @@ TEST_F(MinesScreenTest, ZoomOnlyOnHard) {
   // A tap on a cell only zooms back in.
   TapCell(15, 8);
   EXPECT_FALSE(ui()->hasScale);
-  EXPECT_TRUE(MineBlockBtn::firstTouch);
+  EXPECT_TRUE(board()->btnMap.firstTouch);
   EXPECT_EQ(Pref("canLoadGame3", -1), -1);
   Run(0.55);
   EXPECT_NEAR(content->localScale.x, 1.f, 1e-4);
@@ -141,7 +141,7 @@ TEST_F(MinesScreenTest, DraggingTheHardBoardScrollsItWithoutOpeningTheCell) {
   world->QueuePointer({engine::RawPointer::Kind::Up, 0, p});
   world->Step(kDt);
   EXPECT_GT(content->localPosition.y, start.y + 100);
-  EXPECT_TRUE(MineBlockBtn::firstTouch);
+  EXPECT_TRUE(board()->btnMap.firstTouch);
   EXPECT_EQ(state(15, 8), MineState::Covered);
   EXPECT_EQ(n->Find("Block")->GetComponent<engine::Image>()->sprite, cell(15, 8)->unClickedSprite);
   // However far it goes, the board still covers its window.
@@ -257,7 +257,7 @@ TEST_F(MinesScreenTest, QuitMidGameAndContinueRestoresEverythingAndTheTimer) {
   Open(1);
   EXPECT_TRUE(GameData::gameStoped);
   EXPECT_TRUE(Active("ContinueUI"));
-  EXPECT_FALSE(MineBlockBtn::firstTouch);
+  EXPECT_FALSE(board()->btnMap.firstTouch);
   EXPECT_TRUE(Logged("new+r=" + std::to_string(before.mines[0].row) + " c=" + std::to_string(before.mines[0].column)));
   const Snapshot after = Take();
   EXPECT_EQ(after.mines, before.mines);
@@ -269,10 +269,10 @@ TEST_F(MinesScreenTest, QuitMidGameAndContinueRestoresEverythingAndTheTimer) {
   auto num = FindCell([&](int r, int c) { return state(r, c) == MineState::Number; });
   ASSERT_TRUE(num);
   auto* label = cell(num->row, num->column)->childNum->GetComponent<engine::Label>();
-  EXPECT_EQ(label->text, std::to_string(cell(num->row, num->column)->aroundMineNum));
-  EXPECT_EQ(label->color, ui()->NumberColor(cell(num->row, num->column)->aroundMineNum));
+  EXPECT_EQ(label->text, std::to_string(at(num->row, num->column).aroundMineNum));
+  EXPECT_EQ(label->color, ui()->NumberColor(at(num->row, num->column).aroundMineNum));
   // Paused: cells ignore taps and the timer waits.
-  auto covered = FindCell([&](int r, int c) { return state(r, c) == MineState::Covered && !cell(r, c)->hasMine; });
+  auto covered = FindCell([&](int r, int c) { return state(r, c) == MineState::Covered && !at(r, c).hasMine; });
   ASSERT_TRUE(covered);
   cell(covered->row, covered->column)->OnClick();
   EXPECT_EQ(state(covered->row, covered->column), MineState::Covered);
@@ -302,7 +302,7 @@ TEST_F(MinesScreenTest, NewGameChoiceClearsTheSavedGame) {
   EXPECT_EQ(Pref("passedSeconds2"), 0);
   Frames(3);
   EXPECT_FALSE(Active("ContinueUI"));
-  EXPECT_TRUE(MineBlockBtn::firstTouch);
+  EXPECT_TRUE(board()->btnMap.firstTouch);
   EXPECT_EQ(CountState(MineState::Covered), 256);
   EXPECT_EQ(Pref("flagedMineNum2"), 0);
   EXPECT_EQ(ui()->mineRemainNumText->text, "40");
@@ -316,7 +316,7 @@ TEST_F(MinesScreenTest, AFinishedGameIsNotOfferedAgain) {
   Relaunch();
   Open(1);
   EXPECT_FALSE(Active("ContinueUI"));
-  EXPECT_TRUE(MineBlockBtn::firstTouch);
+  EXPECT_TRUE(board()->btnMap.firstTouch);
   EXPECT_EQ(CountState(MineState::Covered), 81);
 
   // Won.
@@ -328,7 +328,7 @@ TEST_F(MinesScreenTest, AFinishedGameIsNotOfferedAgain) {
   Frames(3);
   EXPECT_FALSE(GameData::isGameOver);
   EXPECT_FALSE(Active("ContinueUI"));
-  EXPECT_TRUE(MineBlockBtn::firstTouch);
+  EXPECT_TRUE(board()->btnMap.firstTouch);
 }
 
 TEST_F(MinesScreenTest, LeavingInTheSecondAfterAMineLeavesTheNextBoardPlayable) {

@@ -1,11 +1,11 @@
 #include "games/minesweeper/BtnMapControl.h"
 
-#include "engine/Store.h"
+#include <cmath>
 
 #include "core/GameData.h"
+#include "core/GameVibration.h"
 #include "core/SoundManager.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "games/minesweeper/MineBlockBtn.h"
@@ -23,19 +23,6 @@ constexpr float kTipsGrowSeconds = 0.1f, kTipsShrinkSeconds = 0.4f, kTipsFlightS
 constexpr float kTipsGrownScale = 2.0f;
 }  // namespace
 
-// ---------------------------------------------------------------- grid
-
-void BtnGrid::Reset(int rows, int columns) {
-  rows_ = std::max(rows, 0);
-  stride_ = std::max(columns, 0) + 1;
-  cells_.assign(static_cast<size_t>((rows_ + 1) * stride_), nullptr);
-}
-
-MineBlockBtn* BtnGrid::At(int r, int c) const {
-  if (r < 1 || r > rows_ || c < 1 || c >= stride_) return nullptr;
-  return cells_[static_cast<size_t>(r * stride_ + c)];
-}
-
 // ---------------------------------------------------------------- life
 
 BtnMapControl::~BtnMapControl() = default;
@@ -43,97 +30,143 @@ BtnMapControl::~BtnMapControl() = default;
 void BtnMapControl::Awake() {
   mode_ = GameData::minesweeperGameMode;
   totalBtnNum = rowSize * columnSize;
-  btnMap.Reset(rowSize, columnSize);
-  minePosR.assign(static_cast<size_t>(std::max(totalMineNum, 0)), 0);
-  minePosC.assign(static_cast<size_t>(std::max(totalMineNum, 0)), 0);
+  btnMap.Reset(shape());
+  views_.assign(static_cast<size_t>((std::max(rowSize, 0) + 1) * (std::max(columnSize, 0) + 1)), nullptr);
+  // Restored before the cells are created, so each shows its saved state from the start.
+  if (MineSave::CanLoadGame(mode_)) MineSave::LoadCellStates(mode_, btnMap);
   if (!uiControlScript) uiControlScript = node()->GetComponentInParent<UIcontrol>();
   if (uiControlScript) uiControlScript->gameControlScript = this;
   if (tipsObj) orgTipsPos = tipsObj->localPosition;
 }
 
 void BtnMapControl::Start() {
-  if (MineSave::CanLoadGame(mode_))
-    StartCoroutine(LoadGameInit());
-  else
+  if (btnMap.firstTouch)
     NewGameInit();
+  else
+    StartCoroutine(LoadGameInit());
 }
 
 void BtnMapControl::OnDestroy() {
-  // The grid is shared: a later board must not see this board's cells.
   if (uiControlScript && uiControlScript->gameControlScript == this) uiControlScript->gameControlScript = nullptr;
-  btnMap.Reset(0, 0);
 }
 
-mines::CellData& BtnMapControl::DataAt(int r, int c) {
-  if (MineBlockBtn* b = btnMap.At(r, c)) return *b;
-  outside_ = {};
-  return outside_;
+MineBlockBtn* BtnMapControl::View(int r, int c) const {
+  return btnMap.Contains(r, c) ? views_[static_cast<size_t>(r * (columnSize + 1) + c)] : nullptr;
 }
 
-std::function<mines::CellData&(int, int)> BtnMapControl::Cells() {
-  return [this](int r, int c) -> mines::CellData& { return DataAt(r, c); };
-}
-
-std::function<void(Cell)> BtnMapControl::OpenHook() {
-  return [](Cell c) {
-    if (MineBlockBtn* b = btnMap.At(c.row, c.column)) b->ShowNum(b->aroundMineNum);
-  };
-}
-
-std::function<void(Cell)> BtnMapControl::UnflagHook() {
-  return [this](Cell) { UnFlagAMine(true); };
+void BtnMapControl::AttachView(MineBlockBtn* cell) {
+  if (btnMap.Contains(cell->row, cell->column))
+    views_[static_cast<size_t>(cell->row * (columnSize + 1) + cell->column)] = cell;
 }
 
 // ---------------------------------------------------------------- new game and restore
 
 void BtnMapControl::NewGameInit() {
-  flagedMineNum = 0;
-  score = 0;
+  btnMap.flagedMineNum = 0;
+  btnMap.score = 0;
   if (uiControlScript) uiControlScript->SetMineRemainNum(totalMineNum);
-  SaveFlags();
+  MineSave::NewBoard(mode_, btnMap);
 }
 
 engine::Routine BtnMapControl::LoadGameInit() {
-  score = MineSave::Score(mode_);
-  flagedMineNum = MineSave::FlagedMineNum(mode_);
+  MineSave::LoadFlags(mode_, btnMap);
   ShowRemaining();
-  co_await engine::NextFrame();  // every cell has put itself into the grid by then
+  co_await engine::NextFrame();
   for (int k = 0; k < totalMineNum; ++k) {
     const Cell mine = MineSave::MinePos(mode_, k);
-    minePosR[static_cast<size_t>(k)] = mine.row;
-    minePosC[static_cast<size_t>(k)] = mine.column;
     engine::Log::Info("new+r=" + std::to_string(mine.row) + " c=" + std::to_string(mine.column));
-    if (!shape().Contains(mine.row, mine.column)) {
+    if (!btnMap.Contains(mine.row, mine.column))
       engine::Log::Warning("Saved mine " + std::to_string(k) + " lies outside the board; skipped");
-      continue;
-    }
-    if (MineBlockBtn* b = btnMap.At(mine.row, mine.column)) b->hasMine = true;
-    mines::ForEachNeighbour(shape(), mine.row, mine.column, [&](int r, int c) {
-      if (MineBlockBtn* n = btnMap.At(r, c)) ++n->aroundMineNum;
-    });
+    btnMap.PutMine(k, mine);
   }
   for (int r = 1; r <= rowSize; ++r)
     for (int c = 1; c <= columnSize; ++c)
-      if (MineBlockBtn* b = btnMap.At(r, c); b && b->mineState == MineState::Number) b->ShowNum(b->aroundMineNum);
+      if (btnMap(r, c).mineState == MineState::Number) ShowNum(r, c, btnMap(r, c).aroundMineNum);
+}
+
+// ---------------------------------------------------------------- the tap
+
+bool BtnMapControl::InputBlocked() const { return GameData::isGameOver || GameData::gameStoped; }
+
+bool BtnMapControl::ShowsPressedLook() const {
+  return !InputBlocked() && !(uiControlScript && uiControlScript->hasScale) &&
+         (!uiControlScript || uiControlScript->openMode);
+}
+
+void BtnMapControl::OnClickCell(int r, int c) {
+  if (InputBlocked() || !btnMap.Contains(r, c)) return;
+  if (uiControlScript && uiControlScript->hasScale) {
+    uiControlScript->OnClickScaleBtn();
+    return;
+  }
+  if (btnMap.firstTouch) {
+    ProduceMines(r, c);
+    btnMap.firstTouch = false;
+    btnMap(r, c).hasChecked = true;
+  }
+  const bool openMode = !uiControlScript || uiControlScript->openMode;
+  mines::CellData& cell = btnMap(r, c);
+  if (openMode) {
+    if (cell.hasMine) {
+      SoundManager::PlayOpenBombSound();
+      SetState(r, c, MineState::Exploded);
+      touchMine();
+      MineOpenedVibrate();
+      GameData::isGameOver = true;
+      // Over now: leaving within the second before the dialog must not offer this board again.
+      MineSave::GameEnded(mode_);
+    } else {
+      SoundManager::PlayOpenSound();
+      if (cell.mineState == MineState::Flagged) UnFlagAMine(true);
+      if (cell.aroundMineNum != 0)
+        ShowNum(r, c, cell.aroundMineNum);
+      else
+        ContinueStartMap(r, c);
+    }
+  } else if (auto tap = mines::FlagModeTapOn(cell.mineState, cell.hasMine)) {
+    if (tap->sound == mines::FlagModeTap::Sound::Tag)
+      SoundManager::PlayTagSound();
+    else
+      SoundManager::PlayAskSound();
+    SetState(r, c, tap->next);
+    if (tap->effect == mines::FlagModeTap::Effect::PlaceFlag)
+      flagAMine(tap->canAddScore);
+    else if (tap->effect == mines::FlagModeTap::Effect::RemoveFlag)
+      UnFlagAMine(tap->canAddScore);
+  }
+  if (openMode && cell.mineState == MineState::Number) {
+    const auto now = static_cast<float>(world().time().time);
+    const mines::TapRecord tap = mines::RecordNumberTap(cell, now);
+    engine::Log::Info("time2-time1  " + mines::FloatText(std::fabs(tap.difference)));
+    if (tap.isDouble) DoubleClickedNumBtn(r, c);
+  }
+}
+
+void BtnMapControl::SetState(int r, int c, MineState state) {
+  btnMap(r, c).mineState = state;
+  if (MineBlockBtn* view = View(r, c)) view->ChangeState(state);
+  MineSave::CellChanged(mode_, btnMap, {r, c});
+}
+
+void BtnMapControl::ShowNum(int r, int c, int num) {
+  if (num <= 0) {
+    SetState(r, c, MineState::Empty);
+    return;
+  }
+  SetState(r, c, MineState::Number);
+  if (MineBlockBtn* view = View(r, c)) view->ShowNumber(num);
 }
 
 // ---------------------------------------------------------------- placement and flood
 
 void BtnMapControl::AddMine(int k, Cell mine) {
-  minePosR[static_cast<size_t>(k)] = mine.row;
-  minePosC[static_cast<size_t>(k)] = mine.column;
-  if (MineBlockBtn* b = btnMap.At(mine.row, mine.column)) b->hasMine = true;
-  mines::ForEachNeighbour(shape(), mine.row, mine.column, [&](int r, int c) {
-    if (MineBlockBtn* n = btnMap.At(r, c)) ++n->aroundMineNum;
-  });
-  MineSave::SetMinePos(mode_, k, mine);
+  btnMap.PutMine(k, mine);
   engine::Log::Info("old+r=" + std::to_string(mine.row) + " c=" + std::to_string(mine.column));
 }
 
 void BtnMapControl::ProduceMines(int firstTouchRow, int firstTouchColumn) {
-  // The whole layout is saved in one commit: a crash keeps all of it or none, never half a board.
-  engine::PrefsBatch batch;
-  mines::PlaceMines(shape(), firstTouchRow, firstTouchColumn, [this](int k, Cell mine) { AddMine(k, mine); });
+  mines::PlaceMines(shape(), firstTouchRow, firstTouchColumn, *random, [this](int k, Cell mine) { AddMine(k, mine); });
+  MineSave::StartGame(mode_, btnMap);
   StartCoroutine(StartMap(firstTouchRow, firstTouchColumn));
 }
 
@@ -142,14 +175,19 @@ engine::Routine BtnMapControl::StartMap(int firstTouchRow, int firstTouchColumn)
   btnQueue.push_back({firstTouchRow, firstTouchColumn});
   co_await engine::Wait(kFloodStepSeconds);
   while (!btnQueue.empty()) {
-    mines::FloodTurn(shape(), btnQueue, Cells(), OpenHook(), UnflagHook());
+    mines::FloodTurn(
+        shape(), btnQueue, btnMap.Cells(), [this](Cell c) { ShowNum(c.row, c.column, btnMap(c.row, c.column).aroundMineNum); },
+        [this](Cell) { UnFlagAMine(true); });
     co_await engine::Wait(kFloodStepSeconds);
   }
   --floods_;
 }
 
 void BtnMapControl::CheckAround(int aroundR, int aroundC) {
-  mines::CheckAround(shape(), btnQueue, aroundR, aroundC, Cells(), OpenHook(), UnflagHook());
+  mines::CheckAround(
+      shape(), btnQueue, aroundR, aroundC, btnMap.Cells(),
+      [this](Cell c) { ShowNum(c.row, c.column, btnMap(c.row, c.column).aroundMineNum); },
+      [this](Cell) { UnFlagAMine(true); });
 }
 
 void BtnMapControl::ContinueStartMap(int r, int c) {
@@ -166,35 +204,33 @@ engine::Routine BtnMapControl::GameOverLater(float seconds) {
   GameOver();
 }
 
+// The saved game was ended when the mine opened; the dialog follows here.
 void BtnMapControl::GameOver() {
-  MineSave::SetCanLoadGame(mode_, false);
   if (uiControlScript) uiControlScript->GameOver(false);
 }
 
 void BtnMapControl::Success() {
+  MineSave::GameEnded(mode_);
   if (uiControlScript) uiControlScript->GameOver(true);
 }
 
 // ---------------------------------------------------------------- flags
 
-void BtnMapControl::SaveFlags() {
-  MineSave::SetScore(mode_, score);
-  MineSave::SetFlagedMineNum(mode_, flagedMineNum);
-}
+void BtnMapControl::SaveFlags() { MineSave::FlagsChanged(mode_, btnMap); }
 
 void BtnMapControl::ShowRemaining() {
-  if (uiControlScript) uiControlScript->SetMineRemainNum(totalMineNum - flagedMineNum);
+  if (uiControlScript) uiControlScript->SetMineRemainNum(totalMineNum - btnMap.flagedMineNum);
 }
 
 void BtnMapControl::flagAMine(bool canAddScore) {
-  const bool won = Flag(canAddScore, totalMineNum);
+  const bool won = btnMap.Flag(canAddScore, totalMineNum);
   SaveFlags();
   ShowRemaining();
   if (won) Success();
 }
 
 void BtnMapControl::UnFlagAMine(bool canAddScore) {
-  Unflag(canAddScore);
+  btnMap.Unflag(canAddScore);
   SaveFlags();
   ShowRemaining();
 }
@@ -203,52 +239,48 @@ void BtnMapControl::UnFlagAMine(bool canAddScore) {
 
 void BtnMapControl::DoubleClickedNumBtn(int r, int c) {
   engine::Log::Info("double clicked");
-  if (!mines::ChordReady(shape(), r, c, Cells())) return;
-  // Collect first: a tap may change the states the walk reads.
-  std::vector<MineBlockBtn*> targets;
+  if (!mines::ChordReady(shape(), r, c, btnMap.Cells())) return;
+  // Collect first: a tap changes the states the walk reads.
+  std::vector<Cell> targets;
   mines::ForEachNeighbour(shape(), r, c, [&](int nr, int nc) {
-    MineBlockBtn* b = btnMap.At(nr, nc);
-    if (b && b->mineState != MineState::Flagged) targets.push_back(b);
+    if (btnMap(nr, nc).mineState != MineState::Flagged) targets.push_back({nr, nc});
   });
-  for (MineBlockBtn* b : targets) b->OnClick();
+  for (const Cell& t : targets) OnClickCell(t.row, t.column);
 }
 
 bool BtnMapControl::Tips() {
   // One marker: a second hint while it flies would charge twice for one opened cell.
   if (tipsFlying_ || totalBtnNum <= 0) return false;
-  const int p = engine::Random::Range(1, totalBtnNum + 1);
+  const int p = mines::HintStart(shape(), *random);
   return mines::WalkFrom(shape(), p, [this](int r, int c) { return TipsShowOneNum(r, c); });
 }
 
 bool BtnMapControl::TipsShowOneNum(int r, int c) {
-  auto target = mines::HintTarget(shape(), r, c, Cells());
+  const auto target = mines::HintTarget(shape(), r, c, btnMap.Cells());
   if (!target) return false;
-  MineBlockBtn* cell = btnMap.At(target->row, target->column);
-  if (!cell) return false;
+  MineBlockBtn* view = View(target->row, target->column);
+  if (!view) return false;
+  const Cell t = *target;
   if (!tipsObj) {
     SoundManager::PlayOpenSound();
-    cell->ShowNum(cell->aroundMineNum);
+    ShowNum(t.row, t.column, btnMap(t.row, t.column).aroundMineNum);
     return true;
   }
   tipsFlying_ = true;
   engine::Node* marker = tipsObj;
   engine::Tweens::Scale(marker, kTipsGrownScale, kTipsGrowSeconds);
   engine::Tweens::Scale(marker, 1.0f, kTipsShrinkSeconds)->SetDelay(kTipsGrowSeconds);
-  engine::NodeRef cellRef = cell->node()->ref();
   engine::NodeRef boardRef = node()->ref();
-  engine::Tweens::Move(marker, cell->node()->WorldPosition(), kTipsFlightSeconds)
-      ->OnComplete([this, marker, cell, cellRef, boardRef] {
-        if (!boardRef) return;
-        tipsFlying_ = false;
-        SoundManager::PlayOpenSound();
-        marker->SetActive(false);
-        if (cellRef) {
-          // Flagged while the marker flew: the flag goes as an open tap would take it.
-          if (cell->mineState == MineState::Flagged) UnFlagAMine(true);
-          cell->ShowNum(cell->aroundMineNum);
-        }
-        marker->localPosition = orgTipsPos;
-        marker->SetActive(true);
-      });
+  engine::Tweens::Move(marker, view->node()->WorldPosition(), kTipsFlightSeconds)->OnComplete([this, marker, t, boardRef] {
+    if (!boardRef) return;
+    tipsFlying_ = false;
+    SoundManager::PlayOpenSound();
+    marker->SetActive(false);
+    // Flagged while the marker flew: the flag goes as an open tap would take it.
+    if (btnMap(t.row, t.column).mineState == MineState::Flagged) UnFlagAMine(true);
+    ShowNum(t.row, t.column, btnMap(t.row, t.column).aroundMineNum);
+    marker->localPosition = orgTipsPos;
+    marker->SetActive(true);
+  });
   return true;
 }

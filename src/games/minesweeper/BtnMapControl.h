@@ -1,35 +1,21 @@
 #pragma once
 #include <deque>
-#include <functional>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "engine/Routine.h"
-#include "games/minesweeper/MineRules.h"
+#include "games/minesweeper/MineBoard.h"
 
 class MineBlockBtn;
 class UIcontrol;
 
-// The cells of the active board by [row, column], 1-based; row 0 and column 0 stay empty.
-class BtnGrid {
- public:
-  void Reset(int rows, int columns);
-  MineBlockBtn*& operator()(int r, int c) { return cells_[static_cast<size_t>(r * stride_ + c)]; }
-  MineBlockBtn* At(int r, int c) const;
-  int rows() const { return rows_; }
-  int columns() const { return stride_ - 1; }
-
- private:
-  std::vector<MineBlockBtn*> cells_;
-  int rows_ = 0;
-  int stride_ = 1;
-};
-
-// The board of one size: places the mines after the first touch, floods empty regions, keeps
-// the flags and the flag score, detects win and loss, finds hints, and saves and restores
-// its game. Its cells are its children.
-class BtnMapControl : public engine::Component, public mines::FlagScore {
+// The board of one size. It owns the game as one value (btnMap) and sequences the rules on it
+// in time: mines placed at the first touch, floods one cell a frame, flags and the flag score,
+// win and loss, hints that fly to their cell. Its cells are its children and show btnMap;
+// every change is saved through MineSave as it happens.
+class BtnMapControl : public engine::Component {
  public:
   // Set per board by the screen's layout before the board is created.
   int rowSize = 0;
@@ -37,18 +23,22 @@ class BtnMapControl : public engine::Component, public mines::FlagScore {
   int totalMineNum = 0;
   int totalBtnNum = 0;  // computed at creation
 
-  static inline BtnGrid btnMap;
-
-  std::vector<int> minePosR;
-  std::vector<int> minePosC;
+  mines::MineBoard btnMap;  // the game
   std::deque<mines::Cell> btnQueue;
   UIcontrol* uiControlScript = nullptr;
   engine::Node* tipsObj = nullptr;
   engine::Vec3 orgTipsPos;
+  // Where mine placement and the hint draw; the game's shared source unless a test gives its own.
+  engine::RandomSource* random = &engine::Random::Shared();
 
   mines::BoardShape shape() const { return {rowSize, columnSize, totalMineNum}; }
   // The size this board saves under (GameData::minesweeperGameMode at creation).
   int mode() const { return mode_; }
+
+  // The tap on cell (r, c): opening, flagging or marking, and the double tap's chord.
+  void OnClickCell(int r, int c);
+  // Whether a press on a cell shows the pressed cover now.
+  bool ShowsPressedLook() const;
 
   void ProduceMines(int firstTouchRow, int firstTouchColumn);
   engine::Routine StartMap(int firstTouchRow, int firstTouchColumn);
@@ -62,9 +52,16 @@ class BtnMapControl : public engine::Component, public mines::FlagScore {
   bool Tips();
   bool TipsShowOneNum(int r, int c);
   void DoubleClickedNumBtn(int r, int c);
+  // Opens (r, c) as its number, or as empty when num <= 0.
+  void ShowNum(int r, int c, int num);
 
   void NewGameInit();
   engine::Routine LoadGameInit();
+
+  // The cell on screen at (r, c), or null.
+  MineBlockBtn* View(int r, int c) const;
+  // Called by each cell when it is created.
+  void AttachView(MineBlockBtn* cell);
 
   // A hint marker is on its way to a cell.
   bool tipsFlying() const { return tipsFlying_; }
@@ -79,18 +76,16 @@ class BtnMapControl : public engine::Component, public mines::FlagScore {
   void OnDestroy() override;
 
  private:
-  mines::CellData& DataAt(int r, int c);
-  // The rules' views of this board: its cells, and what opening a cell or taking a flag does.
-  std::function<mines::CellData&(int, int)> Cells();
-  std::function<void(mines::Cell)> OpenHook();
-  std::function<void(mines::Cell)> UnflagHook();
+  // A cell's state changes: in the value, on screen and in the store.
+  void SetState(int r, int c, mines::MineState state);
   void SaveFlags();
   void ShowRemaining();
   void AddMine(int k, mines::Cell mine);
+  bool InputBlocked() const;
   engine::Routine GameOverLater(float seconds);
 
   int mode_ = 0;
   bool tipsFlying_ = false;
   int floods_ = 0;
-  mines::CellData outside_;  // answers for a missing cell so a hole in the grid cannot crash
+  std::vector<MineBlockBtn*> views_;  // r * (columnSize + 1) + c
 };

@@ -9,16 +9,10 @@
 class BtnMapControl;
 class UIcontrol;
 
-// One cell of the board: turns taps into opening, flagging or marking, two quick taps on a
-// number into a chord, and keeps its picture and its saved state in step.
-class MineBlockBtn : public engine::Component,
-                     public engine::IPointerDownHandler,
-                     public engine::IPointerUpHandler,
-                     public mines::CellData {
+// One cell on screen: a view of its place in the board's value. It passes its taps to the
+// board and shows what the board tells it (cover, number, flag, question mark, mine).
+class MineBlockBtn : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
  public:
-  // No mine has been placed yet in this game.
-  static inline bool firstTouch = true;
-
   int row = 0;     // 1-based
   int column = 0;  // 1-based
 
@@ -38,26 +32,19 @@ class MineBlockBtn : public engine::Component,
   void OnPointerDown(const engine::PointerEventData& e) override;
   void OnPointerUp(const engine::PointerEventData& e) override;
 
-  // num > 0 opens the cell as that number, else as empty.
-  void ShowNum(int num);
+  // Shows state i: hides the five parts, then shows those of i.
   void ChangeState(mines::MineState i);
-  void SaveState(mines::MineState i);
-  void LoadState();
-  void ReSetState();
+  // The number text and its colour.
+  void ShowNumber(int num);
 
   BtnMapControl* board() const { return board_; }
 
  protected:
   void Awake() override;
-  void Start() override;
 
  private:
-  void NewGameInit();
-  void LoadGameInit();
-  bool InputBlocked() const;
   void SetCover(const std::string& sprite);
 
   BtnMapControl* board_ = nullptr;
   UIcontrol* screen_ = nullptr;
-  int mode_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/Random.h"
 
+
 namespace mines {
 
 MineState StateFromStored(int32_t stored) {
@@ -31,7 +32,8 @@ std::vector<int> PlacementCandidates(const BoardShape& s, int fr, int fc) {
   return out;
 }
 
-std::vector<Cell> PlaceMines(const BoardShape& s, int fr, int fc, const std::function<void(int, Cell)>& onMine) {
+std::vector<Cell> PlaceMines(const BoardShape& s, int fr, int fc, engine::RandomSource& random,
+                             const std::function<void(int, Cell)>& onMine) {
   std::vector<int> cand = PlacementCandidates(s, fr, fc);
   const int n = static_cast<int>(cand.size());
   // A board with too many mines for its size gets as many as fit rather than drawing twice.
@@ -39,7 +41,7 @@ std::vector<Cell> PlaceMines(const BoardShape& s, int fr, int fc, const std::fun
   std::vector<Cell> mines;
   mines.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int k = 0; k < count; ++k) {
-    const int a = engine::Random::Range(k, n);
+    const int a = random.Range(k, n);
     std::swap(cand[static_cast<size_t>(k)], cand[static_cast<size_t>(a)]);
     const int index = cand[static_cast<size_t>(k)];
     Cell mine{index / s.columnSize + 1, index % s.columnSize + 1};
@@ -90,6 +92,8 @@ TapRecord RecordNumberTap(CellData& cell, float now) {
   const float d = cell.time2 - cell.time1;
   return {d, d > -kDoubleTapSeconds && d < kDoubleTapSeconds};
 }
+
+int HintStart(const BoardShape& s, engine::RandomSource& random) { return random.Range(1, s.totalBtnNum() + 1); }
 
 std::string FloatText(float v) {
   char buf[32];

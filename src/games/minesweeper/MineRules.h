@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class RandomSource;
+}
+
 namespace mines {
 
 // What a cell shows. The values are what the cell keys store.
@@ -62,9 +66,9 @@ void ForEachNeighbour(const BoardShape& s, int r, int c, F&& f) {
 std::vector<int> PlacementCandidates(const BoardShape& s, int fr, int fc);
 
 // Draws totalMineNum mines by a partial Fisher-Yates shuffle of the candidates (each draw
-// engine::Random::Range(k, n)), calling onMine(k, cell) at the moment the k-th is drawn.
+// random.Range(k, n)), calling onMine(k, cell) at the moment the k-th is drawn.
 // Returns the mines in placement order. An invalid shape places what fits.
-std::vector<Cell> PlaceMines(const BoardShape& s, int fr, int fc,
+std::vector<Cell> PlaceMines(const BoardShape& s, int fr, int fc, engine::RandomSource& random,
                              const std::function<void(int, Cell)>& onMine = {});
 
 // Mines around each cell, mines themselves included: index r * (columnSize + 1) + c.
@@ -176,6 +180,9 @@ std::vector<Cell> FloodOrder(const BoardShape& s, Cell start, At&& at, int* unfl
 }
 
 // ---- the hint
+
+// Where the hint's walk starts: a linear position drawn uniformly from 1..totalBtnNum.
+int HintStart(const BoardShape& s, engine::RandomSource& random);
 
 // The hint's walk over linear positions p..totalBtnNum, then 1..p-1 (position q is row
 // (q-1)/columnSize + 1, column (q-1) % columnSize + 1); stops at the first cell try accepts.

@@ -1,41 +1,97 @@
 #include "games/minesweeper/MineSave.h"
 
-#include "core/Keys.h"
 #include "engine/Store.h"
 
 namespace MineSave {
 
 using engine::PlayerPrefs;
 
-bool CanLoadGame(int m) { return PlayerPrefs::GetInt(Keys::CanLoadGame(m), 0) != 0; }
-void SetCanLoadGame(int m, bool on) { PlayerPrefs::SetInt(Keys::CanLoadGame(m), on ? 1 : 0); }
+namespace {
+std::string N(int v) { return std::to_string(v); }
 
-int32_t PassedSeconds(int m) { return PlayerPrefs::GetInt(Keys::PassedSeconds(m), 0); }
-void SetPassedSeconds(int m, int32_t seconds) { PlayerPrefs::SetInt(Keys::PassedSeconds(m), seconds); }
+void SetCanLoadGame(int m, bool on) { PlayerPrefs::SetInt(CanLoadGameKey(m), on ? 1 : 0); }
 
-int32_t Score(int m) { return PlayerPrefs::GetInt(Keys::Score(m), 0); }
-int32_t FlagedMineNum(int m) { return PlayerPrefs::GetInt(Keys::FlagedMineNum(m), 0); }
-void SetScore(int m, int32_t score) { PlayerPrefs::SetInt(Keys::Score(m), score); }
-void SetFlagedMineNum(int m, int32_t flags) { PlayerPrefs::SetInt(Keys::FlagedMineNum(m), flags); }
+void SetCell(int m, const mines::MineBoard& board, int r, int c) {
+  PlayerPrefs::SetInt(CellKey(m, r, board.shape.columnSize, c), static_cast<int32_t>(board(r, c).mineState));
+}
+}  // namespace
 
-void SetMinePos(int m, int k, mines::Cell mine) {
-  PlayerPrefs::SetInt(Keys::MinePosR(m, k), mine.row);
-  PlayerPrefs::SetInt(Keys::MinePosC(m, k), mine.column);
+std::string CanLoadGameKey(int m) { return "canLoadGame" + N(m); }
+std::string PassedSecondsKey(int m) { return "passedSeconds" + N(m); }
+std::string ScoreKey(int m) { return "score" + N(m); }
+std::string FlagedMineNumKey(int m) { return "flagedMineNum" + N(m); }
+std::string MinePosRKey(int m, int k) { return "game" + N(m) + "minePosR" + N(k); }
+std::string MinePosCKey(int m, int k) { return "game" + N(m) + "minePosC" + N(k); }
+
+std::string_view SizeWord(int m) {
+  switch (m) {
+    case 1: return "Easy";
+    case 2: return "Medium";
+    case 3: return "Hard";
+    default: return "";
+  }
+}
+
+std::string CellKey(int m, int row, int columnSize, int column) {
+  return std::string(SizeWord(m)) + N(row * columnSize) + N(column);
+}
+
+bool CanLoadGame(int m) { return PlayerPrefs::GetInt(CanLoadGameKey(m), 0) != 0; }
+int32_t PassedSeconds(int m) { return PlayerPrefs::GetInt(PassedSecondsKey(m), 0); }
+int32_t TipsNum() { return PlayerPrefs::GetInt(mineTipsNum, kFirstTipsNum); }
+
+void LoadCellStates(int m, mines::MineBoard& board) {
+  const mines::BoardShape& s = board.shape;
+  for (int r = 1; r <= s.rowSize; ++r)
+    for (int c = 1; c <= s.columnSize; ++c)
+      board(r, c).mineState = mines::StateFromStored(PlayerPrefs::GetInt(CellKey(m, r, s.columnSize, c), 0));
+  board.firstTouch = false;
+}
+
+void LoadFlags(int m, mines::MineBoard& board) {
+  board.score = PlayerPrefs::GetInt(ScoreKey(m), 0);
+  board.flagedMineNum = PlayerPrefs::GetInt(FlagedMineNumKey(m), 0);
 }
 
 mines::Cell MinePos(int m, int k) {
-  return {PlayerPrefs::GetInt(Keys::MinePosR(m, k), 0), PlayerPrefs::GetInt(Keys::MinePosC(m, k), 0)};
+  return {PlayerPrefs::GetInt(MinePosRKey(m, k), 0), PlayerPrefs::GetInt(MinePosCKey(m, k), 0)};
 }
 
-void SetCellState(int m, int row, int columnSize, int column, mines::MineState state) {
-  PlayerPrefs::SetInt(Keys::MineCell(m, row, columnSize, column), static_cast<int32_t>(state));
+void NewBoard(int m, const mines::MineBoard& board) {
+  engine::PrefsBatch batch;
+  for (int r = 1; r <= board.shape.rowSize; ++r)
+    for (int c = 1; c <= board.shape.columnSize; ++c) SetCell(m, board, r, c);
+  FlagsChanged(m, board);
 }
 
-mines::MineState CellState(int m, int row, int columnSize, int column) {
-  return mines::StateFromStored(PlayerPrefs::GetInt(Keys::MineCell(m, row, columnSize, column), 0));
+void StartGame(int m, const mines::MineBoard& board) {
+  // A crash keeps all of the layout or none of it, never half a board.
+  engine::PrefsBatch batch;
+  for (int k = 0; k < board.MineCount(); ++k) {
+    const mines::Cell mine = board.MineAt(k);
+    PlayerPrefs::SetInt(MinePosRKey(m, k), mine.row);
+    PlayerPrefs::SetInt(MinePosCKey(m, k), mine.column);
+  }
+  SetCanLoadGame(m, true);
 }
 
-int32_t TipsNum() { return PlayerPrefs::GetInt(Keys::mineTipsNum, kFirstTipsNum); }
-void SetTipsNum(int32_t tips) { PlayerPrefs::SetInt(Keys::mineTipsNum, tips); }
+void CellChanged(int m, const mines::MineBoard& board, mines::Cell cell) { SetCell(m, board, cell.row, cell.column); }
+
+void FlagsChanged(int m, const mines::MineBoard& board) {
+  engine::PrefsBatch batch;
+  PlayerPrefs::SetInt(ScoreKey(m), board.score);
+  PlayerPrefs::SetInt(FlagedMineNumKey(m), board.flagedMineNum);
+}
+
+void GameEnded(int m) { SetCanLoadGame(m, false); }
+
+void NewGameChosen(int m) {
+  engine::PrefsBatch batch;
+  SetCanLoadGame(m, false);
+  PlayerPrefs::SetInt(PassedSecondsKey(m), 0);
+}
+
+void SecondsPlayed(int m, int32_t seconds) { PlayerPrefs::SetInt(PassedSecondsKey(m), seconds); }
+void TipsChanged(int32_t tips) { PlayerPrefs::SetInt(mineTipsNum, tips); }
 
 }  // namespace MineSave

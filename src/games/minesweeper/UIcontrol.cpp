@@ -11,7 +11,6 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "games/minesweeper/BtnMapControl.h"
-#include "games/minesweeper/MineBlockBtn.h"
 #include "games/minesweeper/MineSave.h"
 #include "services/KV_AdServices.h"
 #include "services/KV_SocialServices.h"
@@ -146,7 +145,7 @@ engine::Routine UIcontrol::TimeCounter() {
   for (;;) {
     co_await engine::Wait(1);
     ++passedSeconds;
-    MineSave::SetPassedSeconds(mode_, passedSeconds);
+    MineSave::SecondsPlayed(mode_, passedSeconds);
     if (GameData::gameStoped) co_return;
     if (timeText) timeText->text = ClockText(passedSeconds);
   }
@@ -157,7 +156,7 @@ engine::Routine UIcontrol::TimeCounter() {
 void UIcontrol::GameOver(bool bSuccess) {
   GameData::isGameOver = true;
   ShowIntAd();
-  MineSave::SetCanLoadGame(mode_, false);
+  // The board has already ended its saved game, at the moment of the mine or the last flag.
   if (bSuccess) {
     if (gameOverText) gameOverText->text = Localized("Game.Win");
     if (replayText) replayText->text = Localized("Game.Next");
@@ -189,7 +188,7 @@ void UIcontrol::OnClickOpenBtn() {
 void UIcontrol::OnClickTagBtn() {
   engine::Log::Info("click tag");
   SoundManager::PlayMineBtnSound();
-  if (MineBlockBtn::firstTouch) return;
+  if (!gameControlScript || gameControlScript->btnMap.firstTouch) return;
   openMode = false;
   ShowModeLook(false);
 }
@@ -231,7 +230,7 @@ void UIcontrol::RunHintStep() {
   if (GameData::isGameOver || GameData::gameStoped) return;
   if (!gameControlScript || !gameControlScript->Tips()) return;
   --mineTipsNum;
-  MineSave::SetTipsNum(mineTipsNum);
+  MineSave::TipsChanged(mineTipsNum);
   ShowTipsNum();
 }
 
@@ -262,8 +261,7 @@ void UIcontrol::OnClickContineBtn() {
 
 void UIcontrol::OnClickNewGameBtn() {
   SoundManager::PlayMineBtnSound();
-  MineSave::SetCanLoadGame(mode_, false);
-  MineSave::SetPassedSeconds(mode_, 0);
+  MineSave::NewGameChosen(mode_);
   GameData::gameStoped = false;
   GameData::isGameOver = false;
   world().LoadScene(scenes::kMinesLevel);
@@ -293,7 +291,7 @@ engine::Routine UIcontrol::IEStartCheckRewards() {
   co_await engine::Wait(1);
   // The hint offer is this screen's only video, so any completion is granted here.
   mineTipsNum += kVideoTips;
-  MineSave::SetTipsNum(mineTipsNum);
+  MineSave::TipsChanged(mineTipsNum);
   ShowTipsNum();
   Show(successTipsUI, true);
   co_await engine::Wait(kSuccessTipsSeconds);

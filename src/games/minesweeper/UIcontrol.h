@@ -28,7 +28,7 @@ class UIcontrol : public engine::Component {
 
   engine::Node* advancedLevelContent = nullptr;  // the Hard board's grid
   bool hasScale = false;                         // the Hard board is zoomed out
-  static inline bool openMode = true;            // taps open (true) or flag (false)
+  bool openMode = true;                          // taps open (true) or flag (false)
   int mineTipsNum = 0;
   int passedSeconds = 0;
   BtnMapControl* gameControlScript = nullptr;
