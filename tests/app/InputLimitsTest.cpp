@@ -7,6 +7,7 @@
 
 #include "app/InputFile.h"
 #include "app/Options.h"
+#include "app/Script.h"
 
 namespace {
 
@@ -27,6 +28,29 @@ TEST(InputLimitsTest, OptionNumbersMustBeFiniteAndNotNegative) {
     if (c.accepted) {
       ASSERT_TRUE(o.adsDelay.has_value());
       EXPECT_EQ(*o.adsDelay, std::stof(c.value));
+    }
+  }
+}
+
+// Numbers in scripts: every command that reads one refuses what is not a finite number in range.
+TEST(InputLimitsTest, ScriptNumbersMustBeFiniteAndInRange) {
+  const struct {
+    const char* line;
+    bool accepted;
+  } cases[] = {
+      {"wait 0.5", true},          {"wait nan", false},         {"wait inf", false},
+      {"wait -1", false},          {"wait 1e400", false},       {"wait -nan", false},
+      {"tap a 1.5 -2", true},      {"tap a nan 0", false},      {"tap a 0 inf", false},
+      {"tap a 1e9 0", false},      {"press a 0 -infinity", false}, {"frames -3", false},
+      {"soak 10 7", true},         {"soak -1 7", false},        {"soak 10 nan", false},
+      {"pref-int k 2147483648", false}, {"seed -1", false},
+  };
+  for (const auto& c : cases) {
+    std::vector<app::ScriptLine> lines;
+    std::string error;
+    EXPECT_EQ(app::ParseScript(std::string(c.line) + "\n", lines, error), c.accepted) << c.line << ": " << error;
+    if (!c.accepted) {
+      EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
     }
   }
 }
@@ -56,7 +80,9 @@ TEST(InputLimitsTest, FilesNamedOnTheCommandLineAreReadUpToTheirLimit) {
     const auto text = app::ReadInputFile(c.path, c.limit, error);
     EXPECT_EQ(error, c.error) << c.path;
     EXPECT_EQ(text.has_value(), c.error.empty()) << c.path;
-    if (text) EXPECT_EQ(text->size(), fs::file_size(c.path));
+    if (text) {
+      EXPECT_EQ(text->size(), fs::file_size(c.path));
+    }
   }
   fs::remove_all(dir);
 }

@@ -1,6 +1,7 @@
 #include "app/driver/Driver.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -56,7 +57,8 @@ bool ToFloat(const std::string& s, double& v) {
   try {
     size_t used = 0;
     v = std::stod(s, &used);
-    return used == s.size();
+    // "nan" and "inf" are numbers to stod, never to a script.
+    return used == s.size() && std::isfinite(v);
   } catch (...) {
     return false;
   }
