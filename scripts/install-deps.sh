@@ -6,7 +6,8 @@ kind=${1:-play}
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libstb-dev
       libsqlite3-dev libfribidi-dev libthai-dev nlohmann-json3-dev fonts-noto-core fonts-noto-cjk)
 if [ "$kind" = test ]; then
-  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs)
+  # clang and its runtime give libFuzzer for scripts/fuzz.sh.
+  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -3,6 +3,7 @@
 // script line that does it, so a run that ends in a fault can be played again line for line.
 #include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/driver/Driver.h"
@@ -46,7 +47,12 @@ int Soak(Session& s, const Args& a) {
   // Its own generator: the game's random source draws exactly as it would in play.
   std::mt19937_64 rng(static_cast<uint64_t>(seed));
   std::vector<engine::Node*> buttons;
+  std::string scene;
   for (long long i = 0; i < steps && !s.world().quitRequested; ++i) {
+    if (s.world().sceneName() != scene) {
+      scene = s.world().sceneName();
+      s.out() << "# scene " << scene << "\n";
+    }
     buttons.clear();
     Buttons(s.world().root(), buttons);
     const uint64_t roll = rng() % 100;
