@@ -3,7 +3,6 @@
 // board controller sequences them in time (the flood one queued cell per frame, the hint after
 // its flight); tests call them directly.
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -93,12 +92,6 @@ struct CellData {
 
 // The flag count and the flag score (+1 per flag on a mine, -1 per flag on a safe cell).
 // The board wins the moment a placed flag brings the score to the mine count.
-// a + b held within the int range: counters read from the store may sit at its very edge.
-constexpr int SaturatingAdd(int a, int b) {
-  const long long sum = static_cast<long long>(a) + b;
-  return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int>(sum);
-}
-
 struct FlagScore {
   int flagedMineNum = 0;
   int score = 0;

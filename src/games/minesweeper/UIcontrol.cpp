@@ -8,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Store.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -145,7 +146,7 @@ engine::Routine UIcontrol::TimeCounter() {
   if (timeText) timeText->text = ClockText(passedSeconds);
   for (;;) {
     co_await engine::Wait(1);
-    passedSeconds = mines::SaturatingAdd(passedSeconds, 1);
+    passedSeconds = engine::SaturatingAdd(passedSeconds, 1);
     MineSave::SecondsPlayed(mode_, passedSeconds);
     if (GameData::gameStoped) co_return;
     if (timeText) timeText->text = ClockText(passedSeconds);
@@ -232,7 +233,7 @@ void UIcontrol::RunHintStep() {
   // The cell the hint opens and the hint it costs: one commit.
   engine::PrefsBatch moment;
   if (!gameControlScript || !gameControlScript->Tips()) return;
-  mineTipsNum = mines::SaturatingAdd(mineTipsNum, -1);
+  mineTipsNum = engine::SaturatingAdd(mineTipsNum, -1);
   MineSave::TipsChanged(mineTipsNum);
   ShowTipsNum();
 }
@@ -293,7 +294,7 @@ void UIcontrol::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards())
 engine::Routine UIcontrol::IEStartCheckRewards() {
   co_await engine::Wait(1);
   // The hint offer is this screen's only video, so any completion is granted here.
-  mineTipsNum = mines::SaturatingAdd(mineTipsNum, kVideoTips);
+  mineTipsNum = engine::SaturatingAdd(mineTipsNum, kVideoTips);
   MineSave::TipsChanged(mineTipsNum);
   ShowTipsNum();
   Show(successTipsUI, true);
