@@ -3,7 +3,8 @@
 # build, for MINUTES (default 2): each round is a fresh launch on the same data folder (a
 # relaunch) that plays a few hundred random steps. Stops at the first sanitizer report or crash
 # and leaves build-test/trials/soak-failure.txt: the script that led there (replay it with
-# build-test/pocket-puzzles --headless --script FILE) and the report. Figures go to
+# build-test/pocket-puzzles --headless --data-dir COPY --script FILE, COPY a copy of
+# build-test/trials/soak-failure-data) and the report. Figures go to
 # build-test/trials/soak.txt. Usage: scripts/soak.sh [MINUTES]  (PP_SOAK_BUILT=1: build-test is
 # already built, as scripts/test.sh leaves it)
 set -euo pipefail
@@ -29,6 +30,9 @@ while [ $SECONDS -lt $end ]; do
   rounds=$((rounds + 1))
   seed=$((rounds * 7919))
   script=$work/round.txt
+  # The data folder as this round found it, so a failing round can be replayed from there.
+  rm -rf "$work/before"
+  [ -d "$data" ] && cp -a "$data" "$work/before"
   {
     echo "seed $seed"
     echo "data-dir \"$data\""
@@ -46,9 +50,12 @@ while [ $SECONDS -lt $end ]; do
   grep '^# scene ' "$work/out.txt" | cut -d' ' -f3 >> "$work/scenes.txt" || true
   # A sanitizer report, a crash (a signal or an abort), or a command the soak itself got wrong.
   if [ $rc -gt 1 ] || grep -q 'runtime error:\|AddressSanitizer\|LeakSanitizer' "$work/err.txt"; then
+    rm -rf "$out/soak-failure-data"
+    [ -d "$work/before" ] && cp -a "$work/before" "$out/soak-failure-data"
     {
-      echo "# soak round $rounds ended with status $rc; the lines below replay it"
-      grep -v '^soak ' "$script"
+      echo "# soak round $rounds ended with status $rc; the lines below replay it on a copy of"
+      echo "# $out/soak-failure-data (the data folder as the round found it; absent: a fresh one)"
+      grep -v '^soak \|^data-dir ' "$script"
       grep '^tap \|^key back\|^frames \|^# scene ' "$work/out.txt"
       echo "# ---- what the game reported"
       sed 's/^/# /' "$work/err.txt"
