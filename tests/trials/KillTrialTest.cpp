@@ -105,7 +105,9 @@ TEST(KillTrialTest, RandomKillsDuringPlayNeverLeaveABrokenSave) {
   const char* sizes[] = {"easyBtn", "mediumBtn", "hardBtn"};
   int kills = 0, games = 0, ended = 0;
   const auto start = Clock::now();
-  for (int run = 1; run <= wanted; ++run) {
+  // Random play may also quit the game by its own quit dialog before the kill: such a run counts
+  // as a relaunch, not a kill, and the trial goes on until it has made its kills.
+  for (int run = 1; kills < wanted && run <= 2 * wanted; ++run) {
     std::ofstream(script) << Script(data.path, run, sizes[run % 3]);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -122,7 +124,7 @@ TEST(KillTrialTest, RandomKillsDuringPlayNeverLeaveABrokenSave) {
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
       ++kills;
     } else {
-      // Ended before the kill: only a script step that found no button may end it early.
+      // Ended before the kill: quit by its own dialog (0) or a step that found no button (1).
       ++ended;
       std::ifstream in(out);
       const std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -142,7 +144,7 @@ TEST(KillTrialTest, RandomKillsDuringPlayNeverLeaveABrokenSave) {
                               std::to_string(static_cast<int>(seconds)) + " s";
   std::printf("%s\n", figures.c_str());
   std::ofstream(fs::path(PP_TRIALS_DIR) / "kill.txt") << figures << "\n";
-  EXPECT_GE(kills, wanted * 9 / 10);
+  EXPECT_EQ(kills, wanted);
 }
 
 }  // namespace
