@@ -1,5 +1,8 @@
 #include "core/MyGame.h"
 
+#include "core/DialogKit.h"
+#include "engine/BackKey.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -39,13 +42,15 @@ engine::Label* AddLabel(engine::Node& parent, std::string name, std::string text
 }
 
 // A full-canvas dialog: a backdrop that swallows touches (dimmed or clear), and a panel.
+// The dialog family: a ribbon title over the cream panel, as every dialog of the game.
 engine::Node* AddDialog(engine::Node& parent, std::string name, Vec2 canvas, Vec2 panelSize, bool dim,
-                        Vec3 panelPos = {}) {
+                        Vec3 panelPos, std::string title) {
   engine::Node* ui = AddNode(parent, std::move(name), canvas);
   engine::Node* bg = AddNode(*ui, "bg", canvas * 1.2f);
   if (dim) bg->AddComponent<engine::Image>(art::sprite::kDimMask);
   else bg->AddComponent<engine::Image>("", Color::Clear());
-  AddNode(*ui, "panel", panelSize, panelPos)->AddComponent<engine::Image>(art::sprite::kPanel);
+  kit::DialogPanel(ui, "panel", {.pos = {panelPos.x, panelPos.y}, .size = panelSize},
+                   {.ribbon = true, .title = std::move(title)});
   ui->SetActive(false);
   return ui;
 }
@@ -74,17 +79,21 @@ void MyGame::BuildUi() {
   engine::Node& root = *node();
   const Vec2 canvas = root.world().canvasSize();
 
-  shopUI = AddDialog(root, "shopUI", canvas, {900, 760}, true);
+  // The shop and the claim that opens over it share the screen without overlapping: one above
+  // the other in portrait, side by side in landscape. The coins fly to the shop's balance.
+  const bool landscape = canvas.x > canvas.y;
+  const Vec3 shopAt = landscape ? Vec3{-480, 0, 0} : Vec3{0, 300, 0};
+  const Vec3 claimAt = landscape ? Vec3{480, 0, 0} : Vec3{0, -440, 0};
+  shopUI = AddDialog(root, "shopUI", canvas, {900, 760}, true, shopAt, Text("Shop.Title"));
   engine::Node* shopPanel = shopUI->Find("panel");
-  AddLabel(*shopPanel, "titleText", Text("Shop.Title"), {700, 110}, {0, 290, 0}, 64)->bold = true;
   engine::Node* close = AddNode(*shopPanel, "closeShopBtn", {110, 110}, {395, 325, 0});
   close->AddComponent<engine::Image>(art::sprite::kClose);
   closeShopBtn = close->AddComponent<engine::Button>();
   engine::Node* balance = AddNode(*shopPanel, "balance", {700, 150}, {0, 120, 0});
   balance->AddComponent<engine::Image>(art::sprite::kPanelInner);
-  diamondObj = AddNode(*balance, "diamondObj", {110, 110}, {-200, 0, 0});
+  diamondObj = AddNode(*balance, "diamondObj", {110, 110}, {-110, 0, 0});
   diamondObj->AddComponent<engine::Image>(art::sprite::kDiamond);
-  diamondCountText = AddLabel(*balance, "diamondCountText", "0", {380, 110}, {60, 0, 0}, 64);
+  diamondCountText = AddLabel(*balance, "diamondCountText", "0", {380, 110}, {160, 0, 0}, 64);
   diamondCountText->bold = true;
   diamondCountText->align = engine::TextAlign::Left;
   engine::Node* video = AddNode(*shopPanel, "videoAddDiamondBtn", {600, 170}, {0, -150, 0});
@@ -97,11 +106,8 @@ void MyGame::BuildUi() {
   AddLabel(*video, "freeText", Text("Shop.Free"), {160, 90}, {200, 0, 0}, 46, Color::White());
   AddLabel(*shopPanel, "tipsText", Text("Shop.VideoTips"), {780, 90}, {0, -300, 0}, 40, Color::Hex(0x555555));
 
-  // Opens over the shop's lower half so the balance the coins fly to stays in sight.
-  const float claimY = -std::min(300.f, canvas.y * 0.5f - 300.f);  // landscape: stay on screen
-  claimDiamondUI = AddDialog(root, "claimDiamondUI", canvas, {820, 560}, false, {0, claimY, 0});
+  claimDiamondUI = AddDialog(root, "claimDiamondUI", canvas, {820, 560}, false, claimAt, Text("Claim.Title"));
   engine::Node* claimPanel = claimDiamondUI->Find("panel");
-  AddLabel(*claimPanel, "titleText", Text("Claim.Title"), {720, 100}, {0, 200, 0}, 60)->bold = true;
   engine::Node* icon = AddNode(*claimPanel, "iconTemplate", {150, 150}, {-90, 50, 0});
   icon->AddComponent<engine::Image>(art::sprite::kDiamond);
   claimDiamondCountText = AddLabel(*claimPanel, "claimDiamondCountText", "0", {240, 110}, {90, 50, 0}, 80);
@@ -116,6 +122,9 @@ void MyGame::BuildUi() {
   rewardVideoNotReadyUI->AddComponent<engine::Image>(art::sprite::kToast);
   AddLabel(*rewardVideoNotReadyUI, "tipsText", Text("Shop.VideoNotReady"), {800, 120}, {}, 46, Color::White());
   rewardVideoNotReadyUI->SetActive(false);
+
+  engine::BackKey::On(shopUI, closeShopBtn, engine::BackKey::kDialog);
+  engine::BackKey::On(claimDiamondUI, claimDiamondBtn, engine::BackKey::kDialog + 1);  // over the shop
 
   currencyCollect = root.AddComponent<UICurrencyCollect>();
   currencyCollect->iconTemplate = icon;
@@ -157,7 +166,8 @@ void MyGame::BtnListen() {
 void MyGame::ShowShopUI() {
   RewardedVideo::HideHomBnr();
   // The language may have changed since the panel was built.
-  SetText(shopUI, "panel/titleText", "Shop.Title");
+  SetText(shopUI, "panel/Title/Text", "Shop.Title");
+  SetText(claimDiamondUI, "panel/Title/Text", "Claim.Title");
   SetText(shopUI, "panel/videoAddDiamondBtn/freeText", "Shop.Free");
   SetText(shopUI, "panel/tipsText", "Shop.VideoTips");
   if (diamondCountText) diamondCountText->text = std::to_string(GameData::moneyCount);

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "engine/Presentation.h"
+#include "engine/BackKey.h"
 #include "engine/World.h"
 #include "engine/WorldWalk.h"
 
@@ -57,7 +58,8 @@ void SendTo(const NodeRef& target, F&& call) {
 }  // namespace
 
 void World::DispatchInput() {
-  input_.back_ = backQueued_;
+  // The topmost open dialog, panel or screen takes the back key; otherwise the frame reports it.
+  input_.back_ = backQueued_ && !BackKey::Deliver(*this);
   backQueued_ = false;
   input_.mouseDown_ = input_.mouseUp_ = false;
   std::vector<Touch> carried;

@@ -251,7 +251,12 @@ void Home::OnClickRateBtn() {
 
 void Home::OnClickShareBtn() {
   SoundManager::PlayBtnSound();
-  if (auto* social = KV_SocialServices::instance) social->ShareGame();
+  // The desktop shares by copying: say so, or the button seems dead.
+  engine::NodeRef self = node()->ref();
+  if (auto* social = KV_SocialServices::instance)
+    social->ShareGame([this, self] {
+      if (self && tips) tips->ShowTips(KV_Utility::KitText("LinkCopied"));
+    });
 }
 
 void Home::OnClickYesQuitBtn() {

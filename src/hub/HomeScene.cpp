@@ -5,6 +5,7 @@
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
+#include "engine/BackKey.h"
 #include "hub/Home.h"
 #include "hub/HubScenes.h"
 #include "hub/HubStyle.h"
@@ -142,6 +143,7 @@ void BuildSettings(Node* content, Home* home, Vec2 cover) {
       style::KeyedButton(panel, "privacyBtn", {.pos = {-225, -590}, .size = {420, 120}}, sprite::kBtnBlue, "Home.Privacy", 46);
   home->reviewBtn =
       style::KeyedButton(panel, "reviewBtn", {.pos = {225, -590}, .size = {420, 120}}, sprite::kBtnOrange, "Home.RateUs", 46);
+  engine::BackKey::On(ui, home->closeSettingBtn);
   ui->SetActive(false);
 }
 
@@ -152,6 +154,7 @@ void BuildQuit(Node* content, Home* home, Vec2 cover) {
   style::Keyed(kit::Label(panel, "Tips", {.pos = {0, 70}, .size = {720, 200}}, "", style::Text(56, pal::kInk)), "Home.QuitTips");
   home->noQuitBtn = style::KeyedButton(panel, "noQuitBtn", {.pos = {-190, -170}, .size = {330, 130}}, sprite::kBtnGreen, "Home.No");
   home->yesQuitBtn = style::KeyedButton(panel, "yesQuitBtn", {.pos = {190, -170}, .size = {330, 130}}, sprite::kBtnRed, "Home.Yes");
+  engine::BackKey::On(ui, home->noQuitBtn, engine::BackKey::kDialog);
   ui->SetActive(false);
 }
 
@@ -167,6 +170,7 @@ void BuildMinesweeperChooser(Node* content, Home* home, Vec2 cover) {
   home->easyBtn = style::KeyedButton(panel, "easyBtn", {.pos = {0, 130}, .size = kSize}, sprite::kBtnGreen, "Home.Easy", 60);
   home->mediumBtn = style::KeyedButton(panel, "mediumBtn", {.pos = {0, -60}, .size = kSize}, sprite::kBtnOrange, "Home.Medium", 60);
   home->hardBtn = style::KeyedButton(panel, "hardBtn", {.pos = {0, -250}, .size = kSize}, sprite::kBtnRed, "Home.Hard", 60);
+  engine::BackKey::On(ui, home->minsweeperBackBtn);
   ui->SetActive(false);
 }
 

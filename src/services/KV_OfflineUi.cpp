@@ -5,6 +5,7 @@
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
+#include "engine/BackKey.h"
 #include "engine/Assets.h"
 #include "engine/Localization.h"
 #include "services/KV_AdServices.h"
@@ -78,6 +79,8 @@ engine::Prefab KV_OfflineUi::MakePrefab() {
                                        Choice(sprite::kBtnGrey, Text("Offline.Later", "Later"), pal::kInk));
             ui->checkBtn = kit::Button(panel, "checkBtn", {.pos = {200, buttonY}, .size = kButton},
                                        Choice(sprite::kBtnGreen, Text("Offline.Check", "Check"), pal::kTextLight));
+            // Back means later while that is offered; otherwise the notice stays until online.
+            engine::BackKey::On(&root, ui->laterBtn, engine::BackKey::kService);
           }};
 }
 

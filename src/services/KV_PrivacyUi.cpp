@@ -5,6 +5,7 @@
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
+#include "engine/BackKey.h"
 #include "engine/Localization.h"
 #include "engine/Store.h"
 #include "services/GameConfig.h"
@@ -43,7 +44,7 @@ void OpenAddress(const std::string& url) {
 
 void BuildPolicyPanel(KV_PrivacyUi& ui, Node& root, Vec2 canvas, bool landscape) {
   ui.privacyBg = kit::Backdrop(&root, "privacyBg", canvas, true);
-  const Vec2 size = landscape ? Vec2{1500, 1000} : Vec2{920, 1160};
+  const Vec2 size = landscape ? Vec2{1500, 1000} : Vec2{920, 1260};
   Node* panel = kit::DialogPanel(&root, "privacyPanel", {.size = size}, {.touchable = true});
   ui.privacyPanel = panel;
 
@@ -53,7 +54,7 @@ void BuildPolicyPanel(KV_PrivacyUi& ui, Node& root, Vec2 canvas, bool landscape)
   auto tipsStyle = Ink(44);
   tipsStyle.align = engine::TextAlign::Left;
   auto* tips = kit::Label(panel, "privacyTips",
-                       {.pos = {0, landscape ? 170.f : 190.f}, .size = {size.x - 140, landscape ? 300.f : 440.f}},
+                       {.pos = {0, landscape ? 170.f : 220.f}, .size = {size.x - 140, landscape ? 300.f : 440.f}},
                        Text("Privacy.Tips",
                             "Welcome to Pocket Puzzles! Before you play, please read our Privacy Policy and "
                             "Terms of Service. We and our ad and analytics partners use device identifiers to "
@@ -61,15 +62,17 @@ void BuildPolicyPanel(KV_PrivacyUi& ui, Node& root, Vec2 canvas, bool landscape)
                        tipsStyle);
   tips->valign = engine::TextVAlign::Top;
 
-  // The three links in a column: long titles (Russian, German) keep a readable size.
-  const float linkTop = landscape ? -40.f : -90.f;
-  const Vec2 linkSize{640, 76};
+  // The three links in a column, each a comfortable finger's height; long titles (Russian,
+  // German) keep a readable size.
+  const float linkTop = landscape ? -30.f : -75.f;
+  const float linkStep = landscape ? 108.f : 118.f;
+  const Vec2 linkSize{660, landscape ? 96.f : 104.f};
   ui.privacyBtn = kit::Button(panel, "privacyBtn", {.pos = {0, linkTop}, .size = linkSize},
-      Choice(sprite::kBtnBlue, Text("Privacy.Policy", "Privacy Policy"), 34, pal::kTextLight));
-  ui.termsBtn = kit::Button(panel, "termsBtn", {.pos = {0, linkTop - 85}, .size = linkSize},
-      Choice(sprite::kBtnBlue, Text("Privacy.Terms", "Terms of Service"), 34, pal::kTextLight));
-  ui.thirdBtn = kit::Button(panel, "thirdBtn", {.pos = {0, linkTop - 170}, .size = linkSize},
-      Choice(sprite::kBtnBlue, Text("Privacy.Third", "Our Partners"), 34, pal::kTextLight));
+      Choice(sprite::kBtnBlue, Text("Privacy.Policy", "Privacy Policy"), 40, pal::kTextLight));
+  ui.termsBtn = kit::Button(panel, "termsBtn", {.pos = {0, linkTop - linkStep}, .size = linkSize},
+      Choice(sprite::kBtnBlue, Text("Privacy.Terms", "Terms of Service"), 40, pal::kTextLight));
+  ui.thirdBtn = kit::Button(panel, "thirdBtn", {.pos = {0, linkTop - 2 * linkStep}, .size = linkSize},
+      Choice(sprite::kBtnBlue, Text("Privacy.Third", "Our Partners"), 40, pal::kTextLight));
 
   const float buttonY = -top + (landscape ? 120.f : 140.f);
   const Vec2 buttonSize{360, 140};
@@ -77,6 +80,8 @@ void BuildPolicyPanel(KV_PrivacyUi& ui, Node& root, Vec2 canvas, bool landscape)
       Choice(sprite::kBtnGrey, Text("Privacy.Reject", "Reject"), 52, pal::kInk));
   ui.acceptBtn = kit::Button(panel, "acceptBtn", {.pos = {220, buttonY}, .size = buttonSize},
       Choice(sprite::kBtnGreen, Text("Privacy.Accept", "Accept"), 52, pal::kTextLight));
+  // Back on the consent means no: it leads to the leave-or-stay question.
+  engine::BackKey::On(&root, ui.rejectBtn, engine::BackKey::kService);
 }
 
 void BuildQuitConfirmation(KV_PrivacyUi& ui, Node& root, Vec2 canvas, bool landscape) {
@@ -96,6 +101,7 @@ void BuildQuitConfirmation(KV_PrivacyUi& ui, Node& root, Vec2 canvas, bool lands
       Choice(sprite::kBtnGreen, Text("Privacy.Back", "Back"), 52, pal::kTextLight));
   ui.quitBtn = kit::Button(panel, "quitBtn", {.pos = {190, y}, .size = {320, 130}},
       Choice(sprite::kBtnRed, Text("Privacy.Quit", "Quit"), 52, pal::kTextLight));
+  engine::BackKey::On(quit, ui.backBtn, engine::BackKey::kService + 1);
   quit->SetActive(false);
 }
 

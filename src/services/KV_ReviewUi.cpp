@@ -1,6 +1,7 @@
 #include "services/KV_ReviewUi.h"
 
 #include "art/SpriteNames.h"
+#include "engine/BackKey.h"
 #include "engine/Assets.h"
 #include "engine/Localization.h"
 #include "services/KV_SocialServices.h"
@@ -49,6 +50,7 @@ engine::Prefab KV_ReviewUi::MakePrefab() {
             ui->laterBtn = AddAnswer(panel, "laterBtn", art::sprite::kBtnBlue, Localization::Text("Review.Later"), {0, -220});
             ui->reviewBtn =
                 AddAnswer(panel, "reviewBtn", art::sprite::kBtnGreen, Localization::Text("Review.Review"), {280, -220});
+            engine::BackKey::On(&root, ui->laterBtn, engine::BackKey::kService);
           }};
 }
 

@@ -75,7 +75,7 @@ void KV_SocialServices::AskShowReviewUi() {
 
 void KV_SocialServices::ReviewGame() { ::ReviewGame::Run(this); }
 
-void KV_SocialServices::ShareGame() { ::ShareGame::Run(); }
+void KV_SocialServices::ShareGame(std::function<void()> onCopied) { ::ShareGame::Run(std::move(onCopied)); }
 
 void KV_SocialServices::ScheduleNextPrompt(int showReviewCount) {
   switch (showReviewCount) {

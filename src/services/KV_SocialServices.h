@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,7 +47,7 @@ class KV_SocialServices : public engine::Component {
   // The rate action: the in-app review flow the first time, the store page afterwards.
   void ReviewGame();
   // The share sheet with the short text and the store address.
-  void ShareGame();
+  void ShareGame(std::function<void()> onCopied = {});
   void OnCancelBtnClicked();
   void OnLaterBtnClicked();
   void OnReviewBtnClicked();

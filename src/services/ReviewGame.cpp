@@ -1,6 +1,7 @@
 #include "services/ReviewGame.h"
 
 #include "art/SpriteNames.h"
+#include "engine/BackKey.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
 #include "engine/Store.h"
@@ -59,9 +60,9 @@ void BuildSheet(engine::World& w, std::function<void()> done) {
                           sheet->done = std::move(done);
                           kit::Image(&root, "bg", {.size = world.canvasSize() * 1.2f},
                                      {.sprite = art::sprite::kDimMask, .touchable = true});
-                          engine::Node* panel = kit::DialogPanel(&root, "panel", {.size = {900, 560}}, {.touchable = true});
-                          kit::Label(panel, "titleText", {.pos = {0, 180}, .size = {800, 100}},
-                                     Localization::Text("Rate.Title"), {.size = 56, .bold = true});
+                          engine::Node* panel = kit::DialogPanel(
+                              &root, "panel", {.size = {900, 560}},
+                              {.ribbon = true, .title = Localization::Text("Rate.Title"), .touchable = true});
                           engine::NodeRef sheetNode = &root;
                           for (int i = 1; i <= 5; ++i) {
                             const std::string name = "star" + std::to_string(i);
@@ -86,6 +87,7 @@ void BuildSheet(engine::World& w, std::function<void()> done) {
                             if (auto* n = sheetNode.Get())
                               if (auto* s = n->GetComponent<RatingSheet>()) s->Finish(0);
                           });
+                          engine::BackKey::On(&root, notNow, engine::BackKey::kService);
                         }};
   engine::Node* root = w.Instantiate(prefab);
   // Kept across a change of screen so the flow always completes.

@@ -45,14 +45,17 @@ IShareSheet& ShareGame::Sheet() {
 
 void ShareGame::SetSheet(std::shared_ptr<IShareSheet> sheet) { BoundSheet() = std::move(sheet); }
 
-void ShareGame::Run() {
+void ShareGame::Run(std::function<void()> onCopied) {
   auto* w = engine::World::Current();
   const std::string language = w && w->platform.device ? w->platform.device->Language() : std::string();
   IShareSheet::Request request;
   request.text = std::string(ShareText(language));
   request.url = GameConfig::StoreUrl();
-  request.onClosed = [](ShareResultCode code) {
+  IShareSheet& sheet = Sheet();
+  const bool copies = sheet.CopiesToClipboard();
+  request.onClosed = [copies, onCopied = std::move(onCopied)](ShareResultCode code) {
     KV_Utility::MyDebug::Log(std::string("Share Sheet was closed. Result code: ") + ShareResultCodeName(code));
+    if (copies && code == ShareResultCode::Completed && onCopied) onCopied();
   };
-  Sheet().Show(std::move(request));
+  sheet.Show(std::move(request));
 }

@@ -17,6 +17,8 @@ class IShareSheet {
   };
   virtual ~IShareSheet() = default;
   virtual void Show(Request request) = 0;
+  // True when "completed" means the text went to the clipboard (the player is then told).
+  virtual bool CopiesToClipboard() const { return false; }
 };
 
 // Desktop stand-in: copies the text and the address to the clipboard (IDevice::SetClipboard);
@@ -24,6 +26,7 @@ class IShareSheet {
 class ClipboardShareSheet : public IShareSheet {
  public:
   void Show(Request request) override;
+  bool CopiesToClipboard() const override { return true; }
 };
 
 class ShareGame {
@@ -39,6 +42,7 @@ class ShareGame {
   static void SetSheet(std::shared_ptr<IShareSheet> sheet);  // null: back to the clipboard
 
   // Shows the sheet with the device language's text and GameConfig::StoreUrl(); the close is
-  // logged to the debug log as "Share Sheet was closed. Result code: <name>".
-  static void Run();
+  // logged to the debug log as "Share Sheet was closed. Result code: <name>". `onCopied` runs
+  // when the sheet put the text on the clipboard, so the player can be told.
+  static void Run(std::function<void()> onCopied = {});
 };

@@ -1,10 +1,13 @@
 #include "backends/sdl/Device.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -132,22 +135,45 @@ void DesktopDevice::OpenURL(const std::string& url) {
     Log::Warning("(Device) refused to open '" + url + "': only http and https addresses are opened");
     return;
   }
-  // Fork twice so the browser launcher is never left a zombie and we never wait on it.
+  // Fork twice so the browser launcher is never left a zombie and we never wait on it. A pipe
+  // closed by a successful exec tells whether the launcher could start at all.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    Log::Warning("(Device) no browser could be started for " + url + ": " + std::strerror(errno));
+    return;
+  }
   pid_t child = fork();
   if (child < 0) {
-    Log::Warning("(Device) cannot start xdg-open");
+    close(report[0]);
+    close(report[1]);
+    Log::Warning("(Device) no browser could be started for " + url + ": " + std::strerror(errno));
     return;
   }
   if (child == 0) {
     if (fork() == 0) {
+      setsid();
       char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
       execvp("xdg-open", argv);
+      int err = errno;
+      ssize_t ignored = write(report[1], &err, sizeof err);
+      (void)ignored;
       _exit(127);
     }
     _exit(0);
   }
+  close(report[1]);
   int status = 0;
   waitpid(child, &status, 0);
+  int err = 0;
+  ssize_t got = 0;
+  do got = read(report[0], &err, sizeof err);
+  while (got < 0 && errno == EINTR);
+  close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof err)) {
+    std::string why = err == ENOENT ? "xdg-open is not installed (Debian: xdg-utils)" : std::strerror(err);
+    Log::Warning("(Device) no browser could be started for " + url + ": " + why);
+    return;
+  }
   Log::Info("(Device) opening " + url);
 }
 

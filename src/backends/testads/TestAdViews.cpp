@@ -1,6 +1,7 @@
 // The test network's views: full-screen overlays, banner strips and the consent dialog.
 #include <algorithm>
 
+#include "engine/BackKey.h"
 #include "engine/Presentation.h"
 #include "engine/World.h"
 #include "backends/testads/TestAdNetwork.h"
@@ -81,6 +82,9 @@ Node* TestAdNetwork::MakeFullScreen(const std::string& title, const std::string&
     AddLabel(body, "adSponsor", "Sponsored \xC2\xB7 test ad", 40, line, -panel.y * 0.32f, false);
 
   AddCloseButton(root, "adCloseBtn", look_.closeIcon, 132, 40);
+  // A full-screen ad takes the back key; it closes the ad only once its close button shows.
+  if (Node* close = root->FindDeep("adCloseBtn"))
+    engine::BackKey::On(root, close->GetComponent<Button>(), engine::BackKey::kFullScreen);
   world_.MarkDirty();
   return root;
 }

@@ -8,6 +8,7 @@
 #include "art/SpriteNames.h"
 #include "core/GameData.h"
 #include "core/SceneNames.h"
+#include "engine/BackKey.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
 #include "core/DialogKit.h"
@@ -32,7 +33,7 @@ namespace pal = art::palette;
 constexpr float kTopBarHeight = 200, kBottomBarHeight = 230, kSideMargin = 20;
 // The frame around the cells, as a part of the board area: the skin's frame border grows
 // with the frame (about 3.5% of its short side) and must not cover the outer cells.
-constexpr float kBoardPaddingPart = 0.045f;
+constexpr float kBoardPaddingPart = 0.025f;  // a thin frame: the cells get the room
 constexpr float kHardCellMax = 84;         // Hard at full size: larger than the screen, scrolled
 constexpr float kBarButton = 130;
 constexpr float kModeButtonW = 300, kModeButtonH = 150;
@@ -46,9 +47,10 @@ float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : can
 using engine::Localization;
 
 // A full-screen dialog: a dim backdrop that takes every touch and a cream panel.
-Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize) {
+Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize, std::string ribbonTitle = {}) {
   Node* dialog = kit::Backdrop(canvas, name, canvas->size, true)->node();
-  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {.touchable = true});
+  kit::DialogPanel(dialog, "Panel", {.size = panelSize},
+                   {.ribbon = !ribbonTitle.empty(), .title = std::move(ribbonTitle), .touchable = true});
   dialog->SetActive(false);
   return dialog;
 }
@@ -152,6 +154,7 @@ void AddTopBar(Node* canvas, UIcontrol* ui) {
 
   ui->backBtn = kit::Button(bar, "backBtn", {.pos = {-edge, 0}, .size = {kBarButton, kBarButton}}, {.sprite = sprite::kBtnRound});
   kit::Image(ui->backBtn->node(), "Icon", {.size = {70, 70}}, {.sprite = sprite::kBack});
+  engine::BackKey::On(bar, ui->backBtn, engine::BackKey::kScreen);
 
   Node* time = kit::Image(bar, "TimePanel", {.pos = {-150, 0}, .size = {300, 110}}, {.sprite = sprite::kPanelDark})->node();
   kit::Image(time, "Icon", {.pos = {-100, 0}, .size = {70, 70}}, {.sprite = sprite::kClock});
@@ -189,10 +192,9 @@ void AddBottomBar(Node* canvas, UIcontrol* ui, Node*& tipsObj) {
 }
 
 void AddDialogs(Node* canvas, UIcontrol* ui) {
-  ui->ContinueUI = AddDialog(canvas, "ContinueUI", {860, 660});
+  ui->ContinueUI = AddDialog(canvas, "ContinueUI", {860, 660}, Localization::Text("Mines.SavedGame"));
   Node* panel = ui->ContinueUI->Find("Panel");
-  kit::Label(panel, "Title", {.pos = {0, 230}, .size = {760, 110}}, Localization::Text("Mines.SavedGame"), {.size = 68, .color = kInk, .bold = true});
-  kit::Label(panel, "Body", {.pos = {0, 110}, .size = {760, 100}}, Localization::Text("Mines.ContinueAsk"), {.size = 46, .color = pal::kInkSoft});
+  kit::Label(panel, "Body", {.pos = {0, 150}, .size = {760, 120}}, Localization::Text("Mines.ContinueAsk"), {.size = 46, .color = pal::kInkSoft});
   ui->continueBtn = kit::Button(panel, "continueBtn", {.pos = {0, -40}, .size = {540, 150}}, {.sprite = sprite::kBtnGreen});
   kit::Label(ui->continueBtn->node(), "Text", {.pos = {0, 4}, .size = {480, 110}}, Localization::Text("Game.Continue"), {.size = 58, .color = kLight, .bold = true});
   ui->newGameBtn = kit::Button(panel, "newGameBtn", {.pos = {0, -220}, .size = {540, 150}}, {.sprite = sprite::kBtnOrange});
@@ -219,6 +221,12 @@ void AddDialogs(Node* canvas, UIcontrol* ui) {
   kit::Image(ui->videoAddTipsBtn->node(), "Icon", {.pos = {-170, 4}, .size = {90, 90}}, {.sprite = sprite::kVideo});
   kit::Label(ui->videoAddTipsBtn->node(), "Text", {.pos = {50, 4}, .size = {330, 110}}, Localization::Text("Mines.WatchVideo"), {.size = 56, .color = kLight, .bold = true});
   ui->closeVideoTipsUIBtn = kit::Button(panel, "closeVideoTipsUIBtn", {.pos = {390, 280}, .size = {110, 110}}, {.sprite = sprite::kClose});
+
+  // The back key closes the open dialog: the saved-game question leaves it for later (to the
+  // hub, the game kept), the result goes to the menu, the offer closes.
+  engine::BackKey::On(ui->ContinueUI, ui->backBtn, engine::BackKey::kDialog);
+  engine::BackKey::On(ui->gameOverUI, ui->menuBtn, engine::BackKey::kDialog);
+  engine::BackKey::On(ui->videoAddTipsUI, ui->closeVideoTipsUIBtn, engine::BackKey::kDialog);
 
   ui->successTipsUI = kit::Image(canvas, "successTipsUI", {.size = {720, 150}}, {.sprite = sprite::kToast})->node();
   kit::Image(ui->successTipsUI, "Icon", {.pos = {-250, 0}, .size = {96, 96}}, {.sprite = sprite::kHint});
@@ -247,7 +255,9 @@ void BuildMinesLevel(engine::World& world) {
 
   // The board area between the bars.
   const float below = BannerStrip(cv) + kBottomBarHeight;
-  const Vec2 area{cv.x - 2 * kSideMargin, cv.y - kTopBarHeight - below - kSideMargin};
+  // The board takes nearly the whole width: on a phone every pixel of a cell is a finger's aim.
+  constexpr float kBoardMargin = 8;
+  const Vec2 area{cv.x - 2 * kBoardMargin, cv.y - kTopBarHeight - below - kSideMargin};
   const Vec3 centre{0, (below - kTopBarHeight) / 2, 0};
   ui->easyModeUI = kit::Panel(canvas, "easyModeUI", {.pos = {centre.x, centre.y}, .size = area});
   ui->mediumModeUI = kit::Panel(canvas, "mediumModeUI", {.pos = {centre.x, centre.y}, .size = area});

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "backends/sdl/Device.h"
 #include "engine/Log.h"
@@ -83,4 +91,54 @@ TEST(DesktopHaptics, LogsEachKind) {
   EXPECT_EQ(h.count(), 2);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], std::string("(Haptics) ") + engine::HapticName(engine::HapticKind::HeavyImpact));
+}
+
+namespace {
+
+// PATH for one scope.
+struct PathScope {
+  std::string old = std::getenv("PATH") ? std::getenv("PATH") : "";
+  explicit PathScope(const std::string& path) { setenv("PATH", path.c_str(), 1); }
+  ~PathScope() { setenv("PATH", old.c_str(), 1); }
+};
+
+std::vector<std::string> LinesLogged(const std::function<void()>& act) {
+  std::vector<std::string> lines;
+  int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+  act();
+  engine::Log::RemoveSink(sink);
+  return lines;
+}
+
+}  // namespace
+
+TEST(DesktopDevice, AddressesReachTheBrowserLauncherOrSayWhyNot) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("pp-open-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "bin");
+  fs::path got = dir / "opened.txt";
+  {
+    std::ofstream launcher(dir / "bin" / "xdg-open");
+    launcher << "#!/bin/sh\nprintf '%s' \"$1\" > '" << got.string() << "'\n";
+  }
+  fs::permissions(dir / "bin" / "xdg-open", fs::perms::owner_all);
+  backends::sdl::DesktopDevice d(nullptr);
+  {
+    PathScope path((dir / "bin").string() + ":/usr/bin:/bin");
+    auto lines = LinesLogged([&] { d.OpenURL("https://example.org/privacy?a=1&b=2"); });
+    for (int i = 0; i < 200 && !fs::exists(got); ++i) usleep(10'000);
+    std::ifstream in(got);
+    std::string url;
+    std::getline(in, url);
+    EXPECT_EQ(url, "https://example.org/privacy?a=1&b=2");  // one argument, no shell in between
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "(Device) opening https://example.org/privacy?a=1&b=2"), lines.end());
+  }
+  {
+    PathScope path((dir / "empty").string());
+    auto lines = LinesLogged([&] { d.OpenURL("https://example.org/"); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "(Device) no browser could be started for https://example.org/: xdg-open is not installed (Debian: xdg-utils)");
+  }
+  fs::remove_all(dir);
 }
