@@ -12,7 +12,9 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(script csv config store_values)
 jobs=${PP_JOBS:-$(nproc)}
 
-cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# -O1 with line tables: quick to build on a small machine, fast enough to fuzz, readable traces.
+cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Fuzz \
+  -DCMAKE_C_FLAGS_FUZZ="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" \
   -DPP_FUZZ=ON -DPP_TESTS=OFF -DPP_BENCH=OFF -DPP_WERROR=ON > /dev/null
 cmake --build build-fuzz -j"$jobs" --target "${targets[@]/#/fuzz_}"
 
