@@ -101,13 +101,15 @@ TEST(KillTrialTest, RandomKillsDuringPlayNeverLeaveABrokenSave) {
   TempDir data, work;
   const fs::path script = work.path / "play.txt", out = work.path / "out.txt";
   std::mt19937 rng(20261224);
-  std::uniform_int_distribution<int> delayMs(150, 650);
+  std::uniform_int_distribution<int> delayMs(0, 250);
   const char* sizes[] = {"easyBtn", "mediumBtn", "hardBtn"};
   int kills = 0, games = 0, ended = 0;
   const auto start = Clock::now();
   // Random play may also quit the game by its own quit dialog before the kill: such a run counts
   // as a relaunch, not a kill, and the trial goes on until it has made its kills.
-  for (int run = 1; kills < wanted && run <= 2 * wanted; ++run) {
+  // Bounded in time as well: a machine too slow for it fails the trial rather than stalling CI.
+  const auto budget = std::chrono::seconds(240);
+  for (int run = 1; kills < wanted && run <= 2 * wanted && Clock::now() - start < budget; ++run) {
     std::ofstream(script) << Script(data.path, run, sizes[run % 3]);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -116,6 +118,19 @@ TEST(KillTrialTest, RandomKillsDuringPlayNeverLeaveABrokenSave) {
       dup2(fd, 2);
       execl(PP_GAME_EXE, PP_GAME_EXE, "--headless", "--script", script.c_str(), static_cast<char*>(nullptr));
       _exit(127);
+    }
+    // The moment is counted from the start of the random play (the soak's first line), so a
+    // slow launch on a busy machine still gets killed in play, not while loading.
+    const auto launched = Clock::now();
+    auto running = [pid] {
+      siginfo_t info{};
+      return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    };
+    while (Clock::now() - launched < std::chrono::seconds(20) && running()) {
+      std::ifstream in(out);
+      const std::string text{std::istreambuf_iterator<char>(in), {}};
+      if (text.find("\ntap ") != std::string::npos || text.rfind("tap ", 0) == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
     kill(pid, SIGKILL);
@@ -145,6 +160,8 @@ TEST(KillTrialTest, RandomKillsDuringPlayNeverLeaveABrokenSave) {
   std::printf("%s\n", figures.c_str());
   std::ofstream(fs::path(PP_TRIALS_DIR) / "kill.txt") << figures << "\n";
   EXPECT_EQ(kills, wanted);
+  // Kills that never found a game in progress would have tested nothing.
+  EXPECT_GE(games, wanted / 4);
 }
 
 }  // namespace
