@@ -3,6 +3,7 @@
 #include "art/Gallery.h"
 #include "core/SceneNames.h"
 #include "engine/World.h"
+#include "games/blockpuzzle/BlockPuzzleScene.h"
 #include "games/minesweeper/MinesLevelScene.h"
 #include "hub/HubScenes.h"
 
@@ -16,6 +17,7 @@ void RegisterAllScenes() {
   art::RegisterGalleryScene();
   hub::RegisterHubScenes();
   RegisterMinesLevelScene();
+  RegisterBlockPuzzleScene();
 }
 
 const char* DefaultStartScene() { return engine::Scenes::Find(scenes::kLoading) ? scenes::kLoading : scenes::kSandbox; }

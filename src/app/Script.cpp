@@ -220,6 +220,18 @@ class Runner final : public driver::Session {
     return 0;
   }
 
+  static int SafeAreaCmd(driver::Session& s, const driver::Args& a) {
+    long long v[4] = {};
+    for (int i = 0; i < 4; ++i) driver::ToInt(a[static_cast<size_t>(i + 1)], v[i]);
+    const engine::Vec2 screen = s.world().screenSize();
+    if (v[0] + v[1] >= screen.y || v[2] + v[3] >= screen.x)
+      return s.Error("safe-area insets leave no room on a " + std::to_string(static_cast<int>(screen.x)) + "x" +
+                     std::to_string(static_cast<int>(screen.y)) + " screen");
+    s.world().SetSafeArea({static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                           static_cast<float>(v[3])});
+    return 0;
+  }
+
   static int Pref(driver::Session& s, const driver::Args& a) {
     Runner& r = Of(s);
     r.EnsureDataDir();
@@ -295,6 +307,16 @@ const bool kSetupRows = driver::AddRows({
        return ok ? "" : std::string("screen needs a width and a height in pixels (16 to 8192)");
      },
      Runner::Screen},
+    {"safe-area", 4, 4, driver::When::AnyTime,
+     [](const driver::Args& a) {
+       for (int i = 1; i <= 4; ++i) {
+         long long v = 0;
+         if (!driver::ToInt(a[static_cast<size_t>(i)], v) || v < 0 || v > 8192)
+           return std::string("safe-area needs TOP BOTTOM LEFT RIGHT in whole pixels >= 0");
+       }
+       return std::string();
+     },
+     Runner::SafeAreaCmd},
     {"pref-int", 2, 2, driver::When::BeforeLaunch,
      [](const driver::Args& a) {
        long long v = 0;

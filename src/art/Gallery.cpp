@@ -45,6 +45,7 @@ std::vector<std::string> AllSprites() {
   for (const char* b : {sprite::kBtnGreen, sprite::kBtnBlue, sprite::kBtnRound}) v.push_back(sprite::Pressed(b));
   for (int n = 1; n <= 8; ++n) v.push_back(sprite::MineNumber(n));
   for (int k = 0; k < sprite::kBlockColorCount; ++k) v.push_back(sprite::BlockCell(k));
+  for (int k = 0; k < sprite::kBlockPieceColorCount; ++k) v.push_back(sprite::BlockPiece(k));
   for (int t : sprite::kTile2048Values) v.push_back(sprite::Tile2048(t));
   v.push_back(sprite::Tile2048(8192));
   for (int t = 2; t <= 4096; t *= 2) v.push_back(sprite::ShootTile(t));

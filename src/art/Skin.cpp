@@ -241,6 +241,7 @@ bool Skin::Knows(std::string_view name) {
   using skin::NumberAfter;
   int m = NumberAfter(name, "mine/num/");
   if (m >= 1 && m <= 8) return true;
+  if (int k = NumberAfter(name, "block/piece/"); k >= 0 && k < sprite::kBlockPieceColorCount) return true;
   if (NumberAfter(name, "block/wood/") >= 0 && NumberAfter(name, "block/wood/") < sprite::kBlockColorCount) return true;
   if (name == "wood2048/big" || name == "shoot/big") return true;
   for (int v : sprite::kTile2048Values)

@@ -8,7 +8,8 @@ namespace art::skin {
 namespace {
 
 // Every family's table. A game's sprites: its own file with a table, and one line here.
-constexpr const PainterTable& (*kTables[])() = {ChromePainters, IconPainters, BoardPainters, SceneryPainters};
+constexpr const PainterTable& (*kTables[])() = {ChromePainters, IconPainters, BoardPainters, SceneryPainters,
+                                                        BlockPuzzlePainters};
 
 struct Joined {
   struct Entry {

@@ -107,6 +107,21 @@ inline std::string BlockCell(int colorIndex) {
   return "block/wood/" + std::to_string(i);
 }
 
+// The block puzzle screen's own looks: a light bevelled board cell, bright piece cells
+// "block/piece/0".."block/piece/6" and the grey cell of a piece that fits nowhere.
+inline constexpr const char* kBlockSlot = "block/slot";
+// The wooden board with its 9x9 empty cells in one picture (one blit instead of 81); the
+// cells fill the rect inset on each side by kBlockGridPad of its width.
+inline constexpr const char* kBlockGrid = "block/grid9";
+inline constexpr float kBlockGridPad = 12.f / 519.f;
+inline constexpr const char* kBlockPieceGrey = "block/piece/grey";
+inline constexpr const char* kBlockLiftShadow = "block/liftshadow";  // under a lifted piece's cell
+inline constexpr int kBlockPieceColorCount = 7;
+inline std::string BlockPiece(int colorIndex) {
+  int i = ((colorIndex % kBlockPieceColorCount) + kBlockPieceColorCount) % kBlockPieceColorCount;
+  return "block/piece/" + std::to_string(i);
+}
+
 // Wood 2048
 inline constexpr const char* kWoodBoard = "wood/board";        // board background
 inline constexpr const char* kWoodBoardCell = "wood/cell";     // empty slot
@@ -151,7 +166,7 @@ inline constexpr std::array kAllFixed{
     kCardMinesweeper, kCardBlockPuzzle, kCardWood2048, kCardShootMerge, kCardNumberRiddle,
     kBannerStrip, kHouseAdFrame,
     kMineCovered, kMineCoveredPressed, kMineOpened, kMineExploded, kMineBoard,
-    kBlockBoard, kBlockCellEmpty, kBlockCellShadow,
+    kBlockBoard, kBlockCellEmpty, kBlockCellShadow, kBlockSlot, kBlockGrid, kBlockPieceGrey, kBlockLiftShadow,
     kWoodBoard, kWoodBoardCell, kWoodBackground,
     kShootBoard, kShootColumn, kShootAim,
     kRiddleBoard, kRiddleTile, kRiddleTileCorrect, kRiddleLevelOpen, kRiddleLevelLocked,

@@ -12,8 +12,7 @@ inline constexpr std::string_view moneyCount = "moneyCount";
 inline constexpr std::string_view soundVolume = "soundVolume";
 
 // ---- preferences store, owned by one game or service
-inline constexpr std::string_view blockPuzzleClassicBestScore = "blockPuzzleClassicBestScore";
-inline constexpr std::string_view blockPuzzleChallengeBestScore = "blockPuzzleChallengeBestScore";
+// block puzzle best scores: games/blockpuzzle/BlockPuzzleSave.h
 inline constexpr std::string_view wood2048BestScore = "wood2048BestScore";
 inline constexpr std::string_view ShootMergeScore = "ShootMergeScore";
 inline constexpr std::string_view ShootMergeStep = "ShootMergeStep";

@@ -54,6 +54,16 @@ void World::SetScreenSize(int w, int h) {
   MarkDirty();
 }
 
+void World::SetSafeArea(SafeArea insets) {
+  safeArea_ = insets;
+  MarkDirty();
+}
+
+World::ScreenOrientation World::orientation() const {
+  if (screen_.y >= screen_.x) return ScreenOrientation::Portrait;
+  return safeArea_.right > safeArea_.left ? ScreenOrientation::LandscapeRight : ScreenOrientation::LandscapeLeft;
+}
+
 NodeId World::Register(Node* n) {
   NodeId id = nextId_++;
   nodes_[id] = n;

@@ -135,6 +135,16 @@ class World {
   // reference scaled to fit, and widened or heightened to fill the screen.
   void SetScreenSize(int w, int h);
   Vec2 screenSize() const { return screen_; }
+  // The device's safe-area insets in pixels (the notch, rounded corners, the home bar).
+  struct SafeArea {
+    float top = 0, bottom = 0, left = 0, right = 0;
+  };
+  void SetSafeArea(SafeArea insets);
+  SafeArea safeArea() const { return safeArea_; }
+  // Which way the device is held: a landscape screen with its notch on the right is held
+  // landscape-right (the insets tell), otherwise landscape-left.
+  enum class ScreenOrientation { Portrait, LandscapeLeft, LandscapeRight };
+  ScreenOrientation orientation() const;
   Vec2 canvasSize() const { return canvas_; }
   float canvasScale() const { return scale_; }
   bool landscape() const { return screen_.x > screen_.y; }
@@ -225,6 +235,7 @@ class World {
   std::deque<std::function<void()>> posted_;
   std::deque<RawPointer> rawInput_;
   bool backQueued_ = false;
+  SafeArea safeArea_;
   struct PointerState {
     bool down = false;
     Vec2 pos, pressPos;

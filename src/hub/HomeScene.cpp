@@ -6,6 +6,7 @@
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
 #include "engine/BackKey.h"
+#include "ui/ScreenFit.h"
 #include "hub/Home.h"
 #include "hub/HubScenes.h"
 #include "hub/HubStyle.h"
@@ -50,7 +51,7 @@ constexpr std::array<CardSpec, 5> kCards{{
 }};
 
 void BuildTopBar(Node* content, Home* home) {
-  Node* bar = kit::Panel(content, "TopBar", {.size = {1080, 160}});
+  Node* bar = kit::Panel(KV_Utility::AddSafeArea(content), "TopBar", {.size = {1080, 160}});
   bar->anchor = {0.5f, 1};
   bar->localPosition = {0, -110};
 

@@ -34,6 +34,8 @@ TEST(ScriptTest, BadLinesAreRefusedWithTheirNumberBeforeAnythingRuns) {
       {"screenshot shot.jpg\n", "line 1: screenshot needs a FILE.png"},
       {"now yesterday\n", "line 1: now needs a date-time"},
       {"pref-int k 99999999999\n", "line 1: pref-int needs a 32-bit whole number"},
+      {"place 1 two 3\n", "line 1: place takes SLOT ROW COL as whole numbers"},
+      {"dump-board now\n", "line 1: wrong number of arguments for 'dump-board'"},
   };
   for (auto& c : cases) {
     auto r = RunText(c.script);
@@ -54,6 +56,33 @@ TEST(ScriptTest, FailedExpectationsNameTheLineAndWhatWasFound) {
 
   r = RunText("launch\nexpect-scene Home\n");
   EXPECT_EQ(r.out, "FAIL line 2: expect-scene: expected Home, found Sandbox\n");
+}
+
+// Game commands act only on a game screen, and a place that cannot happen is a failure.
+TEST(ScriptTest, GameCommandsFailClearlyOffTheirScreenAndOnBadPlaces) {
+  auto r = RunText("launch\ndump-board\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "FAIL line 2: dump-board: no game board on this screen (Sandbox)\n");
+  r = RunText("launch\nplace 1 0 0\n");
+  EXPECT_EQ(r.out, "FAIL line 2: place 1 0 0: no block puzzle board on screen (scene Sandbox)\n");
+  const std::string open = "launch\ntap classicModeBtn\nwait 0.5\n";
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"place 1 9 0", "FAIL line 4: place 1 9 0: cell (9, 0) is off the board (rows and columns are 0 to 8)"},
+      {"place 2 0 -1", "FAIL line 4: place 2 0 -1: cell (0, -1) is off the board"},
+      {"place 0 1 1", "FAIL line 4: place 0 1 1: the tray has slots 1 to 3"},
+  };
+  for (auto& c : cases) {
+    r = RunText(open + c.line + "\n", "BlockPuzzle");
+    EXPECT_EQ(r.code, 1) << c.line;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+  r = RunText(open + "place 1 0 0\ndump-board\n", "BlockPuzzle");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("\nscore "), std::string::npos);
+  EXPECT_EQ(r.out.substr(r.out.size() - 4), "end\n");
 }
 
 TEST(ScriptTest, SetupCommandsAfterLaunchAreErrors) {

@@ -9,6 +9,7 @@
 #include "backends/sdl/TextEngine.h"
 #include "backends/sdl/TextLayout.h"
 #include "core/Tolv.h"
+#include "games/blockpuzzle/Game9_9.h"
 #include "engine/Draw.h"
 #include "HubFixture.h"
 #include "ui/KitLocalization.h"
@@ -158,6 +159,24 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
       ASSERT_GT(FramesUntilScene("Home"), 0);
       Frames(2);
     }
+    // The block puzzle: mode panel, play, the end-of-game dialog and its button row.
+    Tap("blockPuzleBtn");
+    ASSERT_GT(FramesUntilScene("BlockPuzzle"), 0);
+    RunFor(1);
+    Expect(Check("block puzzle modes", name));
+    Tap("classicModeBtn");
+    RunFor(1);
+    Expect(Check("block puzzle", name));
+    ASSERT_NE(Game9_9::instance, nullptr);
+    Game9_9::instance->GameOver();
+    RunFor(1);
+    Expect(Check("block puzzle game over", name));
+    Tap("claimMoneyBtn");
+    RunFor(1);
+    Expect(Check("block puzzle game over buttons", name));
+    Tap("menuBtn");
+    ASSERT_GT(FramesUntilScene("Home"), 0);
+    Frames(2);
   }
 }
 

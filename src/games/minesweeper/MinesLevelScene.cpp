@@ -9,6 +9,7 @@
 #include "core/GameData.h"
 #include "core/SceneNames.h"
 #include "engine/BackKey.h"
+#include "ui/ScreenFit.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
 #include "core/DialogKit.h"
@@ -149,7 +150,8 @@ Node* AddBoard(Node* panel, UIcontrol* ui, Node* tipsObj, int mode) {
 
 void AddTopBar(Node* canvas, UIcontrol* ui) {
   const Vec2 cv = canvas->size;
-  Node* bar = kit::Panel(canvas, "TopBar", {.pos = {0, cv.y / 2 - kTopBarHeight / 2}, .size = {cv.x, kTopBarHeight}});
+  Node* bar = kit::Panel(KV_Utility::AddSafeArea(canvas), "TopBar", {.pos = {0, -kTopBarHeight / 2}, .size = {cv.x, kTopBarHeight}});
+  bar->anchor = {0.5f, 1};  // follows the safe area's top edge
   const float edge = cv.x / 2 - kSideMargin - kBarButton / 2 - 10;
 
   ui->backBtn = kit::Button(bar, "backBtn", {.pos = {-edge, 0}, .size = {kBarButton, kBarButton}}, {.sprite = sprite::kBtnRound});
@@ -257,8 +259,9 @@ void BuildMinesLevel(engine::World& world) {
   const float below = BannerStrip(cv) + kBottomBarHeight;
   // The board takes nearly the whole width: on a phone every pixel of a cell is a finger's aim.
   constexpr float kBoardMargin = 8;
-  const Vec2 area{cv.x - 2 * kBoardMargin, cv.y - kTopBarHeight - below - kSideMargin};
-  const Vec3 centre{0, (below - kTopBarHeight) / 2, 0};
+  const float top = kTopBarHeight + KV_Utility::TopInset(world);  // the bar sits below the notch
+  const Vec2 area{cv.x - 2 * kBoardMargin, cv.y - top - below - kSideMargin};
+  const Vec3 centre{0, (below - top) / 2, 0};
   ui->easyModeUI = kit::Panel(canvas, "easyModeUI", {.pos = {centre.x, centre.y}, .size = area});
   ui->mediumModeUI = kit::Panel(canvas, "mediumModeUI", {.pos = {centre.x, centre.y}, .size = area});
   ui->hardModeUI = kit::Panel(canvas, "hardModeUI", {.pos = {centre.x, centre.y}, .size = area});
@@ -273,7 +276,7 @@ void BuildMinesLevel(engine::World& world) {
     if (mode == 3) ui->advancedLevelContent = grid;
   }
   // The bars draw above the board (the hint marker flies over it); the dialogs above all.
-  canvas->Find("TopBar")->SetAsLastSibling();
+  canvas->Find("SafeArea")->SetAsLastSibling();
   canvas->Find("BottomBar")->SetAsLastSibling();
   AddDialogs(canvas, ui);
 }

@@ -1,0 +1,336 @@
+#include "games/blockpuzzle/BlockPuzzle.h"
+
+#include <climits>
+
+#include "core/ClockText.h"
+#include "core/GameData.h"
+#include "core/Keys.h"
+#include "core/MyGame.h"
+#include "core/SceneNames.h"
+#include "core/SoundManager.h"
+#include "core/UICurrencyCollect.h"
+#include "engine/Audio.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/Store.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "games/blockpuzzle/BlockPuzzleSave.h"
+#include "games/blockpuzzle/Game9_9.h"
+#include "services/KV_AdServices.h"
+#include "ui/MyAniUtility.h"
+
+namespace {
+constexpr float kPulseScale = 0.15f, kPulseSeconds = 0.25f;
+constexpr int kCoinsPerIconUnit = 10;  // bursts get the amount credited divided by 10
+
+void Show(engine::Node* n, bool on) {
+  if (n) n->SetActive(on);
+}
+
+void Bind(engine::Button* button, BlockPuzzle* self, void (BlockPuzzle::*handler)()) {
+  if (button) button->onClick.Subscribe([self, handler] { (self->*handler)(); });
+}
+
+std::string Localized(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+
+void SetText(engine::Label* label, const std::string& text) {
+  if (label) label->text = text;
+}
+
+void ShowIntAd() {
+  if (KV_AdServices::instance) KV_AdServices::instance->ShowIntAd();
+}
+
+engine::AudioSource* Music() { return SoundManager::Instance ? SoundManager::Instance->bgMusicAudioSource : nullptr; }
+
+// Adds without wrapping: a score or balance at the limit stays there.
+int SaturatingAdd(int a, int b) {
+  const long long s = static_cast<long long>(a) + b;
+  return static_cast<int>(std::clamp<long long>(s, INT_MIN, INT_MAX));
+}
+}  // namespace
+
+BlockPuzzle::~BlockPuzzle() {
+  Unsubscribe();
+  if (instance == this) instance = nullptr;
+}
+
+// ---------------------------------------------------------------- life
+
+void BlockPuzzle::Awake() {
+  if (!instance || instance == this) instance = this;
+}
+
+void BlockPuzzle::Start() {
+  BtnListen();
+  InitUIShow();
+  timeSeconds = 0;
+  StartCoroutine(TimeCounter());
+  Show(modeSelectUI, true);
+  Show(blockPuzzleGameOverUI, false);
+  if (auto* music = Music()) music->Pause();
+}
+
+void BlockPuzzle::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void BlockPuzzle::OnEnable() {
+  if (rewardToken_ == 0)
+    rewardToken_ = KV_AdServices::rwdAdCompletedEvent.Subscribe([this] { OnRewardVideoCompleted(); });
+  if (diamondToken_ == 0) diamondToken_ = MyGame::OnDiamondUpdateEvent.Subscribe([this] { OnDiamondUpdate(); });
+}
+
+void BlockPuzzle::OnDisable() { Unsubscribe(); }
+
+void BlockPuzzle::Unsubscribe() {
+  if (rewardToken_ != 0) KV_AdServices::rwdAdCompletedEvent.Unsubscribe(rewardToken_);
+  if (diamondToken_ != 0) MyGame::OnDiamondUpdateEvent.Unsubscribe(diamondToken_);
+  rewardToken_ = diamondToken_ = 0;
+}
+
+void BlockPuzzle::BtnListen() {
+  Bind(classicModeBtn, this, &BlockPuzzle::OnClickClassicModeBtn);
+  Bind(challengeModeBtn, this, &BlockPuzzle::OnClickChallengeModeBtn);
+  Bind(backHomeBtn, this, &BlockPuzzle::OnClickBackHomeBtn);
+  Bind(soundBtn, this, &BlockPuzzle::OnClickSoundBtn);
+  Bind(shakeBtn, this, &BlockPuzzle::OnClickShakeBtn);
+  Bind(menuBtn, this, &BlockPuzzle::OnClickMenuBtn);
+  Bind(replayBtn, this, &BlockPuzzle::OnClickReplayBtn);
+  Bind(addMoneyBtn, this, &BlockPuzzle::OnClickAddMoneyBtn);
+  Bind(claimMoneyBtn, this, &BlockPuzzle::OnClickClaimMoneyBtn);
+  Bind(videoClaimMoneyBtn, this, &BlockPuzzle::OnClickVideoClaimMoneyBtn);
+  Bind(resetBlockBtn, this, &BlockPuzzle::OnClickResetBlockBtn);
+  Bind(videoAdd100MoneyBtn, this, &BlockPuzzle::OnClickVideoAdd100MoneyBtn);
+}
+
+void BlockPuzzle::InitUIShow() {
+  Show(soundOnObj, GameData::soundVolume != 0);
+  Show(soundOffObj, GameData::soundVolume == 0);
+  Show(shakeOffObj, GameData::shakeValue == 0);
+  ShowBalance();
+}
+
+void BlockPuzzle::ShowBalance() {
+  SetText(moneyCountText, std::to_string(GameData::moneyCount));
+  world().MarkDirty();
+}
+
+void BlockPuzzle::OnDiamondUpdate() { ShowBalance(); }
+
+// ---------------------------------------------------------------- timer
+
+engine::Routine BlockPuzzle::TimeCounter() {
+  SetText(timeCounterText, ClockText(timeSeconds));
+  for (;;) {
+    co_await engine::Wait(1);
+    ++timeSeconds;
+    SetText(timeCounterText, ClockText(timeSeconds));
+  }
+}
+
+// ---------------------------------------------------------------- mode and game
+
+void BlockPuzzle::OnClickClassicModeBtn() {
+  SoundManager::PlayBtnSound();
+  Show(modeSelectUI, false);
+  if (gameControlScript) gameControlScript->isChallengeMode = false;
+  InitGame();
+}
+
+void BlockPuzzle::OnClickChallengeModeBtn() {
+  SoundManager::PlayBtnSound();
+  Show(modeSelectUI, false);
+  if (gameControlScript) gameControlScript->isChallengeMode = true;
+  InitGame();
+}
+
+void BlockPuzzle::InitGame() {
+  blockPuzzleCurrentScore = 0;
+  SetText(scoreText, "0");
+  step = 0;
+  SetText(stepText, Localized("Game.Step") + " 0");
+  const bool challenge = gameControlScript && gameControlScript->isChallengeMode;
+  blockPuzzleBestScore = BlockPuzzleSave::StoredBest(challenge);
+  comparableBest_ = BlockPuzzleSave::ComparableBest(blockPuzzleBestScore);
+  if (blockPuzzleBestScore != comparableBest_)
+    engine::Log::Warning("Stored best score " + std::to_string(blockPuzzleBestScore) +
+                         " cannot come from play; a real score replaces it");
+  SetText(bestScoreText, std::to_string(blockPuzzleBestScore));
+  ShowBalance();
+}
+
+void BlockPuzzle::Pulse(engine::Label* text) {
+  if (!text) return;
+  engine::Node* n = text->node();
+  engine::Tweens::Kill(n, true);
+  n->localScale = {1, 1, 1};
+  engine::Tweens::PunchScale(n, {kPulseScale, kPulseScale, 0}, kPulseSeconds, 4, 0.5f);
+}
+
+void BlockPuzzle::AddScore(int score) {
+  blockPuzzleCurrentScore = SaturatingAdd(blockPuzzleCurrentScore, score);
+  SetText(scoreText, std::to_string(blockPuzzleCurrentScore));
+  Pulse(scoreText);
+  if (blockPuzzleCurrentScore > comparableBest_) {
+    blockPuzzleBestScore = comparableBest_ = blockPuzzleCurrentScore;
+    SetText(bestScoreText, std::to_string(blockPuzzleBestScore));
+    BlockPuzzleSave::NewBest(gameControlScript && gameControlScript->isChallengeMode, blockPuzzleBestScore);
+    Pulse(bestScoreText);
+  }
+  world().MarkDirty();
+}
+
+void BlockPuzzle::AddOneStep(int step1) {
+  step += step1;
+  SetText(stepText, Localized("Game.Step") + " " + std::to_string(step));
+}
+
+void BlockPuzzle::GameOver() {
+  ShowIntAd();
+  SoundManager::PlayPlaneShowSound();
+  Show(blockPuzzleGameOverUI, true);
+  if (blockPuzzleGameOverUI)
+    if (engine::Node* panel = blockPuzzleGameOverUI->Find("Panel")) KV_Utility::MyAniUtility::ShowObj(panel);
+  isGameOver = true;
+  moneyClaimed_ = false;
+  if (getScoresCountText && scoreText) getScoresCountText->text = scoreText->text;
+  if (gameoverBestScoreText && bestScoreText) gameoverBestScoreText->text = bestScoreText->text;
+  getMoneyCount = std::max(0, blockPuzzleCurrentScore) / kMoneyDivisor;
+  SetText(getMoneyCountText, std::to_string(getMoneyCount));
+  ShowClaimArea(true);
+  const bool challenge = gameControlScript && gameControlScript->isChallengeMode;
+  SetText(modeText, Localized(challenge ? "Game.Challenge" : "Game.Classic"));
+}
+
+void BlockPuzzle::ShowClaimArea(bool on) {
+  Show(getMoneyRootObj, on);
+  Show(btnsRootObj, !on);
+}
+
+// ---------------------------------------------------------------- money
+
+void BlockPuzzle::AddMoney(int amount) {
+  GameData::moneyCount = SaturatingAdd(GameData::moneyCount, amount);
+  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  ShowBalance();
+}
+
+void BlockPuzzle::CoinBurst(engine::Button* from, int coins) {
+  if (!uICurrencyCollect || !from || coins <= 0) return;
+  const engine::Vec2 to = moneyCountText ? moneyCountText->node()->WorldPosition() : from->node()->WorldPosition();
+  uICurrencyCollect->BoombToCollectCurrency(from->node()->WorldPosition(), coins, to);
+}
+
+engine::Routine BlockPuzzle::ShowBalanceLater() {
+  co_await engine::Wait(kBalanceShowDelay);
+  ShowBalance();
+  SoundManager::PlayCoinInSound();
+}
+
+void BlockPuzzle::OnClickClaimMoneyBtn() {
+  // The claim pays once, and not on top of the three-fold video claim.
+  if (moneyClaimed_) return;
+  moneyClaimed_ = true;
+  SoundManager::PlayCoinOutSound();
+  GameData::moneyCount = SaturatingAdd(GameData::moneyCount, getMoneyCount);
+  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  CoinBurst(claimMoneyBtn, getMoneyCount / kCoinsPerIconUnit);
+  ShowClaimArea(false);
+  StartCoroutine(ShowBalanceLater());
+}
+
+void BlockPuzzle::OnClickVideoClaimMoneyBtn() {
+  SoundManager::PlayBtnSound();
+  if (!KV_AdServices::HasRwdAdSafe()) {
+    MyGame::ShowRewardVideoNotReady();
+    return;
+  }
+  GameData::RwdPlacement = GameData::AdPlacement::BlockPuzzleGet3XMoney;
+  KV_AdServices::ShowRwdAdSafe();
+}
+
+void BlockPuzzle::OnClickVideoAdd100MoneyBtn() {
+  SoundManager::PlayBtnSound();
+  if (!KV_AdServices::HasRwdAdSafe()) {
+    MyGame::ShowRewardVideoNotReady();
+    return;
+  }
+  GameData::RwdPlacement = GameData::AdPlacement::BlockPuzzleGetCoins;
+  KV_AdServices::ShowRwdAdSafe();
+}
+
+void BlockPuzzle::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards()); }
+
+engine::Routine BlockPuzzle::IEStartCheckRewards() {
+  co_await engine::Wait(kGrantDelay);
+  if (GameData::RwdPlacement == GameData::AdPlacement::BlockPuzzleGetCoins) {
+    SoundManager::PlayCoinOutSound();
+    GameData::moneyCount = SaturatingAdd(GameData::moneyCount, kVideoCoins);
+    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+    CoinBurst(videoAdd100MoneyBtn, kVideoCoins / kCoinsPerIconUnit);
+    StartCoroutine(ShowBalanceLater());
+  } else if (GameData::RwdPlacement == GameData::AdPlacement::BlockPuzzleGet3XMoney) {
+    if (!isGameOver || moneyClaimed_) co_return;
+    moneyClaimed_ = true;
+    SoundManager::PlayCoinOutSound();
+    const int amount = getMoneyCount > INT_MAX / 3 ? INT_MAX : getMoneyCount * 3;
+    GameData::moneyCount = SaturatingAdd(GameData::moneyCount, amount);
+    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+    CoinBurst(videoClaimMoneyBtn, amount / kCoinsPerIconUnit);
+    ShowClaimArea(false);
+    StartCoroutine(ShowBalanceLater());
+  }
+}
+
+void BlockPuzzle::OnClickResetBlockBtn() {
+  if (GameData::moneyCount < kResetPrice) {
+    SoundManager::PlayWarningSound();
+    return;
+  }
+  if (gameControlScript) gameControlScript->ResetBlockBtn();
+  AddMoney(-kResetPrice);
+}
+
+// ---------------------------------------------------------------- other buttons
+
+void BlockPuzzle::OnClickBackHomeBtn() {
+  SoundManager::PlayBtnSound();
+  world().LoadScene(scenes::kHome);
+}
+
+void BlockPuzzle::OnClickMenuBtn() {
+  ShowIntAd();
+  SoundManager::PlayBtnSound();
+  world().LoadScene(scenes::kHome);
+}
+
+void BlockPuzzle::OnClickReplayBtn() {
+  SoundManager::PlayBtnSound();
+  world().LoadScene(scenes::kBlockPuzzle);
+}
+
+void BlockPuzzle::OnClickAddMoneyBtn() {
+  SoundManager::PlayBtnSound();
+  if (MyGame::Instance) MyGame::Instance->ShowShopUI();
+}
+
+void BlockPuzzle::OnClickSoundBtn() {
+  if (GameData::soundVolume == 0) {
+    GameData::soundVolume = 1;
+    engine::PlayerPrefs::SetInt(Keys::soundVolume, 1);
+    SoundManager::PlayBtnSound();
+  } else {
+    GameData::soundVolume = 0;
+    engine::PlayerPrefs::SetInt(Keys::soundVolume, 0);
+  }
+  Show(soundOnObj, GameData::soundVolume != 0);
+  Show(soundOffObj, GameData::soundVolume == 0);
+}
+
+void BlockPuzzle::OnClickShakeBtn() {
+  SoundManager::PlayBtnSound();
+  GameData::shakeValue = GameData::shakeValue == 0 ? 1 : 0;
+  Show(shakeOffObj, GameData::shakeValue == 0);
+}

@@ -1,0 +1,279 @@
+#include "games/blockpuzzle/BlockPuzzleScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "art/Palette.h"
+#include "art/SpriteNames.h"
+#include "core/DialogKit.h"
+#include "core/SceneNames.h"
+#include "core/UICurrencyCollect.h"
+#include "engine/Assets.h"
+#include "engine/BackKey.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/Presentation.h"
+#include "games/blockpuzzle/BlockPieces.h"
+#include "games/blockpuzzle/BlockPuzzle.h"
+#include "games/blockpuzzle/BlockRules.h"
+#include "games/blockpuzzle/Game9_9.h"
+#include "ui/Kit.h"
+
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+using engine::Vec3;
+namespace sprite = art::sprite;
+namespace pal = art::palette;
+
+// ---- layout (canvas units; the board's own units are scaled by kBoard.scale)
+constexpr float kTopBarHeight = 170, kScoreRowHeight = 170, kBottomBarHeight = 160, kMargin = 20;
+constexpr float kCell = 55;                     // a board cell in board units
+// The frame around the cells, board units: what the grid picture leaves around its cells.
+constexpr float kBoardPad = kCell * 9 * art::sprite::kBlockGridPad / (1 - 2 * art::sprite::kBlockGridPad);
+constexpr float kTrayHeight = 170;              // the tray row, board units
+constexpr float kMaxBoardWidth = 1040;
+constexpr float kBarButton = 120;
+const Color kLight = pal::kTextLight;
+const Color kDisabled{0.85f, 0.85f, 0.85f, 1};
+
+// The hub's banner stays up at the bottom: a quarter of the width high in portrait.
+float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4; }
+
+std::string Text(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+
+Node* AddNode(Node* parent, const char* name, Vec2 size, Vec3 pos = {}) {
+  return kit::Panel(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z});
+}
+
+engine::Image* AddImage(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos = {},
+                        bool raycast = false) {
+  return kit::Image(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, {.sprite = sprite, .touchable = raycast});
+}
+
+engine::Label* AddLabel(Node* parent, const char* name, const std::string& text, Vec2 size, Vec3 pos, float fontSize,
+                        Color color, bool bold = true) {
+  return kit::Label(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, text,
+                    {.size = fontSize, .color = color, .bold = bold});
+}
+
+engine::Button* AddButton(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos) {
+  return kit::Button(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, {.sprite = sprite});
+}
+
+Node* AddDialog(Node* canvas, const char* name, Vec2 size, Vec3 pos, Vec2 panelSize, const std::string& title) {
+  Node* dialog = kit::Backdrop(canvas, name, size, true)->node();  // takes every touch behind it
+  dialog->localPosition = pos;
+  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {.ribbon = true, .title = title, .touchable = true});
+  dialog->SetActive(false);
+  return dialog;
+}
+
+std::vector<blockpuzzle::PieceShape> LoadTemplates() {
+  auto text = engine::Assets::ReadText(kBlockPuzzlePiecesFile);
+  if (!text) {
+    engine::Log::Error(std::string("Block puzzle: ") + kBlockPuzzlePiecesFile + " is missing; one-cell pieces only");
+    return blockpuzzle::PieceTable::Fallback().shapes;
+  }
+  blockpuzzle::PieceTable table = blockpuzzle::PieceTable::Parse(*text);
+  for (const std::string& p : table.problems) engine::Log::Warning(std::string("Block puzzle pieces, ") + p);
+  if (table.shapes.empty()) {
+    engine::Log::Error("Block puzzle: no usable piece template; one-cell pieces only");
+    return blockpuzzle::PieceTable::Fallback().shapes;
+  }
+  return std::move(table.shapes);
+}
+
+// ---- parts
+
+void AddTopBar(Node* canvas, BlockPuzzle* ui) {
+  const Vec2 cv = canvas->size;
+  Node* bar = AddNode(canvas, "TopBar", {cv.x, kTopBarHeight}, {0, cv.y / 2 - kTopBarHeight / 2, 0});
+  const float edge = cv.x / 2 - kMargin - kBarButton / 2;
+
+  ui->backHomeBtn = AddButton(bar, "backHomeBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {-edge, 0, 0});
+  engine::BackKey::On(bar, ui->backHomeBtn, engine::BackKey::kScreen);
+  AddImage(ui->backHomeBtn->node(), "Icon", sprite::kBack, {66, 66});
+
+  Node* time = AddImage(bar, "TimePanel", sprite::kPanelDark, {250, 100}, {-edge + 220, 0, 0})->node();
+  AddImage(time, "Icon", sprite::kClock, {62, 62}, {-85, 0, 0});
+  ui->timeCounterText = AddLabel(time, "timeCounterText", "00:00", {160, 80}, {30, 0, 0}, 54, kLight);
+
+  Node* money = AddImage(bar, "MoneyPanel", sprite::kPanelDark, {270, 100}, {75, 0, 0})->node();
+  AddImage(money, "Icon", sprite::kDiamond, {70, 70}, {-95, 0, 0});
+  ui->moneyCountText = AddLabel(money, "moneyCountText", "0", {140, 80}, {0, 0, 0}, 54, kLight);
+  ui->addMoneyBtn = AddButton(money, "addMoneyBtn", sprite::kBtnGreen, {76, 76}, {102, 0, 0});
+  AddImage(ui->addMoneyBtn->node(), "Icon", sprite::kPlus, {44, 44})->color = Color::White();
+
+  ui->soundBtn = AddButton(bar, "soundBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {edge - 140, 0, 0});
+  ui->soundOnObj = AddImage(ui->soundBtn->node(), "soundOnObj", sprite::kSoundOn, {70, 70})->node();
+  ui->soundOffObj = AddImage(ui->soundBtn->node(), "soundOffObj", sprite::kSoundOff, {70, 70})->node();
+  ui->shakeBtn = AddButton(bar, "shakeBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {edge, 0, 0});
+  AddImage(ui->shakeBtn->node(), "Icon", sprite::kVibrationOn, {70, 70});
+  ui->shakeOffObj = AddImage(ui->shakeBtn->node(), "shakeOffObj", sprite::kVibrationOff, {70, 70})->node();
+}
+
+void AddScoreRow(Node* canvas, BlockPuzzle* ui, float y) {
+  const Vec2 cv = canvas->size;
+  Node* row = AddNode(canvas, "ScoreRow", {cv.x, kScoreRowHeight}, {0, y, 0});
+  Node* best = AddImage(row, "BestPanel", sprite::kPanelDark, {280, 120}, {-cv.x / 2 + kMargin + 140, 0, 0})->node();
+  AddImage(best, "Icon", sprite::kTrophy, {66, 66}, {-95, 0, 0});
+  AddLabel(best, "Title", Text("Block.Best"), {170, 40}, {30, 30, 0}, 30, pal::kTextLight);
+  ui->bestScoreText = AddLabel(best, "bestScoreText", "0", {180, 62}, {30, -16, 0}, 50, kLight);
+
+  AddLabel(row, "ScoreTitle", Text("Block.Score"), {360, 44}, {0, 52, 0}, 36, kLight);
+  ui->scoreText = AddLabel(row, "scoreText", "0", {380, 110}, {0, -18, 0}, 96, kLight);
+
+  Node* steps = AddImage(row, "StepPanel", sprite::kPanelDark, {280, 120}, {cv.x / 2 - kMargin - 140, 0, 0})->node();
+  ui->stepText = AddLabel(steps, "stepText", Text("Game.Step") + " 0", {250, 80}, {0, 0, 0}, 46, kLight);
+}
+
+// The board canvas "MapUI" with its cells, the layer of placed cells and the tray below it.
+Game9_9* AddBoard(Node* canvas, BlockPuzzle* ui, float scale, float y) {
+  using blockpuzzle::kSize;
+  const float grid = kCell * kSize, frame = grid + 2 * kBoardPad;
+  Node* map = AddNode(canvas, "MapUI", {frame, frame + kTrayHeight}, {0, y, 0});
+  map->localScale = {scale, scale, 1};
+  const float boardY = kTrayHeight / 2;  // the board sits above the tray inside MapUI
+  AddImage(map, "BoardFrame", sprite::kBlockGrid, {frame, frame}, {0, boardY, 0});
+
+  auto* board = map->AddComponent<Game9_9>();
+  board->UiControlScript = ui;
+  board->cellSize = kCell;
+  board->disableColor = kDisabled;
+  for (int k = 0; k < sprite::kBlockPieceColorCount; ++k) board->pieceSprites.push_back(sprite::BlockPiece(k));
+  board->disabledSprite = sprite::kBlockPieceGrey;
+  board->liftShadowSprite = sprite::kBlockLiftShadow;
+  board->blockBtnPerfabs = LoadTemplates();
+  ui->gameControlScript = board;
+
+  Node* cells = AddNode(map, "BlockBGs", {grid, grid}, {0, boardY, 0});
+  for (int r = 0; r < kSize; ++r)
+    for (int c = 0; c < kSize; ++c) {
+      const std::string name = "BlockBG_" + std::to_string(r) + "_" + std::to_string(c);
+      Node* cell = cells->CreateChild(name);
+      cell->tag = BlockBG::kTag;
+      cell->size = {kCell, kCell};
+      cell->localPosition = {(c + 0.5f) * kCell - grid / 2, grid / 2 - (r + 0.5f) * kCell, 0};
+      // The drop test's target; the board picture draws the empty cell.
+      cell->AddComponent<engine::Image>(sprite::kBlockSlot, Color::Clear());
+      auto* bg = cell->AddComponent<BlockBG>();
+      bg->row = r;
+      bg->column = c;
+      bg->shadow = AddImage(cell, "Shadow", sprite::kBlockCellShadow, {kCell, kCell});
+      bg->shadow->node()->SetActive(false);
+      board->blockBG[static_cast<size_t>(r)][static_cast<size_t>(c)] = bg;
+    }
+  Node* merge = AddNode(map, "blockMerge99", {grid, grid}, {0, boardY, 0});
+  board->blockMerge99 = merge;
+  ui->blockMerge99 = merge;
+  // Pieces draw above the placed cells while they are dragged over them.
+  board->blockBtnParentBorn = AddNode(map, "blockBtnParentBorn", {frame, kTrayHeight}, {0, -frame / 2, 0});
+  return board;
+}
+
+void AddBottomBar(Node* canvas, BlockPuzzle* ui, float y) {
+  const Vec2 cv = canvas->size;
+  Node* bar = AddNode(canvas, "BottomBar", {cv.x, kBottomBarHeight}, {0, y, 0});
+  const float x = std::min(260.f, cv.x / 2 - kMargin - 200);
+  ui->resetBlockBtn = AddButton(bar, "resetBlockBtn", sprite::kBtnBlue, {380, 130}, {-x, 0, 0});
+  AddImage(ui->resetBlockBtn->node(), "Icon", sprite::kRestart, {70, 70}, {-120, 4, 0})->color = Color::White();
+  AddImage(ui->resetBlockBtn->node(), "Diamond", sprite::kDiamond, {60, 60}, {10, 4, 0});
+  AddLabel(ui->resetBlockBtn->node(), "Price", std::to_string(BlockPuzzle::kResetPrice), {140, 80}, {105, 4, 0}, 52,
+           kLight);
+  ui->videoAdd100MoneyBtn = AddButton(bar, "videoAdd100MoneyBtn", sprite::kBtnOrange, {380, 130}, {x, 0, 0});
+  AddImage(ui->videoAdd100MoneyBtn->node(), "Icon", sprite::kVideo, {74, 74}, {-120, 4, 0})->color = Color::White();
+  AddImage(ui->videoAdd100MoneyBtn->node(), "Diamond", sprite::kDiamond, {60, 60}, {10, 4, 0});
+  // Appended rather than "+" + text: g++ 12 warns wrongly about that concatenation at -O2.
+  std::string amount = std::to_string(BlockPuzzle::kVideoCoins);
+  amount.insert(amount.begin(), '+');
+  AddLabel(ui->videoAdd100MoneyBtn->node(), "Amount", amount, {150, 80}, {110, 4, 0}, 52, kLight);
+}
+
+void AddModePanel(Node* canvas, BlockPuzzle* ui) {
+  const Vec2 cv = canvas->size;
+  // Below the top bar, so back stays in reach while the mode is chosen.
+  const float h = cv.y - kTopBarHeight;
+  ui->modeSelectUI =
+      AddDialog(canvas, "modeSelectUI", {cv.x, h}, {0, -kTopBarHeight / 2, 0}, {820, 640}, Text("Home.BlockPuzzle"));
+  Node* panel = ui->modeSelectUI->Find("Panel");
+  panel->localPosition = {0, kTopBarHeight / 2, 0};
+  AddLabel(panel, "Body", Text("Block.ChooseMode"), {700, 80}, {0, 120, 0}, 46, pal::kInkSoft);
+  ui->classicModeBtn = AddButton(panel, "classicModeBtn", sprite::kBtnGreen, {540, 150}, {0, -20, 0});
+  AddLabel(ui->classicModeBtn->node(), "Text", Text("Game.Classic"), {480, 110}, {0, 4, 0}, 58, kLight);
+  ui->challengeModeBtn = AddButton(panel, "challengeModeBtn", sprite::kBtnOrange, {540, 150}, {0, -200, 0});
+  AddLabel(ui->challengeModeBtn->node(), "Text", Text("Game.Challenge"), {480, 110}, {0, 4, 0}, 58, kLight);
+}
+
+void AddGameOverDialog(Node* canvas, BlockPuzzle* ui) {
+  const Vec2 cv = canvas->size;
+  ui->blockPuzzleGameOverUI = AddDialog(canvas, "blockPuzzleGameOverUI", cv, {}, {860, 820}, Text("Game.GameOver"));
+  Node* panel = ui->blockPuzzleGameOverUI->Find("Panel");
+  ui->modeText = AddLabel(panel, "modeText", "", {600, 70}, {0, 245, 0}, 48, pal::kInkSoft);
+  Node* inner = AddImage(panel, "Scores", sprite::kPanelInner, {720, 220}, {0, 95, 0})->node();
+  AddLabel(inner, "ScoreTitle", Text("Block.Score"), {320, 60}, {-170, 55, 0}, 40, pal::kInkSoft);
+  ui->getScoresCountText = AddLabel(inner, "getScoresCountText", "0", {320, 100}, {-170, -30, 0}, 76, pal::kInk);
+  AddLabel(inner, "BestTitle", Text("Block.Best"), {320, 60}, {170, 55, 0}, 40, pal::kInkSoft);
+  ui->gameoverBestScoreText = AddLabel(inner, "gameoverBestScoreText", "0", {320, 100}, {170, -30, 0}, 76, pal::kInk);
+
+  ui->getMoneyRootObj = AddNode(panel, "getMoneyRootObj", {820, 400}, {0, -200, 0});
+  Node* money = ui->getMoneyRootObj;
+  AddImage(money, "Diamond", sprite::kDiamond, {90, 90}, {-60, 110, 0});
+  ui->getMoneyCountText = AddLabel(money, "getMoneyCountText", "0", {200, 100}, {60, 110, 0}, 72, pal::kInk);
+  ui->claimMoneyBtn = AddButton(money, "claimMoneyBtn", sprite::kBtnGreen, {340, 140}, {-190, -50, 0});
+  AddLabel(ui->claimMoneyBtn->node(), "Text", Text("Claim.Button"), {290, 100}, {0, 4, 0}, 54, kLight);
+  ui->videoClaimMoneyBtn = AddButton(money, "videoClaimMoneyBtn", sprite::kBtnOrange, {340, 140}, {190, -50, 0});
+  AddImage(ui->videoClaimMoneyBtn->node(), "Icon", sprite::kVideo, {80, 80}, {-80, 4, 0})->color = Color::White();
+  AddLabel(ui->videoClaimMoneyBtn->node(), "Text", "x3", {150, 100}, {50, 4, 0}, 62, kLight);
+
+  ui->btnsRootObj = AddNode(panel, "btnsRootObj", {820, 400}, {0, -200, 0});
+  ui->replayBtn = AddButton(ui->btnsRootObj, "replayBtn", sprite::kBtnGreen, {560, 150}, {0, 80, 0});
+  AddLabel(ui->replayBtn->node(), "Text", Text("Game.Replay"), {480, 110}, {0, 4, 0}, 60, kLight);
+  ui->menuBtn = AddButton(ui->btnsRootObj, "menuBtn", sprite::kBtnBlue, {560, 150}, {0, -90, 0});
+  AddImage(ui->menuBtn->node(), "Icon", sprite::kHome, {86, 86}, {0, 4, 0});
+  ui->btnsRootObj->SetActive(false);
+  // The device's back key takes the claim while it is offered, then the way to the hub.
+  engine::BackKey::On(ui->getMoneyRootObj, ui->claimMoneyBtn, engine::BackKey::kDialog);
+  engine::BackKey::On(ui->btnsRootObj, ui->menuBtn, engine::BackKey::kDialog);
+}
+
+}  // namespace
+
+void BuildBlockPuzzle(engine::World& world) {
+  Node* canvas = world.CreateNode("BlockPuzzleCanvas");
+  canvas->size = world.canvasSize();
+  const Vec2 cv = canvas->size;
+  AddImage(canvas, "Background", sprite::kHubBackground, cv);
+  auto* ui = canvas->AddComponent<BlockPuzzle>();
+
+  // The board and the tray take what the bars leave, up to the width of the screen.
+  const float banner = BannerStrip(cv);
+  const float fixed = kTopBarHeight + kScoreRowHeight + kBottomBarHeight + banner + 4 * kMargin;
+  const float mapW = kCell * blockpuzzle::kSize + 2 * kBoardPad, mapH = mapW + kTrayHeight;
+  const float scale = std::max(0.5f, std::min((cv.y - fixed) / mapH, std::min(kMaxBoardWidth, cv.x - 2 * kMargin) / mapW));
+  const float spare = std::max(0.f, cv.y - fixed - mapH * scale);
+  float top = cv.y / 2 - kTopBarHeight - kMargin - spare / 4;
+  const float scoreY = top - kScoreRowHeight / 2;
+  top -= kScoreRowHeight + kMargin + spare / 4;
+  const float mapY = top - mapH * scale / 2;
+  top -= mapH * scale + kMargin + spare / 4;
+  const float bottomY = top - kBottomBarHeight / 2;
+
+  AddTopBar(canvas, ui);
+  AddScoreRow(canvas, ui, scoreY);
+  AddBottomBar(canvas, ui, bottomY);
+  // After the bars: cells flying to the score pass over them.
+  AddBoard(canvas, ui, scale, mapY);
+
+  Node* coins = AddNode(canvas, "uICurrencyCollect", cv);
+  ui->uICurrencyCollect = coins->AddComponent<UICurrencyCollect>();
+  ui->uICurrencyCollect->endPos = canvas->FindDeep("moneyCountText");
+
+  AddModePanel(canvas, ui);
+  AddGameOverDialog(canvas, ui);
+}
+
+void RegisterBlockPuzzleScene() { engine::Scenes::Register(scenes::kBlockPuzzle, BuildBlockPuzzle); }

@@ -1,0 +1,284 @@
+#include "games/blockpuzzle/Game9_9.h"
+
+#include "core/SoundManager.h"
+#include "engine/Log.h"
+#include "engine/Presentation.h"
+#include "engine/Random.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "games/blockpuzzle/BlockPieces.h"
+#include "games/blockpuzzle/BlockPuzzle.h"
+
+using blockpuzzle::ClearKind;
+using blockpuzzle::ClearPlan;
+using blockpuzzle::kSize;
+using blockpuzzle::kSlots;
+
+
+Game9_9::~Game9_9() {
+  if (instance == this) instance = nullptr;
+}
+
+// ---------------------------------------------------------------- life
+
+void Game9_9::Awake() {
+  // A controller of a screen that was closed counts as none.
+  if (!instance || instance == this) instance = this;
+  if (!UiControlScript) UiControlScript = node()->GetComponentInParent<BlockPuzzle>();
+  if (UiControlScript) UiControlScript->gameControlScript = this;
+}
+
+void Game9_9::Start() {
+  InitData();
+  Produce3();
+}
+
+void Game9_9::OnDestroy() {
+  if (instance == this) instance = nullptr;
+  for (auto& row : btnMap) row.fill(nullptr);
+}
+
+BlockTrigger* Game9_9::CellAt(int r, int c) const {
+  return blockpuzzle::Grid::Contains(r, c) ? btnMap[static_cast<size_t>(r)][static_cast<size_t>(c)] : nullptr;
+}
+
+BlockBtn* Game9_9::newBtn(int slot) const {
+  if (slot < 0 || slot >= kSlots) return nullptr;
+  engine::Node* n = slots_[static_cast<size_t>(slot)].Get();
+  return n && !n->destroyPending() ? n->GetComponent<BlockBtn>() : nullptr;
+}
+
+void Game9_9::InitData() {
+  for (auto& row : btnMap) row.fill(nullptr);
+  board_.grid = {};
+  board_.isChallengeMode = isChallengeMode;
+  board_.isBlockPuzzleGameOver = false;
+  rowToDel.fill(-1), columnToDel.fill(-1), blockToDelR.fill(-1), blockToDelC.fill(-1);
+  rowDelNum = columnDelNum = blockDelNum = 0;
+}
+
+// ---------------------------------------------------------------- the tray
+
+void Game9_9::MakePiece(int slot) {
+  const auto k = static_cast<size_t>(slot);
+  const int shapeIndex = board_.tray[k].shape;
+  if (!blockBtnParentBorn || shapeIndex < 0 || shapeIndex >= static_cast<int>(blockBtnPerfabs.size())) {
+    slots_[k] = {};
+    return;
+  }
+  const blockpuzzle::PieceShape& shape = blockBtnPerfabs[static_cast<size_t>(shapeIndex)];
+  engine::Node* piece = blockBtnParentBorn->CreateChild("BlockBtn_" + shape.name);
+  const float w = static_cast<float>(shape.width()) * cellSize, h = static_cast<float>(shape.height()) * cellSize;
+  piece->size = {w, h};
+  piece->localPosition = {kSlotX[k], 0, 0};
+  piece->localScale = {BlockBtn::kTrayScale, BlockBtn::kTrayScale, 1};
+  // The touch area: the slot's width, so a small piece is as easy to pick up as a large one.
+  const float touch = std::max({w, h, 5 * cellSize});
+  engine::Node* area = piece->CreateChild("Touch");
+  area->size = {std::max(w, touch), std::max(h, touch)};
+  area->AddComponent<engine::Image>("", engine::Color::Clear());
+
+  auto* btn = piece->AddComponent<BlockBtn>();
+  btn->slot = slot;
+  btn->shape = shapeIndex;
+  if (!pieceSprites.empty()) {
+    const int n = static_cast<int>(pieceSprites.size());
+    btn->cellSprite = pieceSprites[static_cast<size_t>(((shape.color % n) + n) % n)];
+  }
+  btn->disabledSprite = disabledSprite;
+  btn->disableColor = disableColor;
+  auto placeOf = [&](blockpuzzle::Offset o) {
+    return engine::Vec3{(static_cast<float>(o.column) + 0.5f) * cellSize - w / 2,
+                        h / 2 - (static_cast<float>(o.row) + 0.5f) * cellSize, 0};
+  };
+  // Below every cell: the shadows first in drawing order, offset down and right.
+  for (size_t i = 0; i < shape.cells.size() && !liftShadowSprite.empty(); ++i) {
+    engine::Node* s = piece->CreateChild("LiftShadow_" + std::to_string(i));
+    s->size = {cellSize * 1.08f, cellSize * 1.08f};
+    s->localPosition = placeOf(shape.cells[i]) + engine::Vec3{cellSize * 0.14f, -cellSize * 0.22f, 0};
+    s->AddComponent<engine::Image>(liftShadowSprite)->raycastTarget = false;
+    s->SetActive(false);
+    btn->liftShadows.push_back(s);
+  }
+  for (size_t i = 0; i < shape.cells.size(); ++i) {
+    const blockpuzzle::Offset o = shape.cells[i];
+    engine::Node* cell = piece->CreateChild("BlockTrigger_" + std::to_string(i));
+    cell->size = {cellSize, cellSize};
+    cell->localPosition = placeOf(o);
+    auto* img = cell->AddComponent<engine::Image>(btn->cellSprite);
+    img->raycastTarget = false;
+    auto* t = cell->AddComponent<BlockTrigger>();
+    t->rowSelf = o.row;
+    t->columnSelf = o.column;
+    t->blockBtn = piece->ref();
+    t->image = img;
+    btn->childrenBlock.push_back(t);
+  }
+  slots_[k] = piece->ref();
+}
+
+void Game9_9::Produce3() {
+  blockpuzzle::Produce3(board_.tray, static_cast<int>(blockBtnPerfabs.size()), engine::Random::Shared());
+  for (int i = 0; i < kSlots; ++i) MakePiece(i);
+}
+
+void Game9_9::Produce1() {
+  // The slots' placed flags come from their pieces.
+  for (int i = 0; i < kSlots; ++i)
+    if (BlockBtn* b = newBtn(i)) board_.tray[static_cast<size_t>(i)].isDroped = b->isDroped;
+  const int refilled =
+      blockpuzzle::Produce1(board_.tray, static_cast<int>(blockBtnPerfabs.size()), engine::Random::Shared());
+  if (refilled >= 0) MakePiece(refilled);
+}
+
+void Game9_9::SetSlot(int slot, int shape) {
+  if (slot < 0 || slot >= kSlots || shape < 0 || shape >= static_cast<int>(blockBtnPerfabs.size())) return;
+  const auto k = static_cast<size_t>(slot);
+  if (BlockBtn* b = newBtn(slot); b && !b->isDroped) b->node()->Destroy();
+  board_.tray[k] = {shape, false};
+  MakePiece(slot);
+}
+
+void Game9_9::PieceGone(const BlockBtn* piece) {
+  for (int i = 0; i < kSlots; ++i) {
+    const auto k = static_cast<size_t>(i);
+    if (slots_[k].Get() == piece->node()) {
+      slots_[k] = {};
+      board_.tray[k] = {};
+    }
+  }
+}
+
+void Game9_9::newBtnRefresh() {
+  for (int i = 0; i < kSlots; ++i)
+    if (BlockBtn* b = newBtn(i); b && !b->isDroped) b->RefreshState();
+}
+
+void Game9_9::ResetBlockBtn() {
+  for (int i = 0; i < kSlots; ++i)
+    if (BlockBtn* b = newBtn(i); b && !b->isDroped) {
+      b->node()->Destroy();
+      slots_[static_cast<size_t>(i)] = {};
+      board_.tray[static_cast<size_t>(i)] = {};
+    }
+  Produce3();
+}
+
+// ---------------------------------------------------------------- a drop
+
+void Game9_9::EnterCell(BlockTrigger* cell, int r, int c) {
+  if (!blockpuzzle::Grid::Contains(r, c)) return;
+  btnMap[static_cast<size_t>(r)][static_cast<size_t>(c)] = cell;
+  board_.grid.Set(r, c, true);
+}
+
+void Game9_9::DropBlock(BlockBtn* theBlockBtn) {
+  if (!theBlockBtn) return;
+  board_.isChallengeMode = isChallengeMode;
+  board_.tray[static_cast<size_t>(theBlockBtn->slot)].isDroped = true;
+  if (!isChallengeMode) {
+    Produce1();
+  } else {
+    // The piece just placed still holds its slot here, so a set arrives with its last piece.
+    blockpuzzle::Tray now{};
+    for (int i = 0; i < kSlots; ++i)
+      if (newBtn(i)) now[static_cast<size_t>(i)].shape = 0;
+    if (blockpuzzle::ChallengeNeedsSet(now)) Produce3();
+  }
+  newBtnRefresh();
+  if (!board_.isBlockPuzzleGameOver) Check(theBlockBtn);
+  AddScore(blockpuzzle::PlacementScore(static_cast<int>(theBlockBtn->childrenBlock.size())));
+  AddOneStep(1);
+  StartCoroutine(CheckGameOverLater());
+}
+
+void Game9_9::Check(BlockBtn* theBlockBtn) {
+  std::vector<blockpuzzle::Offset> placed;
+  for (const BlockTrigger* t : theBlockBtn->childrenBlock) placed.push_back({t->row, t->column});
+  const ClearPlan plan = blockpuzzle::Check(board_.grid, placed);
+  rowToDel = plan.rowToDel, columnToDel = plan.columnToDel;
+  blockToDelR = plan.blockToDelR, blockToDelC = plan.blockToDelC;
+  rowDelNum = plan.rowDelNum, columnDelNum = plan.columnDelNum, blockDelNum = plan.blockDelNum;
+  // Each routine walks its own copy: a drop during a clear must not change what it clears.
+  StartCoroutine(DeleteRowBlocks(plan));
+  StartCoroutine(DeleteColumnBlocks(plan));
+  StartCoroutine(Delete99Blocks(plan));
+}
+
+engine::Routine Game9_9::DeleteRowBlocks(ClearPlan plan) { return DeleteBlocks(ClearKind::Row, plan); }
+engine::Routine Game9_9::DeleteColumnBlocks(ClearPlan plan) { return DeleteBlocks(ClearKind::Column, plan); }
+engine::Routine Game9_9::Delete99Blocks(ClearPlan plan) { return DeleteBlocks(ClearKind::Block, plan); }
+
+engine::Routine Game9_9::DeleteBlocks(ClearKind kind, ClearPlan plan) {
+  ++clearsRunning_;
+  for (const auto& walk : blockpuzzle::FullWalks(plan, kind)) {
+    SoundManager::PlaySuccessSound();
+    for (const blockpuzzle::Offset o : walk) {
+      if (!btnMap[static_cast<size_t>(o.row)][static_cast<size_t>(o.column)]) continue;
+      co_await engine::Wait(kClearStepSeconds);
+      // Another routine may have taken it meanwhile.
+      if (btnMap[static_cast<size_t>(o.row)][static_cast<size_t>(o.column)]) TakeCell(o.row, o.column);
+    }
+  }
+  --clearsRunning_;
+  newBtnRefresh();
+}
+
+void Game9_9::TakeCell(int r, int c) {
+  BlockTrigger* cell = btnMap[static_cast<size_t>(r)][static_cast<size_t>(c)];
+  btnMap[static_cast<size_t>(r)][static_cast<size_t>(c)] = nullptr;
+  board_.grid.Set(r, c, false);
+  if (!cell) return;
+  SoundManager::PlayWoodMoveSound();
+  engine::Node* n = cell->node();
+  engine::Tweens::Kill(n);
+  engine::Tweens::Rotate(n, 360, kFlightSeconds);
+  engine::Tweens::Scale(n, kFlightScale, kFlightSeconds);
+  const engine::Vec2 to =
+      UiControlScript && UiControlScript->scoreText ? UiControlScript->scoreText->node()->WorldPosition() : n->WorldPosition();
+  engine::NodeRef self = n->ref();
+  engine::Tweens::Move(n, to, kFlightSeconds)->OnComplete([this, self] {
+    SoundManager::PlayScoreOutSound();
+    AddScore(blockpuzzle::kScorePerClearedCell);
+    if (self) self->Destroy();
+  });
+  n->SetAsLastSibling();
+  if (cell->targetBlockBG) cell->targetBlockBG->hasDropped = false;
+  // The flight is off the board now: a piece placed here meanwhile keeps its flag when this
+  // cell's object goes.
+  cell->targetBlockBG = nullptr;
+}
+
+// ---------------------------------------------------------------- the end
+
+engine::Routine Game9_9::CheckGameOverLater() {
+  co_await engine::Wait(kGameOverDelay);
+  // Cells waiting in a running clear are about to go: judge the board they leave.
+  co_await engine::Until([this] { return clearsRunning_ == 0; });
+  CheckGameOver();
+}
+
+void Game9_9::CheckGameOver() {
+  // One end per game: a second check must not open the dialog (and its claim) again.
+  if (board_.isBlockPuzzleGameOver) return;
+  newBtnRefresh();
+  for (int i = 0; i < kSlots; ++i)
+    if (BlockBtn* b = newBtn(i); b && !b->isDroped && b->IfCanPlaceThisBtn()) return;
+  GameOver();
+}
+
+void Game9_9::GameOver() {
+  board_.isBlockPuzzleGameOver = true;
+  engine::Log::Info("block puzzle game over");
+  if (UiControlScript) UiControlScript->GameOver();
+}
+
+void Game9_9::AddScore(int scoreAdd) {
+  board_.score += scoreAdd;
+  if (UiControlScript) UiControlScript->AddScore(scoreAdd);
+}
+
+void Game9_9::AddOneStep(int) {
+  board_.step += 1;
+  if (UiControlScript) UiControlScript->AddOneStep(1);
+}

@@ -1,0 +1,184 @@
+#include "ui/ScreenFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Presentation.h"
+
+namespace KV_Utility {
+namespace {
+using Orientation = engine::World::ScreenOrientation;
+
+engine::Vec2 ParentSize(const engine::Node& n) {
+  const engine::Node* p = n.parent();
+  return p ? p->size : n.world().canvasSize();
+}
+
+float Truncate2(float v) { return std::trunc(v * 100.f) / 100.f; }
+}  // namespace
+
+bool IsNotchScreen(engine::Vec2 s) {
+  const float longer = std::max(s.x, s.y), shorter = std::min(s.x, s.y);
+  return shorter > 0 && longer > 2 * shorter;
+}
+
+void FillAnchors(engine::Node& panel, engine::Vec2 lo, engine::Vec2 hi) {
+  const engine::Vec2 parent = ParentSize(panel);
+  panel.anchor = {0.5f, 0.5f};
+  panel.pivot = {0.5f, 0.5f};
+  panel.size = {parent.x * (hi.x - lo.x), parent.y * (hi.y - lo.y)};
+  panel.localPosition = {parent.x * ((lo.x + hi.x) * 0.5f - 0.5f), parent.y * ((lo.y + hi.y) * 0.5f - 0.5f), 0};
+  panel.world().MarkDirty();
+}
+
+// ---------------------------------------------------------------- NotchPanel
+
+void NotchPanel::FitNotchScreen() {
+  engine::World& w = world();
+  const engine::Vec2 screen = w.screenSize();
+  const auto insets = w.safeArea();
+  const bool notch = IsNotchScreen(screen);
+  // The device's own insets, as fractions of the screen, count on any shape.
+  const float top = std::max(notch ? offsetValue : 0.f, screen.y > 0 ? insets.top / screen.y : 0.f);
+  const float left = std::max(notch ? offsetValue : 0.f, screen.x > 0 ? insets.left / screen.x : 0.f);
+  const float right = std::max(notch ? offsetValue : 0.f, screen.x > 0 ? insets.right / screen.x : 0.f);
+  curOrientation = w.orientation();
+  fittedParent_ = ParentSize(*node());
+  fittedInsets_ = insets;
+  switch (curOrientation) {
+    case Orientation::Portrait: FillAnchors(*node(), {0, 0}, {1, 1 - top}); break;
+    case Orientation::LandscapeLeft: FillAnchors(*node(), {left, 0}, {1, 1}); break;
+    case Orientation::LandscapeRight: FillAnchors(*node(), {0, 0}, {1 - right, 1}); break;
+  }
+}
+
+void NotchPanel::Start() { FitNotchScreen(); }
+
+void NotchPanel::Update() {
+  const auto insets = world().safeArea();
+  const bool insetsMoved = insets.top != fittedInsets_.top || insets.left != fittedInsets_.left ||
+                           insets.right != fittedInsets_.right;
+  // A rotation changes the orientation and the parent's size within the same frame.
+  if (world().orientation() != curOrientation || ParentSize(*node()) != fittedParent_ || insetsMoved) FitNotchScreen();
+}
+
+engine::Node* AddSafeArea(engine::Node* parent) {
+  engine::Node* safe = parent->CreateChild("SafeArea");
+  safe->size = parent->size;
+  safe->AddComponent<NotchPanel>();
+  return safe;
+}
+
+float TopInset(const engine::World& w, float offsetValue) {
+  const engine::Vec2 screen = w.screenSize();
+  if (w.orientation() != Orientation::Portrait || screen.y <= 0) return 0;
+  const float part = std::max(IsNotchScreen(screen) ? offsetValue : 0.f, w.safeArea().top / screen.y);
+  return part * w.canvasSize().y;
+}
+
+// ---------------------------------------------------------------- BGResize
+
+void BGResize::Start() {
+  engine::Node* c = canvas ? canvas : node()->parent();
+  const engine::Vec2 size = c ? c->size : world().canvasSize();
+  canvasW = size.x, canvasH = size.y;
+  ResizeBG();
+}
+
+void BGResize::ResizeBG() {
+  if (imgW <= 0 || imgH <= 0 || canvasW <= 0 || canvasH <= 0) return;
+  const float a = imgW / imgH, c = canvasW / canvasH;
+  if (a == c) node()->size = {canvasW, canvasH};
+  else if (a > c) node()->size = {a * canvasH, canvasH};
+  else node()->size = {canvasW, canvasW / a};
+  world().MarkDirty();
+}
+
+// ---------------------------------------------------------------- TopMask
+
+void TopMask::Awake() {
+  if (!image) image = node()->GetComponent<engine::Image>();
+}
+
+void TopMask::OnChangeAlpha() {
+  if (!content) return;
+  colorAlpha = Truncate2(content->localPosition.y / 150.f);
+  if (image) image->color = engine::Color{1, 1, 1, std::clamp(colorAlpha, 0.f, 1.f)};
+  world().MarkDirty();
+}
+
+// ---------------------------------------------------------------- GradientAni
+
+float GradientAni::NextRotation(float degrees) {
+  const float next = degrees + 5;
+  return next >= 180 ? -180.f : next;
+}
+
+void GradientAni::Awake() {
+  if (!uIGradient) uIGradient = node()->GetComponent<UIGradient>();
+}
+
+void GradientAni::OnEnable() { StartCoroutine(Turn()); }
+
+engine::Routine GradientAni::Turn() {
+  while (enabled()) {
+    co_await engine::Wait(0.01);
+    if (!uIGradient) continue;
+    uIGradient->rotation = NextRotation(uIGradient->rotation);
+    world().MarkDirty();
+  }
+}
+
+// ---------------------------------------------------------------- loaders
+
+engine::Node* LoadInPlace(engine::Component& loader, const engine::Prefab& prefab) {
+  engine::Node* self = loader.node();
+  engine::Node* made = self->world().Instantiate(prefab, self);
+  if (!made) return nullptr;
+  made->localPosition = {0, 0, 0};
+  made->SetParent(self->parent(), true);  // the same place on screen
+  self->Destroy(1.0f);
+  return made;
+}
+
+void MyObjLoader::Awake() { obj = LoadInPlace(*this, obj_prefab); }
+
+void KV_ObjLoader::Awake() {
+  const engine::Vec2 s = world().screenSize();
+  obj = LoadInPlace(*this, s.x > s.y ? obj_H : obj_S);
+}
+
+}  // namespace KV_Utility
+
+// ---------------------------------------------------------------- older notch panels
+
+float OlderNotchInset(engine::Vec2 screen, bool portrait) {
+  const float side = portrait ? screen.y : screen.x;
+  return side > 0 ? std::trunc(44.f / side * 100.f) / 100.f : 0.f;
+}
+
+void FitOlderNotchPanel(engine::Node& panel, engine::World::ScreenOrientation o) {
+  using Orientation = engine::World::ScreenOrientation;
+  const engine::Vec2 screen = panel.world().screenSize();
+  if (!KV_Utility::IsNotchScreen(screen)) return;
+  const float inset = OlderNotchInset(screen, o == Orientation::Portrait);
+  switch (o) {
+    case Orientation::Portrait: KV_Utility::FillAnchors(panel, {0, 0}, {1, 1 - inset}); break;
+    case Orientation::LandscapeLeft: KV_Utility::FillAnchors(panel, {inset, 0}, {1, 1}); break;
+    case Orientation::LandscapeRight: KV_Utility::FillAnchors(panel, {0, 0}, {1 - inset, 1}); break;
+  }
+}
+
+void NotchPanel::Start() {
+  fitted_ = world().orientation();
+  fittedParent_ = node()->parent() ? node()->parent()->size : world().canvasSize();
+  FitOlderNotchPanel(*node(), *fitted_);
+}
+
+void NotchPanel::Update() {
+  const engine::Vec2 parent = node()->parent() ? node()->parent()->size : world().canvasSize();
+  if (fitted_ == world().orientation() && parent == fittedParent_) return;
+  fitted_ = world().orientation();
+  fittedParent_ = parent;
+  FitOlderNotchPanel(*node(), *fitted_);
+}

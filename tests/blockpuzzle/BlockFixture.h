@@ -1,0 +1,212 @@
+#pragma once
+// The block puzzle screen on the headless engine: fresh stores, recorded sounds, a seeded
+// random source, a services object whose test adapter counts interstitials and can hold a
+// rewarded video, and helpers that play through the real pointer path.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../services/ServicesFixture.h"
+#include "app/AppHost.h"
+#include "app/driver/BlockPuzzleCommands.h"
+#include "core/GameData.h"
+#include "core/MyGame.h"
+#include "core/SoundManager.h"
+#include "engine/Assets.h"
+#include "backends/headless/Doubles.h"
+#include "engine/Localization.h"
+#include "engine/Random.h"
+#include "games/blockpuzzle/BlockPieces.h"
+#include "games/blockpuzzle/BlockPuzzle.h"
+#include "games/blockpuzzle/BlockPuzzleScene.h"
+#include "games/blockpuzzle/Game9_9.h"
+#include "services/KV_AdServices.h"
+
+namespace block_test {
+
+class CountingAdapter : public engine::Component, public IAdAdapter {
+ public:
+  int interstitials = 0;
+  int videoShows = 0;
+  bool videoReady = false;
+  void MsgShowHomBnrAd(bool) override {}
+  void MsgHideHomBnrAd() override {}
+  void MsgShowGamBnrAd(bool) override {}
+  void MsgHideGamBnrAd() override {}
+  void MsgShowIntAd() override { ++interstitials; }
+  void MsgLoadRwdAd() override {
+    if (videoReady) KV_AdServices::instance->rwdAdLoaded = true;
+  }
+  void MsgShowRwdAd() override { ++videoShows; }
+  void MsgCheckAds() override {}
+};
+
+class BlockFixture : public ServicesFixture {
+ protected:
+  static constexpr float kDt = 1.f / 60;
+
+  void SetUp() override {
+    ServicesFixture::SetUp();
+    engine::Assets::SetTextReader([](std::string_view path) -> std::optional<std::string> {
+      std::ifstream in(std::string(PP_ASSETS_DIR) + "/" + std::string(path), std::ios::binary);
+      if (!in) return std::nullopt;
+      std::stringstream ss;
+      ss << in.rdbuf();
+      return ss.str();
+    });
+    app::RegisterAllScenes();
+    engine::Random::InitState(20261224);
+    Boot(*world);
+  }
+  void TearDown() override {
+    world.reset();
+    engine::Assets::SetTextReader(nullptr);
+    ServicesFixture::TearDown();
+  }
+
+  void Boot(engine::World& w) {
+    w.platform.device = &device;
+    w.platform.audio = &audio;
+    w.platform.haptics = &haptics;
+    audio.SetClock(&w);
+    auto* sm = w.CreateNode("SoundManager")->AddComponent<SoundManager>();
+    for (auto name : SoundManager::ClipNames()) {
+      auto clip = std::make_shared<engine::AudioClip>();
+      clip->name = std::string(name);
+      clip->samples.assign(2205, 0);
+      sm->SetClip(name, clip);
+    }
+    MyGame::Create(w);
+    CreateServicesObject(w, [this](engine::Node& n) { adapter = n.AddComponent<CountingAdapter>(); });
+    w.Step(kDt);
+  }
+
+  // The screen, its tray filled, the mode panel up. `shapes`, when given, replace the table.
+  void Open(const std::vector<std::string>& shapes = {}) {
+    world->LoadScene("BlockPuzzle");
+    world->Step(kDt);  // built
+    if (!shapes.empty()) {
+      board()->blockBtnPerfabs.clear();
+      for (const std::string& s : shapes) {
+        auto t = blockpuzzle::PieceTable::Parse("p,1," + s + "\n");
+        ASSERT_EQ(t.shapes.size(), 1u) << s;
+        board()->blockBtnPerfabs.push_back(t.shapes[0]);
+      }
+    }
+    world->Step(kDt);  // started: the tray is made
+    world->Step(kDt);  // the pieces have started
+  }
+  void Classic() { Tap("classicModeBtn"); }
+  void Challenge() { Tap("challengeModeBtn"); }
+
+  // Template k of the table (see Open) into tray slot s (0-based).
+  void Slot(int s, int k) {
+    board()->SetSlot(s, k);
+    Frames(1);
+  }
+
+  // Cells already on the board, as earlier drops would have left them: '#' filled.
+  void Fill(const std::vector<std::string>& rows) {
+    Game9_9* g = board();
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+      for (int c = 0; c < static_cast<int>(rows[static_cast<size_t>(r)].size()); ++c) {
+        if (rows[static_cast<size_t>(r)][static_cast<size_t>(c)] != '#') continue;
+        BlockBG* bg = g->blockBG[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        engine::Node* n = g->blockMerge99->CreateChild("Placed");
+        n->size = bg->node()->size;
+        n->SetWorldPosition(bg->node()->WorldPosition());
+        n->localScale = {BlockBtn::kLiftedCellScale, BlockBtn::kLiftedCellScale, 1};
+        n->AddComponent<engine::Image>(g->pieceSprites.front())->raycastTarget = false;
+        auto* t = n->AddComponent<BlockTrigger>();
+        t->dropNow = true;
+        t->targetBlockBG = bg;
+        t->row = r;
+        t->column = c;
+        bg->hasDropped = true;
+        g->EnterCell(t, r, c);
+      }
+    g->newBtnRefresh();
+    Frames(1);
+  }
+
+  // The driver's place command: press, lift, drag over several frames, release.
+  std::string Place(int slot, int row, int column) {
+    DriverSession s(*this);
+    return app::driver::PlaceBlock(s, slot, row, column);
+  }
+  std::string Dump() {
+    std::ostringstream out;
+    return app::driver::DumpBlockBoard(*world, out) ? out.str() : "no block puzzle board";
+  }
+
+  // What the driver's rows see of a running script: this fixture's world and frames.
+  class DriverSession : public app::driver::Session {
+   public:
+    explicit DriverSession(BlockFixture& f) : f_(f) {}
+    engine::World& world() override { return *f_.world; }
+    app::AppHost& host() override { std::abort(); }  // the block puzzle's rows never ask
+    std::ostream& out() override { return out_; }
+    int Fail(const std::string& what) override {
+      out_ << "FAIL: " << what << "\n";
+      return 1;
+    }
+    int Error(const std::string& what) override {
+      out_ << "error: " << what << "\n";
+      return 2;
+    }
+    void Frames(long long n) override { f_.Frames(static_cast<int>(n)); }
+
+   private:
+    BlockFixture& f_;
+    std::ostringstream out_;
+  };
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world->Step(kDt);
+  }
+  void Run(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+
+  BlockPuzzle* ui() const { return BlockPuzzle::instance; }
+  Game9_9* board() const { return Game9_9::instance; }
+  bool Filled(int r, int c) const { return board()->board().grid.At(r, c); }
+  int FilledCount() const { return board()->board().grid.Count(); }
+  int Score() const { return BlockPuzzle::blockPuzzleCurrentScore; }
+
+  void TapNode(engine::Node* n) {
+    ASSERT_NE(n, nullptr);
+    const engine::Vec2 c = (n->RectMin() + n->RectMax()) * 0.5f;
+    const engine::Vec2 p = world->WorldToScreen(n->LocalToWorldPoint(c));
+    world->QueuePointer({engine::RawPointer::Kind::Down, 0, p});
+    world->Step(kDt);
+    world->QueuePointer({engine::RawPointer::Kind::Up, 0, p});
+    world->Step(kDt);
+  }
+  void Tap(const std::string& path) {
+    engine::Node* n = world->FindPath(path);
+    ASSERT_NE(n, nullptr) << path;
+    TapNode(n);
+  }
+  bool Active(const std::string& path) const {
+    engine::Node* n = world->FindPath(path, false);
+    return n && n->activeInHierarchy();
+  }
+  std::string TextOf(const std::string& path) const {
+    engine::Node* n = world->FindPath(path, false);
+    auto* l = n ? n->GetComponent<engine::Label>() : nullptr;
+    return l ? l->text : "<no label at " + path + ">";
+  }
+  int Pref(std::string_view key, int def = -999) const { return engine::PlayerPrefs::GetInt(key, def); }
+  int Played(const std::string& clip) const { return audio.CountOf(clip); }
+  static std::string L(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+
+  backends::headless::RecordingAudio audio;
+  backends::headless::RecordingHaptics haptics;
+  CountingAdapter* adapter = nullptr;
+};
+
+}  // namespace block_test

@@ -1,0 +1,228 @@
+// The block puzzle screen: modes, timer, best scores, the paid new set, the claims.
+#include "BlockFixture.h"
+
+#include "core/UICurrencyCollect.h"
+
+namespace block_test {
+namespace {
+
+class BlockScreenTest : public BlockFixture {
+ protected:
+  // A game ended with `score` points, the dialog up.
+  void EndWith(int score) {
+    ui()->AddScore(score);
+    board()->GameOver();
+    Run(0.6);  // the panel has popped in
+    ASSERT_TRUE(Active("blockPuzzleGameOverUI"));
+  }
+  void Grant() {
+    KV_AdServices::rwdAdCompletedEvent.Invoke();
+    Run(1.1);
+  }
+};
+
+TEST_F(BlockScreenTest, TheDialogPaysAnEighthOrThreeTimesThatForAVideo) {
+  struct Case {
+    int score;
+    bool video;
+    int offered, paid;
+    bool coins;
+  };
+  const std::vector<Case> cases = {
+      {95, false, 11, 11, true}, {95, true, 11, 33, true}, {7, false, 0, 0, false}, {7, true, 0, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.score) + (c.video ? " video" : " claim"));
+    GameData::moneyCount = 40;
+    engine::PlayerPrefs::SetInt("moneyCount", 40);
+    Open();
+    Classic();
+    EndWith(c.score);
+    EXPECT_EQ(TextOf("getMoneyCountText"), std::to_string(c.offered));
+    EXPECT_EQ(TextOf("getScoresCountText"), std::to_string(c.score));
+    EXPECT_EQ(TextOf("modeText"), L("Game.Classic"));
+    EXPECT_TRUE(Active("getMoneyRootObj"));
+    EXPECT_FALSE(Active("btnsRootObj"));
+    if (c.video) {
+      adapter->videoReady = true;
+      KV_AdServices::instance->rwdAdLoaded = true;
+      Tap("videoClaimMoneyBtn");
+      EXPECT_EQ(GameData::RwdPlacement, GameData::AdPlacement::BlockPuzzleGet3XMoney);
+      Grant();
+    } else {
+      Tap("claimMoneyBtn");
+    }
+    EXPECT_EQ(GameData::moneyCount, 40 + c.paid);
+    EXPECT_EQ(Pref("moneyCount"), 40 + c.paid);
+    EXPECT_EQ(ui()->uICurrencyCollect->playing(), c.coins);
+    EXPECT_FALSE(Active("getMoneyRootObj"));
+    EXPECT_TRUE(Active("btnsRootObj"));
+    Run(0.8);
+    EXPECT_EQ(TextOf("moneyCountText"), std::to_string(40 + c.paid));
+  }
+}
+
+// The plain claim and the video claim both stay tappable until one is paid; the three-fold
+// amount replaces the plain one, never adds to it.
+TEST_F(BlockScreenTest, AClaimPaysOnceEvenWhenAVideoCompletesAfterIt) {
+  Open();
+  Classic();
+  EndWith(80);
+  adapter->videoReady = true;
+  KV_AdServices::instance->rwdAdLoaded = true;
+  Tap("videoClaimMoneyBtn");
+  Tap("claimMoneyBtn");  // while the video plays
+  Grant();
+  EXPECT_EQ(GameData::moneyCount, 10);
+}
+
+TEST_F(BlockScreenTest, VideosWithoutAFillShowTheNoticeAndTheDiamondVideoGrantsAHundred) {
+  Open();
+  Classic();
+  Tap("videoAdd100MoneyBtn");
+  EXPECT_TRUE(MyGame::Instance->rewardVideoNotReadyUI->activeSelf());
+  EXPECT_EQ(adapter->videoShows, 0);
+  Run(2.1);  // the notice has gone
+  adapter->videoReady = true;
+  KV_AdServices::instance->rwdAdLoaded = true;
+  Tap("videoAdd100MoneyBtn");
+  EXPECT_EQ(adapter->videoShows, 1);
+  EXPECT_EQ(GameData::RwdPlacement, GameData::AdPlacement::BlockPuzzleGetCoins);
+  Grant();
+  EXPECT_EQ(GameData::moneyCount, 100);
+  EXPECT_EQ(Pref("moneyCount"), 100);
+  // A placement of another screen is not granted here (the shop grants its own).
+  GameData::RwdPlacement = GameData::AdPlacement::AddTipsNum;
+  Grant();
+  EXPECT_EQ(GameData::moneyCount, 100);
+}
+
+TEST_F(BlockScreenTest, TheBestFollowsEveryStepOfAClearAndModesKeepTheirOwn) {
+  engine::PlayerPrefs::SetInt("blockPuzzleClassicBestScore", 10);
+  engine::PlayerPrefs::SetInt("blockPuzzleChallengeBestScore", 500);
+  Open({"X"});
+  Classic();
+  EXPECT_EQ(TextOf("bestScoreText"), "10");
+  std::vector<std::string> rows(9, ".........");
+  rows[0] = "########.";
+  Fill(rows);
+  ASSERT_EQ(Place(1, 0, 8), "");
+  std::vector<int> stored;
+  for (int i = 0; i < 150; ++i) {
+    Frames(1);
+    const int best = Pref("blockPuzzleClassicBestScore");
+    if (stored.empty() || stored.back() != best) stored.push_back(best);
+  }
+  EXPECT_EQ(stored, (std::vector<int>{10, 12, 14, 16, 18}));
+  EXPECT_EQ(TextOf("bestScoreText"), "18");
+  EXPECT_EQ(Pref("blockPuzzleChallengeBestScore"), 500);
+}
+
+TEST_F(BlockScreenTest, StoredBestsThatPlayCannotMakeAreShownButNeverBlockARealBest) {
+  struct Case {
+    int stored;
+    int after;  // the stored best after a 3-point drop
+  };
+  for (const Case& c : std::vector<Case>{{-50, 3}, {2147483647, 3}, {100'000'001, 3}, {2, 3}, {5000, 5000}}) {
+    SCOPED_TRACE(c.stored);
+    engine::PlayerPrefs::SetInt("blockPuzzleChallengeBestScore", c.stored);
+    Open({"XX/XX"});
+    Challenge();
+    EXPECT_EQ(TextOf("bestScoreText"), std::to_string(c.stored));
+    ASSERT_EQ(Place(1, 0, 0), "");
+    EXPECT_EQ(Pref("blockPuzzleChallengeBestScore"), c.after);
+    EXPECT_EQ(TextOf("bestScoreText"), std::to_string(c.after));
+    EXPECT_EQ(Pref("blockPuzzleClassicBestScore", -1), -1);
+  }
+}
+
+TEST_F(BlockScreenTest, NewPiecesCostAHundredAndLeaveTheBoardAsItWas) {
+  Open({"X", "XX"});
+  Challenge();
+  Fill({"#........"});
+  GameData::moneyCount = 99;
+  BlockBtn* before = board()->newBtn1();
+  Tap("resetBlockBtn");
+  EXPECT_EQ(Played("warningSound"), 1);
+  EXPECT_EQ(board()->newBtn1(), before);
+  EXPECT_EQ(GameData::moneyCount, 99);
+
+  // Challenge mode with two slots already used: the new set fills all three.
+  board()->SetSlot(0, 0);
+  board()->SetSlot(1, 0);
+  Frames(1);
+  ASSERT_EQ(Place(1, 4, 4), "");
+  ASSERT_EQ(Place(2, 6, 6), "");
+  Run(0.2);
+  ASSERT_EQ(board()->newBtn1(), nullptr);
+  GameData::moneyCount = 100;
+  Tap("resetBlockBtn");
+  Frames(2);
+  for (int s = 0; s < 3; ++s) EXPECT_NE(board()->newBtn(s), nullptr) << s;
+  EXPECT_EQ(GameData::moneyCount, 0);
+  EXPECT_EQ(Pref("moneyCount"), 0);
+  EXPECT_EQ(TextOf("moneyCountText"), "0");
+  EXPECT_EQ(FilledCount(), 3);
+  EXPECT_TRUE(board()->blockBG[0][0]->hasDropped);
+  EXPECT_TRUE(board()->blockBG[4][4]->hasDropped);
+}
+
+TEST_F(BlockScreenTest, TheTimerRunsFromTheModePanelAndOnAfterTheEnd) {
+  Open();
+  EXPECT_EQ(TextOf("timeCounterText"), "00:00");
+  Run(60);
+  EXPECT_EQ(TextOf("timeCounterText"), "01:00");
+  Classic();
+  board()->GameOver();
+  Run(5);
+  EXPECT_EQ(TextOf("timeCounterText"), "01:05");
+}
+
+TEST_F(BlockScreenTest, SwitchesAndWaysOut) {
+  Open();
+  EXPECT_TRUE(Active("modeSelectUI"));
+  EXPECT_TRUE(Active("soundOnObj"));
+  EXPECT_FALSE(Active("shakeOffObj"));
+  Tap("soundBtn");
+  EXPECT_EQ(GameData::soundVolume, 0);
+  EXPECT_EQ(Pref("soundVolume"), 0);
+  EXPECT_TRUE(Active("soundOffObj"));
+  Tap("soundBtn");
+  EXPECT_EQ(Pref("soundVolume"), 1);
+  Tap("shakeBtn");
+  EXPECT_EQ(GameData::shakeValue, 0);
+  EXPECT_TRUE(Active("shakeOffObj"));
+  EXPECT_EQ(Pref("shakeValue", -1), -1);  // vibration lives in memory only
+  Tap("backHomeBtn");  // reachable while the mode panel is up
+  Frames(2);
+  EXPECT_EQ(world->sceneName(), "Home");
+}
+
+TEST_F(BlockScreenTest, MenuAsksForAnInterstitialAndGoesHome) {
+  Open();
+  Challenge();
+  board()->GameOver();
+  Run(0.6);
+  EXPECT_EQ(TextOf("modeText"), L("Game.Challenge"));
+  const int before = adapter->interstitials;
+  Tap("claimMoneyBtn");
+  Tap("menuBtn");
+  Frames(2);
+  EXPECT_EQ(adapter->interstitials, before + 1);
+  EXPECT_EQ(world->sceneName(), "Home");
+}
+
+TEST_F(BlockScreenTest, TheBackKeyClaimsThenLeavesFromTheDialog) {
+  Open();
+  Classic();
+  EndWith(40);
+  world->QueueBack();
+  Run(0.2);
+  EXPECT_EQ(GameData::moneyCount, 5);
+  EXPECT_TRUE(Active("btnsRootObj"));
+  world->QueueBack();
+  Frames(3);
+  EXPECT_EQ(world->sceneName(), "Home");
+}
+
+}  // namespace
+}  // namespace block_test
