@@ -4,10 +4,11 @@
 set -euo pipefail
 kind=${1:-play}
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libstb-dev
-      libsqlite3-dev libfribidi-dev libthai-dev nlohmann-json3-dev fonts-noto-core fonts-noto-cjk)
+      libsqlite3-dev libfribidi-dev libthai-dev nlohmann-json3-dev fonts-noto-core fonts-noto-cjk
+      libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libnotify-dev)
 if [ "$kind" = test ]; then
   # clang and its runtime give libFuzzer for scripts/fuzz.sh.
-  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs clang libclang-rt-14-dev)
+  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs libcpp-httplib-dev clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

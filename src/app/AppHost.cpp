@@ -9,6 +9,12 @@
 #include "app/InputFile.h"
 #include "backends/native/AnalyticsLog.h"
 #include "backends/native/PrivateFiles.h"
+#include "backends/native/DataFiles.h"
+#include "backends/media/FfmpegVideo.h"
+#include "backends/net/CrashReports.h"
+#include "backends/net/CurlHttp.h"
+#include "backends/net/ImageCodec.h"
+#include "engine/Bitmaps.h"
 #include "backends/native/SqliteStore.h"
 #include "art/Sounds.h"
 #include "art/SpriteNames.h"
@@ -36,6 +42,9 @@ AppHost::AppHost() : world_(std::make_unique<engine::World>()) { ChooseAdNetwork
 AppHost::~AppHost() {
   // The scene goes first: its components may still talk to the stores and the platform.
   world_.reset();
+  http_.reset();
+  push_.reset();
+  video_.reset();
   engine::PlayerPrefs::Bind(nullptr);
   engine::SaveFile::Bind(nullptr);
   // The stores make their last try at writing while the log file still takes their word.
@@ -66,6 +75,15 @@ void AppHost::SetHttp(std::unique_ptr<engine::IHttp> h) {
   world_->platform.http = http_.get();
 }
 
+void AppHost::SetPush(std::unique_ptr<engine::IPush> p) {
+  push_ = std::move(p);
+  world_->platform.push = push_.get();
+}
+void AppHost::SetVideo(std::unique_ptr<engine::IVideo> v) {
+  video_ = std::move(v);
+  world_->platform.video = video_.get();
+}
+
 void AppHost::OpenStores() {
   if (storesOpen_) return;
   storesOpen_ = true;
@@ -92,6 +110,11 @@ void AppHost::OpenStores() {
   engine::PlayerPrefs::Bind(prefs_.get());
   engine::SaveFile::Bind(saveFile_.get());
   analytics_ = std::make_unique<backends::native::AnalyticsLog>(persistent_ ? dataDirUsed_ : "");
+  if (persistent_)
+    files_ = std::make_unique<backends::native::DataFiles>(dataDirUsed_);
+  else
+    files_ = std::make_unique<engine::MemoryFiles>();
+  world_->platform.files = files_.get();
   if (persistent_) OpenLogFile();
   world_->onSceneLoaded = [this](const std::string&) { prefs_->Maintain(); };
 }
@@ -102,6 +125,18 @@ bool AppHost::Launch() {
   engine::Assets::SetClipProvider([](std::string_view name) { return art::Sounds::Get(name); });
   LoadSettings();
   OpenStores();
+  if (!http_) SetHttp(std::make_unique<backends::net::CurlHttp>());
+  if (!video_) SetVideo(std::make_unique<backends::media::FfmpegVideo>());
+  engine::Bitmaps::SetDecoder([](std::string_view bytes) -> std::optional<engine::Bitmap> {
+    auto image = backends::net::DecodeImage(bytes);
+    if (!image) return std::nullopt;
+    return engine::Bitmap{image->width, image->height, std::move(image->rgba)};
+  });
+  if (persistent_) {
+    if (setup_.crashReports && !backends::net::InstallCrashReporter(dataDirUsed_))
+      engine::Log::Warning("Crash reports cannot be written in " + dataDirUsed_);
+    backends::net::ReportEarlierCrashes(dataDirUsed_);
+  }
   if (setup_.freshSeed) engine::Random::InitState(engine::Random::FreshSeed());
   engine::Log::Info("(App) random seed " + std::to_string(engine::Random::Seed()) + " (replay with --seed " +
                     std::to_string(engine::Random::Seed()) + ")");

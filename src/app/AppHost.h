@@ -6,6 +6,8 @@
 
 #include "engine/DateTime.h"
 #include "engine/Platform.h"
+#include "engine/Push.h"
+#include "engine/VideoPlayer.h"
 #include "engine/Store.h"
 #include "engine/World.h"
 
@@ -26,6 +28,7 @@ class AppHost {
     bool temporaryDataDir = false;  // make a fresh temporary folder and remove it at exit
     std::string configPath;
     std::string startScene;      // empty: the loading screen
+    bool crashReports = false;   // install the crash reporter (the real program, not tests)
     bool freshSeed = false;      // seed the random source from the system's entropy at launch
   };
 
@@ -40,7 +43,12 @@ class AppHost {
   void SetHaptics(std::unique_ptr<engine::IHaptics> h);
   void SetDevice(std::unique_ptr<engine::IDevice> d);
   void SetHttp(std::unique_ptr<engine::IHttp> h);
+  void SetPush(std::unique_ptr<engine::IPush> p);
+  void SetVideo(std::unique_ptr<engine::IVideo> v);
   engine::IDevice* device() { return device_.get(); }
+  // The HTTP client; a libcurl one is made at launch unless one was set.
+  engine::IHttp* http() { return http_.get(); }
+  engine::IFiles* files() { return files_.get(); }
 
   // Opens the stores in the data folder once (idempotent); play goes on in memory if it fails.
   void OpenStores();
@@ -63,6 +71,9 @@ class AppHost {
   std::unique_ptr<engine::IHaptics> haptics_;
   std::unique_ptr<engine::IDevice> device_;
   std::unique_ptr<engine::IHttp> http_;
+  std::unique_ptr<engine::IFiles> files_;
+  std::unique_ptr<engine::IPush> push_;
+  std::unique_ptr<engine::IVideo> video_;
   std::unique_ptr<engine::IPrefsStore> prefs_;
   std::unique_ptr<engine::ISaveFileStore> saveFile_;
   std::unique_ptr<backends::native::AnalyticsLog> analytics_;

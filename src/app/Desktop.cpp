@@ -1,6 +1,7 @@
 #include "app/Desktop.h"
 
 #include "app/AppHost.h"
+#include "backends/net/DesktopPush.h"
 #include "backends/sdl/Audio.h"
 #include "backends/sdl/Device.h"
 #include "backends/sdl/Window.h"
@@ -22,6 +23,8 @@ int RunDesktop(const Options& opt) {
   device->SetOffline(opt.offline);
   host.SetDevice(std::move(device));
   host.SetHaptics(std::make_unique<backends::sdl::DesktopHaptics>());
+  host.SetPush(std::make_unique<backends::net::DesktopPush>());
+  host.setup().crashReports = true;
   host.setup().dataDir = opt.dataDir;
   host.setup().configPath = opt.configPath;
   host.setup().startScene = opt.scene;

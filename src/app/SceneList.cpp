@@ -5,11 +5,17 @@
 #include "engine/World.h"
 #include "games/blockpuzzle/BlockPuzzleScene.h"
 #include "games/minesweeper/MinesLevelScene.h"
+#include "hub/HubHooks.h"
 #include "hub/HubScenes.h"
+#include "services/MyAdUi.h"
 
 namespace app {
 
 void RegisterAllScenes() {
+  // Set on every launch: tests of the hub alone clear the hooks.
+  HubHooks::showMyAd = [](engine::Node* myAdUi) {
+    if (auto* view = MyAdUi::Attach(myAdUi)) view->ShowMyAd();
+  };
   static bool done = false;
   if (done) return;
   done = true;

@@ -39,6 +39,9 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
         char d = line[i++];
         if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
           w += line[i++];
+        } else if (d == '\\' && i < line.size() && line[i] == 'n') {
+          w += '\n';  // a line break inside a label's text
+          ++i;
         } else if (d == '"') {
           closed = true;
           break;
@@ -66,6 +69,8 @@ std::string CheckLine(const ScriptLine& l) {
   if (n < row->minArgs || n > row->maxArgs) return "wrong number of arguments for '" + cmd + "'";
   return row->check ? row->check(l.words) : "";
 }
+
+}  // namespace
 
 class Runner final : public driver::Session {
  public:
@@ -101,12 +106,9 @@ class Runner final : public driver::Session {
     device_->language = language_;
     device_->reachability = online_ ? engine::Reachability::ViaLocalAreaNetwork : engine::Reachability::NotReachable;
     device_->appVersion = PP_VERSION;
-    auto http = std::make_unique<backends::headless::FakeHttp>();
-    http->offline = true;  // no network in headless play
     host_->SetAudio(std::make_unique<backends::headless::RecordingAudio>(&w));
     host_->SetHaptics(std::make_unique<backends::headless::RecordingHaptics>());
     host_->SetDevice(std::move(device));
-    host_->SetHttp(std::move(http));
     host_->setup().dataDir = dataDir_;
     host_->setup().configPath = opt_.configPath;
     host_->setup().startScene = opt_.scene;
@@ -330,7 +332,6 @@ const bool kSetupRows = driver::AddRows({
      Runner::Focus},
 });
 
-}  // namespace
 
 bool ParseScript(const std::string& text, std::vector<ScriptLine>& out, std::string& error) {
   std::istringstream in(text);
@@ -354,6 +355,21 @@ bool ParseScript(const std::string& text, std::vector<ScriptLine>& out, std::str
     out.push_back(std::move(l));
   }
   return true;
+}
+
+ScriptSession::ScriptSession(const Options& options, std::ostream& out, std::ostream& err)
+    : err_(err), runner_(std::make_unique<Runner>(options, out, err)) {}
+
+ScriptSession::~ScriptSession() = default;
+
+int ScriptSession::Feed(const std::string& text) {
+  std::vector<ScriptLine> lines;
+  std::string error;
+  if (!ParseScript(text, lines, error)) {
+    err_ << "error: " << error << "\n";
+    return 2;
+  }
+  return runner_->Run(lines);
 }
 
 int RunScript(const std::string& text, const Options& options, std::ostream& out, std::ostream& err) {

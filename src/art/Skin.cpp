@@ -248,6 +248,9 @@ bool Skin::Knows(std::string_view name) {
     if (NumberAfter(name, "wood2048/") == v) return true;
   int s = NumberAfter(name, "shoot/");
   if (s >= 2 && (s & (s - 1)) == 0) return true;
+  if (name == sprite::kRiddleTileShadowOff) return true;
+  const int rb = NumberAfter(name, "riddle/board/");
+  if (rb >= 3 && rb <= 8) return true;
   return NumberAfter(name, "riddle/tile/") >= 0;
 }
 

@@ -1,4 +1,4 @@
-// Game pieces: Minesweeper cells, wood blocks, 2048 and shoot-merge tiles, riddle tiles.
+// Game pieces: Minesweeper cells, wood blocks, 2048 and shoot-merge tiles (riddle pieces: SkinNumberRiddle.cpp).
 #include <cmath>
 #include <string>
 
@@ -197,29 +197,6 @@ bool PaintShootFamily(const Pen& p, std::string_view name, const Rect& r, float)
   return true;
 }
 
-void PaintRiddleBoard(const Pen& p, std::string_view, const Rect& r, float) {
-  Board(p, r, pal::H(0x9A6238), pal::H(0x6F4325));
-}
-
-void PaintRiddleTile(const Pen& p, std::string_view name, const Rect& r, float) {
-  int n = NumberAfter(name, "riddle/tile/");
-  bool correct = name == kRiddleTileCorrect;
-  Color tone = correct ? pal::H(0xBFE39A) : pal::H(0xF3D9A8);
-  Rect b = r.Inset(r.minSide() * 0.03f);
-  Slab(p, b, b.minSide() * 0.16f, Lighten(tone, 0.3f), tone, Shade(tone, 0.62f), false, 0.09f);
-  if (n >= 0) {
-    std::string t = std::to_string(n);
-    p.Text(t, SlabFace(b, false, 0.09f), NumberSize(t, r.h()) * 0.95f, pal::kInk);
-  }
-}
-
-void PaintRiddleLevelOpen(const Pen& p, std::string_view name, const Rect& r, float) {
-  bool locked = name == kRiddleLevelLocked;
-  const auto& t = locked ? pal::kGrey : pal::kOrange;
-  Slab(p, r.Square(0.96f), r.minSide() * 0.22f, t.top, t.bottom, t.lip, false, 0.1f);
-  if (locked) PaintSprite(p, kLock, SlabFace(r.Square(0.96f), false, 0.1f).Square(0.5f));
-}
-
 constexpr NamedPainter kNamed[] = {
     {kMineCovered, PaintMineCovered},
     {kMineCoveredPressed, PaintMineCovered},
@@ -234,11 +211,6 @@ constexpr NamedPainter kNamed[] = {
     {kShootBoard, PaintShootBoard},
     {kShootColumn, PaintShootColumn},
     {kShootAim, PaintShootAim},
-    {kRiddleBoard, PaintRiddleBoard},
-    {kRiddleTile, PaintRiddleTile},
-    {kRiddleTileCorrect, PaintRiddleTile},
-    {kRiddleLevelOpen, PaintRiddleLevelOpen},
-    {kRiddleLevelLocked, PaintRiddleLevelOpen},
 };
 
 constexpr PrefixPainter kFamilies[] = {
@@ -246,10 +218,6 @@ constexpr PrefixPainter kFamilies[] = {
     {"block/wood/", PaintBlockWoodFamily},
     {"wood2048/", PaintWood2048Family},
     {"shoot/", PaintShootFamily},
-    {"riddle/tile/", [](const Pen& p, std::string_view name, const Rect& r, float fill) {
-       PaintRiddleTile(p, name, r, fill);
-       return true;
-     }},
 };
 
 }  // namespace

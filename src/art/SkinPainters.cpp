@@ -9,7 +9,7 @@ namespace {
 
 // Every family's table. A game's sprites: its own file with a table, and one line here.
 constexpr const PainterTable& (*kTables[])() = {ChromePainters, IconPainters, BoardPainters, SceneryPainters,
-                                                        BlockPuzzlePainters};
+                                                        BlockPuzzlePainters, NumberRiddlePainters};
 
 struct Joined {
   struct Entry {

@@ -36,6 +36,7 @@ const PainterTable& IconPainters();
 const PainterTable& BoardPainters();
 const PainterTable& SceneryPainters();
 const PainterTable& BlockPuzzlePainters();
+const PainterTable& NumberRiddlePainters();
 
 // Paints through the joined tables: an exact name first, then a pressable base, then the
 // families whose prefix matches. False when no painter knows the name.

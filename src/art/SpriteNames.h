@@ -150,8 +150,16 @@ inline constexpr const char* kRiddleTile = "riddle/tile";          // plain tile
 inline constexpr const char* kRiddleTileCorrect = "riddle/tile/correct";  // tile in its home place
 inline constexpr const char* kRiddleLevelOpen = "riddle/level";
 inline constexpr const char* kRiddleLevelLocked = "riddle/level/locked";
+inline constexpr const char* kRiddleTileShadow = "riddle/shadow";    // soft shadow under a tile
+inline constexpr const char* kRiddleTileShadowOff = "riddle/shadow/off";  // the shadow turned off: paints nothing (so not in kAllFixed)
+inline constexpr const char* kRiddleLock = "riddle/lock";            // price plate over a locked board
+inline constexpr const char* kRiddleCountdown = "riddle/countdown";  // hard-mode countdown disc
+inline constexpr const char* kRiddleBackground = "riddle/bg";        // board screen backdrop
+inline constexpr const char* kRiddleRays = "riddle/rays";            // light rays behind the result
 // "riddle/tile/<n>" draws the tile with its number on it.
 inline std::string RiddleTile(int number) { return "riddle/tile/" + std::to_string(number); }
+// "riddle/board/<n>": the frame of an n x n board with its cell wells (n 3..8).
+inline std::string RiddleBoard(int n) { return "riddle/board/" + std::to_string(n); }
 
 // Every fixed name, for the gallery and tests.
 inline constexpr std::array kAllFixed{
@@ -170,6 +178,7 @@ inline constexpr std::array kAllFixed{
     kWoodBoard, kWoodBoardCell, kWoodBackground,
     kShootBoard, kShootColumn, kShootAim,
     kRiddleBoard, kRiddleTile, kRiddleTileCorrect, kRiddleLevelOpen, kRiddleLevelLocked,
+    kRiddleTileShadow, kRiddleLock, kRiddleCountdown, kRiddleBackground, kRiddleRays,
 };
 
 }  // namespace art::sprite

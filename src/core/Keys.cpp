@@ -18,8 +18,5 @@ std::string NumberRiddleUnlock(int n, bool hard) {
   return "hasUnlockNumberRiddle" + Side(n) + (hard ? "Hard" : "Easy");
 }
 
-std::string NumberRiddleLevel(int n, bool hard) {
-  return "numberRiddle" + Side(n) + (hard ? "LevelHard" : "Level");
-}
 
 }  // namespace Keys

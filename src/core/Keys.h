@@ -49,7 +49,5 @@ std::string ShootMergeBtnValue(int row, int column);
 std::string NumberRiddleBestTime(int n, bool hard);
 // "hasUnlockNumberRiddle" nn "Hard" / "Easy"
 std::string NumberRiddleUnlock(int n, bool hard);
-// "numberRiddle" nn "Level" / "numberRiddle" nn "LevelHard"
-std::string NumberRiddleLevel(int n, bool hard);
 
 }  // namespace Keys

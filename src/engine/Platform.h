@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Http.h"
+
 namespace engine {
 
 // A sound: mono 16-bit PCM at `sampleRate`, made at start by the art layer.
@@ -64,21 +66,6 @@ class IDevice {
   virtual void Quit() = 0;
   // Text to the clipboard (the desktop share sheet); false when the platform has none.
   virtual bool SetClipboard(const std::string&) { return false; }
-};
-
-struct HttpResponse {
-  bool ok = false;   // transport succeeded and status is 2xx
-  int status = 0;    // 0 when no answer came
-  std::string error;
-  std::string body;  // text or raw bytes
-};
-
-// Asynchronous GET; the callback runs on the main thread during a later frame.
-class IHttp {
- public:
-  virtual ~IHttp() = default;
-  virtual void Get(const std::string& url, std::function<void(const HttpResponse&)> done) = 0;
-  virtual void Poll() {}
 };
 
 }  // namespace engine

@@ -40,7 +40,8 @@ DateTime World::Now() const {
 
 bool World::HasPendingWork() const {
   return !posted_.empty() || !destroyQueue_.empty() || !pendingScene_.empty() ||
-         (pendingAsync_ && pendingAsync_->allowSceneActivation) || !rawInput_.empty();
+         (pendingAsync_ && pendingAsync_->allowSceneActivation) || !rawInput_.empty() ||
+         (platform.http && platform.http->InFlight() > 0);  // answers are handed over in frames
 }
 
 void World::SetScreenSize(int w, int h) {

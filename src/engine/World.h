@@ -10,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/DateTime.h"
+#include "engine/Files.h"
 #include "engine/Draw.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
@@ -101,6 +102,9 @@ struct Platform {
   IHaptics* haptics = nullptr;
   IDevice* device = nullptr;
   IHttp* http = nullptr;
+  IFiles* files = nullptr;  // the data folder
+  class IVideo* video = nullptr;
+  class IPush* push = nullptr;
   // The test ad network fills its requests (the driver's "ads fill|nofill").
   bool adsFill = true;
   // Seconds the test ad network takes to fill a request.

@@ -8,6 +8,7 @@
 #include "engine/Localization.h"
 #include "engine/Store.h"
 #include "engine/World.h"
+#include "games/numberriddle/RiddleSave.h"
 #include "hub/HubHooks.h"
 #include "hub/LocalizedText.h"
 #include "services/GameConfig.h"
@@ -73,7 +74,10 @@ engine::Button*& Home::LanguageButton(Languages language) {
 // ---------------------------------------------------------------- creation
 
 void Home::Awake() {
-  if (!instance) instance = this;
+  if (!instance) {
+    instance = this;
+    live = this;
+  }
   BtnListen();
   ReadAllData();
   if (SoundManager::Instance && SoundManager::Instance->bgMusicAudioSource) {
@@ -110,6 +114,7 @@ void Home::BtnListen() {
   Bind(rateBtn, this, &Home::OnClickRateBtn);
   Bind(reviewBtn, this, &Home::OnClickRateBtn);
   Bind(numberRiddleBtn, this, &Home::OnClickNumberRiddleBtn);
+  BindNumberRiddle();
   Bind(numberRiddleSoundBtn, this, &Home::OnClickNumberRiddleSoundBtn);
   Bind(shakeBtn, this, &Home::OnClickShakeBtn);
   Bind(levelAddMoneyBtn, this, &Home::OnClickAddMoneyBtn);
@@ -129,12 +134,12 @@ void Home::ReadAllData() {
   for (bool hard : {false, true})
     for (int n = 3; n <= 8; ++n) {
       int32_t* field = GameData::BestTimeField(n, hard);
-      *field = engine::PlayerPrefs::GetInt(Keys::NumberRiddleBestTime(n, hard), *field);
+      *field = RiddleSave::StoredBestTime(n, hard, *field);
     }
   for (bool hard : {true, false})
     for (int n = 4; n <= 8; ++n) {
       int32_t* field = GameData::UnlockField(n, hard);
-      *field = engine::PlayerPrefs::GetInt(Keys::NumberRiddleUnlock(n, hard), *field);
+      *field = RiddleSave::StoredUnlock(n, hard, *field);
     }
 }
 
@@ -178,6 +183,7 @@ void Home::ShowSoundState() {
   const bool on = GameData::soundVolume != 0;
   SetActive(soundOnObj, on);
   SetActive(soundOffObj, !on);
+  SetActive(riddleSoundOffObj, !on);
 }
 
 // ---------------------------------------------------------------- languages
@@ -293,6 +299,7 @@ void Home::OnClickShakeBtn() {
   SoundManager::PlayBtnSound();
   GameData::shakeValue = GameData::shakeValue == 0 ? 1 : 0;
   SetActive(shakeOffObj, GameData::shakeValue == 0);
+  SetActive(riddleShakeOffObj, GameData::shakeValue == 0);
 }
 
 // ---------------------------------------------------------------- game entries
@@ -311,15 +318,6 @@ void Home::OpenGame(std::string_view scene, bool minesweeperSound) {
   if (auto* ads = KV_AdServices::instance) ads->ShowHomBnrAd(false);
   KV_NetworkServices::CheckAll();
   world().LoadScene(scene);
-}
-
-void Home::OnClickNumberRiddleBtn() {
-  if (HubHooks::openNumberRiddle) {
-    HubHooks::openNumberRiddle(*this);
-    return;
-  }
-  SoundManager::PlayBtnSound();
-  ShowComingSoon();
 }
 
 bool Home::ComingSoonIfMissing(std::string_view scene) {
@@ -385,6 +383,3 @@ engine::Routine Home::IEStartCheckRewards() {
   if (GameData::RwdPlacement == GameData::AdPlacement::RwdRiddleNext) SetNumberRiddleNextLevel();
 }
 
-void Home::SetNumberRiddleNextLevel() {
-  if (HubHooks::setNumberRiddleNextLevel) HubHooks::setNumberRiddleNextLevel(*this);
-}

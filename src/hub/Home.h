@@ -7,16 +7,16 @@
 #include "engine/Component.h"
 #include "engine/Presentation.h"
 #include "engine/Routine.h"
+#include "games/numberriddle/NumberRiddleHost.h"
 #include "ui/MyTipsUi.h"
 
 // The hub screen's controller: reads the stored progress into GameData, starts the ad
 // services, and routes every button to a sound, a service or a game scene. It owns the
 // settings panel (language, sound, vibration, privacy), rate, share, the quit dialog and
 // the Minesweeper size chooser.
-class Home : public engine::Component {
+class Home : public engine::Component, public NumberRiddleHost {
  public:
   using Languages = TolvSDK::MyLanguage::Languages;
-  enum class NumberRiddleMapMode : int32_t { EasyMode = 0, HardMode = 1 };
 
   static constexpr const char* kScene = scenes::kHome;
   static constexpr float kGrantDelaySeconds = 1.0f;
@@ -24,7 +24,6 @@ class Home : public engine::Component {
 
   // The live hub; a hub that is created while none is registered registers itself.
   static inline Home* instance = nullptr;
-  static inline NumberRiddleMapMode CurrentNumRidMapMode = NumberRiddleMapMode::EasyMode;
 
   // ---- main menu
   engine::Button* numberRiddleBtn = nullptr;
@@ -72,9 +71,9 @@ class Home : public engine::Component {
   engine::Button* shakeBtn = nullptr;
   engine::Node* shakeOffObj = nullptr;
 
-  // ---- the riddle board's balance and money button (the board itself is the riddle's)
-  engine::Label* levelHasMoneyCountText = nullptr;
-  engine::Button* levelAddMoneyBtn = nullptr;
+  // ---- Number Riddle: the statics of the board being played and the parts of its screens
+  // are NumberRiddleHost's; the seconds of the board clock are the hub's.
+  int passedSeconds = 0;
 
   // The hub's notice for entries whose game is not in this build.
   KV_Utility::MyTipsUi* tips = nullptr;
@@ -128,7 +127,42 @@ class Home : public engine::Component {
   void PlayWordShowSound();
   void OnRewardVideoCompleted();
   engine::Routine IEStartCheckRewards();
+
+  // ---- Number Riddle (HomeNumberRiddle.cpp)
+  void OnClickNumRidBackBtn();
+  void OnClickEasy33Btn();
+  void OnClickEasy44Btn();
+  void OnClickEasy55Btn();
+  void OnClickEasy66Btn();
+  void OnClickEasy77Btn();
+  void OnClickEasy88Btn();
+  void OnClickHard33Btn();
+  void OnClickHard44Btn();
+  void OnClickHard55Btn();
+  void OnClickHard66Btn();
+  void OnClickHard77Btn();
+  void OnClickHard88Btn();
+  void OnClickResetLevelsBtn();
+  void UpdateNumberRiddleMapLevelShow();
+  engine::Routine ShowNumberRiddleHardObj();
+  engine::Routine TimeCounter();
+  void SetupTimeCounterShow();
+  void PassLevel() override;
+  void SetupNumberRiddleBestTimeShow(int currentBestTime);
+  void OnClickNumberRiddleNextBtn();
+  void OnClickNumberRiddleReplayBtn();
+  void OnClickNumberRiddleMenuBtn();
+  void OnClickNumberRiddleBackHomeBtn();
+  void OnClickDiamondNextBtn();
+  void OnClickVideoNextBtn();
   void SetNumberRiddleNextLevel();
+  // The board statics reset for a new board, and the start table in the solved order.
+  void dataInitial();
+  void BuJu(int step);
+  // The chooser handler of a size and ladder (what Next, Replay and the skips call).
+  void OnClickRiddleBoardBtn(int n, NumberRiddleMapMode m);
+  // A countdown or clock routine is running.
+  bool clockRunning() const { return clockRoutine_ != 0; }
 
   // The back key's dialog.
   void ShowQuitUI();
@@ -151,6 +185,13 @@ class Home : public engine::Component {
   void OpenGame(std::string_view scene, bool minesweeperSound);
   void ShowComingSoon();
   bool ComingSoonIfMissing(std::string_view scene);
+  void BindNumberRiddle();
+  void OpenRiddleBoard(int n, NumberRiddleMapMode m);
+  void BuyRiddleBoard(int n, NumberRiddleMapMode m);
+  void StopClock();
+  void ShowRiddleSwitches();
   int rewardToken_ = 0;
   int diamondToken_ = 0;
+  engine::RoutineId clockRoutine_ = 0;
+  engine::RoutineId hardCountdown_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "hub/Home.h"
 #include "hub/HubScenes.h"
 #include "hub/HubStyle.h"
+#include "hub/NumberRiddleScreens.h"
 
 namespace hub {
 namespace {
@@ -78,7 +79,7 @@ void BuildCards(Node* content, Home* home) {
     style::Keyed(kit::Label(card->node(), "Title", {.pos = {0, -kCard.y * 0.305f}, .size = {kCard.x * 0.84f, 80}}, "",
                             style::Text(50, pal::kInk, true)),
                  c.key);
-    const bool playable = c.scene[0] ? Home::GameAvailable(c.scene) : false;
+    const bool playable = c.scene[0] ? Home::GameAvailable(c.scene) : true;
     if (!playable) {
       // A sticker on the card's corner: the game is not in this build yet.
       Node* badge = kit::Image(card->node(), "SoonBadge", {.pos = {kCard.x * 0.33f, kCard.y * 0.46f}, .size = {200, 76}},
@@ -210,6 +211,7 @@ void BuildHomeScene(engine::World& world) {
   home->myAdUi = kit::Panel(content, "myAdUi", {.pos = {0, -760}, .size = {1000, 120}});
   BuildSettings(content, home, cover);
   BuildMinesweeperChooser(content, home, cover);
+  BuildNumberRiddleScreens(content, home, cover);
   BuildQuit(content, home, cover);
   BuildTips(content, home);
 }

@@ -6,7 +6,7 @@
 class Home;
 
 // Seams through which the hub reaches pieces that are built elsewhere and may not exist yet.
-// An unset hook is a no-op (or, for the Number Riddle, a "coming soon" notice).
+// An unset hook is a no-op.
 struct HubHooks {
   // The house ad of the hub (myAdUi.ShowMyAd()); receives the hub's myAdUi node.
   static inline std::function<void(engine::Node* myAdUi)> showMyAd;
@@ -14,15 +14,8 @@ struct HubHooks {
   // messaging, update prompt, house ads: the services not in this build yet).
   static inline std::function<void(engine::Node& services)> addServices;
 
-  // The Number Riddle inside the hub: opening its level chooser, and the level skip that the
-  // hub's rewarded claim grants. Unset: the riddle's entry shows "coming soon".
-  static inline std::function<void(Home&)> openNumberRiddle;
-  static inline std::function<void(Home&)> setNumberRiddleNextLevel;
-
   static void Reset() {
     showMyAd = nullptr;
     addServices = nullptr;
-    openNumberRiddle = nullptr;
-    setNumberRiddleNextLevel = nullptr;
   }
 };

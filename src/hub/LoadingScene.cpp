@@ -18,9 +18,12 @@
 #include "services/GameConfig.h"
 #include "services/KV_AdServices.h"
 #include "services/KV_Ads.h"
+#include "services/KV_Firebase.h"
 #include "services/KV_GameAnalytics.h"
+#include "services/KV_MyAdServices.h"
 #include "services/KV_NetworkServices.h"
 #include "services/KV_PrivacyServices.h"
+#include "services/KV_UpdateServices.h"
 #include "ui/MyPool.h"
 #include "ui/MyPoolUtility.h"
 #include "ui/MySound.h"
@@ -95,6 +98,9 @@ void CreateLongLivedObjects(engine::World& world) {
     KV_GameAnalytics::AddTo(services);
     KV_PrivacyServices::AddTo(services);
     KV_NetworkServices::AddTo(services);
+    KV_Firebase::AddTo(services);
+    KV_MyAdServices::AddTo(services);
+    KV_UpdateServices::AddTo(services);
     if (HubHooks::addServices) HubHooks::addServices(services);
   });
 }

@@ -1,5 +1,6 @@
 #include "services/GameConfig.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -90,6 +91,9 @@ std::optional<Json> ParseSettings(std::string_view text, std::string& error) {
 struct Settings {
   bool isCnVersion = false;
   std::string reviewUrl, storeUrl, houseAdConfigFolder, privacyUrl, termsUrl, thirdUrl;
+  std::string remoteConfigUrl, analyticsUrl;
+  int32_t remoteConfigRefreshSeconds = 600;
+  int32_t analyticsSessionTimeoutMinutes = 30;
   GameConfig::AdIds ids;
 };
 Settings& Current() {
@@ -225,6 +229,11 @@ std::string GameConfig::PrivacyUrl() { return Current().privacyUrl; }
 std::string GameConfig::TermsUrl() { return Current().termsUrl; }
 std::string GameConfig::ThirdUrl() { return Current().thirdUrl; }
 const GameConfig::AdIds& GameConfig::Ids() { return Current().ids; }
+std::string GameConfig::RemoteConfigUrl() { return Current().remoteConfigUrl; }
+// A refresh faster than every 10 s would only load the server.
+int32_t GameConfig::RemoteConfigRefreshSeconds() { return std::max<int32_t>(10, Current().remoteConfigRefreshSeconds); }
+std::string GameConfig::AnalyticsUrl() { return Current().analyticsUrl; }
+int32_t GameConfig::AnalyticsSessionTimeoutMinutes() { return std::max<int32_t>(1, Current().analyticsSessionTimeoutMinutes); }
 
 bool GameConfig::LoadFromJsonText(std::string_view text, std::string* error) {
   std::string why;
@@ -264,6 +273,10 @@ bool GameConfig::LoadFromJsonText(std::string_view text, std::string* error) {
   a.Text(*obj, "UpdateTips", updateTips);
   a.Bool(*obj, "ForceUpdate", forceUpdate);
   a.Bool(*obj, "IsCnVersion", next.isCnVersion);
+  a.Text(*obj, "remoteConfigUrl", next.remoteConfigUrl);
+  a.Int(*obj, "remoteConfigRefreshSeconds", next.remoteConfigRefreshSeconds);
+  a.Text(*obj, "analyticsUrl", next.analyticsUrl);
+  a.Int(*obj, "analyticsSessionTimeoutMinutes", next.analyticsSessionTimeoutMinutes);
   if (auto* urls = a.Section(*obj, "urls")) {
     a.Text(*urls, "ReviewUrl", next.reviewUrl);
     a.Text(*urls, "StoreUrl", next.storeUrl);

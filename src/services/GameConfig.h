@@ -52,6 +52,15 @@ class GameConfig {
   static std::string TermsUrl();
   static std::string ThirdUrl();
 
+  // ---- network settings (config.json, top level)
+  // Where the remote configuration is fetched (empty: none) and how often, in seconds.
+  static std::string RemoteConfigUrl();
+  static int32_t RemoteConfigRefreshSeconds();  // default 600
+  // Where analytics events are uploaded in batches (empty: they stay in the local log only).
+  static std::string AnalyticsUrl();
+  // The push SDK's analytics session time-out, in minutes (default 30).
+  static int32_t AnalyticsSessionTimeoutMinutes();
+
   // ---- ad SDK ids (settings from config.json "adIds"; the ids holder of the adapter reads
   // them here). AppKey is a secret.
   struct AdIds {

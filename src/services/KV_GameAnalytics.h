@@ -1,11 +1,16 @@
 #pragma once
+#include <memory>
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "engine/analytics/Analytics.h"
 
-// Starts the analytics SDK when the facade broadcasts "MsgInitSDK" and carries the ad events
-// of the adapter to it. Lives on the services object.
+class AnalyticsUpload;
+
+// Starts the analytics SDK when the facade broadcasts "MsgInitSDK", carries the ad events of
+// the adapter to it, fetches the remote configuration (remoteConfigUrl, at start and then
+// every remoteConfigRefreshSeconds) and applies each update. Lives on the services object.
 class KV_GameAnalytics : public engine::Component {
  public:
   static inline KV_GameAnalytics* instance = nullptr;
@@ -17,10 +22,16 @@ class KV_GameAnalytics : public engine::Component {
 
   // Receiver of the broadcast: starts the analytics SDK.
   void MsgInitSDK();
+  // Runs on the main thread at every remote-configuration update.
+  static void MyOnRemoteConfigsUpdateFunction();
 
   // One ad event (action, ad type, "top_on", placement text); dropped until the SDK started.
   static void NewAdEvent(engine::analytics::AdAction action, engine::analytics::AdType type,
                          std::string_view placement);
+
+  // One fetch of the remote configuration now (also what the refresh routine calls).
+  void FetchRemoteConfig();
+  bool fetching() const { return fetching_; }
 
   ~KV_GameAnalytics() override;
 
@@ -30,5 +41,11 @@ class KV_GameAnalytics : public engine::Component {
 
  private:
   void Unregister();
+  engine::Routine RefreshRemoteConfig();
   int initToken_ = 0;
+  int updateToken_ = 0;
+  bool refreshing_ = false;
+  bool fetching_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::unique_ptr<AnalyticsUpload> upload_;
 };

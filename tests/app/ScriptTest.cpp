@@ -34,6 +34,7 @@ TEST(ScriptTest, BadLinesAreRefusedWithTheirNumberBeforeAnythingRuns) {
       {"screenshot shot.jpg\n", "line 1: screenshot needs a FILE.png"},
       {"now yesterday\n", "line 1: now needs a date-time"},
       {"pref-int k 99999999999\n", "line 1: pref-int needs a 32-bit whole number"},
+      {"launch\nwait-http soon\n", "line 2: wait-http needs seconds"},
       {"place 1 two 3\n", "line 1: place takes SLOT ROW COL as whole numbers"},
       {"dump-board now\n", "line 1: wrong number of arguments for 'dump-board'"},
   };

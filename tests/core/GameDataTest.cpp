@@ -95,8 +95,6 @@ TEST(KeysTest, BuiltKeysJoinNumbersWithoutSeparator) {
       {Keys::NumberRiddleBestTime(8, true), "numberRiddle88HardBestTime"},
       {Keys::NumberRiddleUnlock(4, true), "hasUnlockNumberRiddle44Hard"},
       {Keys::NumberRiddleUnlock(8, false), "hasUnlockNumberRiddle88Easy"},
-      {Keys::NumberRiddleLevel(5, false), "numberRiddle55Level"},
-      {Keys::NumberRiddleLevel(6, true), "numberRiddle66LevelHard"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.built, c.text);
 }

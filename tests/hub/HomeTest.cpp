@@ -4,6 +4,7 @@
 #include "core/SoundManager.h"
 #include "core/Tolv.h"
 #include "HubFixture.h"
+#include "games/numberriddle/RiddleSave.h"
 #include "services/GameConfig.h"
 #include "services/KV_AdServices.h"
 
@@ -244,7 +245,8 @@ TEST_F(HomeTest, EntriesOfGamesNotInThisBuildShowANoticeAndChangeNothing) {
   LaunchToHub();
   for (const char* entry : {"wood2048Btn", "shootMergeBtn", "blockPuzleBtn", "numberRiddleBtn"}) {
     SCOPED_TRACE(entry);
-    const bool available = !std::string(entry).starts_with("numberRiddle") &&
+    // The riddle is played inside the hub: its entry opens the level chooser.
+    const bool available = std::string(entry).starts_with("numberRiddle") ||
                            engine::Scenes::Find(std::string(entry) == "wood2048Btn"     ? "Wood2048"
                                                 : std::string(entry) == "shootMergeBtn" ? "ShootMerge"
                                                                                         : "BlockPuzzle");
@@ -276,20 +278,20 @@ TEST_F(HomeTest, BalanceEventRefreshesTheMoneyText) {
 }
 
 TEST_F(HomeTest, RewardedClaimSkipsTheRiddleLevelOneSecondLaterOnlyForItsPlacement) {
-  int skips = 0;
-  HubHooks::setNumberRiddleNextLevel = [&skips](Home&) { ++skips; };
+  // The skip raises the level of the board size last opened (3x3 easy at start).
+  auto skips = [] { return engine::PlayerPrefs::GetInt(RiddleSave::LevelKey(3, false), 1) - 1; };
   LaunchToHub();
   GameData::RwdPlacement = GameData::AdPlacement::RwdGet100Diamond;
   KV_AdServices::rwdAdCompletedEvent.Invoke();
   RunFor(1.5);
-  EXPECT_EQ(skips, 0);
+  EXPECT_EQ(skips(), 0);
 
   GameData::RwdPlacement = GameData::AdPlacement::RwdRiddleNext;
   KV_AdServices::rwdAdCompletedEvent.Invoke();
   RunFor(0.9);
-  EXPECT_EQ(skips, 0);
+  EXPECT_EQ(skips(), 0);
   RunFor(0.2);
-  EXPECT_EQ(skips, 1);
+  EXPECT_EQ(skips(), 1);
   EXPECT_EQ(GameData::RwdPlacement, GameData::AdPlacement::RwdRiddleNext);  // not reset
 }
 

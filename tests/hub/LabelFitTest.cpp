@@ -11,7 +11,13 @@
 #include "core/Tolv.h"
 #include "games/blockpuzzle/Game9_9.h"
 #include "engine/Draw.h"
+#include "../numberriddle/RiddleSolver.h"
 #include "HubFixture.h"
+#include "games/numberriddle/ButtonsMother.h"
+#include "games/numberriddle/RiddleDump.h"
+#include "games/numberriddle/RiddleRules.h"
+#include "services/GameConfig.h"
+#include "services/KV_UpdateServices.h"
 #include "ui/KitLocalization.h"
 
 namespace {
@@ -232,6 +238,83 @@ TEST_F(LabelFitTest, OfflineNoticeFitsAndSpeaksTheChosenLanguage) {
     ASSERT_GT(FramesUntilScene("Home"), 0);
     Frames(2);
   }
+}
+
+// The Number Riddle's chooser, board screen (hard countdown included) and result panel.
+TEST_F(LabelFitTest, NumberRiddleScreensFitInEveryLanguage) {
+  ASSERT_TRUE(Engine().HasFonts());
+  OpenStores();
+  engine::PlayerPrefs::SetInt(Keys::NumberRiddleUnlock(8, false), 1);
+  ASSERT_TRUE(host->Launch());
+  ASSERT_GT(FramesUntilScene("Home"), 0);
+  Frames(1);
+  for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
+    const std::string name = TolvSDK::MyLanguage::LanguageName(language);
+    Tap("settingBtn");
+    RunFor(1);
+    Tap(ButtonOf(name));
+    Tap("closeSettingBtn");
+    RunFor(1);
+    Tap("numberRiddleBtn");
+    RunFor(0.5);
+    Expect(Check("riddle chooser", name));
+    Tap("Hard33Btn");
+    RunFor(0.5);
+    Expect(Check("riddle hard countdown", name));
+    Tap("numberRiddleBackHomeBtn");
+    Tap("numberRiddleBtn");
+    Tap("Easy33Btn");
+    ButtonsMother* board = riddle::OpenBoard();
+    ASSERT_NE(board, nullptr);
+    RunFor(riddle::ScrambleSeconds(board->randomMoveStepNum) + 0.1);
+    riddle_test::Dumped d{3, {}, 0};
+    for (int p = 0; p < 9; ++p) d.cells.push_back(board->board().tiles[static_cast<size_t>(p)]);
+    auto presses = riddle_test::Solve(d);
+    ASSERT_TRUE(presses);
+    Tap("3_3/" + std::to_string(presses->front()));
+    RunFor(0.2);
+    Expect(Check("riddle board", name));
+    for (size_t i = 1; i < presses->size(); ++i) {
+      Tap("3_3/" + std::to_string((*presses)[i]));
+      RunFor(0.15);
+    }
+    RunFor(1.2);
+    ASSERT_TRUE(Active("numberRiddlePassLevelUI")) << name;
+    Expect(Check("riddle result", name));
+    Tap("numberRiddleMenuBtn");
+    RunFor(0.5);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LabelFitTest, UpdateDialogFitsInEveryLanguage) {
+  ASSERT_TRUE(Engine().HasFonts());
+  LaunchToHub();
+  ASSERT_NE(KV_UpdateServices::instance, nullptr);
+  GameConfig::UpdateTitle = "A new version";
+  GameConfig::UpdateTips = "Faster boards and new levels";
+  for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
+    const std::string name = TolvSDK::MyLanguage::LanguageName(language);
+    Tap("settingBtn");
+    RunFor(1);
+    Tap(ButtonOf(name));
+    Frames(2);
+    Tap("closeSettingBtn");
+    RunFor(1);
+    for (bool forced : {false, true}) {
+      GameConfig::ForceUpdate = forced;
+      KV_UpdateServices::instance->ShowUpdateUi();
+      RunFor(1);
+      ASSERT_TRUE(Active("UpdateUi/panel")) << name;
+      Expect(Check(forced ? "forced update dialog" : "update dialog", name));
+      KV_UpdateServices::instance->dialog()->Destroy();
+      Frames(2);
+    }
+  }
+  GameConfig::ResetToDefaults();
 }
 
 }  // namespace

@@ -61,22 +61,28 @@ int RecordingHaptics::CountOf(HapticKind k) const {
   return static_cast<int>(std::count(fired.begin(), fired.end(), k));
 }
 
-void FakeHttp::Get(const std::string& url, std::function<void(const HttpResponse&)> done) {
-  requested.push_back(url);
-  pending_.push_back({url, std::move(done)});
+void FakeHttp::Send(HttpRequest request, HttpDone done) {
+  requested.push_back(request.url);
+  sent.push_back(request);
+  pending_.push_back({std::move(request), std::move(done)});
 }
 
 void FakeHttp::Poll() {
   auto waiting = std::move(pending_);
   pending_.clear();
   for (auto& r : waiting) {
+    HttpResponse resp;
+    if (!IsHttpUrl(r.request.url)) {
+      resp.error = "refused: only http and https addresses are fetched";
+      r.done(resp);
+      continue;
+    }
     if (offline) {
-      HttpResponse resp;
       resp.error = "offline";
       r.done(resp);
       continue;
     }
-    auto it = routes.find(r.url);
+    auto it = routes.find(r.request.url);
     if (it != routes.end())
       r.done(it->second);
     else
@@ -86,7 +92,7 @@ void FakeHttp::Poll() {
 
 bool FakeHttp::Respond(const std::string& url, const HttpResponse& resp) {
   for (auto it = pending_.begin(); it != pending_.end(); ++it)
-    if (it->url == url) {
+    if (it->request.url == url) {
       auto done = std::move(it->done);
       pending_.erase(it);
       done(resp);

@@ -84,14 +84,16 @@ class FakeDevice : public IDevice {
 class FakeHttp : public IHttp {
  public:
   struct Request {
-    std::string url;
-    std::function<void(const HttpResponse&)> done;
+    HttpRequest request;
+    HttpDone done;
   };
   std::map<std::string, HttpResponse> routes;  // answered on the next Poll
   std::vector<std::string> requested;
+  std::vector<HttpRequest> sent;
   bool offline = false;
 
-  void Get(const std::string& url, std::function<void(const HttpResponse&)> done) override;
+  void Send(HttpRequest request, HttpDone done) override;
+  size_t InFlight() const override { return pending_.size(); }
   void Poll() override;
   // Answers the oldest waiting request for url; false if none waits.
   bool Respond(const std::string& url, const HttpResponse& r);

@@ -83,34 +83,63 @@ const std::vector<SDL_Rect>& FramePainter::Paint(const DrawList& list, bool whol
   bool all = whole || !valid_ || n != last_.size() || W != w_ || H != h_ || !(list.canvasSize == canvas_) ||
              !(list.background == background_) || r_.textReset();
   const SDL_Rect target{0, 0, W, H};
-  SDL_Rect region{0, 0, 0, 0};
+  // Changes far apart (a label at the top, a tile sliding below) are repainted as separate
+  // regions rather than one box spanning both.
+  std::vector<SDL_Rect> regions;
   if (!all) {
     // Old and new places of every changed item: what was there must go, what is new must come.
+    auto add = [&](const SDL_Rect& b) {
+      SDL_Rect r;
+      if (!Empty(b) && SDL_IntersectRect(&b, &target, &r)) regions.push_back(r);
+    };
     for (size_t i = 0; i < n; ++i)
       if (!Same(next_[i], last_[i])) {
-        Unite(region, last_[i].placed.bounds);
-        Unite(region, next_[i].placed.bounds);
+        add(last_[i].placed.bounds);
+        add(next_[i].placed.bounds);
       }
-    if (!SDL_IntersectRect(&region, &target, &region)) region = {0, 0, 0, 0};
-    // A resampled blit gives other pixels when the region cuts it: take it in whole.
-    for (bool grew = !Empty(region); grew;) {
+    // A resampled blit gives other pixels when a region cuts it: take it in whole. Regions
+    // that touch become one, so no pixel is painted twice with blending.
+    for (bool grew = !regions.empty(); grew;) {
       grew = false;
+      for (size_t a = 0; a < regions.size(); ++a)
+        for (size_t b = a + 1; b < regions.size();) {
+          SDL_Rect near = regions[a];
+          near.x -= kRegionGap, near.y -= kRegionGap, near.w += 2 * kRegionGap, near.h += 2 * kRegionGap;
+          if (SDL_HasIntersection(&near, &regions[b])) {
+            Unite(regions[a], regions[b]);
+            regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(b));
+            grew = true;
+          } else {
+            ++b;
+          }
+        }
       for (size_t i = 0; i < n; ++i) {
         const SDL_Rect& b = placed[i].bounds;
-        if (placed[i].cuttable || Empty(b) || !SDL_HasIntersection(&b, &region) || Contains(region, b)) continue;
-        Unite(region, b);
-        grew = true;
+        if (placed[i].cuttable || Empty(b)) continue;
+        for (SDL_Rect& region : regions)
+          if (SDL_HasIntersection(&b, &region) && !Contains(region, b)) {
+            Unite(region, b);
+            grew = true;
+          }
       }
     }
-    all = static_cast<double>(region.w) * region.h > kMaxPartialShare * static_cast<double>(W) * H;
+    double area = 0;
+    for (SDL_Rect& r : regions) {
+      if (!SDL_IntersectRect(&r, &target, &r)) r = {0, 0, 0, 0};
+      area += static_cast<double>(r.w) * r.h;
+    }
+    std::erase_if(regions, Empty);
+    all = area > kMaxPartialShare * static_cast<double>(W) * H;
   }
   rects_.clear();
   if (all) {
     r_.Draw(nullptr);
     rects_.push_back(target);
-  } else if (!Empty(region)) {
-    r_.Draw(&region);
-    rects_.push_back(region);
+  } else {
+    for (const SDL_Rect& region : regions) {
+      r_.Draw(&region);
+      rects_.push_back(region);
+    }
   }
   partial_ = !all && !rects_.empty();
   std::swap(last_, next_);

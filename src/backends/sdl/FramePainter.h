@@ -22,7 +22,7 @@ class FramePainter {
   explicit FramePainter(Renderer& renderer) : r_(renderer) {}
 
   // Draws `list` and returns the target rects whose pixels may have changed: the whole
-  // target, one region around what changed, or nothing when nothing did. `whole` repaints
+  // target, one region around each group of changes, or nothing when nothing did. `whole` repaints
   // everything (first frame, exposed or resized window).
   const std::vector<SDL_Rect>& Paint(const DrawList& list, bool whole = false);
   // The next Paint repaints everything (the target was replaced or lost its pixels).
@@ -31,6 +31,8 @@ class FramePainter {
 
   // Past this share of the target a partial repaint saves little over a whole one.
   static constexpr float kMaxPartialShare = 0.3f;
+  // Changed parts closer than this (pixels) are repainted as one region.
+  static constexpr int kRegionGap = 48;
 
  private:
   // Everything of an item that decides its pixels.

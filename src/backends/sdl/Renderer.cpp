@@ -1,5 +1,7 @@
 #include "backends/sdl/Renderer.h"
 
+#include "engine/Bitmaps.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -434,7 +436,9 @@ void Renderer::DrawSprite(const DrawItem& item, const Laid& l) {
   const int pw = l.pw, ph = l.ph;
   std::string key = SpriteKey(name, pw, ph, fill);
   const CachedTexture* t = sprites_.Find(key);
+  if (!t && engine::Bitmaps::IsBitmapSprite(name)) t = BitmapTexture(name, key);
   if (!t) {
+    if (engine::Bitmaps::IsBitmapSprite(name)) return;  // gone: nothing to show
     ++stats_.spritesPainted;
     art::RasterCanvas canvas(pw, ph, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
       return text_.RenderCoverage(s, px, bold, out);
@@ -467,6 +471,20 @@ void Renderer::DrawSprite(const DrawItem& item, const Laid& l) {
     else FillBackground();
   }
   Blit(*t, l.full, x0, y0, x1, y1, item.color);
+}
+
+const CachedTexture* Renderer::BitmapTexture(const std::string& sprite, const std::string& key) {
+  const engine::Bitmap* b = engine::Bitmaps::FromSprite(sprite);
+  if (!b || b->width <= 0 || b->height <= 0) return nullptr;
+  SurfacePtr surf(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(b->rgba.data()), b->width, b->height, 32,
+                                                     b->width * 4, SDL_PIXELFORMAT_ABGR8888));
+  if (!surf) return nullptr;
+  CachedTexture ct;
+  ct.texture = SDL_CreateTextureFromSurface(r_, surf.get());
+  if (!ct.texture) return nullptr;
+  ct.w = b->width, ct.h = b->height;
+  SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
+  return sprites_.Put(key, ct);
 }
 
 void Renderer::DrawText(const DrawItem& item, const Laid& l) {

@@ -83,6 +83,8 @@ class Renderer : public IRenderer {
   const CachedTexture* TextTexture(const DrawItem& item, const Laid& l);
   void DrawSprite(const DrawItem& item, const Laid& l);
   void DrawText(const DrawItem& item, const Laid& l);
+  // A run-time picture ("bitmap:" sprites) uploaded once per version.
+  const CachedTexture* BitmapTexture(const std::string& sprite, const std::string& key);
   void Blit(const CachedTexture& t, const Affine& full, float x0, float y0, float x1, float y1, Color c);
   void FillQuad(const Affine& full, float x0, float y0, float x1, float y1, Color c);
   SDL_Rect ClipPixels(const DrawList& list, int clip) const;

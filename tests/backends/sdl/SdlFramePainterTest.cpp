@@ -144,6 +144,44 @@ TEST(FramePainter, PartialRepaintEqualsWholeRepaint) {
   }
 }
 
+// Changes far apart in one frame (the timer at the top, a bar or a button at the bottom):
+// two regions, not one box over the whole screen, and still the pixels of a whole repaint.
+TEST(FramePainter, ChangesFarApartAreRepaintedAsSeparateRegions) {
+  const Change changes[] = {
+      {"the timer and the bar", [](Screen& s) { s.timer->text = "00:09", s.bar->fillAmount = 0.8f; }, true},
+      {"the timer and the button", [](Screen& s) { s.timer->text = "00:04", s.button->localPosition.x = 30; }, true},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    Screen sc;
+    Target painted, whole;
+    backends::sdl::Renderer pr(painted.r), wr(whole.r);
+    backends::sdl::FramePainter painter(pr);
+    painter.Paint(sc.w.CollectDrawList());
+    wr.Render(sc.w.CollectDrawList());
+    Target before;
+    SDL_BlitSurface(whole.s, nullptr, before.s, nullptr);
+    c.apply(sc);
+    sc.w.Step(1 / 60.f);
+    const auto list = sc.w.CollectDrawList();
+    const auto rects = painter.Paint(list);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_TRUE(painter.lastWasPartial());
+    EXPECT_FALSE(SDL_HasIntersection(&rects[0], &rects[1]));
+    wr.Render(list);
+    EXPECT_EQ(painted.DifferentPixels(whole), 0);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 300; ++x) {
+        SDL_Point p{x, y};
+        if (!SDL_PointInRect(&p, &rects[0]) && !SDL_PointInRect(&p, &rects[1]) && painted.At(x, y) != before.At(x, y)) {
+          ADD_FAILURE() << "pixel " << x << "," << y << " changed outside the regions";
+          y = 480;
+          break;
+        }
+      }
+  }
+}
+
 // Mid-tween a sprite is blitted from its rest-size texture; the frame after it holds still
 // paints it at its own size, which a partial repaint must not leave out.
 TEST(FramePainter, ASpriteThatStopsScalingIsRepaintedSharp) {
@@ -170,7 +208,6 @@ TEST(FramePainter, RepaintsWholeOrNothingWhenAPartDoesNotFit) {
   const Change cases[] = {
       {"a node appears", [](Screen& s) { s.Add("new", nullptr, {100, 100}, {0, 0})->AddComponent<Image>(art::sprite::kStar); }, true},
       {"the backdrop recolours", [](Screen& s) { s.bgImage->color = Color::Hex(0xC0FFC0); }, true},
-      {"the timer and the button change far apart", [](Screen& s) { s.timer->text = "00:04", s.button->localPosition.x = 30; }, true},
   };
   for (const Change& c : cases) {
     SCOPED_TRACE(c.name);

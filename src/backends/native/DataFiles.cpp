@@ -1,0 +1,96 @@
+#include "backends/native/DataFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace backends::native {
+
+namespace fs = std::filesystem;
+
+DataFiles::DataFiles(std::string root) : root_(std::move(root)) {}
+
+std::string DataFiles::Resolve(std::string_view path) {
+  if (root_.empty() || !IsSafeRelativePath(path)) return {};
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(root_, ec);
+  if (ec) return {};
+  const fs::path full = fs::weakly_canonical(base / fs::path(path), ec);
+  if (ec) return {};
+  const fs::path rel = full.lexically_relative(base);
+  if (rel.empty() || *rel.begin() == "..") return {};
+  return full.string();
+}
+
+bool DataFiles::Exists(std::string_view path) {
+  std::string p = Resolve(path);
+  std::error_code ec;
+  return !p.empty() && fs::is_regular_file(p, ec);
+}
+
+std::optional<std::string> DataFiles::Read(std::string_view path) {
+  std::string p = Resolve(path);
+  if (p.empty()) return std::nullopt;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool DataFiles::Write(std::string_view path, std::string_view bytes) {
+  std::string p = Resolve(path);
+  if (p.empty()) {
+    Log::Warning("(Files) refused to write '" + std::string(path) + "': not a path inside the data folder");
+    return false;
+  }
+  // Written beside, made durable, then renamed over the old file.
+  const std::string tmp = p + ".part";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  if (!synced || ::rename(tmp.c_str(), p.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool DataFiles::Append(std::string_view path, std::string_view bytes) {
+  std::string p = Resolve(path);
+  if (p.empty()) return false;
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ok = ::fsync(fd) == 0 && ok;
+  ::close(fd);
+  return ok;
+}
+
+bool DataFiles::CreateFolder(std::string_view path) {
+  std::string p = Resolve(path);
+  if (p.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  return fs::is_directory(p, ec);
+}
+
+std::string DataFiles::NativePath(std::string_view path) { return Resolve(path); }
+
+}  // namespace backends::native

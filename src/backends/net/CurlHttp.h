@@ -1,0 +1,31 @@
+#pragma once
+// engine::IHttp on libcurl's multi interface, driven by one worker thread. The main thread
+// only queues requests and, in Poll, runs the callbacks of the answers that are complete.
+#include <memory>
+
+#include "engine/Http.h"
+
+namespace backends::net {
+
+using namespace engine;
+
+class CurlHttp : public IHttp {
+ public:
+  struct Limits {
+    long connectTimeoutSeconds = kHttpConnectTimeoutSeconds;
+    long totalTimeoutMs = kHttpTotalTimeoutSeconds * 1000;
+  };
+  CurlHttp();
+  explicit CurlHttp(Limits limits);
+  ~CurlHttp() override;  // stops the worker; callbacks not yet run are dropped
+
+  void Send(HttpRequest request, HttpDone done) override;
+  size_t InFlight() const override;
+  void Poll() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace backends::net

@@ -1,0 +1,349 @@
+// The hub's Number Riddle: the level chooser, opening and buying boards, the board screen's
+// clock and hard-mode countdown, the solve with its result panel, the skips and the reset.
+#include <string>
+
+#include "core/ClockText.h"
+#include "core/GameData.h"
+#include "core/MyGame.h"
+#include "core/RewardedClaim.h"
+#include "core/SoundManager.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/Store.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "games/numberriddle/NumberBtn.h"
+#include "games/numberriddle/RiddleResultFx.h"
+#include "games/numberriddle/RiddleRules.h"
+#include "games/numberriddle/RiddleSave.h"
+#include "hub/Home.h"
+#include "services/KV_AdServices.h"
+#include "services/KV_NetworkServices.h"
+#include "services/KV_SocialServices.h"
+
+namespace {
+
+using Mode = Home::NumberRiddleMapMode;
+
+constexpr float kBuyGrowScale = 1.2f;
+constexpr float kBuyTweenSeconds = 0.2f;
+constexpr double kResultPanelDelay = 0.5;
+constexpr int kCountdownFrom = 3;
+constexpr double kCountdownFirstWait = 0.5;
+constexpr float kOverlayTweenSeconds = 0.25f;
+constexpr int kReviewFromEasy33Level = 5;
+
+bool Hard(Mode m) { return m == Mode::HardMode; }
+size_t Slot(int n) { return static_cast<size_t>(n - riddle::kMinSize); }
+
+void Show(engine::Node* n, bool on) {
+  if (n) n->SetActive(on);
+}
+void Show(engine::Component* c, bool on) {
+  if (c) c->node()->SetActive(on);
+}
+
+void Bind(engine::Button* b, Home* home, void (Home::*handler)()) {
+  if (b) b->onClick.Subscribe([home, handler] { (home->*handler)(); });
+}
+
+void Music(bool play) {
+  if (!SoundManager::Instance || !SoundManager::Instance->bgMusicAudioSource) return;
+  if (play)
+    SoundManager::Instance->bgMusicAudioSource->UnPause();
+  else
+    SoundManager::Instance->bgMusicAudioSource->Pause();
+}
+
+std::string LevelLabel(int32_t level) { return "LV\n" + std::to_string(level); }
+
+}  // namespace
+
+void Home::BindNumberRiddle() {
+  Bind(numRidBackBtn, this, &Home::OnClickNumRidBackBtn);
+  void (Home::*easy[6])() = {&Home::OnClickEasy33Btn, &Home::OnClickEasy44Btn, &Home::OnClickEasy55Btn,
+                             &Home::OnClickEasy66Btn, &Home::OnClickEasy77Btn, &Home::OnClickEasy88Btn};
+  void (Home::*hard[6])() = {&Home::OnClickHard33Btn, &Home::OnClickHard44Btn, &Home::OnClickHard55Btn,
+                             &Home::OnClickHard66Btn, &Home::OnClickHard77Btn, &Home::OnClickHard88Btn};
+  for (size_t i = 0; i < 6; ++i) Bind(easyLadder.btn[i], this, easy[i]);
+  Bind(resetLevelsBtn, this, &Home::OnClickResetLevelsBtn);
+  for (size_t i = 0; i < 6; ++i) Bind(hardLadder.btn[i], this, hard[i]);
+  Bind(numberRiddleBackHomeBtn, this, &Home::OnClickNumberRiddleBackHomeBtn);
+  Bind(riddleSoundBtn, this, &Home::OnClickNumberRiddleSoundBtn);
+  Bind(riddleShakeBtn, this, &Home::OnClickShakeBtn);
+  Bind(diamondNextBtn, this, &Home::OnClickDiamondNextBtn);
+  Bind(videoNextBtn, this, &Home::OnClickVideoNextBtn);
+  Bind(numberRiddleMenuBtn, this, &Home::OnClickNumberRiddleMenuBtn);
+  Bind(numberRiddleReplayBtn, this, &Home::OnClickNumberRiddleReplayBtn);
+  Bind(numberRiddleNextBtn, this, &Home::OnClickNumberRiddleNextBtn);
+}
+
+// ---------------------------------------------------------------- chooser
+
+void Home::OnClickNumberRiddleBtn() {
+  SoundManager::PlayBtnSound();
+  Show(numberRiddleMapChooseUI, true);
+  for (Mode m : {Mode::EasyMode, Mode::HardMode}) {
+    RiddleLadder& ladder = Ladder(m);
+    for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) {
+      if (engine::Label* l = ladder.levelText[Slot(n)]) l->text = LevelLabel(RiddleSave::Level(n, Hard(m)));
+      if (n == riddle::kMinSize) continue;
+      const bool open = RiddleSave::Unlocked(n, Hard(m));
+      Show(ladder.lockObj[Slot(n)], !open);
+      Show(ladder.levelText[Slot(n)], open);
+    }
+  }
+}
+
+void Home::OnClickNumRidBackBtn() {
+  SoundManager::PlayBtnSound();
+  StopClock();
+  Show(numberRiddleMapChooseUI, false);
+}
+
+void Home::OnClickRiddleBoardBtn(int n, Mode m) {
+  if (!riddle::ValidSize(n)) return;
+  const bool hard = Hard(m);
+  int32_t* flag = GameData::UnlockField(n, hard);
+  if (hard) {
+    SoundManager::PlayBtnSound();
+    if (n == 4) engine::Log::Info("GameData.hasUnlockNumberRiddle44Hard = " + std::to_string(*flag));
+    if (n == 5) engine::Log::Info("GameData.hasUnlockNumberRiddle55Hard = " + std::to_string(*flag));
+  }
+  if (n != riddle::kMinSize && !RiddleSave::Unlocked(n, hard)) {
+    BuyRiddleBoard(n, m);
+    return;
+  }
+  if (!hard) SoundManager::PlayBtnSound();
+  if (hard && n == 4) engine::Log::Info("has unlock ************" + std::to_string(*flag));
+  OpenRiddleBoard(n, m);
+  if (!hard && n == riddle::kMinSize) engine::Log::Info("level = " + std::to_string(RiddleSave::Level(n, false)));
+}
+
+void Home::OnClickEasy33Btn() { OnClickRiddleBoardBtn(3, Mode::EasyMode); }
+void Home::OnClickEasy44Btn() { OnClickRiddleBoardBtn(4, Mode::EasyMode); }
+void Home::OnClickEasy55Btn() { OnClickRiddleBoardBtn(5, Mode::EasyMode); }
+void Home::OnClickEasy66Btn() { OnClickRiddleBoardBtn(6, Mode::EasyMode); }
+void Home::OnClickEasy77Btn() { OnClickRiddleBoardBtn(7, Mode::EasyMode); }
+void Home::OnClickEasy88Btn() { OnClickRiddleBoardBtn(8, Mode::EasyMode); }
+void Home::OnClickHard33Btn() { OnClickRiddleBoardBtn(3, Mode::HardMode); }
+void Home::OnClickHard44Btn() { OnClickRiddleBoardBtn(4, Mode::HardMode); }
+void Home::OnClickHard55Btn() { OnClickRiddleBoardBtn(5, Mode::HardMode); }
+void Home::OnClickHard66Btn() { OnClickRiddleBoardBtn(6, Mode::HardMode); }
+void Home::OnClickHard77Btn() { OnClickRiddleBoardBtn(7, Mode::HardMode); }
+void Home::OnClickHard88Btn() { OnClickRiddleBoardBtn(8, Mode::HardMode); }
+
+void Home::BuyRiddleBoard(int n, Mode m) {
+  if (GameData::moneyCount < RiddleSave::kPrice) {
+    OnClickAddMoneyBtn();
+    return;
+  }
+  if (!RiddleSave::Buy(n, Hard(m))) return;
+  OnDiamondUpdate();
+  // The unlock is stored already: the animation only shows it.
+  RiddleLadder& ladder = Ladder(m);
+  engine::Button* btn = ladder.btn[Slot(n)];
+  if (!btn) return;
+  engine::Node* lock = ladder.lockObj[Slot(n)];
+  engine::Label* level = ladder.levelText[Slot(n)];
+  engine::Node* node = btn->node();
+  engine::Tweens::Scale(node, kBuyGrowScale, kBuyTweenSeconds)->OnComplete([node, lock, level] {
+    Show(lock, false);
+    Show(level, true);
+    engine::Tweens::Scale(node, 1.0f, kBuyTweenSeconds);
+  });
+}
+
+void Home::OnClickResetLevelsBtn() {
+  SoundManager::PlayBtnSound();
+  RiddleSave::ResetLevels();
+  for (Mode m : {Mode::HardMode, Mode::EasyMode})
+    for (engine::Label* l : Ladder(m).levelText)
+      if (l) l->text = LevelLabel(1);
+  // Best times stay: a time only ever improves.
+}
+
+// ---------------------------------------------------------------- opening a board
+
+void Home::dataInitial() {
+  hasPassLevel = false;
+  passedSeconds = 0;
+  MovingBtnNum = 0;
+  NumberBtn::ClearMoveFlags();
+}
+
+void Home::BuJu(int) {
+  Music(false);
+  KV_NetworkServices::CheckAll();
+  buttonsNowPosition.fill(0);
+  for (int p = 1; p < numberRiddleSize * numberRiddleSize; ++p) buttonsNowPosition[static_cast<size_t>(p)] = p;
+}
+
+void Home::OpenRiddleBoard(int n, Mode m) {
+  CurrentNumRidMapMode = m;
+  Show(numberRiddleMapChooseUI, false);
+  numberRiddleSize = n;
+  if (auto g = riddle::GeometryFor(n)) {
+    leftTopTransformPosX = g->leftTopX;
+    leftTopTransformPosY = g->leftTopY;
+  }
+  dataInitial();
+  BuJu(1);
+  UpdateNumberRiddleMapLevelShow();
+}
+
+void Home::ShowRiddleSwitches() {
+  const bool soundOn = GameData::soundVolume != 0;
+  Show(soundOffObj, !soundOn);
+  Show(soundOnObj, soundOn);
+  Show(riddleSoundOffObj, !soundOn);
+  Show(shakeOffObj, GameData::shakeValue == 0);
+  Show(riddleShakeOffObj, GameData::shakeValue == 0);
+}
+
+void Home::UpdateNumberRiddleMapLevelShow() {
+  ShowRiddleSwitches();
+  Show(numberRiddleMapUI, true);
+  if (hardCountdown_) StopCoroutine(hardCountdown_);
+  hardCountdown_ = 0;
+  Show(numberRiddleHardModObj, false);
+  for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) {
+    if (n == numberRiddleSize && Hard(CurrentNumRidMapMode)) hardCountdown_ = StartCoroutine(ShowNumberRiddleHardObj());
+    Show(mapObj[Slot(n)], n == numberRiddleSize);
+  }
+  StopClock();
+  clockRoutine_ = StartCoroutine(TimeCounter());
+}
+
+engine::Routine Home::ShowNumberRiddleHardObj() {
+  engine::Node* overlay = numberRiddleHardModObj;
+  if (!overlay) co_return;
+  overlay->SetActive(true);
+  overlay->localScale = {0.4f, 0.4f, 1};
+  engine::Tweens::Scale(overlay, 1.0f, kOverlayTweenSeconds)->SetEase(engine::Ease::OutBack);
+  int count = kCountdownFrom;
+  if (numberRiddleHardTimeCounterText) numberRiddleHardTimeCounterText->text = std::to_string(count);
+  co_await engine::Wait(kCountdownFirstWait);
+  while (count > 0) {
+    co_await engine::Wait(1);
+    --count;
+    if (numberRiddleHardTimeCounterText) numberRiddleHardTimeCounterText->text = std::to_string(count);
+    world().MarkDirty();
+  }
+  hardCountdown_ = 0;
+  engine::NodeRef ref = overlay->ref();
+  engine::Tweens::Scale(overlay, 0.0f, kOverlayTweenSeconds)->SetEase(engine::Ease::InBack).OnComplete([ref] {
+    if (engine::Node* n = ref.Get()) n->SetActive(false);
+  });
+}
+
+// ---------------------------------------------------------------- the clock
+
+void Home::StopClock() {
+  if (clockRoutine_) StopCoroutine(clockRoutine_);
+  clockRoutine_ = 0;
+}
+
+engine::Routine Home::TimeCounter() {
+  passedSeconds = 0;
+  SetupTimeCounterShow();
+  while (!hasPassLevel) {
+    co_await engine::Wait(1);
+    ++passedSeconds;
+    SetupTimeCounterShow();
+  }
+  clockRoutine_ = 0;
+}
+
+void Home::SetupTimeCounterShow() {
+  if (timeCounterText) timeCounterText->text = ClockText(passedSeconds);
+  world().MarkDirty();
+}
+
+// ---------------------------------------------------------------- the solve
+
+void Home::PassLevel() {
+  if (RiddleSave::Level(riddle::kMinSize, false) >= kReviewFromEasy33Level)
+    if (KV_SocialServices::instance) KV_SocialServices::instance->AskShowReviewUi();
+  if (KV_AdServices::instance) KV_AdServices::instance->ShowIntAd();
+  StopClock();
+  if (numberRidleUsedTimeText && timeCounterText) numberRidleUsedTimeText->text = timeCounterText->text;
+  bool improved = false;
+  SetupNumberRiddleBestTimeShow(
+      RiddleSave::RecordTime(numberRiddleSize, Hard(CurrentNumRidMapMode), passedSeconds, &improved));
+  RiddleResultFx::newBestTime = improved;
+  Show(numberRiddlePassLevelFX, true);
+  SoundManager::PlayPassLevelSound();
+  StartCoroutine([](Home* home) -> engine::Routine {
+    co_await engine::Wait(kResultPanelDelay);
+    // Left for the hub menu meanwhile: no panel over it.
+    if (!home->numberRiddleMapUI || !home->numberRiddleMapUI->activeSelf()) co_return;
+    SoundManager::PlayPlaneShowSound();
+    Show(home->numberRiddlePassLevelUI, true);
+  }(this));
+}
+
+void Home::SetupNumberRiddleBestTimeShow(int currentBestTime) {
+  if (numberRiddleBestTimeText) numberRiddleBestTimeText->text = ClockText(currentBestTime);
+}
+
+// ---------------------------------------------------------------- result panel and leaving
+
+void Home::OnClickNumberRiddleNextBtn() {
+  SoundManager::PlayBtnSound();
+  Show(numberRiddlePassLevelUI, false);
+  Show(numberRiddlePassLevelFX, false);
+  Show(numberRiddleMapUI, false);
+  // The best time in memory stays as it is: the next solve can only improve it.
+  OnClickRiddleBoardBtn(numberRiddleSize, CurrentNumRidMapMode);
+}
+
+void Home::OnClickNumberRiddleReplayBtn() { OnClickNumberRiddleNextBtn(); }
+
+void Home::OnClickNumberRiddleMenuBtn() {
+  Music(true);
+  SoundManager::PlayBtnSound();
+  Show(numberRiddleMapUI, false);
+  Show(numberRiddlePassLevelUI, false);
+  Show(numberRiddlePassLevelFX, false);
+}
+
+void Home::OnClickNumberRiddleBackHomeBtn() {
+  Music(true);
+  SoundManager::PlayBtnSound();
+  StopClock();
+  if (hardCountdown_) StopCoroutine(hardCountdown_);
+  hardCountdown_ = 0;
+  Show(numberRiddleMapUI, false);
+  for (engine::Node* board : mapObj) Show(board, false);
+}
+
+// ---------------------------------------------------------------- skipping a level
+
+void Home::OnClickDiamondNextBtn() {
+  if (GameData::moneyCount < RiddleSave::kPrice) {
+    SoundManager::PlayWarningSound();
+    return;
+  }
+  SoundManager::PlayBtnSound();
+  // The payment and the raised level are one commit.
+  engine::PrefsBatch batch;
+  if (!RiddleSave::PayForSkip()) return;
+  OnDiamondUpdate();
+  SetNumberRiddleNextLevel();
+}
+
+void Home::OnClickVideoNextBtn() {
+  SoundManager::PlayBtnSound();
+  RewardedClaim::Offer(GameData::AdPlacement::RwdRiddleNext);
+}
+
+void Home::SetNumberRiddleNextLevel() {
+  Show(numberRiddleLevelRoot, false);
+  const int n = numberRiddleSize;
+  const bool hard = Hard(CurrentNumRidMapMode);
+  if (n == riddle::kMinSize) engine::Log::Info(hard ? "222" : "111");
+  RiddleSave::RaiseLevel(n, hard);
+  OnClickRiddleBoardBtn(n, CurrentNumRidMapMode);
+  Show(numberRiddleLevelRoot, true);
+}

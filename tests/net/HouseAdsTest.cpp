@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "NetFixture.h"
+#include "backends/media/FfmpegVideo.h"
+#include "services/MyAdUi.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HouseAdsTest : public NetFixture {
+ protected:
+  void SetUp() override {
+    NetFixture::SetUp();
+    device.packageId = "com.pocketpuzzles.app";
+    MakeNetServices();
+  }
+  std::string Line(int id, const char* pkg, int priority, const std::string& media, const char* name = nullptr) {
+    return std::to_string(id) + "\t" + (name ? name : "Game" + std::to_string(id)) + "\t" + pkg + "\t" +
+           std::to_string(priority) + "\t" + media + "\thttps://store.example.com/app" + std::to_string(id) + "\t-";
+  }
+  // An icon feed on the server, each ad's icon at /iN.png.
+  std::string IconFeed(const std::string& version, std::vector<std::pair<const char*, int>> ads) {
+    std::string feed = version + "\tx\tx\tx\tx\tx\tx";
+    for (size_t i = 0; i < ads.size(); ++i) {
+      const int id = static_cast<int>(i + 1);
+      const std::string path = "/i" + std::to_string(id) + ".png";
+      feed += "\n" + Line(id, ads[i].first, ads[i].second, server.Url(path));
+    }
+    return feed;
+  }
+  void ServeIcons(int count) {
+    for (int id = 1; id <= count; ++id)
+      server.Serve("/i" + std::to_string(id) + ".png", nettest::Png(4, 4, static_cast<uint8_t>(id * 20), 0, 0), "image/png");
+  }
+  void Fetch(bool icons = true, bool videos = false) {
+    GameConfig::IconAdConfigUrl = server.Url("/icons.txt");
+    GameConfig::VideoAdConfigUrl = server.Url("/videos.txt");
+    if (icons) houseAds->GetIconAd();
+    if (videos) houseAds->GetVideoAd();
+    ASSERT_TRUE(Settle());
+  }
+  std::vector<int> DownloadOrder(const char* prefix = "IconAd: Start download by id: ") const {
+    std::vector<int> ids;
+    for (auto& l : logs) {
+      auto at = l.second.find(prefix);
+      if (at != std::string::npos) ids.push_back(std::stoi(l.second.substr(at + std::strlen(prefix))));
+    }
+    return ids;
+  }
+  std::vector<int> FirstShowOrder() {
+    std::vector<int> order;
+    while (houseAds->HasNeedFirstShowIconAds() && houseAds->HasIconAd()) {
+      order.push_back(houseAds->curShowIconAdId);
+      houseAds->ShowIconAd();
+    }
+    return order;
+  }
+};
+
+TEST_F(HouseAdsTest, IconsDownloadOneAtATimeByPriorityAndShowOnceEachInThatOrder) {
+  // 1:5  2:9  3:9  4:0 (never)  5:own app (never)  6:3
+  server.Serve("/icons.txt", IconFeed("v1", {{"com.a", 5}, {"com.b", 9}, {"com.c", 9}, {"com.d", 0},
+                                             {"com.pocketpuzzles.app", 99}, {"com.f", 3}}));
+  ServeIcons(6);
+  Fetch();
+  EXPECT_EQ(DownloadOrder(), (std::vector<int>{2, 3, 1, 6}));
+  EXPECT_EQ(server.Hits("/i4.png") + server.Hits("/i5.png"), 0);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("IconAdConfigVersion", ""), "v1");
+  EXPECT_TRUE(Exists("IconAdConfig.txt"));
+  EXPECT_TRUE(Exists(HouseAdFeed::HashName(server.Url("/i2.png"))));
+  EXPECT_TRUE(Logged("vexo===>" + std::to_string(0) + "IconAd: Start get") || AnyLogContains("IconAd: Start get"));
+  EXPECT_TRUE(AnyLogContains("IconAd: Download success with id= 2"));
+  EXPECT_EQ(FirstShowOrder(), (std::vector<int>{2, 3, 1, 6}));
+  // Then random picks among the four on disk.
+  ASSERT_TRUE(houseAds->HasIconAd());
+  EXPECT_NE(houseAds->curShowIconAdId, 4);
+  EXPECT_NE(houseAds->curShowIconAdId, 5);
+  EXPECT_EQ(houseAds->curShowIconAdUrl, "https://store.example.com/app" + std::to_string(houseAds->curShowIconAdId));
+
+  // Next launch, same version: nothing downloaded even with a file gone; what is there shows.
+  fs::remove(fs::path(dataDir) / HouseAdFeed::HashName(server.Url("/i6.png")));
+  RelaunchNet();
+  MakeNetServices();
+  logs.clear();
+  Fetch();
+  EXPECT_TRUE(DownloadOrder().empty());
+  EXPECT_EQ(FirstShowOrder(), (std::vector<int>{2, 3, 1}));
+}
+
+TEST_F(HouseAdsTest, TwoUpdatesInARowStillDownloadOneAtATime) {
+  server.Serve("/icons.txt", IconFeed("v1", {{"com.a", 5}, {"com.b", 4}}));
+  ServeIcons(2);
+  GameConfig::IconAdConfigUrl = server.Url("/icons.txt");
+  houseAds->GetIconAd();
+  houseAds->GetIconAd();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(server.Hits("/icons.txt"), 2);
+  EXPECT_EQ(server.Hits("/i1.png"), 1);
+  EXPECT_EQ(server.Hits("/i2.png"), 1);
+  EXPECT_EQ(DownloadOrder(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(HouseAdsTest, ACachedFeedServesWhenTheDownloadFails) {
+  server.Serve("/icons.txt", IconFeed("v1", {{"com.a", 5}}));
+  ServeIcons(1);
+  Fetch();
+  RelaunchNet();
+  MakeNetServices();
+  GameConfig::IconAdConfigUrl = "http://127.0.0.1:1/nothing-listens-here";
+  logs.clear();
+  houseAds->GetIconAd();
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(AnyLogContains("IconAd: Config txt download error: "));
+  EXPECT_TRUE(AnyLogContains("IconAd: Config txt get from local cache= v1"));
+  EXPECT_TRUE(houseAds->HasIconAd());
+  EXPECT_EQ(houseAds->curShowIconAdId, 1);
+}
+
+TEST_F(HouseAdsTest, BadMediaStopsThatFeedForThisLaunchWithOneLine) {
+  struct Case {
+    const char* name;
+    std::function<void(LoopbackServer&)> serve;  // the answer for /i2.png (the first download)
+    const char* error;
+  } cases[] = {
+      {"not an image", [](LoopbackServer& s) { s.Serve("/i2.png", "<html>", "image/png"); }, "not an image"},
+      {"cut off", [](LoopbackServer& s) { s.CutOff("/i2.png", std::string(50000, 'x')); }, ""},
+      {"stall", [](LoopbackServer& s) { s.Stall("/i2.png"); }, "timed out"},
+      {"redirect to a file", [](LoopbackServer& s) { s.Redirect("/i2.png", "file:///etc/hostname"); }, ""},
+      {"oversized", [](LoopbackServer& s) { s.Serve("/i2.png", std::string(engine::kHttpImageCap + 1, 'x')); },
+       "larger than"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer local;
+    std::string feed = "v1\tx\tx\tx\tx\tx\tx\n" + Line(1, "com.a", 5, local.Url("/i1.png")) + "\n" +
+                       Line(2, "com.b", 9, local.Url("/i2.png"));
+    local.Serve("/icons.txt", feed);
+    local.Serve("/i1.png", nettest::Png(2, 2, 1, 2, 3), "image/png");
+    c.serve(local);
+    engine::PlayerPrefs::DeleteKey("IconAdConfigVersion");
+    logs.clear();
+    GameConfig::IconAdConfigUrl = local.Url("/icons.txt");
+    houseAds->GetIconAd();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(CountLogs("(MyAds) icon 2 not downloaded"), 1);
+    EXPECT_EQ(CountLogs("IconAd: Download error\xEF\xBC\x9A"), 1);
+    EXPECT_TRUE(AnyLogContains(c.error));
+    EXPECT_EQ(local.Hits("/i1.png"), 0);  // no further download in this launch
+    EXPECT_FALSE(Exists(HouseAdFeed::HashName(local.Url("/i2.png"))));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("IconAdConfigVersion"));
+  }
+}
+
+TEST_F(HouseAdsTest, BadFeedsLogOneLineEachAndWriteOnlyHashNamesInsideTheDataFolder) {
+  // Addresses that try to lead the cache file elsewhere, a bad line of each kind, CR LF ends.
+  std::string feed = "v2\tx\tx\tx\tx\tx\tx\r\n" +
+                     Line(1, "com.a", 5, server.Url("/i1.png?f=../../../../tmp/evil")) + "\r\n" +
+                     "2\tshort\tcom.b\r\n" +                                              // fewer fields
+                     Line(4, "com.c", 5, server.Url("/i1.png")) + "\r\n" +                 // id is not 3
+                     Line(4, "com.d", 1, "file:///etc/passwd") + "\r\n" +                  // other scheme
+                     "5\tName\tcom.e\thigh\t" + server.Url("/i1.png") + "\thttps://s/x\t-\r\n";  // priority
+  server.Serve("/icons.txt", feed);
+  ServeIcons(1);
+  Fetch();
+  EXPECT_EQ(CountLogs("carriage returns before line feeds removed"), 1);
+  EXPECT_EQ(CountLogs("line 2: fewer than 7 fields"), 1);
+  EXPECT_EQ(CountLogs("line 3: the id '4' is not the line number"), 1);
+  EXPECT_EQ(CountLogs("line 4: the media address is not http or https"), 1);
+  EXPECT_EQ(CountLogs("line 5: the priority 'high' is not a whole number"), 1);
+  EXPECT_EQ(DownloadOrder(), std::vector<int>{1});
+  const std::regex allowed(R"(-?[0-9]+(\.mp4)?|IconAdConfig\.txt|VideoAdConfig\.txt)");
+  for (auto& e : fs::recursive_directory_iterator(dataDir))
+    EXPECT_TRUE(std::regex_match(e.path().filename().string(), allowed)) << e.path();
+  EXPECT_FALSE(fs::exists("/tmp/evil"));
+
+  // Over the cap, or empty: no ads, one line, the cached copy kept.
+  struct Bad {
+    std::string body;
+    const char* line;
+  } bad[] = {{std::string(engine::kHttpTextCap + 1, 'a'), "icon feed not downloaded"}, {"", "icon feed holds no ads"}};
+  for (auto& b : bad) {
+    LoopbackServer local;
+    local.Serve("/icons.txt", b.body);
+    logs.clear();
+    GameConfig::IconAdConfigUrl = local.Url("/icons.txt");
+    houseAds->GetIconAd();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(CountLogs(b.line), 1) << b.line;
+  }
+}
+
+TEST_F(HouseAdsTest, TheHubShowsTheVideoFirstAndATapOpensItsStorePage) {
+  server.Serve("/icons.txt", IconFeed("v1", {{"com.a", 5}}));
+  ServeIcons(1);
+  server.Serve("/videos.txt", "v1\tx\tx\tx\tx\tx\tx\n" + Line(1, "com.v", 4, server.Url("/v1.mp4"), "Video Game"));
+  server.Serve("/v1.mp4", "not really a video", "video/mp4");
+  backends::media::FfmpegVideo decoder;
+  world->platform.video = &decoder;
+  Fetch(true, true);
+  EXPECT_TRUE(Exists(HouseAdFeed::HashName(server.Url("/v1.mp4")) + ".mp4"));
+  GameConfig::ShowMyAd = true;
+  engine::Node* host = world->CreateNode("myAdUi");
+  host->size = {1000, 120};
+  MyAdUi* view = MyAdUi::Attach(host);
+  engine::PlayerPrefs::SetInt("ShowMyAd", 1);
+  view->ShowMyAd();
+  Run(0.5);
+  EXPECT_TRUE(AnyLogContains("MyAd: First show video ad."));
+  EXPECT_TRUE(view->videoAdBtn->node()->activeSelf());
+  EXPECT_FALSE(view->iconAdBtn->node()->activeSelf());
+  EXPECT_EQ(view->videoAdNameText->text, "Video Game");
+  // This file does not decode: no picture, one line (the decoder works on its own thread).
+  for (int i = 0; i < 400 && CountLogs("shows no video") == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Run(1.0 / 60);
+  }
+  Run(0.5);
+  EXPECT_EQ(CountLogs("shows no video"), 1);
+  EXPECT_EQ(view->videoAdPlayer->framesShown(), 0);
+  Tap(view->videoAdBtn->node());
+  EXPECT_EQ(device.openedUrls, std::vector<std::string>{"https://store.example.com/app1"});
+  EXPECT_FALSE(view->videoAdBtn->node()->activeSelf());
+
+  view->ShowMyAd();  // the icon's first show comes next
+  Run(0.5);
+  EXPECT_TRUE(AnyLogContains("MyAd: First show icon ad."));
+  EXPECT_TRUE(engine::Bitmaps::IsBitmapSprite(view->iconAdImage->sprite));
+  EXPECT_EQ(view->iconAdNameText->text, "Game1");
+  world.reset();  // before the decoder goes
+}
+
+TEST_F(HouseAdsTest, TheFirstChanceAfterInstallShowsNothing) {
+  server.Serve("/icons.txt", IconFeed("v1", {{"com.a", 5}}));
+  ServeIcons(1);
+  Fetch();
+  GameConfig::ShowMyAd = true;
+  engine::Node* host = world->CreateNode("myAdUi");
+  MyAdUi* view = MyAdUi::Attach(host);
+  view->ShowMyAd();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("ShowMyAd", 0), 1);
+  EXPECT_FALSE(view->iconAdBtn->node()->activeSelf());
+  view->ShowMyAd();
+  EXPECT_TRUE(view->iconAdBtn->node()->activeSelf());
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../hub/HubFixture.h"
+#include "engine/analytics/RemoteConfigs.h"
+#include "services/GameConfig.h"
+#include "services/KV_UpdateServices.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The hub on screen, the running version set; announcements go through the remote
+// configuration's handler as they do in play.
+class UpdatePromptTest : public hub_test::HubFixture {
+ protected:
+  void SetUp() override {
+    HubFixture::SetUp();
+    engine::analytics::RemoteConfigs::Reset();
+    GameConfig::ResetToDefaults();
+    std::string tmpl = (fs::temp_directory_path() / "pp-update-XXXXXX").string();
+    dataDir = mkdtemp(tmpl.data());
+    Start("1.9");
+  }
+  void TearDown() override {
+    HubFixture::TearDown();
+    engine::analytics::RemoteConfigs::Reset();
+    GameConfig::ResetToDefaults();
+    fs::remove_all(dataDir);
+  }
+  void Start(const std::string& version) {
+    if (host) {
+      host.reset();
+      engine::analytics::RemoteConfigs::Reset();
+      HubFixture::SetUp();
+    }
+    host->setup().temporaryDataDir = false;
+    host->setup().dataDir = dataDir;
+    device->appVersion = version;
+    LaunchToHub();
+  }
+  void Announce(const std::string& version, bool show = true, bool force = false) {
+    engine::analytics::RemoteConfigs::Update({{"Version", version},
+                                             {"ShowUpdate", show ? "true" : "false"},
+                                             {"ForceUpdate", force ? "true" : "false"},
+                                             {"UpdateTitle", "New version"},
+                                             {"UpdateTips", "Faster boards"}});
+    RunFor(0.5);
+  }
+  bool Dialog() { return Active("UpdateUi/panel"); }
+  bool Forced() { return Active("UpdateUi/panel/quitBtn") && !Active("UpdateUi/panel/laterBtn"); }
+  std::string dataDir;
+};
+
+TEST_F(UpdatePromptTest, WhichAnnouncementsPrompt) {
+  struct Case {
+    const char* running;
+    const char* announced;
+    bool show, force;
+    bool dialog, forced;
+  } cases[] = {
+      {"1.9", "1.9", true, false, false, false},     // equal
+      {"1.9", "2.0", true, false, true, false},      // newer: later and cancel
+      {"1.9", "2.0", false, false, false, false},    // switched off
+      {"1.2", "1.0", true, false, true, true},       // older: forced
+      {"1.2.0", "1.2", true, false, true, true},     // differs as text, not newer: forced
+      {"1.9", "2.x", true, false, false, false},     // not a version number
+      {"1.9", "", true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.running) + " <- " + c.announced);
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    Start(c.running);
+    Announce(c.announced, c.show, c.force);
+    EXPECT_EQ(Dialog(), c.dialog);
+    if (c.dialog) {
+      EXPECT_EQ(Forced(), c.forced);
+      EXPECT_EQ(TextOf("UpdateUi/panel/updateTitle"), "New version");
+    }
+  }
+}
+
+TEST_F(UpdatePromptTest, LaterOncePerLaunchCancelSilencesTheVersion) {
+  Announce("2.0");
+  ASSERT_TRUE(Dialog());
+  Tap("UpdateUi/panel/laterBtn");
+  RunFor(1);
+  EXPECT_FALSE(Dialog());
+  Announce("2.0");
+  EXPECT_FALSE(Dialog());  // once per launch
+  Start("1.9");
+  Announce("2.0");
+  ASSERT_TRUE(Dialog());  // a new launch asks again
+  Tap("UpdateUi/panel/cancelBtn");
+  RunFor(1);
+  EXPECT_EQ(engine::SaveFile::Store().GetMap("UPDATE_DIC_VALUE", {}), (engine::BoolMap{{"1.9", false}}));
+  Start("1.9");
+  Announce("2.0");
+  EXPECT_FALSE(Dialog());
+  Announce("2.0", true, true);  // newer and forced: the cancel still holds
+  EXPECT_FALSE(Dialog());
+  Start("2.0");  // another version installed: asked again
+  Announce("2.1");
+  EXPECT_TRUE(Dialog());
+}
+
+TEST_F(UpdatePromptTest, UpdateOpensTheStoreAndForcedQuitLeaves) {
+  Start("1.2");
+  Announce("1.0");
+  ASSERT_TRUE(Forced());
+  Tap("UpdateUi/panel/updateBtn");
+  EXPECT_FALSE(Dialog());
+  EXPECT_EQ(device->openedUrls.back(), GameConfig::StoreUrl());
+  Announce("1.0");
+  ASSERT_TRUE(Forced());  // forced ignores the once-per-launch rule
+  Tap("UpdateUi/panel/quitBtn");
+  EXPECT_TRUE(device->quitCalled);
+  EXPECT_TRUE(w().quitRequested);
+}
+
+}  // namespace
