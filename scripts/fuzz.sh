@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside input (automation script, localization CSV, settings JSON, the
-# store's saved texts) with libFuzzer, each for SECONDS (default 30), starting from the seed
-# corpus in tests/fuzz/<target>/. New inputs go to build-fuzz/corpus/, a crash leaves its input
-# in build-fuzz/crashes/ and ends the run with status 1. Figures go to build-fuzz/figures.txt.
+# house-ad feed and version numbers, the store's saved texts) with libFuzzer, each for SECONDS
+# (default 30), starting from the seed corpus in tests/fuzz/<target>/. New inputs go to
+# build-fuzz/corpus/, a crash leaves its input in build-fuzz/crashes/ and ends the run with
+# status 1. Figures go to build-fuzz/figures.txt.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(script csv config store_values)
+[ ${#targets[@]} -gt 0 ] || targets=(script csv config feed store_values)
 jobs=${PP_JOBS:-$(nproc)}
 
 # -O1 with line tables: quick to build on a small machine, fast enough to fuzz, readable traces.
