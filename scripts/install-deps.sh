@@ -7,8 +7,10 @@ pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libstb-dev
       libsqlite3-dev libfribidi-dev libthai-dev nlohmann-json3-dev fonts-noto-core fonts-noto-cjk
       libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libnotify-dev)
 if [ "$kind" = test ]; then
-  # chromium: the browser tests drive Debian's browser (no browser download).
-  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs libcpp-httplib-dev chromium)
+  # chromium: the browser tests drive Debian's browser (no browser download); clang and its
+  # runtime give libFuzzer for scripts/fuzz.sh.
+  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs libcpp-httplib-dev chromium
+         clang libclang-rt-14-dev)
 elif [ "$kind" = web ]; then
   pkgs=(cmake python3 emscripten nodejs nlohmann-json3-dev)
 fi

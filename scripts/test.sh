@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs every test and scenario twice (with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then as a plain Debug build), builds Release so its warnings show, checks that an installed copy
-# starts, checks that the portable libraries still compile for the web, then builds the web page
-# and plays it in Debian's chromium (tests/web). The project's own
-# code builds with warnings as errors here. PP_JOBS sets the build and test parallelism.
+# then as a plain Debug build; the kill trial is one of them), builds Release so its warnings show,
+# checks that an installed copy starts, checks that the portable libraries still compile for the
+# web, builds the web page and plays it in Debian's chromium (tests/web), then fuzzes the readers
+# of outside input (PP_FUZZ_SECONDS each, default 30) and soaks the game in random play under the
+# sanitizers (PP_SOAK_MINUTES, default 2), and prints the trials' figures. The project's own code
+# builds with warnings as errors here. PP_JOBS sets the build and test parallelism.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -55,3 +57,12 @@ if [ ! -f tests/web/node_modules/playwright-core/package.json ] ||
 fi
 timeout 900 node tests/web/run.mjs build-web-app
 echo "web: the page passes its browser tests (screenshots in build-web-app/shots)"
+
+# Trials: the readers of outside input under libFuzzer, then random play across the screens.
+PP_JOBS=$jobs scripts/fuzz.sh "${PP_FUZZ_SECONDS:-30}"
+PP_SOAK_BUILT=1 scripts/soak.sh "${PP_SOAK_MINUTES:-2}"
+
+echo "---- trials"
+sed 's/^/sanitizers: /' build-test/trials/kill.txt
+sed 's/^/plain debug: /' build-debug/trials/kill.txt
+cat build-fuzz/figures.txt build-test/trials/soak.txt

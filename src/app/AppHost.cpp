@@ -1,13 +1,16 @@
 #include "app/AppHost.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/InputFile.h"
 #include "backends/native/AnalyticsLog.h"
 #include "engine/Bitmaps.h"
 #ifndef __EMSCRIPTEN__
+#include "backends/native/PrivateFiles.h"
 #include "backends/native/DataFiles.h"
 #include "backends/media/FfmpegVideo.h"
 #include "backends/net/CrashReports.h"
@@ -46,10 +49,11 @@ AppHost::~AppHost() {
   video_.reset();
   engine::PlayerPrefs::Bind(nullptr);
   engine::SaveFile::Bind(nullptr);
-  if (logSink_) engine::Log::RemoveSink(logSink_);
-  analytics_.reset();
+  // The stores make their last try at writing while the log file still takes their word.
   prefs_.reset();
   saveFile_.reset();
+  analytics_.reset();
+  if (logSink_) engine::Log::RemoveSink(logSink_);
   if (removeDataDir_ && !dataDirUsed_.empty()) {
     std::error_code ec;
     fs::remove_all(dataDirUsed_, ec);
@@ -108,11 +112,16 @@ void AppHost::OpenStores() {
 #else
   std::string dir = setup_.dataDir;
   if (dir.empty() && setup_.temporaryDataDir) {
-    std::string tmpl = (fs::temp_directory_path() / "pocket-puzzles-XXXXXX").string();
-    if (char* made = mkdtemp(tmpl.data())) {
-      dir = made;
+    std::error_code ec;
+    const std::string root = fs::temp_directory_path(ec).string();
+    if (const int stale = backends::native::RemoveStaleTemporaryDataFolders(root); stale > 0)
+      engine::Log::Info("(App) removed " + std::to_string(stale) + " temporary data folder(s) of runs that ended unclean");
+    std::string error;
+    dir = backends::native::MakeTemporaryDataFolder(root, error);
+    if (dir.empty())
+      engine::Log::Warning("Cannot make a temporary data folder in " + root + " (" + error + ")");
+    else
       removeDataDir_ = true;
-    }
   }
   if (dir.empty()) dir = backends::native::DefaultDataDir();
   dataDirUsed_ = dir;
@@ -120,6 +129,7 @@ void AppHost::OpenStores() {
   prefs_ = std::move(opened.prefs);
   saveFile_ = std::move(opened.saveFile);
   persistent_ = opened.persistent;
+  readOnly_ = opened.readOnly;
   engine::PlayerPrefs::Bind(prefs_.get());
   engine::SaveFile::Bind(saveFile_.get());
   analytics_ = std::make_unique<backends::native::AnalyticsLog>(persistent_ ? dataDirUsed_ : "");
@@ -169,28 +179,35 @@ bool AppHost::Launch() {
 }
 
 void AppHost::OpenLogFile() {
-  // The log of the latest run, next to the saved progress, for bug reports.
-  auto file = std::make_shared<std::ofstream>(fs::path(dataDirUsed_) / "pocket-puzzles.log", std::ios::trunc);
-  if (!*file) {
-    engine::Log::Warning("Cannot write the log file in " + dataDirUsed_);
+  // The log of the latest run, next to the saved progress, for bug reports. It replaces the
+  // previous run's only once its first line is written, so a full disk keeps the old one.
+  auto file = std::make_shared<backends::native::LineFile>();
+  std::string error;
+  if (!file->Open((fs::path(dataDirUsed_) / "pocket-puzzles.log").string(), backends::native::LineFile::Mode::Fresh,
+                  error)) {
+    engine::Log::Warning("Cannot write the log file in " + dataDirUsed_ + " (" + error + ")");
     return;
   }
-  logSink_ = engine::Log::AddSink([file](engine::LogLevel level, std::string_view line) {
+  auto failing = std::make_shared<bool>(false);
+  logSink_ = engine::Log::AddSink([file, failing](engine::LogLevel level, std::string_view line) {
     const char* prefix = level == engine::LogLevel::Error ? "error: " : level == engine::LogLevel::Warning ? "warning: " : "";
-    *file << prefix << line << '\n';
-    file->flush();
+    std::string why;
+    const bool ok = file->Append(std::string(prefix) + std::string(line), why);
+    // Said on the terminal, not through the log: that would come straight back here.
+    if (!ok && !*failing)
+      std::fprintf(stderr, "warning: cannot write the log file %s (%s); its lines so far are kept\n",
+                   file->path().c_str(), why.c_str());
+    *failing = !ok;
   });
 }
 
 void AppHost::LoadSettings() {
   GameConfig::LoadFromAssets();
   if (setup_.configPath.empty()) return;
-  std::ifstream in(setup_.configPath, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string error;
-  if (!in || !GameConfig::LoadFromJsonText(text.str(), &error))
-    engine::Log::Error("Settings file '" + setup_.configPath + "' not used: " + (in ? error : "cannot be read"));
+  const auto text = ReadInputFile(setup_.configPath, kMaxConfigBytes, error);
+  if (!text || !GameConfig::LoadFromJsonText(*text, &error))
+    engine::Log::Error("Settings file '" + setup_.configPath + "' not used: " + error);
 }
 
 fs::path FindAssetsFolder(const char* envPath, const fs::path& exe, const fs::path& sourceTreeAssets) {

@@ -60,6 +60,8 @@ class AppHost {
   void UseStores(std::unique_ptr<engine::IPrefsStore> prefs, std::unique_ptr<engine::ISaveFileStore> saveFile,
                  bool persistent);
   bool storesPersistent() const { return persistent_; }
+  // The saved progress could be read but not written: changes of this run are not kept.
+  bool storesReadOnly() const { return readOnly_; }
   const std::string& dataDir() const { return dataDirUsed_; }
 
   // Starts as the platform would: scenes registered, settings and stores loaded, the first
@@ -86,6 +88,7 @@ class AppHost {
   Setup setup_;
   std::string dataDirUsed_;
   bool persistent_ = false;
+  bool readOnly_ = false;
   bool storesOpen_ = false;
   bool launched_ = false;
   bool removeDataDir_ = false;

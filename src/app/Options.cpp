@@ -1,6 +1,9 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
 
 namespace app {
 
@@ -9,6 +12,17 @@ bool ParseInt(const std::string& s, long long& v) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+// Plain decimal seconds: "nan", "inf", hex floats, a sign or anything after the number are refused.
+std::optional<double> ParseSeconds(const std::string& s, double max) {
+  double d = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::fixed);
+  if (s.empty() || s[0] == '-' || r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+  if (!std::isfinite(d) || d < 0 || d > max) return std::nullopt;
+  return d;
+}
+
+constexpr double kMaxAdsDelay = 3600;
+
 }  // namespace
 
 std::string UsageText() {
@@ -68,16 +82,10 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
       if (!value(v) || (v != "fill" && v != "nofill")) return "--ads takes fill or nofill";
       o.adsFill = v == "fill";
     } else if (a == "--ads-delay") {
-      double d = 0;
       if (!value(v)) return "--ads-delay needs seconds";
-      try {
-        size_t used = 0;
-        d = std::stod(v, &used);
-        if (used != v.size() || d < 0) return "--ads-delay needs a number of seconds >= 0";
-      } catch (...) {
-        return "--ads-delay needs a number of seconds >= 0";
-      }
-      o.adsDelay = static_cast<float>(d);
+      const auto seconds = ParseSeconds(v, kMaxAdsDelay);
+      if (!seconds) return "--ads-delay needs a number of seconds from 0 to " + std::to_string(int(kMaxAdsDelay));
+      o.adsDelay = static_cast<float>(*seconds);
     } else if (a == "--seed") {
       long long n = 0;
       if (!value(v) || !ParseInt(v, n) || n < 0) return "--seed needs a whole number >= 0";

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/AppHost.h"
+#include "backends/native/PrivateFiles.h"
 #include "backends/headless/Doubles.h"
 #include "backends/sdl/TextMeasure.h"
 #include "engine/Log.h"
@@ -121,8 +122,15 @@ class Runner final : public driver::Session {
 
   void EnsureDataDir() {
     if (!dataDir_.empty()) return;
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pocket-puzzles-XXXXXX").string();
-    if (char* made = mkdtemp(tmpl.data())) tempDir_ = dataDir_ = made;
+    std::error_code ec;
+    const std::string root = std::filesystem::temp_directory_path(ec).string();
+    // Runs killed before their exit left their folders: those of processes gone are removed.
+    if (const int stale = backends::native::RemoveStaleTemporaryDataFolders(root); stale > 0)
+      engine::Log::Info("(App) removed " + std::to_string(stale) + " temporary data folder(s) of runs that ended unclean");
+    std::string error;
+    const std::string made = backends::native::MakeTemporaryDataFolder(root, error);
+    if (made.empty()) engine::Log::Warning("Cannot make a temporary data folder in " + root + " (" + error + ")");
+    tempDir_ = dataDir_ = made;
     host_->setup().dataDir = dataDir_;
   }
 

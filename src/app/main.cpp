@@ -4,6 +4,7 @@
 
 #include "app/AppHost.h"
 #include "app/Desktop.h"
+#include "app/InputFile.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "engine/Log.h"
@@ -27,14 +28,13 @@ int main(int argc, char** argv) {
   if (opt.verbose) engine::Log::SetEchoLevel(engine::LogLevel::Info);
   app::BindNativeAssets();
   if (opt.headless) {
-    std::ifstream in(opt.script, std::ios::binary);
-    if (!in) {
-      std::cerr << "pocket-puzzles: cannot read script '" << opt.script << "'\n";
+    std::string error;
+    const auto text = app::ReadInputFile(opt.script, app::kMaxScriptBytes, error);
+    if (!text) {
+      std::cerr << "pocket-puzzles: script '" << opt.script << "' " << error << "\n";
       return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return app::RunScript(text.str(), opt, std::cout, std::cerr);
+    return app::RunScript(*text, opt, std::cout, std::cerr);
   }
   return app::RunDesktop(opt);
 }

@@ -165,11 +165,12 @@ bool LoadLocalizationTable(std::string_view tableName, std::string_view fileName
     engine::Log::Error("Missing localization file " + std::string(fileName));
     return false;
   }
-  std::string error;
-  if (!table.LoadCsv(*text, &error)) {
+  std::string error, warning;
+  if (!table.LoadCsv(*text, &error, &warning)) {
     engine::Log::Error("Localization file " + std::string(fileName) + " not loaded: " + error);
     return false;
   }
+  if (!warning.empty()) engine::Log::Warning("Localization file " + std::string(fileName) + ", " + warning);
   return true;
 }
 

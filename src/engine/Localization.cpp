@@ -5,14 +5,45 @@
 
 namespace engine {
 
-std::vector<std::vector<std::string>> ParseCsv(std::string_view text) {
+namespace {
+
+// Characters, not bytes, so the column matches what an editor shows for UTF-8 text.
+int ColumnOf(std::string_view text, size_t lineStart, size_t at) {
+  int column = 1;
+  for (size_t i = lineStart; i < at; ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
+  return column;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> ParseCsv(std::string_view text, CsvProblem* problem) {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> row;
   std::string field;
   bool quoted = false, any = false;
   size_t i = 0;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") i = 3;  // byte-order mark
-  for (; i < text.size(); ++i) {
+  int line = 1;
+  size_t lineStart = i;
+  // Where the open quote is, to start again after its line if it is never closed.
+  int quoteLine = 0;
+  size_t quoteAt = 0, quoteLineStart = 0;
+  for (;; ++i) {
+    if (i >= text.size()) {
+      if (!quoted) break;
+      // A quote never closed would swallow every later row: that row alone is dropped.
+      if (problem && problem->row == 0) *problem = {quoteLine, ColumnOf(text, quoteLineStart, quoteAt)};
+      const size_t end = text.find_first_of("\r\n", quoteAt);
+      row.clear();
+      field.clear();
+      quoted = any = false;
+      if (end == std::string_view::npos) break;
+      i = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+      line = quoteLine + 1;
+      lineStart = i;
+      if (i >= text.size()) break;
+    }
     char c = text[i];
     if (quoted) {
       if (c == '"') {
@@ -24,18 +55,27 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text) {
         }
       } else {
         field += c;
+        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+          ++line;
+          lineStart = i + 1;
+        }
       }
       continue;
     }
     if (c == '"') {
       quoted = true;
       any = true;
+      quoteLine = line;
+      quoteAt = i;
+      quoteLineStart = lineStart;
     } else if (c == ',') {
       row.push_back(std::move(field));
       field.clear();
       any = true;
     } else if (c == '\n' || c == '\r') {
       if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      ++line;
+      lineStart = i + 1;
       if (any || !field.empty()) {
         row.push_back(std::move(field));
         rows.push_back(std::move(row));
@@ -55,8 +95,13 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text) {
   return rows;
 }
 
-bool LocalizationTable::LoadCsv(std::string_view csv, std::string* error) {
-  auto rows = ParseCsv(csv);
+bool LocalizationTable::LoadCsv(std::string_view csv, std::string* error, std::string* warning) {
+  CsvProblem problem;
+  auto rows = ParseCsv(csv, &problem);
+  if (warning)
+    *warning = problem.row == 0 ? std::string()
+                                : "row " + std::to_string(problem.row) + ", column " + std::to_string(problem.column) +
+                                      ": a quoted field is not closed; that row is skipped";
   if (rows.empty() || rows[0].size() < 2) {
     if (error) *error = "no header line with at least one language column";
     return false;

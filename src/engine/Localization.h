@@ -13,8 +13,9 @@ namespace engine {
 // doubled quotes and line breaks.
 class LocalizationTable {
  public:
-  // Returns false (and keeps what it had) when the text has no usable header.
-  bool LoadCsv(std::string_view csv, std::string* error = nullptr);
+  // Returns false (and keeps what it had) when the text has no usable header. A row that opens
+  // a quote it never closes is skipped, and `warning` says where; every other row is kept.
+  bool LoadCsv(std::string_view csv, std::string* error = nullptr, std::string* warning = nullptr);
   const std::vector<std::string>& languages() const { return languages_; }
   bool HasLanguage(std::string_view language) const;
   bool HasKey(std::string_view key) const { return rows_.count(std::string(key)) > 0; }
@@ -52,6 +53,15 @@ class Localization {
   static std::string TextOr(std::string_view key, std::string_view fallback);
 };
 
-std::vector<std::vector<std::string>> ParseCsv(std::string_view text);
+// Where a CSV text went wrong: the line and the character column (both from 1) of a quote that
+// is never closed; row 0 when nothing did.
+struct CsvProblem {
+  int row = 0;
+  int column = 0;
+};
+
+// The records of a CSV text. A quote never closed drops only the record it opens: parsing goes
+// on after the line it is on, and `problem` (if given) names the first such quote.
+std::vector<std::vector<std::string>> ParseCsv(std::string_view text, CsvProblem* problem = nullptr);
 
 }  // namespace engine

@@ -100,6 +100,14 @@ class MemorySaveFileStore final : public ISaveFileStore {
   std::map<std::string, Value, std::less<>> values_;
 };
 
+struct NoticeState {
+  std::vector<StoreNotice> raised, pending;
+};
+NoticeState& Notices() {
+  static NoticeState s;
+  return s;
+}
+
 IPrefsStore* g_prefs = nullptr;
 ISaveFileStore* g_saveFile = nullptr;
 
@@ -118,6 +126,24 @@ IPrefsStore& PlayerPrefs::Store() {
   }
   return *g_prefs;
 }
+
+void StoreNotices::Raise(StoreNotice notice) {
+  auto& s = Notices();
+  for (StoreNotice n : s.raised)
+    if (n == notice) return;
+  s.raised.push_back(notice);
+  s.pending.push_back(notice);
+}
+
+std::optional<StoreNotice> StoreNotices::Take() {
+  auto& s = Notices();
+  if (s.pending.empty()) return std::nullopt;
+  const StoreNotice n = s.pending.front();
+  s.pending.erase(s.pending.begin());
+  return n;
+}
+
+void StoreNotices::Reset() { Notices() = {}; }
 
 void SaveFile::Bind(ISaveFileStore* store) { g_saveFile = store; }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,10 @@ class ISaveFileStore {
   virtual void SetMap(std::string_view key, const BoolMap& value) = 0;
   virtual bool HasKey(std::string_view key) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
+
+  // As the preferences store's: the writes between them are one transaction.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 };
 
 // In-memory stores for unit tests and for play when the data folder cannot be written.
@@ -88,10 +93,34 @@ class PrefsBatch {
   PrefsBatch& operator=(const PrefsBatch&) = delete;
 };
 
+// What the stores tell the player about their file, once a run each: a store raises a notice,
+// the game's tip shows it when it can.
+enum class StoreNotice {
+  ChangesNotKept,  // the saved progress can be read but not written
+  SaveFailing,     // writes fail (a full disk); they are kept in memory and retried
+};
+class StoreNotices {
+ public:
+  // A notice raised before in this run is not raised again.
+  static void Raise(StoreNotice notice);
+  // The oldest notice not yet taken, if any.
+  static std::optional<StoreNotice> Take();
+  static void Reset();
+};
+
 class SaveFile {
  public:
   static void Bind(ISaveFileStore* store);
   static ISaveFileStore& Store();
+};
+
+// Groups the save-file writes of one moment into one durable commit.
+class SaveFileBatch {
+ public:
+  SaveFileBatch() { SaveFile::Store().BeginBatch(); }
+  ~SaveFileBatch() { SaveFile::Store().EndBatch(); }
+  SaveFileBatch(const SaveFileBatch&) = delete;
+  SaveFileBatch& operator=(const SaveFileBatch&) = delete;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "services/KV_NetworkServices.h"
 
+#include "engine/Math.h"
 #include "engine/Store.h"
 #include "services/KV_OfflineUi.h"
 
@@ -49,10 +50,11 @@ void KV_NetworkServices::CreateOfflineUi() {
 
 void KV_NetworkServices::CheckNetworkServices(CheckPlacement placement) {
   if (!IsOffline()) return;
+  engine::SaveFileBatch batch;  // the count and the shown flag of one check: both or neither
   bool shown = false;
   switch (placement) {
     case CheckPlacement::All: {
-      const int32_t n = Save().GetInt(kShowOfflineUiTime, 0) + 1;
+      const int32_t n = engine::SaturatingAdd(Save().GetInt(kShowOfflineUiTime, 0), 1);
       Save().SetInt(kShowOfflineUiTime, n);
       if (n > 1) {
         CreateOfflineUi();

@@ -1,5 +1,6 @@
 #include "services/KV_SocialServices.h"
 
+#include "engine/Math.h"
 #include "engine/Store.h"
 #include "services/GameConfig.h"
 #include "services/KV_ReviewUi.h"
@@ -27,7 +28,7 @@ void KV_SocialServices::Start() { CountLaunch(); }
 void KV_SocialServices::CountLaunch() {
   if (launchCounted_) return;
   launchCounted_ = true;
-  curLaunchNum = Save().GetInt(LaunchNum, 0) + 1;
+  curLaunchNum = engine::SaturatingAdd(Save().GetInt(LaunchNum, 0), 1);
   Save().SetInt(LaunchNum, curLaunchNum);
   secondShowReviewLaunchNum = Save().GetInt(SecondShowReviewLaunchNumKey, 0);
   thirdShowReviewLaunchNum = Save().GetInt(ThirdShowReviewLaunchNumKey, 0);
@@ -69,7 +70,7 @@ void KV_SocialServices::AskShowReviewUi() {
   if (!CanShowReviewUi()) return;
   node()->size = world().canvasSize();
   world().Instantiate(reviewUi, node());
-  Save().SetInt(ShowReviewCount, Save().GetInt(ShowReviewCount, 0) + 1);
+  Save().SetInt(ShowReviewCount, engine::SaturatingAdd(Save().GetInt(ShowReviewCount, 0), 1));
 }
 
 void KV_SocialServices::ReviewGame() { ::ReviewGame::Run(this); }
@@ -79,11 +80,11 @@ void KV_SocialServices::ShareGame(std::function<void()> onCopied) { ::ShareGame:
 void KV_SocialServices::ScheduleNextPrompt(int showReviewCount) {
   switch (showReviewCount) {
     case 1:
-      secondShowReviewLaunchNum = curLaunchNum + secondShowReviewAddedLaunchCount;
+      secondShowReviewLaunchNum = engine::SaturatingAdd(curLaunchNum, secondShowReviewAddedLaunchCount);
       Save().SetInt(SecondShowReviewLaunchNumKey, secondShowReviewLaunchNum);
       break;
     case 2:
-      thirdShowReviewLaunchNum = curLaunchNum + thirdShowReviewAddedLaunchCount;
+      thirdShowReviewLaunchNum = engine::SaturatingAdd(curLaunchNum, thirdShowReviewAddedLaunchCount);
       Save().SetInt(ThirdShowReviewLaunchNumKey, thirdShowReviewLaunchNum);
       break;
     case 3:
@@ -96,6 +97,7 @@ void KV_SocialServices::ScheduleNextPrompt(int showReviewCount) {
 
 void KV_SocialServices::OnReviewBtnClicked() {
   ReviewGame();
+  engine::SaveFileBatch batch;
   Save().SetString(ReviewedVersion, AppVersion());
   Save().SetInt(DeniedReviewCount, 0);
   deniedReviewCount = 0;
@@ -105,8 +107,9 @@ void KV_SocialServices::OnReviewBtnClicked() {
 void KV_SocialServices::OnLaterBtnClicked() { ScheduleNextPrompt(Save().GetInt(ShowReviewCount, 0)); }
 
 void KV_SocialServices::OnCancelBtnClicked() {
+  engine::SaveFileBatch batch;
   Save().SetInt(DeniedLaunchNum, curLaunchNum);
-  deniedReviewCount = Save().GetInt(DeniedReviewCount, 0) + 1;
+  deniedReviewCount = engine::SaturatingAdd(Save().GetInt(DeniedReviewCount, 0), 1);
   Save().SetInt(DeniedReviewCount, deniedReviewCount);
   if (deniedReviewCount >= 2) {
     Save().SetString(DeniedReviewVersion, AppVersion());

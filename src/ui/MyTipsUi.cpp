@@ -1,5 +1,6 @@
 #include "ui/MyTipsUi.h"
 
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "ui/KitLocalization.h"
 #include "ui/MyAniUtility.h"
@@ -45,6 +46,12 @@ engine::Routine MyTipsUi::HoldThenHide(engine::NodeRef label) {
     co_return;
   }
   MyAniUtility::HideObj(label.Get(), hideBackdrop, 0);
+}
+
+void MyTipsUi::Update() {
+  if (!tipsText || showing()) return;
+  if (auto notice = engine::StoreNotices::Take())
+    ShowTips(KitText(*notice == engine::StoreNotice::ChangesNotKept ? "SaveNotKept" : "SaveFailing"));
 }
 
 void MyTipsUi::ShowVideoNotReadyTips() {

@@ -27,6 +27,10 @@ class MyTipsUi : public engine::Component {
 
   bool showing() const;
 
+ protected:
+  // A notice of the stores (progress not kept, saving failing) is shown once, when no tip is up.
+  void Update() override;
+
  private:
   engine::Routine HoldThenHide(engine::NodeRef label);
 };

@@ -1,5 +1,6 @@
 // Pointer and key commands: what a finger and the back key do.
 #include <algorithm>
+#include <cmath>
 
 #include "app/driver/Driver.h"
 #include "app/driver/Finger.h"
@@ -9,9 +10,14 @@ namespace app::driver {
 
 namespace {
 
+// An offset beyond any screen is a typing slip, and would reach the hit test as a huge float.
+constexpr double kMaxOffset = 100000;
+
 std::string PathOrOffset(const Args& a) {
-  double v = 0;
-  if (a.size() == 2 || (a.size() == 4 && ToFloat(a[2], v) && ToFloat(a[3], v))) return "";
+  double dx = 0, dy = 0;
+  if (a.size() == 2 || (a.size() == 4 && ToFloat(a[2], dx) && ToFloat(a[3], dy) && std::abs(dx) <= kMaxOffset &&
+                        std::abs(dy) <= kMaxOffset))
+    return "";
   return a[0] + " takes PATH or PATH DX DY";
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -59,7 +60,8 @@ bool ToFloat(const std::string& s, double& v) {
   char* end = nullptr;
   errno = 0;
   v = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && errno != ERANGE;
+  // "nan" and "inf" are numbers to strtod, never to a script.
+  return end == s.c_str() + s.size() && errno != ERANGE && std::isfinite(v);
 }
 
 bool IsBool(const std::string& s) { return s == "true" || s == "false"; }

@@ -20,23 +20,26 @@ AnalyticsLog::~AnalyticsLog() {
 }
 
 void AnalyticsLog::Append(std::string_view line) {
-  if (failed_) return;
+  if (unusable_) return;
+  std::string error;
   if (!out_.is_open()) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
-    out_.open(path_, std::ios::binary | std::ios::app);
-    if (!out_) {
-      failed_ = true;
-      engine::Log::Warning("Analytics log " + path_ + " cannot be written; events are dropped");
+    std::string folderError;
+    if (!MakePrivateFolder(std::filesystem::path(path_).parent_path().string(), folderError) ||
+        !out_.Open(path_, LineFile::Mode::Append, error)) {
+      unusable_ = true;
+      engine::Log::Warning("Analytics log " + path_ + " cannot be written (" +
+                           (folderError.empty() ? error : folderError) + "); events are dropped");
       return;
     }
   }
-  out_ << line << '\n';
-  out_.flush();
-  if (!out_) {
-    failed_ = true;
-    engine::Log::Warning("Analytics log " + path_ + " write failed; further events are dropped");
+  if (out_.Append(line, error)) {
+    if (failing_) engine::Log::Info("Analytics log " + path_ + " is written again");
+    failing_ = false;
+    return;
   }
+  ++dropped_;
+  if (!failing_) engine::Log::Warning("Analytics log " + path_ + " write failed (" + error + "); the event is dropped");
+  failing_ = true;
 }
 
 }  // namespace backends::native

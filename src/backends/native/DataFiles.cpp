@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "backends/native/PrivateFiles.h"
 #include "engine/Log.h"
 
 namespace backends::native {
@@ -51,7 +52,8 @@ bool DataFiles::Write(std::string_view path, std::string_view bytes) {
   }
   // Written beside, made durable, then renamed over the old file.
   const std::string tmp = p + ".part";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // 0600 and no symbolic link followed, as every file of the data folder.
+  int fd = OpenPrivateFile(tmp, O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0) return false;
   size_t done = 0;
   while (done < bytes.size()) {
@@ -75,7 +77,7 @@ bool DataFiles::Write(std::string_view path, std::string_view bytes) {
 bool DataFiles::Append(std::string_view path, std::string_view bytes) {
   std::string p = Resolve(path);
   if (p.empty()) return false;
-  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = OpenPrivateFile(p, O_WRONLY | O_CREAT | O_APPEND);
   if (fd < 0) return false;
   bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   ok = ::fsync(fd) == 0 && ok;

@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include "backends/native/PrivateFiles.h"
+#include "backends/native/StoreValues.h"
 #include "engine/Log.h"
 
 namespace backends::native {
@@ -56,41 +59,6 @@ std::optional<int32_t> ColumnInt32(sqlite3_stmt* stmt, int column) {
   const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
   if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(v);
-}
-
-// A bool map as text: per entry, in key order, the key's byte length in decimal, ':', the key's
-// bytes, then '1' or '0'. The length prefix lets keys hold any bytes, separators included.
-std::string EncodeMap(const BoolMap& map) {
-  std::string out;
-  for (const auto& [key, value] : map) {
-    out += std::to_string(key.size());
-    out += ':';
-    out += key;
-    out += value ? '1' : '0';
-  }
-  return out;
-}
-
-std::optional<BoolMap> DecodeMap(std::string_view text) {
-  BoolMap map;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t length = 0;
-    const size_t digitsStart = pos;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-      if (pos - digitsStart >= 9) return std::nullopt;
-      length = length * 10 + static_cast<size_t>(text[pos++] - '0');
-    }
-    if (pos == digitsStart || pos >= text.size() || text[pos] != ':') return std::nullopt;
-    ++pos;
-    if (text.size() - pos < length + 1) return std::nullopt;
-    const std::string_view key = text.substr(pos, length);
-    const char flag = text[pos + length];
-    if (flag != '0' && flag != '1') return std::nullopt;
-    if (!map.emplace(std::string(key), flag == '1').second) return std::nullopt;
-    pos += length + 1;
-  }
-  return map;
 }
 
 // Runs a statement that yields one text row (pragmas); nullopt and `error` set on failure.
@@ -172,7 +140,7 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& error
 }
 
 OpenResult InMemory() {
-  return {MakeMemoryPrefsStore(), MakeMemorySaveFileStore(), false, {}};
+  return {MakeMemoryPrefsStore(), MakeMemorySaveFileStore(), false, false, {}};
 }
 
 }  // namespace
@@ -191,11 +159,24 @@ SqliteDatabase::OpenStatus SqliteDatabase::Connect(std::string& error) {
   };
   // Some other file under our name: leave it untouched for the move aside. SQLite would attach
   // its -shm to it and drop a -wal it cannot read when closing.
+  for (const char* suffix : {"", "-wal", "-shm"})
+    if (IsSymlink(path_ + suffix)) {
+      error = path_ + suffix + " is a symbolic link, which is not followed";
+      return OpenStatus::Failed;
+    }
   if (!HasDatabaseHeader(path_)) {
     error = "file is not a database";
     return OpenStatus::Damaged;
   }
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+  // Made (or narrowed) to 0600 before SQLite sees it: its -wal and -shm take the file's mode.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::error_code exists;
+    if (*suffix && !fs::exists(path_ + suffix, exists)) continue;
+    const int fd = OpenPrivateFile(path_ + suffix, O_RDWR | (*suffix ? 0 : O_CREAT));
+    if (fd >= 0) ::close(fd);
+  }
+  int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                            nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db_, 1);
@@ -213,6 +194,23 @@ SqliteDatabase::OpenStatus SqliteDatabase::Connect(std::string& error) {
   if (!check) return fail(rc);
   if (*check != "ok") {
     error = "failed the integrity check: " + OneLine(*check);
+    return OpenStatus::Damaged;
+  }
+  // Our mark, or no mark and nothing but our own tables (a file of an earlier version, or new).
+  const auto appId = QueryText(db_, "PRAGMA application_id", rc, error);
+  if (!appId) return fail(rc);
+  const bool marked = *appId == std::to_string(kApplicationId);
+  if (!marked && *appId != "0") {
+    error = "it is another program's database (application id " + *appId + ")";
+    return OpenStatus::Damaged;
+  }
+  const auto others = QueryText(db_,
+                                "SELECT group_concat(name, ', ') FROM sqlite_schema WHERE name NOT IN "
+                                "('prefs', 'savefile') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                                rc, error);
+  if (!others) return fail(rc);
+  if (!marked && !others->empty()) {
+    error = "it is another program's database (tables " + OneLine(*others) + ")";
     return OpenStatus::Damaged;
   }
   for (const auto& [table, select] : {std::pair{"prefs", kPrefsSelect}, std::pair{"savefile", kSaveSelect}}) {
@@ -243,6 +241,12 @@ SqliteDatabase::OpenStatus SqliteDatabase::Connect(std::string& error) {
     error = message ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
     return fail(rc);
+  }
+  if (!marked) {
+    const std::string mark = "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                             "; PRAGMA user_version=" + std::to_string(kUserVersion);
+    rc = sqlite3_exec(db_, mark.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
   }
   for (int i = 0; i < kStatementCount; ++i) {
     rc = sqlite3_prepare_v3(db_, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i], nullptr);
@@ -284,11 +288,30 @@ bool SqliteDatabase::Step(sqlite3_stmt* stmt) {
 void SqliteDatabase::ReportWrite(bool ok) {
   if (ok == !writeFailing_) return;
   writeFailing_ = !ok;
-  if (!ok)
+  if (!ok) {
     Log::Error("Could not save to " + path_ + " (" + lastError_ +
                "); changes are kept in memory and retried with the next change");
-  else
+    StoreNotices::Raise(StoreNotice::SaveFailing);
+  } else {
     Log::Info("Saving to " + path_ + " works again");
+  }
+}
+
+void SqliteDatabase::ReportLost(std::string_view store, const std::vector<std::string>& what) {
+  std::string list;
+  for (const std::string& w : what) list += (list.empty() ? "" : ", ") + w;
+  Log::Error("Could not save to " + path_ + " at exit (" + lastError_ + "); not saved from the " +
+             std::string(store) + ": " + list);
+}
+
+void SqliteDatabase::Detach() {
+  for (sqlite3_stmt*& st : statements_) {
+    sqlite3_finalize(st);
+    st = nullptr;
+  }
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  detached_ = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -315,6 +338,16 @@ std::optional<int> ForEachRow(sqlite3* db, const char* sql, int& rc, Read&& read
 class SqliteDatabase::PrefsStore final : public IPrefsStore {
  public:
   explicit PrefsStore(std::shared_ptr<SqliteDatabase> db) : db_(std::move(db)) {}
+  // The last try; what still cannot be written is named in the log.
+  ~PrefsStore() override {
+    if (db_->detached_ || (pending_.empty() && !clearPending_)) return;
+    Flush();
+    if (pending_.empty() && !clearPending_) return;
+    std::vector<std::string> lost;
+    if (clearPending_) lost.push_back("(the deletion of every key)");
+    for (const auto& [key, row] : pending_) lost.push_back(row ? key : key + " (deleted)");
+    db_->ReportLost("preferences", lost);
+  }
 
   // Returns the count of rows it could not read, or nullopt (with the code) if the table fails.
   std::optional<int> Load(int& rc) {
@@ -353,6 +386,7 @@ class SqliteDatabase::PrefsStore final : public IPrefsStore {
   void DeleteAll() override {
     cache_->DeleteAll();
     pending_.clear();
+    if (db_->detached_) return;
     clearPending_ = true;
     if (batch_ == 0) Flush();
   }
@@ -384,14 +418,15 @@ class SqliteDatabase::PrefsStore final : public IPrefsStore {
   }
 
   void Maintain() override {
-    if (db_->db_) sqlite3_wal_checkpoint_v2(db_->db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (db_->db_ && !db_->detached_) sqlite3_wal_checkpoint_v2(db_->db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   }
   void BeginBatch() override { ++batch_; }
   void EndBatch() override {
-    if (batch_ > 0 && --batch_ == 0 && (!pending_.empty() || clearPending_)) Flush();
+    if (batch_ > 0 && --batch_ == 0 && (!pending_.empty() || clearPending_) && !db_->detached_) Flush();
   }
 
   void Persist(std::string_view key, std::optional<Row> row) {
+    if (db_->detached_) return;
     if (batch_ > 0) {
       pending_.insert_or_assign(std::string(key), std::move(row));
       return;
@@ -427,6 +462,14 @@ class SqliteDatabase::PrefsStore final : public IPrefsStore {
 class SqliteDatabase::SaveFileStore final : public ISaveFileStore {
  public:
   explicit SaveFileStore(std::shared_ptr<SqliteDatabase> db) : db_(std::move(db)) {}
+  ~SaveFileStore() override {
+    if (db_->detached_ || pending_.empty()) return;
+    FlushPending();
+    if (pending_.empty()) return;
+    std::vector<std::string> lost;
+    for (const auto& [key, row] : pending_) lost.push_back(row ? key : key + " (deleted)");
+    db_->ReportLost("save file", lost);
+  }
 
   std::optional<int> Load(int& rc) {
     return ForEachRow(db_->db_, kSaveSelect, rc, [&](sqlite3_stmt* stmt) {
@@ -508,11 +551,24 @@ class SqliteDatabase::SaveFileStore final : public ISaveFileStore {
     return db_->Step(put);
   }
 
+  void BeginBatch() override { ++batch_; }
+  void EndBatch() override {
+    if (batch_ > 0 && --batch_ == 0 && !pending_.empty() && !db_->detached_) FlushPending();
+  }
+
   void Persist(std::string_view key, std::optional<Row> row) {
+    if (db_->detached_) return;
+    if (batch_ > 0) {
+      pending_.insert_or_assign(std::string(key), std::move(row));
+      return;
+    }
     const bool caughtUp = pending_.empty();
     if (caughtUp && db_->Transaction(true, [&] { return Write(key, row); })) return;
     pending_.insert_or_assign(std::string(key), std::move(row));
-    if (caughtUp) return;
+    if (!caughtUp) FlushPending();
+  }
+
+  void FlushPending() {
     const bool ok = db_->Transaction(pending_.size() == 1, [&] {
       for (const auto& [k, r] : pending_)
         if (!Write(k, r)) return false;
@@ -524,26 +580,19 @@ class SqliteDatabase::SaveFileStore final : public ISaveFileStore {
   std::shared_ptr<SqliteDatabase> db_;
   std::unique_ptr<ISaveFileStore> cache_ = MakeMemorySaveFileStore();
   std::map<std::string, std::optional<Row>, std::less<>> pending_;
+  int batch_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
 
-OpenResult SqliteDatabase::Open(const std::string& dataDir) {
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  if (ec) {
-    Log::Error("Cannot use the data folder " + dataDir + " (" + ec.message() +
-               "); progress will not be saved this session");
-    return InMemory();
-  }
-  const std::string path = (fs::path(dataDir) / kFileName).string();
-
+std::optional<OpenResult> SqliteDatabase::OpenAt(const std::string& path, bool mayMoveAside, std::string& error,
+                                                 std::shared_ptr<SqliteDatabase>& opened) {
   // Opens, checks and reads everything; a damaged file gets one move aside and a fresh start.
   for (int attempt = 0;; ++attempt) {
     std::shared_ptr<SqliteDatabase> db(new SqliteDatabase(path));
-    std::string error;
+    error.clear();
     OpenStatus status = db->Connect(error);
-    OpenResult result{nullptr, nullptr, true, path};
+    OpenResult result{nullptr, nullptr, true, false, path};
     int skipped = 0;
     if (status == OpenStatus::Ok) {
       auto prefs = std::make_unique<PrefsStore>(db);
@@ -563,12 +612,12 @@ OpenResult SqliteDatabase::Open(const std::string& dataDir) {
 
     if (status == OpenStatus::Ok) {
       sqlite3_db_config(db->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-      if (skipped > 0)
-        Log::Warning("Ignored " + std::to_string(skipped) + " unreadable saved value(s) in " + path);
+      if (skipped > 0) Log::Warning("Ignored " + std::to_string(skipped) + " unreadable saved value(s)");
+      opened = db;
       return result;
     }
     db.reset();  // close before renaming or giving up
-    if (status == OpenStatus::Damaged && attempt == 0) {
+    if (status == OpenStatus::Damaged && attempt == 0 && mayMoveAside) {
       std::string moveError;
       if (auto aside = MoveAside(path, moveError)) {
         Log::Warning("Saved data " + path + " was unreadable (" + error + "); moved it to " + *aside +
@@ -577,9 +626,69 @@ OpenResult SqliteDatabase::Open(const std::string& dataDir) {
       }
       error += "; " + moveError;
     }
-    Log::Error("Cannot use the saved data " + path + " (" + error + "); progress will not be saved this session");
+    return std::nullopt;
+  }
+}
+
+OpenResult SqliteDatabase::Open(const std::string& dataDir) {
+  std::string error;
+  if (!MakePrivateFolder(dataDir, error)) {
+    Log::Error("Cannot use the data folder " + dataDir + " (" + error + "); progress will not be saved this session");
+    StoreNotices::Raise(StoreNotice::ChangesNotKept);
     return InMemory();
   }
+  const std::string path = (fs::path(dataDir) / kFileName).string();
+  if (!CanWriteIn(dataDir, path)) {
+    std::error_code ec;
+    if (fs::exists(path, ec) || IsSymlink(path))
+      return OpenReadOnly(path, "the data folder or the file cannot be written");
+    Log::Error("Cannot use the data folder " + dataDir + " (it cannot be written); progress will not be saved this session");
+    StoreNotices::Raise(StoreNotice::ChangesNotKept);
+    return InMemory();
+  }
+  std::shared_ptr<SqliteDatabase> db;
+  if (auto result = OpenAt(path, true, error, db)) return std::move(*result);
+  Log::Error("Cannot use the saved data " + path + " (" + error + "); progress will not be saved this session");
+  StoreNotices::Raise(StoreNotice::ChangesNotKept);
+  return InMemory();
+}
+
+// SQLite cannot read a file of ours in a folder it may not write (its -shm is missing there),
+// so a copy of the file and its -wal in a temporary folder is read, then removed.
+OpenResult SqliteDatabase::OpenReadOnly(const std::string& path, const std::string& why) {
+  std::string error;
+  std::optional<OpenResult> result;
+  std::error_code ec;
+  std::string copyDir = (fs::temp_directory_path(ec) / "pp-readonly-XXXXXX").string();
+  if (IsSymlink(path) || IsSymlink(path + "-wal")) {
+    error = "a symbolic link is not followed";
+  } else if (ec || !::mkdtemp(copyDir.data())) {
+    error = "no temporary folder to read it in";
+    copyDir.clear();
+  } else {
+    const std::string copy = (fs::path(copyDir) / kFileName).string();
+    fs::copy_file(path, copy, ec);
+    if (!ec && fs::exists(path + "-wal")) fs::copy_file(path + "-wal", copy + "-wal", ec);
+    if (ec) {
+      error = "cannot be read: " + ec.message();
+    } else {
+      std::shared_ptr<SqliteDatabase> db;
+      result = OpenAt(copy, false, error, db);
+      if (db) db->Detach();
+    }
+  }
+  if (!copyDir.empty()) fs::remove_all(copyDir, ec);
+  StoreNotices::Raise(StoreNotice::ChangesNotKept);
+  if (!result) {
+    Log::Error("Cannot read the saved data " + path + " (" + error + "); progress will not be saved this session");
+    return InMemory();
+  }
+  Log::Warning("Saved data " + path + " can only be read (" + why +
+               "); play goes on with it, but changes this session will not be kept");
+  result->persistent = false;
+  result->readOnly = true;
+  result->path = path;
+  return std::move(*result);
 }
 
 std::string DefaultDataDir() {

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Store.h"
 
@@ -17,7 +19,9 @@ struct OpenResult {
   std::unique_ptr<ISaveFileStore> saveFile;
   // False when the data folder could not be used and both stores live in memory only.
   bool persistent = false;
-  // The database file; empty when not persistent.
+  // The saved progress was read but cannot be written: the stores hold it in memory only.
+  bool readOnly = false;
+  // The database file; empty when neither persistent nor read.
   std::string path;
 };
 
@@ -26,14 +30,20 @@ struct OpenResult {
 // so reads never touch the file; every write is its own transaction, durable once it returns
 // (WAL with synchronous=NORMAL: a killed process loses nothing, a power cut may lose the last
 // writes but never corrupts). Write failures are logged once and the value lives on in memory
-// and is written again with the next write. Not thread-safe: use it from the game thread.
+// and is written again with the next write and once more at exit, where whatever still fails is
+// named in the log; the player is told once (StoreNotice::SaveFailing). Not thread-safe: use it from the game thread.
 class SqliteDatabase {
  public:
   static constexpr std::string_view kFileName = "pocket-puzzles.db";
+  // PRAGMA application_id of our files ("PPZL"), so another program's database is told apart.
+  static constexpr int32_t kApplicationId = 0x50505A4C;
+  static constexpr int32_t kUserVersion = 1;
 
-  // Opens or creates `<dataDir>/pocket-puzzles.db`, creating the folder. A damaged file is moved
-  // aside to `pocket-puzzles.db.corrupt-YYYYMMDD-HHMMSS` and a fresh one started; a folder that
-  // cannot be written gives in-memory stores so play goes on.
+  // Opens or creates `<dataDir>/pocket-puzzles.db`, creating the folder (0700, the file 0600;
+  // a symbolic link in its place is not followed). A damaged file, or another program's
+  // database, is moved aside to `pocket-puzzles.db.corrupt-YYYYMMDD-HHMMSS` and a fresh one
+  // started. A file that can be read but not written gives its progress in read-only stores; a
+  // folder that cannot be used at all gives empty in-memory stores, so play goes on.
   static OpenResult Open(const std::string& dataDir);
 
   ~SqliteDatabase();
@@ -57,7 +67,12 @@ class SqliteDatabase {
   enum class OpenStatus { Ok, Damaged, Failed };
 
   explicit SqliteDatabase(std::string path) : path_(std::move(path)) {}
+  static OpenResult OpenReadOnly(const std::string& path, const std::string& why);
+  static std::optional<OpenResult> OpenAt(const std::string& path, bool mayMoveAside, std::string& error,
+                                          std::shared_ptr<SqliteDatabase>& opened);
   OpenStatus Connect(std::string& error);
+  // Closes the file; the stores keep what they read and write only to memory from now on.
+  void Detach();
   sqlite3_stmt* Prepared(Statement s) { return statements_[s]; }
   // Runs `body` (which steps prepared statements) as one transaction, or as the autocommit of its
   // one statement when `single`; false, and logged, on failure.
@@ -65,12 +80,15 @@ class SqliteDatabase {
   bool Transaction(bool single, Body&& body);
   bool Step(sqlite3_stmt* stmt);
   void ReportWrite(bool ok);
+  // The last try at exit failed: names every value that is lost.
+  void ReportLost(std::string_view store, const std::vector<std::string>& what);
 
   std::string path_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* statements_[kStatementCount] = {};
   std::string lastError_;
   bool writeFailing_ = false;  // so a run of failing writes logs one line
+  bool detached_ = false;
 };
 
 // `$XDG_DATA_HOME/pocket-puzzles`, else `$HOME/.local/share/pocket-puzzles`.

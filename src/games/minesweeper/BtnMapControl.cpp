@@ -6,6 +6,7 @@
 #include "core/GameVibration.h"
 #include "core/SoundManager.h"
 #include "engine/Log.h"
+#include "engine/Store.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "games/minesweeper/MineBlockBtn.h"
@@ -95,6 +96,9 @@ bool BtnMapControl::ShowsPressedLook() const {
 
 void BtnMapControl::OnClickCell(int r, int c) {
   if (InputBlocked() || !btnMap.Contains(r, c)) return;
+  // Everything one tap writes is one commit: an opened mine with the end of the saved game (a
+  // kill between them would bring a lost board back), a flag with the flag count.
+  engine::PrefsBatch moment;
   if (uiControlScript && uiControlScript->hasScale) {
     uiControlScript->OnClickScaleBtn();
     return;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/Math.h"
 #include "engine/Random.h"
 
 
@@ -60,14 +61,14 @@ std::vector<int> NeighbourCounts(const BoardShape& s, const std::vector<Cell>& m
 }
 
 bool FlagScore::Flag(bool canAddScore, int totalMineNum) {
-  ++flagedMineNum;
-  score += canAddScore ? 1 : -1;
+  flagedMineNum = engine::SaturatingAdd(flagedMineNum, 1);
+  score = engine::SaturatingAdd(score, canAddScore ? 1 : -1);
   return score == totalMineNum;
 }
 
 void FlagScore::Unflag(bool canAddScore) {
-  --flagedMineNum;
-  score += canAddScore ? 1 : -1;
+  flagedMineNum = engine::SaturatingAdd(flagedMineNum, -1);
+  score = engine::SaturatingAdd(score, canAddScore ? 1 : -1);
 }
 
 std::optional<FlagModeTap> FlagModeTapOn(MineState s, bool hasMine) {

@@ -1,5 +1,8 @@
 #include "games/minesweeper/MineSave.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/Store.h"
 
 namespace MineSave {
@@ -36,8 +39,27 @@ std::string CellKey(int m, int row, int columnSize, int column) {
   return std::string(SizeWord(m)) + N(row * columnSize) + N(column);
 }
 
-bool CanLoadGame(int m) { return PlayerPrefs::GetInt(CanLoadGameKey(m), 0) != 0; }
-int32_t PassedSeconds(int m) { return PlayerPrefs::GetInt(PassedSecondsKey(m), 0); }
+bool CanLoadGame(int m) {
+  if (PlayerPrefs::GetInt(CanLoadGameKey(m), 0) == 0) return false;
+  // A game without its whole mine layout would be a board with missing mines that cannot end.
+  const mines::BoardShape* s = mines::ShapeOfMode(m);
+  if (!s) return false;
+  std::vector<bool> taken(static_cast<size_t>(s->totalBtnNum()), false);
+  for (int k = 0; k < s->totalMineNum; ++k) {
+    if (!PlayerPrefs::HasKey(MinePosRKey(m, k)) || !PlayerPrefs::HasKey(MinePosCKey(m, k))) return false;
+    const mines::Cell mine = MinePos(m, k);
+    if (!s->Contains(mine.row, mine.column)) return false;
+    const auto index = static_cast<size_t>((mine.row - 1) * s->columnSize + (mine.column - 1));
+    if (taken[index]) return false;
+    taken[index] = true;
+  }
+  return true;
+}
+
+int32_t PassedSeconds(int m) {
+  // A time below zero cannot have been played: read as none.
+  return std::max(PlayerPrefs::GetInt(PassedSecondsKey(m), 0), 0);
+}
 int32_t TipsNum() { return PlayerPrefs::GetInt(mineTipsNum, kFirstTipsNum); }
 
 void LoadCellStates(int m, mines::MineBoard& board) {
@@ -49,8 +71,12 @@ void LoadCellStates(int m, mines::MineBoard& board) {
 }
 
 void LoadFlags(int m, mines::MineBoard& board) {
-  board.score = PlayerPrefs::GetInt(ScoreKey(m), 0);
-  board.flagedMineNum = PlayerPrefs::GetInt(FlagedMineNumKey(m), 0);
+  // More flags than cells (or fewer than none) cannot be; such a count is read as the default.
+  // The score moves by one per flag, so it can never leave the same range either way.
+  const int32_t cells = board.shape.totalBtnNum();
+  const int32_t score = PlayerPrefs::GetInt(ScoreKey(m), 0), flags = PlayerPrefs::GetInt(FlagedMineNumKey(m), 0);
+  board.score = score >= -cells && score <= cells ? score : 0;
+  board.flagedMineNum = flags >= 0 && flags <= cells ? flags : 0;
 }
 
 mines::Cell MinePos(int m, int k) {

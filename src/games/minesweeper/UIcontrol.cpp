@@ -8,6 +8,8 @@
 #include "engine/Audio.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Store.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "games/minesweeper/BtnMapControl.h"
@@ -144,7 +146,7 @@ engine::Routine UIcontrol::TimeCounter() {
   if (timeText) timeText->text = ClockText(passedSeconds);
   for (;;) {
     co_await engine::Wait(1);
-    ++passedSeconds;
+    passedSeconds = engine::SaturatingAdd(passedSeconds, 1);
     MineSave::SecondsPlayed(mode_, passedSeconds);
     if (GameData::gameStoped) co_return;
     if (timeText) timeText->text = ClockText(passedSeconds);
@@ -228,8 +230,10 @@ void UIcontrol::RunHintStep() {
   // Within the second between a mine and the dialog the button still takes taps: a hint on a
   // finished board would be charged for nothing.
   if (GameData::isGameOver || GameData::gameStoped) return;
+  // The cell the hint opens and the hint it costs: one commit.
+  engine::PrefsBatch moment;
   if (!gameControlScript || !gameControlScript->Tips()) return;
-  --mineTipsNum;
+  mineTipsNum = engine::SaturatingAdd(mineTipsNum, -1);
   MineSave::TipsChanged(mineTipsNum);
   ShowTipsNum();
 }
@@ -290,7 +294,7 @@ void UIcontrol::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards())
 engine::Routine UIcontrol::IEStartCheckRewards() {
   co_await engine::Wait(1);
   // The hint offer is this screen's only video, so any completion is granted here.
-  mineTipsNum += kVideoTips;
+  mineTipsNum = engine::SaturatingAdd(mineTipsNum, kVideoTips);
   MineSave::TipsChanged(mineTipsNum);
   ShowTipsNum();
   Show(successTipsUI, true);

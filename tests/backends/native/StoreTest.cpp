@@ -411,6 +411,24 @@ TEST(SqliteStoreTest, DamagedFileIsMovedAsideAndPlayStartsFresh) {
                       nullptr);
          sqlite3_close(db);
        }},
+      // Valid SQLite files that are not ours must not get our tables added to them.
+      {"another program's database",
+       [](const TempDir& dir) {
+         sqlite3* db = nullptr;
+         sqlite3_open(dir.Db().c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE contacts(name, phone); INSERT INTO contacts VALUES('Ann', '555');", nullptr,
+                      nullptr, nullptr);
+         sqlite3_close(db);
+       }},
+      {"our tables under another program's mark",
+       [](const TempDir& dir) {
+         SqliteDatabase::Open(dir.path.string()).prefs->SetInt("x", 1);
+         sqlite3* db = nullptr;
+         sqlite3_open(dir.Db().c_str(), &db);
+         sqlite3_exec(db, "PRAGMA application_id=42; PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -574,7 +592,10 @@ TEST(SqliteStoreTest, ABatchIsSavedWholeOrNotAtAll) {
       opened.prefs->BeginBatch();
       for (int k = 0; k < 99; ++k) opened.prefs->SetInt("mine" + std::to_string(k), k);
       if (opened.prefs->GetInt("mine98", -1) != 98) _exit(4);  // reads see the batch at once
-      if (!killInside) opened.prefs->EndBatch();
+      opened.saveFile->BeginBatch();
+      opened.saveFile->SetString("reviewed", "1.0");
+      opened.saveFile->SetInt("denied", 0);
+      if (!killInside) opened.prefs->EndBatch(), opened.saveFile->EndBatch();
       raise(SIGKILL);
     });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << report;
@@ -582,6 +603,8 @@ TEST(SqliteStoreTest, ABatchIsSavedWholeOrNotAtAll) {
     EXPECT_EQ(opened.prefs->GetInt("before", 0), 1);
     EXPECT_EQ(opened.prefs->HasKey("mine0"), !killInside);
     EXPECT_EQ(opened.prefs->HasKey("mine98"), !killInside);
+    EXPECT_EQ(opened.saveFile->HasKey("reviewed"), !killInside);
+    EXPECT_EQ(opened.saveFile->HasKey("denied"), !killInside);
   }
 }
 
@@ -639,6 +662,136 @@ TEST(SqliteStoreTest, WritesAfterTheFileIsDeletedFailLoudlyAndStayInMemory) {
   EXPECT_EQ(opened.prefs->GetInt("after", 0), 2);
   EXPECT_FALSE(opened.prefs->HasKey("before"));
   EXPECT_EQ(opened.saveFile->GetDateTime("when", {}), DateTime{7});
+}
+
+}  // namespace
+
+namespace {
+
+// Files of earlier versions carry no mark: they are ours when they hold nothing but our tables,
+// and get marked; a fresh file is marked from the start.
+TEST(SqliteStoreTest, OurFilesAreMarkedAndUnmarkedOnesOfOursAreKept) {
+  TempDir dir;
+  auto pragma = [&](const char* name) {
+    sqlite3* db = nullptr;
+    sqlite3_open(dir.Db().c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, (std::string("PRAGMA ") + name).c_str(), -1, &st, nullptr);
+    const int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return v;
+  };
+  SqliteDatabase::Open(dir.path.string()).prefs->SetInt("coins", 7);
+  EXPECT_EQ(pragma("application_id"), SqliteDatabase::kApplicationId);
+  EXPECT_EQ(pragma("user_version"), SqliteDatabase::kUserVersion);
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open(dir.Db().c_str(), &db);
+    sqlite3_exec(db, "PRAGMA application_id=0; PRAGMA user_version=0", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  LogCapture log;
+  auto opened = SqliteDatabase::Open(dir.path.string());
+  EXPECT_EQ(opened.prefs->GetInt("coins", 0), 7);
+  EXPECT_TRUE(CorruptCopies(dir.path).empty());
+  EXPECT_TRUE(log.lines.empty()) << log.Text(LogLevel::Warning);
+  opened = {};
+  EXPECT_EQ(pragma("application_id"), SqliteDatabase::kApplicationId);
+}
+
+// The player may read the folder but not write it (a root test run reads as "nobody").
+std::pair<int, std::string> AsReader(const TempDir& dir, const std::function<void(int report)>& body) {
+  const bool root = geteuid() == 0;
+  std::vector<fs::path> files{dir.path};
+  for (auto& e : fs::directory_iterator(dir.path)) files.push_back(e.path());
+  for (const fs::path& f : files)
+    fs::permissions(f, fs::is_directory(f) ? (root ? fs::perms(0755) : fs::perms(0555)) : (root ? fs::perms(0644) : fs::perms(0444)));
+  auto result = InChild([&](int fd) {
+    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) Report(fd, "cannot drop to nobody");
+    body(fd);
+  });
+  fs::permissions(dir.path, fs::perms(0700));
+  return result;
+}
+
+TEST(SqliteStoreTest, AFolderThatCannotBeWrittenStillGivesItsProgressOnceReadOnly) {
+  TempDir dir;
+  // The last writes still in the -wal, as a killed run leaves them.
+  auto [killed, why] = InChild([&](int) {
+    auto opened = SqliteDatabase::Open(dir.path.string());
+    opened.prefs->SetInt("PassPrivacy", 1);
+    opened.prefs->SetInt("coins", 120);
+    opened.saveFile->SetMap("solved", {{"p1", true}});
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(killed)) << why;
+  const std::string before = ReadFile(dir.Db());
+  const auto walSize = fs::file_size(dir.path / (std::string(SqliteDatabase::kFileName) + "-wal"));
+
+  auto [status, report] = AsReader(dir, [&](int fd) {
+    engine::StoreNotices::Reset();
+    LogCapture log;
+    auto opened = SqliteDatabase::Open(dir.path.string());
+    if (!opened.readOnly || opened.persistent) Report(fd, "not opened read-only");
+    if (opened.prefs->GetInt("PassPrivacy", 0) != 1 || opened.prefs->GetInt("coins", 0) != 120)
+      Report(fd, "progress not read");
+    if (opened.saveFile->GetMap("solved", {}) != BoolMap{{"p1", true}}) Report(fd, "save file not read");
+    opened.prefs->SetInt("coins", 80);
+    opened.saveFile->SetBool("new", true);
+    if (opened.prefs->GetInt("coins", 0) != 80 || !opened.saveFile->GetBool("new", false))
+      Report(fd, "changes not kept in memory");
+    opened = {};
+    if (log.Count(LogLevel::Warning) != 1 || log.Count(LogLevel::Error) != 0 ||
+        log.Text(LogLevel::Warning).find("changes this session will not be kept") == std::string::npos)
+      Report(fd, "expected one warning, got:\n" + log.Text(LogLevel::Warning) + log.Text(LogLevel::Error));
+    if (engine::StoreNotices::Take() != engine::StoreNotice::ChangesNotKept || engine::StoreNotices::Take())
+      Report(fd, "the player is not told once");
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(report, "");
+  EXPECT_TRUE(ReadFile(dir.Db()) == before);
+  EXPECT_EQ(fs::file_size(dir.path / (std::string(SqliteDatabase::kFileName) + "-wal")), walSize);
+  auto opened = SqliteDatabase::Open(dir.path.string());
+  EXPECT_EQ(opened.prefs->GetInt("coins", 0), 120);
+  EXPECT_FALSE(opened.saveFile->HasKey("new"));
+}
+
+// A full disk through the whole run: the exit's last try fails too and says what is lost; with
+// space back by the exit, the last try saves everything.
+TEST(SqliteStoreTest, ExitTriesOnceMoreAndNamesWhatCouldNotBeWritten) {
+  for (bool spaceAtExit : {false, true}) {
+    SCOPED_TRACE(spaceAtExit ? "space at exit" : "full at exit");
+    TempDir dir;
+    auto [status, report] = InChild([&](int fd) {
+      engine::StoreNotices::Reset();
+      LogCapture log;
+      auto opened = SqliteDatabase::Open(dir.path.string());
+      opened.prefs->SetInt("kept", 1);
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      const rlimit full{0, limit.rlim_max};
+      setrlimit(RLIMIT_FSIZE, &full);
+      opened.prefs->SetInt("coins", 5);
+      opened.prefs->DeleteKey("kept");
+      opened.saveFile->SetString("board", "abc");
+      if (engine::StoreNotices::Take() != engine::StoreNotice::SaveFailing) Report(fd, "no notice for the player");
+      if (spaceAtExit) setrlimit(RLIMIT_FSIZE, &limit);
+      opened = {};
+      const std::string errors = log.Text(LogLevel::Error);
+      const bool named = errors.find("not saved from the preferences: coins, kept (deleted)") != std::string::npos &&
+                         errors.find("not saved from the save file: board") != std::string::npos;
+      if (named == spaceAtExit) Report(fd, "exit log wrong:\n" + errors);
+      _exit(0);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(report, "");
+    auto opened = SqliteDatabase::Open(dir.path.string());
+    EXPECT_EQ(opened.prefs->GetInt("coins", 0), spaceAtExit ? 5 : 0);
+    EXPECT_EQ(opened.prefs->HasKey("kept"), !spaceAtExit);
+    EXPECT_EQ(opened.saveFile->GetString("board", ""), spaceAtExit ? "abc" : "");
+  }
 }
 
 }  // namespace
