@@ -271,7 +271,10 @@ int Loop::Run(const WindowOptions& o) {
     // Frames start at most at the target rate (a vsync'd present has usually waited already).
     if (world_.HasPendingWork()) active = true;
     // Frames start at most at the target rate, even when a routine waits for the next frame.
-    const double frameGap = 1.0 / fps - (o.vsync ? 0.002 : 0.0);
+    // A little early only where a vsync'd present waits for the display; the software path
+    // never waits, so it would otherwise run above the target rate.
+    const bool presentWaits = o.vsync && !o.softwareRenderer;
+    const double frameGap = 1.0 / fps - (presentWaits ? 0.002 : 0.0);
     double wait = active ? frameGap : std::max(frameGap, RoutineSleep(world_.routines()));
     plannedWait = wait;
     deadline = t + wait;
