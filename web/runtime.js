@@ -168,7 +168,7 @@
   };
 
   // ---- sound
-  let audioCtx = null, audioMissing = false, played = 0;
+  let audioCtx = null, audioMissing = false, played = 0, audioHeld = false;
   const buffers = new Map(), voices = new Map();
   function unlockAudio() {
     if (audioMissing) return;
@@ -177,7 +177,7 @@
       if (!AC) { audioMissing = true; console.warn("Pocket Puzzles: this browser has no Web Audio; the game plays silent"); return; }
       try { audioCtx = new AC(); } catch (e) { audioMissing = true; console.warn("Pocket Puzzles: sound cannot start (" + e.message + "); the game plays silent"); return; }
     }
-    if (audioCtx.state === "suspended") audioCtx.resume().catch(() => {});
+    if (audioCtx.state === "suspended" && !audioHeld) audioCtx.resume().catch(() => {});
   }
   function startVoice(v, offset) {
     const src = audioCtx.createBufferSource();
@@ -215,6 +215,13 @@
     },
     volume(id, volume) { const v = voices.get(id); if (v) v.gain.gain.value = volume; },
     playing(id) { const v = voices.get(id); return !!v && !v.paused; },
+    // A hidden page is silent: the whole context stops and later goes on where it was.
+    suspend(paused) {
+      audioHeld = paused;
+      if (!audioCtx) return;
+      if (paused) audioCtx.suspend().catch(() => {});
+      else audioCtx.resume().catch(() => {});
+    },
   };
 
   // ---- storage
@@ -322,6 +329,10 @@
     window.addEventListener("online", wake);
     window.addEventListener("offline", wake);
     document.addEventListener("visibilitychange", () => { Module._pp_focus(document.visibilityState === "visible" ? 1 : 0); wake(); });
+    // Leaving the page (a closed tab, a reload, the page kept in the back-forward cache) holds
+    // the game as hiding it does; coming back from that cache shows it again.
+    window.addEventListener("pagehide", () => Module._pp_focus(0));
+    window.addEventListener("pageshow", (e) => { if (e.persisted && document.visibilityState === "visible") { Module._pp_focus(1); wake(); } });
   }
   let scriptSeq = 0;
   const scripts = new Map();
@@ -332,6 +343,7 @@
     started() { window.pocketPuzzles.startedMs = performance.now(); listen(); fit(); running = true; wake(); },
     firstFrame() { window.pocketPuzzles.firstFrameMs = performance.now(); },
     scriptDone(token, code, output) { const r = scripts.get(token); scripts.delete(token); if (r) r({ code, output }); },
+    wake() { wake(); },
     console(level, text) { (level >= 2 ? console.error : console.warn)("Pocket Puzzles: " + text); },
   };
   Module.ppGfx = gfx; Module.ppAudio = audio; Module.ppStore = store; Module.ppDevice = device; Module.ppPage = page;

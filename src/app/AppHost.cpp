@@ -81,6 +81,11 @@ void AppHost::SetTextMeasure(std::unique_ptr<engine::ITextMeasure> t) {
   world_->platform.text = textMeasure_.get();
 }
 
+void AppHost::SetFiles(std::unique_ptr<engine::IFiles> f) {
+  files_ = std::move(f);
+  world_->platform.files = files_.get();
+}
+
 void AppHost::SetPush(std::unique_ptr<engine::IPush> p) {
   push_ = std::move(p);
   world_->platform.push = push_.get();

@@ -49,6 +49,8 @@ class AppHost {
   void SetPush(std::unique_ptr<engine::IPush> p);
   void SetVideo(std::unique_ptr<engine::IVideo> v);
   void SetTextMeasure(std::unique_ptr<engine::ITextMeasure> t);
+  // The data folder the platform keeps itself (the page's); after UseStores, before Launch.
+  void SetFiles(std::unique_ptr<engine::IFiles> f);
   engine::IDevice* device() { return device_.get(); }
   // The HTTP client; a libcurl one is made at launch unless one was set.
   engine::IHttp* http() { return http_.get(); }

@@ -12,6 +12,7 @@ struct Entry {
 struct State {
   std::map<std::string, Entry, std::less<>> pictures;
   Bitmaps::Decoder decoder;
+  Bitmaps::LaterDecoder later;
   uint64_t next = 1;
 };
 State& S() {
@@ -51,6 +52,14 @@ void Bitmaps::SetDecoder(Decoder decoder) { S().decoder = std::move(decoder); }
 std::optional<Bitmap> Bitmaps::Decode(std::string_view bytes) {
   if (!S().decoder) return std::nullopt;
   return S().decoder(bytes);
+}
+void Bitmaps::SetLaterDecoder(LaterDecoder decoder) { S().later = std::move(decoder); }
+void Bitmaps::DecodeLater(std::string bytes, Done done) {
+  if (S().later) {
+    S().later(std::move(bytes), std::move(done));
+    return;
+  }
+  done(Decode(bytes));
 }
 void Bitmaps::Clear() {
   S().pictures.clear();

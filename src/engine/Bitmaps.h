@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,10 +9,19 @@
 
 namespace engine {
 
-// A picture made at run time (a downloaded icon, a video frame): RGBA, top row first.
+// A picture that the platform keeps on its own side (a browser's decoded image or playing
+// video element). Its renderer draws it by `id`; it goes when its last holder lets go.
+struct ExternalPicture {
+  virtual ~ExternalPicture() = default;
+  int id = 0;
+};
+
+// A picture made at run time (a downloaded icon, a video frame): RGBA, top row first, or an
+// external picture of that size (then `rgba` is empty).
 struct Bitmap {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
+  std::shared_ptr<const ExternalPicture> external;
 };
 
 // Run-time pictures by name. An Image shows one when its sprite is SpriteName(name, version):
@@ -32,6 +42,14 @@ class Bitmaps {
   using Decoder = std::function<std::optional<Bitmap>(std::string_view bytes)>;
   static void SetDecoder(Decoder decoder);
   static std::optional<Bitmap> Decode(std::string_view bytes);
+  // A decoder that answers later (the browser's): `done` runs on the main thread at the start
+  // of a later frame.
+  using Done = std::function<void(std::optional<Bitmap>)>;
+  using LaterDecoder = std::function<void(std::string bytes, Done done)>;
+  static void SetLaterDecoder(LaterDecoder decoder);
+  // Through the later decoder where the platform binds one, else at once through Decode (then
+  // `done` has run when this returns).
+  static void DecodeLater(std::string bytes, Done done);
   static void Clear();
 };
 

@@ -235,16 +235,29 @@ void KV_MyAdServices::ShowIconAd() {
   if (curShowIconAdImage) {
     engine::IFiles* files = Files();
     auto bytes = files ? files->Read(CacheFileOf(Kind::Icon, icon.curShowId)) : std::nullopt;
-    auto bitmap = bytes ? engine::Bitmaps::Decode(*bytes) : std::nullopt;
-    if (bitmap) {
-      const std::string name = "houseIcon" + std::to_string(icon.curShowId);
-      curShowIconAdImage->sprite = engine::Bitmaps::SpriteName(name, engine::Bitmaps::Put(name, std::move(*bitmap)));
-      curShowIconAdImage->color = engine::Color::White();
-    } else {
-      engine::Log::Warning("(MyAds) the cached icon of ad " + std::to_string(icon.curShowId) + " is not a readable image");
-      curShowIconAdImage->sprite.clear();
-      curShowIconAdImage->color.a = 0;
-    }
+    // Clear until the picture is decoded (at once here, or a frame later where the platform
+    // decodes on its own side).
+    curShowIconAdImage->sprite.clear();
+    curShowIconAdImage->color.a = 0;
+    const int id = icon.curShowId;
+    engine::World* w = &world();
+    const engine::NodeId target = curShowIconAdImage->node()->id();
+    auto show = [w, target, id, alive = alive_](std::optional<engine::Bitmap> bitmap) {
+      if (!*alive) return;
+      engine::Node* n = w->FindById(target);
+      engine::Image* image = n ? n->GetComponent<engine::Image>() : nullptr;
+      if (!image) return;  // the hub was left meanwhile
+      if (!bitmap) {
+        engine::Log::Warning("(MyAds) the cached icon of ad " + std::to_string(id) + " is not a readable image");
+        return;
+      }
+      const std::string name = "houseIcon" + std::to_string(id);
+      image->sprite = engine::Bitmaps::SpriteName(name, engine::Bitmaps::Put(name, std::move(*bitmap)));
+      image->color = engine::Color::White();
+      w->MarkDirty();
+    };
+    if (bytes) engine::Bitmaps::DecodeLater(std::move(*bytes), std::move(show));
+    else show(std::nullopt);
   }
   std::erase(icon.needFirstShowIdsList, icon.curShowId);
   world().MarkDirty();

@@ -36,9 +36,10 @@ function check(cond, what) {
 }
 
 // A page with its console watched: errors (and uncaught exceptions) fail the test.
-async function openPage(browser, url, { init, lang, locale } = {}) {
+async function openPage(browser, url, { init, lang, locale, before } = {}) {
   const context = await browser.newContext(locale ? { ...phone, locale } : phone);
   if (init) await context.addInitScript(init);
+  if (before) await before(context);
   const page = await context.newPage();
   const log = { errors: [], warnings: [], responses: [] };
   page.on("console", (m) => {
@@ -371,6 +372,321 @@ const tests = {
     await context.close();
   },
 };
+
+// ---- the network, house ads, leaving the page, Wood 2048 and shoot merge
+
+// A PNG of one colour, made here (zlib's deflate and a CRC table), so no fixture file is needed.
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(buf) {
+  let c = 0xffffffff;
+  for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+function pngChunk(type, data) {
+  const len = Buffer.alloc(4), crc = Buffer.alloc(4), td = Buffer.concat([Buffer.from(type, "ascii"), data]);
+  len.writeUInt32BE(data.length);
+  crc.writeUInt32BE(crc32(td));
+  return Buffer.concat([len, td, crc]);
+}
+function png(w, h, [r, g, b], { claim } = {}) {
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(claim ? claim[0] : w, 0);
+  ihdr.writeUInt32BE(claim ? claim[1] : h, 4);
+  ihdr.set([8, 2, 0, 0, 0], 8);  // 8-bit RGB
+  const row = Buffer.concat([Buffer.from([0]), Buffer.from(Array.from({ length: w }, () => [r, g, b]).flat())]);
+  const raw = Buffer.concat(Array.from({ length: h }, () => row));
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), pngChunk("IHDR", ihdr),
+    pngChunk("IDAT", zlib.deflateSync(raw)), pngChunk("IEND", Buffer.alloc(0))]);
+}
+// A short WebM clip of changing colours, recorded by the browser itself.
+async function recordClip(browser) {
+  const page = await browser.newPage();
+  const b64 = await page.evaluate(async () => {
+    const c = document.createElement("canvas");
+    c.width = 160; c.height = 90;
+    const g = c.getContext("2d");
+    const rec = new MediaRecorder(c.captureStream(30), { mimeType: "video/webm;codecs=vp8" });
+    const parts = [];
+    rec.ondataavailable = (e) => parts.push(e.data);
+    rec.start(100);
+    for (let i = 0; i < 30; ++i) {
+      g.fillStyle = `hsl(${i * 12}, 80%, 50%)`;
+      g.fillRect(0, 0, 160, 90);
+      await new Promise((r) => setTimeout(r, 33));
+    }
+    const stopped = new Promise((r) => (rec.onstop = r));
+    rec.stop();
+    await stopped;
+    const bytes = new Uint8Array(await new Blob(parts).arrayBuffer());
+    let s = "";
+    for (const x of bytes) s += String.fromCharCode(x);
+    return btoa(s);
+  });
+  await page.close();
+  return Buffer.from(b64, "base64");
+}
+
+const adsOrigin = "https://ads.example.test";
+const tab = "\t";
+function feed(version, ads) {
+  return [[version, "x", "x", "x", "x", "x", "x"], ...ads.map((a, i) => [i + 1, ...a, "-"])].map((f) => f.join(tab)).join("\n");
+}
+// The page's settings point the remote configuration at `remote` (an object, served as JSON
+// by the test's own server); `serve` answers addresses of the ads' server by path.
+function netRoutes(url, remote, serve, hits) {
+  return async (context) => {
+    await context.route(url + "assets/config.json", async (route) => {
+      const original = await route.fetch();
+      const config = JSON.parse(await original.text());
+      config.remoteConfigUrl = url + "net/remote.json";
+      await route.fulfill({ response: original, body: JSON.stringify(config) });
+    });
+    await context.route(url + "net/remote.json", (route) =>
+      route.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify(remote) }));
+    await context.route((u) => u.href.startsWith(adsOrigin + "/"), async (route) => {
+      const req = route.request(), p = new URL(req.url()).pathname;
+      hits.push({ path: p, cookie: (await req.allHeaders()).cookie || "" });
+      const answer = serve[p];
+      if (!answer) return route.fulfill({ status: 404, body: "no" });
+      await route.fulfill({ status: 200, headers: { "Access-Control-Allow-Origin": "*" }, ...answer });
+    });
+    // Store pages opened by a tap get an empty page here instead of the network.
+    await context.route((u) => u.href.startsWith("https://store.example.com/"), (route) =>
+      route.fulfill({ status: 200, contentType: "text/html", body: "" }));
+  };
+}
+const consented = () => localStorage.setItem("pocket-puzzles.p.PassPrivacy", "i:1");
+
+async function inFlight(page) {
+  return page.evaluate(() => Module.ppNet.inFlight());
+}
+async function settleNet(page, what, hits, paths) {
+  const end = Date.now() + 15000;
+  while (Date.now() < end) {
+    if (paths.every((p) => hits.some((h) => h.path === p)) && (await inFlight(page)) === 0) return;
+    await run(page, "wait 0.2");
+  }
+  throw new Failure(`${what}: requested ${JSON.stringify(hits.map((h) => h.path))}`);
+}
+async function hubAgain(page) {
+  await startEasy(page);
+  await run(page, "wait 0.3");
+  await touch(page, "backBtn");
+  await until(page, "expect-scene Home", "back on the hub");
+  await run(page, "wait 1");
+}
+// A finger's stroke through the browser's touch events, `steps` moves from `from` to `to`.
+async function stroke(page, cdp, from, to, steps = 8) {
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: from.x, y: from.y, id: 1 }] });
+  for (let i = 1; i <= steps; ++i) {
+    const p = { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps, id: 1 };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [p] });
+    await run(page, "frames 1");
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await run(page, "frames 2");
+}
+async function centreOf(page, nodePath) {
+  const r = await page.evaluate((p) => window.pocketPuzzles.rectOf(p), nodePath);
+  check(r, `no active node ${nodePath}`);
+  return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+}
+function textOf(tree, name) {
+  const m = new RegExp(name + "[^\\n]*\"([^\"]*)\"").exec(tree);
+  return m ? m[1] : null;
+}
+
+Object.assign(tests, {
+  async "remote configuration by fetch turns house ads on: the video, then the icon, on the hub"(browser, url) {
+    const clip = await recordClip(browser);
+    const hits = [];
+    const remote = { ShowMyAd: "TRUE", IconAdConfigUrl: adsOrigin + "/icons.txt", VideoAdConfigUrl: adsOrigin + "/videos.txt" };
+    const serve = {
+      // The best icon first; the second claims a size past the limit and is refused unread.
+      "/icons.txt": { contentType: "text/plain", body: feed("7", [
+        ["Block Party", "com.example.blocks", 9, adsOrigin + "/b.png", "https://store.example.com/blocks"],
+        ["Too Big", "com.example.big", 5, adsOrigin + "/big.png", "https://store.example.com/big"]]) },
+      "/b.png": { contentType: "image/png", body: png(48, 48, [40, 160, 220]) },
+      "/big.png": { contentType: "image/png", body: png(4, 4, [0, 0, 0], { claim: [5000, 5000] }) },
+      "/videos.txt": { contentType: "text/plain", body: feed("3", [
+        ["Tile Town", "com.example.tiles", 5, adsOrigin + "/v.webm", "https://store.example.com/tiles"]]) },
+      "/v.webm": { contentType: "video/webm", body: clip },
+    };
+    const before = async (context) => {
+      await netRoutes(url, remote, serve, hits)(context);
+      // A cookie of the ads' site: the game's requests must not carry it.
+      await context.addCookies([{ name: "tracker", value: "1", domain: "ads.example.test", path: "/", secure: true }]);
+    };
+    const { page, log, context } = await openPage(browser, url, { before });
+    await consentToHub(page);
+    await settleNet(page, "the feeds and their media are downloaded", hits, ["/icons.txt", "/b.png", "/big.png", "/videos.txt", "/v.webm"]);
+    check(hits.every((h) => h.cookie === ""), "a cookie went to the ads' site: " + JSON.stringify(hits));
+    check(log.warnings.some((w) => /icon 2 not downloaded.*5000x5000 pixels is too large/.test(w)),
+      "the oversized icon was not refused: " + log.warnings.join(" | "));
+    // The very first hub shows none; the next one shows the video first, then the icon.
+    await expectScript(page, "expect-active myAdUi/videoAdBtn false\nexpect-active myAdUi/iconAdBtn false", "no house ad on the first hub");
+    await hubAgain(page);
+    await expectScript(page, 'expect-active myAdUi/videoAdBtn true\nexpect-text myAdUi/videoAdBtn/videoAdNameText "Tile Town"',
+      "the house video shows");
+    await run(page, "wait 1");
+    const videos = await page.evaluate(() => Module.ppMedia.videos());
+    check(videos.length === 1 && videos[0].frames > 3 && videos[0].muted && videos[0].loop && !videos[0].paused && !videos[0].failed,
+      "the house video does not play muted and looping: " + JSON.stringify(videos));
+    await shot(page, "hub-house-video.png");
+    await hubAgain(page);
+    await expectScript(page, 'expect-active myAdUi/iconAdBtn true\nexpect-text myAdUi/iconAdBtn/iconAdNameText "Block Party"',
+      "the house icon shows");
+    // The downloaded picture is on the canvas: its colour at the icon's centre.
+    const at = await centreOf(page, "myAdUi/iconAdBtn/iconAdImage");
+    const rgb = await page.evaluate(({ x, y }) => {
+      const cv = document.getElementById("game"), k = cv.width / cv.getBoundingClientRect().width;
+      return Array.from(cv.getContext("2d").getImageData(Math.round(x * k), Math.round(y * k), 1, 1).data.slice(0, 3));
+    }, at);
+    check(Math.abs(rgb[0] - 40) + Math.abs(rgb[1] - 160) + Math.abs(rgb[2] - 220) < 30, "the icon's picture is not drawn: " + rgb);
+    await shot(page, "hub-house-icon.png");
+    const [store] = await Promise.all([context.waitForEvent("page", { timeout: 5000 }), touch(page, "myAdUi/iconAdBtn")]);
+    await store.waitForURL(/store\.example\.com/, { timeout: 5000 }).catch(() => {});
+    check(store.url() === "https://store.example.com/blocks", "the tap opened " + store.url());
+    await expectScript(page, "expect-active myAdUi/iconAdBtn false", "the icon goes after the tap");
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
+
+  async "failed requests are failures: status, size cap, other sites without CORS, other schemes"(browser, url) {
+    const big = "x".repeat((1 << 20) + 1);
+    const cases = [
+      { name: "a 404", feedUrl: adsOrigin + "/missing.txt", want: /HTTP status 404/ },
+      { name: "over the 1 MB cap", feedUrl: adsOrigin + "/big.txt", want: /answer larger than 1024 KB/ },
+      { name: "another site without CORS", feedUrl: "https://closed.example.test/icons.txt", want: /cannot be reached, or its server does not let this page read it/ },
+      { name: "not http", feedUrl: "ftp://ads.example.test/icons.txt", want: /refused: only http and https/ },
+    ];
+    for (const c of cases) {
+      const hits = [];
+      const serve = { "/big.txt": { contentType: "text/plain", body: big } };
+      const before = async (context) => {
+        await netRoutes(url, { ShowMyAd: "true", IconAdConfigUrl: c.feedUrl, VideoAdConfigUrl: "" }, serve, hits)(context);
+        await context.route("https://closed.example.test/**", (route) => route.fulfill({ status: 200, body: feed("1", []) }));
+      };
+      const { page, log, context } = await openPage(browser, url, { init: consented, before });
+      await until(page, "expect-scene Home", `${c.name}: the hub`, 15);
+      const end = Date.now() + 10000;
+      let line;
+      while (!(line = log.warnings.find((w) => /icon feed not downloaded/.test(w))) && Date.now() < end) await run(page, "wait 0.2");
+      check(line && c.want.test(line), `${c.name}: ${line || "no failure reported"}`);
+      await expectScript(page, "expect-no-pref IconAdConfigVersion", `${c.name}: nothing was taken as a feed`);
+      check(log.errors.length === 0, `${c.name}: console errors: ` + log.errors.join(" | "));
+      await context.close();
+    }
+  },
+
+  async "a hidden page holds the game: the clock, frames and sound stop, the time is stored; shown again it goes on"(browser, url) {
+    const { page, log, context } = await openPage(browser, url);
+    await consentToHub(page);
+    await startEasy(page);
+    await touch(page, "MineBlockBtn_5_5");
+    await run(page, "wait 2.3");
+    const seconds = () => page.evaluate(() => {
+      const k = Object.keys(localStorage).find((n) => /\.passedSeconds\d+$/.test(n));
+      return k ? localStorage.getItem(k) : null;
+    });
+    const clock = async () => textOf((await run(page, "dump-tree timeText")).output, "timeText");
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    const shownBefore = await clock();
+    check(/^00:0[12]$/.test(shownBefore || ""), "the clock does not run: " + shownBefore);
+    await setHidden(true);
+    const at = { stored: await seconds(), stats: await page.evaluate(() => window.pocketPuzzles.stats()) };
+    check(at.stored === "i:" + Number(shownBefore.slice(3)) || at.stored === "i:" + (Number(shownBefore.slice(3)) + 1),
+      `the stored time ${at.stored} is not the clock's ${shownBefore}`);
+    await page.waitForTimeout(2500);
+    const later = { stored: await seconds(), stats: await page.evaluate(() => window.pocketPuzzles.stats()) };
+    check(later.stats.stepped === at.stats.stepped, `frames ran while hidden: ${at.stats.stepped} -> ${later.stats.stepped}`);
+    check(later.stored === at.stored, `the clock went on while hidden: ${at.stored} -> ${later.stored}`);
+    const sound = await page.evaluate(() => window.pocketPuzzles.audio());
+    check(sound.state === "suspended", "the sound goes on while hidden: " + JSON.stringify(sound));
+    await setHidden(false);
+    await run(page, "wait 1.2");
+    const after = await clock();
+    const gained = Number(after.slice(3)) - Number(at.stored.slice(2));
+    check(gained >= 1 && gained <= 2, `shown again, the clock went from ${at.stored} to ${after}`);
+    check((await page.evaluate(() => window.pocketPuzzles.audio())).state === "running", "the sound did not come back");
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
+
+  async "Wood 2048 from the hub: swipes by touch, the best score survives a reload"(browser, url) {
+    const { page, log, context, go } = await openPage(browser, url);
+    await consentToHub(page);
+    await touch(page, "wood2048Btn");
+    await until(page, "expect-scene Wood2048", "the Wood 2048 board opens");
+    await run(page, "wait 0.5");
+    const cdp = await context.newCDPSession(page);
+    const mid = await centreOf(page, "Wood2048Canvas");
+    const moves = { left: [-1, 0], up: [0, -1], right: [1, 0], down: [0, 1] };
+    const board = async () => (await expectScript(page, "dump-board", "the 2048 board prints")).trim();
+    const first = await board();
+    let now = first, score = 0, swipes = 0;
+    for (const dir of ["left", "up", "right", "down"].flatMap((d) => [d, d]).concat(["left", "up", "left", "up", "right", "up"])) {
+      const [dx, dy] = moves[dir];
+      await stroke(page, cdp, mid, { x: mid.x + dx * 120, y: mid.y + dy * 120 });
+      await run(page, "wait 0.4");
+      ++swipes;
+      now = await board();
+      score = Number((/score (\d+)/.exec(now) || [])[1]);
+      if (score > 0) break;
+    }
+    check(now !== first, "no swipe moved the board:\n" + first);
+    check(score > 0, `no merge in ${swipes} swipes:\n${now}`);
+    await expectScript(page, `expect-text scoreText ${score}\nexpect-text bestScoreText ${score}\nexpect-pref-int wood2048BestScore ${score}`,
+      "the score and the best");
+    await shot(page, "wood2048.png");
+    await go();
+    await until(page, "expect-scene Home", "the hub after a reload", 15);
+    await touch(page, "wood2048Btn");
+    await until(page, "expect-scene Wood2048", "the board opens again");
+    await expectScript(page, `expect-text scoreText 0\nexpect-text bestScoreText ${score}`, "a new game keeps the best");
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
+
+  async "shoot merge from the hub: a shot by touch, the saved game comes back after a reload"(browser, url) {
+    const { page, log, context, go } = await openPage(browser, url);
+    await consentToHub(page);
+    await touch(page, "shootMergeBtn");
+    await until(page, "expect-scene ShootMerge", "the shoot-merge board opens");
+    await run(page, "wait 0.8");
+    const cdp = await context.newCDPSession(page);
+    const empty = (await expectScript(page, "dump-board", "the board prints")).trim();
+    const lane = await centreOf(page, "MapUI/Line2");
+    await stroke(page, cdp, lane, { x: lane.x, y: lane.y - 15 }, 4);
+    await run(page, "wait 1.5");
+    const played = (await expectScript(page, "dump-board", "the board prints")).trim();
+    const rows = played.split("\n").slice(0, 7);
+    check(rows.some((r) => /\d/.test(r)), "the shot left no tile on the board:\n" + played);
+    check(played !== empty, "the board did not change");
+    await expectScript(page, 'expect-text stepText "Steps 1"', "one step");
+    await shot(page, "shoot-merge.png");
+    // Left without the back button: a reload offers the same board.
+    await go();
+    await until(page, "expect-scene Home", "the hub after a reload", 15);
+    await touch(page, "shootMergeBtn");
+    await until(page, "expect-active continueLastTimeUI true", "the saved game is offered");
+    await touch(page, "continueLastTimeBtn");
+    await run(page, "wait 0.5");
+    const back = (await expectScript(page, "dump-board", "the resumed board prints")).trim();
+    check(back.split("\n").slice(0, 7).join("\n") === rows.join("\n"), "the resumed board differs:\n" + played + "\n---\n" + back);
+    await expectScript(page, 'expect-text stepText "Steps 1"', "the steps come back");
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
+});
 
 const only = process.env.PP_WEB_TEST || "";
 const { srv, url } = await startServer();

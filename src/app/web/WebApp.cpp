@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "backends/web/FetchHttp.h"
 #include "backends/web/WebAudio.h"
+#include "backends/web/WebMedia.h"
 #include "backends/web/WebStore.h"
 #include "core/GameData.h"
 #include "engine/Localization.h"
@@ -15,6 +17,7 @@
 
 EM_JS(void, pp_page_console, (int level, const char* text), { Module.ppPage.console(level, UTF8ToString(text)); });
 EM_JS(void, pp_page_first_frame, (), { Module.ppPage.firstFrame(); });
+EM_JS(void, pp_page_sound_paused, (int paused), { Module.ppAudio.suspend(!!paused); });
 
 namespace app::web {
 
@@ -46,11 +49,17 @@ bool WebApp::Launch(std::optional<uint64_t> seed) {
   host_->SetDevice(std::move(device));
   host_->SetAudio(std::make_unique<backends::web::WebAudio>());
   host_->SetHaptics(std::make_unique<backends::web::WebHaptics>());
-  host_->SetHttp(std::make_unique<backends::web::UnwiredHttp>(w));
+  host_->SetHttp(std::make_unique<backends::web::FetchHttp>());
   auto stores = backends::web::OpenWebStores();
   if (!stores.persistent)
     engine::Log::Warning("(Store) the browser gives no storage here; progress is kept in memory for this visit");
   host_->UseStores(std::move(stores.prefs), std::move(stores.saveFile), stores.persistent);
+  // Downloaded house ads live in the page's memory for the visit; the browser decodes them.
+  auto files = std::make_unique<backends::web::PageFiles>();
+  auto* pageFiles = files.get();
+  host_->SetFiles(std::move(files));
+  host_->SetVideo(std::make_unique<backends::web::WebVideo>(*pageFiles));
+  backends::web::BindBrowserDecoder();
   if (seed) engine::Random::InitState(*seed);
   else host_->setup().freshSeed = true;
   w.UseSystemClock(true);
@@ -98,7 +107,19 @@ void WebApp::Resize(int width, int height) {
 
 void WebApp::Focus(bool focused) {
   if (!host_) return;
-  world().Post([focused] { KV_Ads::NotifyApplicationFocus(focused); });
+  if (focused == !hidden_) return;
+  hidden_ = !focused;
+  // A hidden page is a phone app in the background: no frames (so game time, timers and
+  // tweens stand still), no sound, no video. Every change is in the stores already.
+  pp_page_sound_paused(hidden_ ? 1 : 0);
+  backends::web::PauseVideos(hidden_);
+  if (hidden_) {
+    // No frame runs until the page shows again: the ads hear it now.
+    KV_Ads::NotifyApplicationFocus(false);
+  } else {
+    last_ = -1;  // the time away is not played
+    world().Post([] { KV_Ads::NotifyApplicationFocus(true); });
+  }
   inputSeen_ = true;
 }
 
@@ -133,6 +154,8 @@ void WebApp::Draw() {
 
 double WebApp::Frame(double nowMs) {
   if (!host_) return kIdleWait * 1000;
+  if (hidden_) return kIdleWait * 1000;
+  backends::web::PumpBrowserDecodes();
   script_.BeforeFrame(*this, nowMs);
   auto& w = world();
   float dt = 1.0f / 60;

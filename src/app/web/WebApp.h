@@ -64,7 +64,9 @@ class WebApp {
   void Pointer(int kind, int id, float x, float y);
   void Back();
   void Resize(int width, int height);
+  // The page shown or hidden (visibilitychange, pagehide): hidden, the game holds.
   void Focus(bool focused);
+  bool hidden() const { return hidden_; }
   // The insets from CSS env(safe-area-inset-*), or the driver's `safe-area` (which then stands).
   void SafeArea(float top, float bottom, float left, float right, bool fromDriver = false);
   void RunScript(int token, const std::string& text);
@@ -100,6 +102,7 @@ class WebApp {
   uint64_t lastHash_ = 0, lastVersion_ = 0;
   int64_t stepped_ = 0;
   bool force_ = true, inputSeen_ = false, safeFromDriver_ = false;
+  bool hidden_ = false;  // the page is not visible: no frames run
 };
 
 }  // namespace app::web

@@ -606,7 +606,10 @@ const CachedTexture* Renderer::PaintSprite(const std::string& key, const std::st
 
 const CachedTexture* Renderer::BitmapTexture(const std::string& sprite, const std::string& key) {
   const engine::Bitmap* b = engine::Bitmaps::FromSprite(sprite);
-  if (!b || b->width <= 0 || b->height <= 0) return nullptr;
+  // A picture without pixels here (another platform's own) is not drawn by this renderer.
+  if (!b || b->width <= 0 || b->height <= 0 ||
+      b->rgba.size() != static_cast<size_t>(b->width) * static_cast<size_t>(b->height) * 4)
+    return nullptr;
   SurfacePtr surf(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(b->rgba.data()), b->width, b->height, 32,
                                                      b->width * 4, SDL_PIXELFORMAT_ABGR8888));
   if (!surf) return nullptr;

@@ -11,6 +11,7 @@
 #include "art/RasterCanvas.h"
 #include "art/Skin.h"
 #include "art/SpriteNames.h"
+#include "engine/Bitmaps.h"
 #include "engine/Node.h"
 #include "engine/Presentation.h"
 
@@ -283,6 +284,10 @@ void CanvasRenderer::DrawSprite(const DrawItem& item, const Affine& full) {
   const float fill = item.image ? std::clamp(item.image->fillAmount, 0.f, 1.f) : 1.f;
   float x0 = item.rectMin.x, y0 = item.rectMin.y, x1 = item.rectMax.x, y1 = item.rectMax.y;
   if (x1 <= x0 || y1 <= y0) return;
+  if (item.image && Bitmaps::IsBitmapSprite(name)) {
+    DrawBitmap(item, full);
+    return;
+  }
   const bool dim = name == art::sprite::kDimMask;
   if (!item.image || art::Skin::IsPlainRect(name) || dim) {
     Color c = dim ? Color{0, 0, 0, item.color.a * 0.62f} : item.color;

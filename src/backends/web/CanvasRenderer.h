@@ -44,6 +44,8 @@ class CanvasRenderer : public IRenderer {
   };
   void DrawSprite(const DrawItem& item, const Affine& full);
   void DrawText(const DrawItem& item, const Affine& full);
+  // A run-time picture (CanvasBitmaps.cpp): the page's own, or RGBA uploaded once per version.
+  void DrawBitmap(const DrawItem& item, const Affine& full);
   float PaintScale(const DrawItem& item, float current);
   struct Picture {
     std::string sprite;

@@ -56,16 +56,6 @@ void WebDevice::Quit() { pp_device_quit(); }
 
 bool WebDevice::SetClipboard(const std::string& text) { return pp_device_clipboard(text.c_str()) != 0; }
 
-void UnwiredHttp::Send(engine::HttpRequest request, engine::HttpDone done) {
-  ++inFlight_;
-  world_.Post([this, url = std::move(request.url), done = std::move(done)] {
-    --inFlight_;
-    engine::HttpResponse r;
-    r.error = "no HTTP on the web page yet (" + url + ")";
-    done(r);
-  });
-}
-
 void WebHaptics::Trigger(engine::HapticKind kind) {
   using K = engine::HapticKind;
   int ms = kind == K::Selection || kind == K::LightImpact ? 10 : kind == K::HeavyImpact || kind == K::Failure ? 60 : 30;

@@ -5,9 +5,7 @@
 // vibration where the browser has it.
 #include <string>
 
-#include "engine/Http.h"
 #include "engine/Platform.h"
-#include "engine/World.h"
 
 namespace backends::web {
 
@@ -35,19 +33,6 @@ class WebDevice : public engine::IDevice {
  private:
   std::string language_;
   bool forced_ = false, forcedOnline_ = true;
-};
-
-// HTTP on the page is not wired yet: every request fails on a later frame, as an unreachable
-// network does, so the services take their offline paths.
-class UnwiredHttp : public engine::IHttp {
- public:
-  explicit UnwiredHttp(engine::World& world) : world_(world) {}
-  void Send(engine::HttpRequest request, engine::HttpDone done) override;
-  size_t InFlight() const override { return inFlight_; }
-
- private:
-  engine::World& world_;
-  size_t inFlight_ = 0;
 };
 
 class WebHaptics : public engine::IHaptics {
