@@ -561,16 +561,14 @@ Object.assign(tests, {
     const cases = [
       { name: "a 404", feedUrl: adsOrigin + "/missing.txt", want: /HTTP status 404/ },
       { name: "over the 1 MB cap", feedUrl: adsOrigin + "/big.txt", want: /answer larger than 1024 KB/ },
-      { name: "another site without CORS", feedUrl: "https://closed.example.test/icons.txt", want: /cannot be reached, or its server does not let this page read it/ },
+      // The test's own server under another name is another site, and it sends no CORS headers.
+      { name: "another site without CORS", feedUrl: url.replace("127.0.0.1", "localhost") + "index.html", want: /cannot be reached, or its server does not let this page read it/ },
       { name: "not http", feedUrl: "ftp://ads.example.test/icons.txt", want: /refused: only http and https/ },
     ];
     for (const c of cases) {
       const hits = [];
       const serve = { "/big.txt": { contentType: "text/plain", body: big } };
-      const before = async (context) => {
-        await netRoutes(url, { ShowMyAd: "true", IconAdConfigUrl: c.feedUrl, VideoAdConfigUrl: "" }, serve, hits)(context);
-        await context.route("https://closed.example.test/**", (route) => route.fulfill({ status: 200, body: feed("1", []) }));
-      };
+      const before = netRoutes(url, { ShowMyAd: "true", IconAdConfigUrl: c.feedUrl, VideoAdConfigUrl: "" }, serve, hits);
       const { page, log, context } = await openPage(browser, url, { init: consented, before });
       await until(page, "expect-scene Home", `${c.name}: the hub`, 15);
       const end = Date.now() + 10000;
@@ -578,7 +576,9 @@ Object.assign(tests, {
       while (!(line = log.warnings.find((w) => /icon feed not downloaded/.test(w))) && Date.now() < end) await run(page, "wait 0.2");
       check(line && c.want.test(line), `${c.name}: ${line || "no failure reported"}`);
       await expectScript(page, "expect-no-pref IconAdConfigVersion", `${c.name}: nothing was taken as a feed`);
-      check(log.errors.length === 0, `${c.name}: console errors: ` + log.errors.join(" | "));
+      // The browser's own lines about the refused request are expected here; the game's are not.
+      const errors = log.errors.filter((e) => !/^Failed to load resource|blocked by CORS policy/.test(e));
+      check(errors.length === 0, `${c.name}: console errors: ` + errors.join(" | "));
       await context.close();
     }
   },
@@ -664,7 +664,10 @@ Object.assign(tests, {
     await run(page, "wait 0.8");
     const cdp = await context.newCDPSession(page);
     const empty = (await expectScript(page, "dump-board", "the board prints")).trim();
-    const lane = await centreOf(page, "MapUI/Line2");
+    // Column 2 of six across the board (the aiming lines show only while a finger is down).
+    const map = await page.evaluate(() => window.pocketPuzzles.rectOf("ShootMergeCanvas/MapUI"));
+    check(map, "no board on the screen");
+    const lane = { x: map.x + (map.width * 2.5) / 6, y: map.y + map.height / 2 };
     await stroke(page, cdp, lane, { x: lane.x, y: lane.y - 15 }, 4);
     await run(page, "wait 1.5");
     const played = (await expectScript(page, "dump-board", "the board prints")).trim();
