@@ -161,7 +161,7 @@ bool AppHost::Launch() {
   engine::Bitmaps::SetDecoder([](std::string_view bytes) -> std::optional<engine::Bitmap> {
     auto image = backends::net::DecodeImage(bytes);
     if (!image) return std::nullopt;
-    return engine::Bitmap{image->width, image->height, std::move(image->rgba)};
+    return engine::Bitmap{image->width, image->height, std::move(image->rgba), nullptr};
   });
   if (persistent_) {
     if (setup_.crashReports && !backends::net::InstallCrashReporter(dataDirUsed_))

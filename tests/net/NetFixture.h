@@ -24,7 +24,7 @@ class NetFixture : public AdsFixture {
     engine::Bitmaps::SetDecoder([](std::string_view bytes) -> std::optional<engine::Bitmap> {
       auto image = backends::net::DecodeImage(bytes);
       if (!image) return std::nullopt;
-      return engine::Bitmap{image->width, image->height, std::move(image->rgba)};
+      return engine::Bitmap{image->width, image->height, std::move(image->rgba), nullptr};
     });
     std::string tmpl = (std::filesystem::temp_directory_path() / "pp-net-XXXXXX").string();
     dataDir = mkdtemp(tmpl.data());

@@ -644,6 +644,9 @@ Object.assign(tests, {
     }
     check(now !== first, "no swipe moved the board:\n" + first);
     check(score > 0, `no merge in ${swipes} swipes:\n${now}`);
+    // The merged tiles' points may still be on their way to the score.
+    await run(page, "wait 1.5");
+    score = Number((/score (\d+)/.exec(await board()) || [])[1]);
     await expectScript(page, `expect-text scoreText ${score}\nexpect-text bestScoreText ${score}\nexpect-pref-int wood2048BestScore ${score}`,
       "the score and the best");
     await shot(page, "wood2048.png");

@@ -12,6 +12,8 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/analytics/Analytics.h"
+#include "services/AnalyticsUpload.h"
 #include "services/GameConfig.h"
 #include "services/KV_Ads.h"
 
@@ -36,6 +38,7 @@ WebApp::WebApp() {
 }
 
 bool WebApp::Launch(std::optional<uint64_t> seed) {
+  engine::analytics::Analytics::BindAppender(nullptr);  // it writes into the old game's files
   host_.reset();
   device_ = nullptr;
   // A launch is a fresh process on the same device and stores.
@@ -60,6 +63,10 @@ bool WebApp::Launch(std::optional<uint64_t> seed) {
   host_->SetFiles(std::move(files));
   host_->SetVideo(std::make_unique<backends::web::WebVideo>(*pageFiles));
   backends::web::BindBrowserDecoder();
+  // The analytics events of the visit, one JSON line each, for the uploader to send.
+  engine::analytics::Analytics::BindAppender([pageFiles](std::string_view line) {
+    pageFiles->Append(AnalyticsUpload::kLogFile, std::string(line) + "\n");
+  });
   if (seed) engine::Random::InitState(*seed);
   else host_->setup().freshSeed = true;
   w.UseSystemClock(true);
