@@ -232,6 +232,58 @@ TEST_F(HouseAdsTest, TheHubShowsTheVideoFirstAndATapOpensItsStorePage) {
   world.reset();  // before the decoder goes
 }
 
+// Where the platform decodes pictures on its own side (the browser), the icon shows when its
+// picture is ready; one that is ready after the hub was left touches nothing.
+TEST_F(HouseAdsTest, AnIconDecodedLaterShowsWhenReadyAndNeverOnAScreenLeft) {
+  server.Serve("/icons.txt", IconFeed("v1", {{"com.a", 5}}));
+  ServeIcons(1);
+  Fetch();
+  GameConfig::ShowMyAd = true;
+  engine::PlayerPrefs::SetInt("ShowMyAd", 1);
+  std::vector<std::pair<std::string, engine::Bitmaps::Done>> waiting;
+  engine::Bitmaps::SetLaterDecoder(
+      [&](std::string bytes, engine::Bitmaps::Done done) { waiting.emplace_back(std::move(bytes), std::move(done)); });
+  struct Unbind {
+    ~Unbind() { engine::Bitmaps::SetLaterDecoder(nullptr); }
+  } unbind;
+  auto picture = [](int w, int h) {
+    engine::Bitmap b;
+    b.width = w;
+    b.height = h;
+    b.external = std::make_shared<engine::ExternalPicture>();
+    return b;
+  };
+
+  MyAdUi* view = MyAdUi::Attach(world->CreateNode("myAdUi"));
+  view->ShowMyAd();
+  ASSERT_EQ(waiting.size(), 1u);
+  EXPECT_EQ(waiting[0].first.substr(1, 3), "PNG");  // the cached file, as downloaded and re-encoded
+  EXPECT_TRUE(view->iconAdBtn->node()->activeSelf());
+  EXPECT_TRUE(view->iconAdImage->sprite.empty());  // nothing yet, not a stale picture
+  waiting[0].second(picture(4, 4));
+  ASSERT_TRUE(engine::Bitmaps::IsBitmapSprite(view->iconAdImage->sprite));
+  EXPECT_EQ(engine::Bitmaps::FromSprite(view->iconAdImage->sprite)->width, 4);
+  EXPECT_FLOAT_EQ(view->iconAdImage->color.a, 1);
+
+  // Asked again, then the hub goes before the picture is ready.
+  MyAdUi* second = MyAdUi::Attach(world->CreateNode("myAdUi2"));
+  second->ShowMyAd();
+  ASSERT_EQ(waiting.size(), 2u);
+  const engine::NodeId gone = second->iconAdImage->node()->id();
+  second->node()->Destroy();
+  Run(0.1);
+  ASSERT_EQ(world->FindById(gone), nullptr);
+  waiting[1].second(picture(8, 8));
+  EXPECT_EQ(engine::Bitmaps::FromSprite(view->iconAdImage->sprite)->width, 4);
+  // A picture that does not decode leaves the image clear, with one line.
+  MyAdUi* third = MyAdUi::Attach(world->CreateNode("myAdUi3"));
+  third->ShowMyAd();
+  ASSERT_EQ(waiting.size(), 3u);
+  waiting[2].second(std::nullopt);
+  EXPECT_TRUE(third->iconAdImage->sprite.empty());
+  EXPECT_EQ(CountLogs("is not a readable image"), 1);
+}
+
 TEST_F(HouseAdsTest, TheFirstChanceAfterInstallShowsNothing) {
   server.Serve("/icons.txt", IconFeed("v1", {{"com.a", 5}}));
   ServeIcons(1);
