@@ -461,16 +461,10 @@ function netRoutes(url, remote, serve, hits) {
 }
 const consented = () => localStorage.setItem("pocket-puzzles.p.PassPrivacy", "i:1");
 
-async function inFlight(page) {
-  return page.evaluate(() => Module.ppNet.inFlight());
-}
+// The driver's wait-http runs real frames until no request is in flight.
 async function settleNet(page, what, hits, paths) {
-  const end = Date.now() + 15000;
-  while (Date.now() < end) {
-    if (paths.every((p) => hits.some((h) => h.path === p)) && (await inFlight(page)) === 0) return;
-    await run(page, "wait 0.2");
-  }
-  throw new Failure(`${what}: requested ${JSON.stringify(hits.map((h) => h.path))}`);
+  await expectScript(page, "wait-http 15", what);
+  check(paths.every((p) => hits.some((h) => h.path === p)), `${what}: requested ${JSON.stringify(hits.map((h) => h.path))}`);
 }
 async function hubAgain(page) {
   await startEasy(page);

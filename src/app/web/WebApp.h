@@ -47,6 +47,8 @@ class ScriptRun {
   int line_ = 0;
   int framesLeft_ = 0;
   double waitUntilMs_ = -1;
+  double httpUntilMs_ = -1;  // wait-http: until nothing is in flight, or this page time
+  std::string httpSeconds_;
   std::optional<uint64_t> seed_;  // for the next launch
   std::ostringstream out_;
 };

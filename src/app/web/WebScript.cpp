@@ -8,6 +8,7 @@
 
 #include "app/driver/Driver.h"
 #include "app/web/WebApp.h"
+#include "engine/Http.h"
 #include "engine/Random.h"
 #include "engine/Store.h"
 #include "services/KV_Ads.h"
@@ -141,6 +142,7 @@ bool ScriptRun::Start(int token, const std::string& text, std::string& error) {
   next_ = 0;
   framesLeft_ = 0;
   waitUntilMs_ = -1;
+  httpUntilMs_ = -1;
   out_.str("");
   std::istringstream in(text);
   std::string raw;
@@ -188,6 +190,17 @@ void ScriptRun::BeforeFrame(WebApp& app, double nowMs) {
       if (nowMs < waitUntilMs_) return;  // this frame is one of the wait's
       waitUntilMs_ = -1;
     }
+    if (httpUntilMs_ >= 0) {
+      // wait-http: real frames (the answers come between them) until nothing is in flight.
+      engine::IHttp* http = app.host().http();
+      const size_t left = http ? http->InFlight() : 0;
+      if (left > 0 && nowMs < httpUntilMs_) return;
+      httpUntilMs_ = -1;
+      if (left > 0) {
+        Finish(Fail("wait-http: " + std::to_string(left) + " request(s) still in flight after " + httpSeconds_ + " s"));
+        return;
+      }
+    }
     if (next_ >= lines_.size()) {
       Finish(0);
       return;
@@ -200,6 +213,7 @@ void ScriptRun::BeforeFrame(WebApp& app, double nowMs) {
       return;
     }
     if (l.words[0] == "wait" && waitUntilMs_ >= 0) waitUntilMs_ += nowMs;
+    if (l.words[0] == "wait-http") httpUntilMs_ += nowMs;
   }
 }
 
@@ -243,6 +257,12 @@ int ScriptRun::Do(WebApp& app, const std::vector<std::string>& a) {
   } else if (cmd == "wait") {
     ToFloat(a[1], fv);
     waitUntilMs_ = fv * 1000.0;  // made absolute by the caller
+  } else if (cmd == "wait-http") {
+    // The table's row sleeps between frames, which on a page would hold the answers back.
+    fv = 10;
+    if (a.size() == 2) ToFloat(a[1], fv);
+    httpSeconds_ = a.size() == 2 ? a[1] : "10";
+    httpUntilMs_ = fv * 1000.0;  // made absolute by the caller
   } else if (cmd == "frames") {
     ToInt(a[1], iv);
     framesLeft_ = static_cast<int>(iv);
