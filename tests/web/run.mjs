@@ -452,6 +452,7 @@ function netRoutes(url, remote, serve, hits) {
       hits.push({ path: p, cookie: (await req.allHeaders()).cookie || "" });
       const answer = serve[p];
       if (!answer) return route.fulfill({ status: 404, body: "no" });
+      if (answer.hang) return;  // never answered
       await route.fulfill({ status: 200, headers: { "Access-Control-Allow-Origin": "*" }, ...answer });
     });
     // Store pages opened by a tap get an empty page here instead of the network.
@@ -558,14 +559,15 @@ Object.assign(tests, {
       // The test's own server under another name is another site, and it sends no CORS headers.
       { name: "another site without CORS", feedUrl: url.replace("127.0.0.1", "localhost") + "index.html", want: /cannot be reached, or its server does not let this page read it/ },
       { name: "not http", feedUrl: "ftp://ads.example.test/icons.txt", want: /refused: only http and https/ },
+      { name: "a server that never answers", feedUrl: adsOrigin + "/hang.txt", want: /no answer within 10 s/, seconds: 14 },
     ];
     for (const c of cases) {
       const hits = [];
-      const serve = { "/big.txt": { contentType: "text/plain", body: big } };
+      const serve = { "/big.txt": { contentType: "text/plain", body: big }, "/hang.txt": { hang: true } };
       const before = netRoutes(url, { ShowMyAd: "true", IconAdConfigUrl: c.feedUrl, VideoAdConfigUrl: "" }, serve, hits);
       const { page, log, context } = await openPage(browser, url, { init: consented, before });
       await until(page, "expect-scene Home", `${c.name}: the hub`, 15);
-      const end = Date.now() + 10000;
+      const end = Date.now() + (c.seconds || 8) * 1000;
       let line;
       while (!(line = log.warnings.find((w) => /icon feed not downloaded/.test(w))) && Date.now() < end) await run(page, "wait 0.2");
       check(line && c.want.test(line), `${c.name}: ${line || "no failure reported"}`);
