@@ -7,13 +7,31 @@
   let nextId = 1, hidden = false;
   const wake = () => { if (Module.ppPage && Module.ppPage.wake) Module.ppPage.wake(); };
 
+  // Each new video frame is copied once into a canvas of the video's own size; the game's
+  // redraws take it from there (a scaled draw straight from a <video> costs far more).
+  function keepFrame(p) {
+    const v = p.el;
+    if (!v.videoWidth || !v.videoHeight) return;
+    if (!p.still) p.still = document.createElement("canvas");
+    if (p.still.width !== v.videoWidth || p.still.height !== v.videoHeight) {
+      p.still.width = v.videoWidth;
+      p.still.height = v.videoHeight;
+    }
+    p.still.getContext("2d").drawImage(v, 0, 0);
+    ++p.frames;
+    wake();
+  }
   function watchFrames(p) {
     const v = p.el;
     if (v.requestVideoFrameCallback) {
-      const onFrame = () => { if (!pictures.has(p.id)) return; ++p.frames; wake(); v.requestVideoFrameCallback(onFrame); };
+      const onFrame = () => {
+        if (!pictures.has(p.id)) return;
+        keepFrame(p);
+        v.requestVideoFrameCallback(onFrame);
+      };
       v.requestVideoFrameCallback(onFrame);
     } else {
-      v.addEventListener("timeupdate", () => { ++p.frames; wake(); });
+      v.addEventListener("timeupdate", () => { if (pictures.has(p.id)) keepFrame(p); });
     }
   }
 
@@ -83,11 +101,12 @@
     // The picture onto the unit square under the transform (a, b, c, d, e, f) of the canvas.
     draw(id, a, b, c, d, e, f, alpha) {
       const p = pictures.get(id);
-      if (!p || (p.video && p.el.readyState < 2)) return;
+      const img = p && (p.video ? p.still : p.el);
+      if (!img) return;
       const ctx = document.getElementById("game").getContext("2d");
       ctx.setTransform(a, b, c, d, e, f);
       ctx.globalAlpha = alpha;
-      ctx.drawImage(p.el, 0, 0, 1, 1);
+      ctx.drawImage(img, 0, 0, 1, 1);
     },
     // What plays, for the tests: one entry per video.
     videos() {

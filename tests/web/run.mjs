@@ -531,6 +531,13 @@ Object.assign(tests, {
     const videos = await page.evaluate(() => Module.ppMedia.videos());
     check(videos.length === 1 && videos[0].frames > 3 && videos[0].muted && videos[0].loop && !videos[0].paused && !videos[0].failed,
       "the house video does not play muted and looping: " + JSON.stringify(videos));
+    // What a playing house video costs the hub: frames drawn in a second and their main-thread work.
+    const v0 = await page.evaluate(() => window.pocketPuzzles.stats());
+    await page.waitForTimeout(1000);
+    const v1 = await page.evaluate(() => window.pocketPuzzles.stats());
+    const ms = v1.frameMs.slice(-(v1.stepped - v0.stepped)).sort((a, b) => a - b);
+    figures.hubHouseVideo = { framesDrawnPerSecond: v1.drawn - v0.drawn, frameMsMedian: ms[Math.floor(ms.length / 2)],
+      frameMsP95: ms[Math.floor(ms.length * 0.95)] };
     await shot(page, "hub-house-video.png");
     await hubAgain(page);
     await expectScript(page, 'expect-active myAdUi/iconAdBtn true\nexpect-text myAdUi/iconAdBtn/iconAdNameText "Block Party"',
