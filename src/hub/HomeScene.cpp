@@ -283,6 +283,9 @@ void LayOutHome(Node& root) {
     panel->localScale = {s, s, 1};
     panel->localPosition = {at.x, at.y, 0};
   }
+  // The notch panels follow their resized parents in this frame, not the next.
+  KV_Utility::RefitNotchPanels(*content);
+  LayOutNumberRiddleScreens(content, cover, banner, shape.landscape);
 }
 
 void BuildHomeScene(engine::World& world) {

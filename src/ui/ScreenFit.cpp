@@ -79,6 +79,11 @@ engine::Node* AddSafeArea(engine::Node* parent) {
   return safe;
 }
 
+void RefitNotchPanels(engine::Node& root) {
+  if (auto* panel = root.GetComponent<NotchPanel>()) panel->FitNotchScreen();
+  for (const auto& child : root.children()) RefitNotchPanels(*child);
+}
+
 float TopInset(const engine::World& w, float offsetValue) { return NotchPartsNow(w, offsetValue).top * w.canvasSize().y; }
 
 // ---------------------------------------------------------------- BGResize

@@ -115,6 +115,9 @@ NotchParts NotchPartsNow(const engine::World& world, float offsetValue = 0.06f);
 // A full-size panel under `parent` kept clear of the notch: top bars go inside it, anchored to
 // its top edge.
 engine::Node* AddSafeArea(engine::Node* parent);
+// Fits every notch panel under `root` now: a layout that has just resized their parents calls
+// it, so the bars inside them are right in this frame, not the next.
+void RefitNotchPanels(engine::Node& root);
 // The inset a notch panel gives a portrait screen's top edge now, in canvas units.
 float TopInset(const engine::World& world, float offsetValue = 0.06f);
 

@@ -388,8 +388,7 @@ void LayOutShootMerge(Node& canvas) {
   const Frame f = FrameOf(world, world.canvasSize());
   canvas.size = f.cv;
   // The safe area follows its parent now, not a frame later: the bars in it are placed below.
-  if (Node* safe = canvas.Find("SafeArea"))
-    if (auto* notch = safe->GetComponent<KV_Utility::NotchPanel>()) notch->FitNotchScreen();
+  if (Node* safe = canvas.Find("SafeArea")) KV_Utility::RefitNotchPanels(*safe);
   for (const char* full : {"Background", "maskBG", "aniTextLayer", "uICurrencyCollect"})
     if (Node* n = canvas.Find(full)) n->size = f.cv;
   for (engine::Button* b : {ui->undoBtn, ui->removeBtn, ui->exchangeBtn}) b->node()->localScale = {1, 1, 1};
