@@ -297,7 +297,7 @@ void LayOutBoardScreen(Node* content, const Room& r) {
   constexpr float kFrame = riddle_ui::kBoardFrame;
   constexpr Vec2 kStat{300, 150};
   Vec2 boardAt, levelAt, stepsAt;
-  float scale = 0;
+  float scale = 0, labelW = 440;
   if (!r.wide) {
     // Top bar, stats, then the board with its labels, then the skips just above the banner.
     bar->size.x = cv.x;
@@ -313,6 +313,8 @@ void LayOutBoardScreen(Node* content, const Room& r) {
     Place(stats->Find("StepsBox"), {335, 0});
     const float skipsY = r.Bottom() + 20 + 85;
     Place(skips, {0, skipsY});
+    skips->localScale = {1, 1, 1};
+    bar->Find("MoneyBar")->localScale = {1, 1, 1};
     Place(skips->Find("diamondNextBtn"), {-250, 0});
     Place(skips->Find("videoNextBtn"), {250, 0});
     constexpr float kLabels = 90;
@@ -325,7 +327,8 @@ void LayOutBoardScreen(Node* content, const Room& r) {
   } else {
     // The board in the middle, the full height above the banner; the home button, the labels
     // and the stats in a column on its left, the switches, the balance and the skips on its right.
-    constexpr float kColumn = 500;
+    // Each side column keeps at least this much; what it holds shrinks to a narrower one.
+    constexpr float kColumn = 380;
     const float top = cv.y / 2 - 20, bottom = r.Bottom() + 20;
     const float usable = cv.x - r.left - r.right;
     scale = std::min((top - bottom) / kFrame, (usable - 2 * (kColumn + 48)) / kFrame);
@@ -340,7 +343,11 @@ void LayOutBoardScreen(Node* content, const Room& r) {
     Place(bar->Find("numberRiddleBackHomeBtn"), {leftL + 60 - safeMid, 0});
     Place(bar->Find("riddleShakeBtn"), {rightR - 60 - safeMid, 0});
     Place(bar->Find("riddleSoundBtn"), {rightR - 200 - safeMid, 0});
-    Place(bar->Find("MoneyBar"), {rightMid - safeMid, -140});
+    const float columnW = rightR - rightL;
+    const float fit = std::min(1.f, columnW / 440);
+    Node* money = bar->Find("MoneyBar");
+    Place(money, {rightMid - safeMid, -140});
+    money->localScale = {std::min(1.f, columnW / 400), std::min(1.f, columnW / 400), 1};
     const float edge = cv.y / 2;
     levelAt = {leftMid, edge - 220};
     stepsAt = {leftMid, edge - 300};
@@ -353,10 +360,12 @@ void LayOutBoardScreen(Node* content, const Room& r) {
     Place(stats->Find("TargetBox"), {0, 0});
     Place(stats->Find("StepsBox"), {0, -kStat.y - 20});
     Place(skips, {rightMid, edge - 300 - 170});
+    skips->localScale = {fit, fit, 1};
+    labelW = std::min(440.f, leftR - leftL);
     Place(skips->Find("diamondNextBtn"), {0, 85});
     Place(skips->Find("videoNextBtn"), {0, -85});
   }
-  for (const auto& map : root->children()) riddle_ui::PlaceBoard(map.get(), boardAt, scale, levelAt, stepsAt);
+  for (const auto& map : root->children()) riddle_ui::PlaceBoard(map.get(), boardAt, scale, levelAt, stepsAt, labelW);
   Place(screen->Find("numberRiddleHardModObj"), boardAt);
 }
 

@@ -70,13 +70,16 @@ engine::Node* BuildBoard(engine::Node* parent, int n, NumberRiddleHost* host) {
   return map;
 }
 
-void PlaceBoard(engine::Node* map, engine::Vec2 centre, float scale, engine::Vec2 levelAt, engine::Vec2 stepsAt) {
+void PlaceBoard(engine::Node* map, engine::Vec2 centre, float scale, engine::Vec2 levelAt, engine::Vec2 stepsAt,
+                float labelWidth) {
   if (!map) return;
   for (const auto& child : map->children()) {
     Node* n = child.get();
-    if (n->name == "nowLevelText") n->localPosition = {levelAt.x, levelAt.y, 0};
-    else if (n->name == "nowStepText") n->localPosition = {stepsAt.x, stepsAt.y, 0};
-    else if (n->GetComponent<ButtonsMother>()) {
+    if (n->name == "nowLevelText" || n->name == "nowStepText") {
+      const engine::Vec2 at = n->name == "nowLevelText" ? levelAt : stepsAt;
+      n->localPosition = {at.x, at.y, 0};
+      n->size.x = labelWidth;
+    } else if (n->GetComponent<ButtonsMother>()) {
       n->localPosition = {centre.x, centre.y, 0};
       n->localScale = {scale, scale, 1};
     }

@@ -232,13 +232,13 @@ void AddDialogs(Node* canvas, ShootMerge* ui) {
   ui->unlockNumTipsText->node()->name = "unlockNumTipsText";
   Node* tile = AddImage(panel, "NumberTile", sprite::ShootTile(0), {210, 210}, {0, 150, 0})->node();
   ui->unlockNumText = AddLabel(tile, "unlockNumText", "", {200, 150}, {0, 8, 0}, 100, kLight);
-  Node* gift = AddImage(panel, "Gift", sprite::kPanelInner, {420, 110}, {0, -20, 0})->node();
+  Node* gift = AddImage(panel, "Gift", sprite::kPanelInner, {420, 110}, {0, -15, 0})->node();
   AddImage(gift, "Icon", sprite::kDiamond, {80, 80}, {-100, 0, 0});
   ui->getMoneyCountText = AddLabel(gift, "getMoneyCountText", "0", {200, 90}, {40, 0, 0}, 70, kInk);
-  ui->videoClaimMoneyBtn = AddButton(panel, "videoClaimMoneyBtn", sprite::kBtnGreen, {540, 150}, {0, -160, 0});
+  ui->videoClaimMoneyBtn = AddButton(panel, "videoClaimMoneyBtn", sprite::kBtnGreen, {540, 150}, {0, -165, 0});
   AddImage(ui->videoClaimMoneyBtn->node(), "Icon", sprite::kVideo, {84, 84}, {-170, 4, 0});
   AddLabel(ui->videoClaimMoneyBtn->node(), "Text", "x3", {300, 110}, {40, 4, 0}, 66, kLight);
-  ui->claimMoneyBtn = AddButton(panel, "claimMoneyBtn", sprite::kBtnOrange, {420, 120}, {0, -300, 0});
+  ui->claimMoneyBtn = AddButton(panel, "claimMoneyBtn", sprite::kBtnOrange, {420, 120}, {0, -320, 0});
   AddLabel(ui->claimMoneyBtn->node(), "Text", Text("Claim.Button"), {360, 100}, {0, 4, 0}, 52, kLight);
 }
 
