@@ -248,13 +248,25 @@ void LayOutHome(Node& root) {
     bar->Find("shareBtn")->localPosition.x = cover.x / 2 - 230;
     bar->Find("settingBtn")->localPosition.x = cover.x / 2 - 90;
   }
-  // Portrait: three rows between the top bar and the banner; landscape: one row of smaller cards.
+  // The room between the notch and the banner strip, in the content's units.
+  const float banner = BannerStrip(canvas) / shape.fit;
+  const float roomTop = cover.y / 2 - KV_Utility::NotchPartsNow(world).top * cover.y - 20;
+  const float roomBottom = -cover.y / 2 + banner + 20;
+
+  // Portrait: three rows between the top bar and the banner, drawn smaller where the banner
+  // takes more (a tablet's is a quarter of its wider screen); landscape: one row of smaller cards.
   constexpr std::array<Vec2, 5> kTall{{{-245, 540}, {245, 540}, {-245, 65}, {245, 65}, {0, -410}}};
-  const float cardScale = shape.landscape ? 0.75f : 1.f;
+  constexpr float kCardsTop = 540 + kCard.y / 2, kCardsBottom = -410 - kCard.y / 2, kTopBarRoom = 180;
+  float cardScale = shape.landscape ? 0.75f : 1.f, shiftY = 0;
+  if (!shape.landscape && (kCardsBottom < roomBottom || kCardsTop > roomTop - kTopBarRoom)) {
+    cardScale = std::min(1.f, (roomTop - kTopBarRoom - roomBottom) / (kCardsTop - kCardsBottom));
+    shiftY = (roomTop - kTopBarRoom + roomBottom) / 2 - (kCardsTop + kCardsBottom) / 2 * cardScale;
+  }
   for (size_t i = 0; i < kCards.size(); ++i) {
     Node* card = content->Find(kCards[i].node);
     if (!card) continue;
-    const Vec2 at = shape.landscape ? Vec2{(static_cast<float>(i) - 2) * 372, 20} : kTall[i];
+    const Vec2 at = shape.landscape ? Vec2{(static_cast<float>(i) - 2) * 372, 20}
+                                    : Vec2{kTall[i].x * cardScale, kTall[i].y * cardScale + shiftY};
     card->localPosition = {at.x, at.y, 0};
     card->localScale = {cardScale, cardScale, 1};
   }
@@ -269,16 +281,17 @@ void LayOutHome(Node& root) {
     for (const auto& child : modal->children())
       if (child->size == old) child->size = cover;
   }
-  const float banner = BannerStrip(canvas) / shape.fit;
+  constexpr float kRibbonRise = 70;  // the title ribbon above a panel's top edge
   for (size_t i = 0; i < kPanels.size(); ++i) {
     Node* panel = content->FindDeep(kPanels[i]);
     if (!panel) continue;
     if (first) layout->panelAt_[i] = {panel->localPosition.x, panel->localPosition.y};
     float s = 1;
     Vec2 at = layout->panelAt_[i];
-    if (shape.landscape) {
-      s = std::min(1.f, (cover.y - banner - 60) / panel->size.y);
-      at = {0, banner / 2};
+    const float half = panel->size.y / 2;
+    if (shape.landscape || at.y - half < roomBottom || at.y + half + kRibbonRise > roomTop) {
+      s = std::min(1.f, (roomTop - roomBottom) / (panel->size.y + kRibbonRise));
+      at = {0, (roomTop + roomBottom) / 2 - kRibbonRise * s / 2};
     }
     panel->localScale = {s, s, 1};
     panel->localPosition = {at.x, at.y, 0};
