@@ -2,6 +2,9 @@
 // the settings panel, the quit dialog, the Minesweeper size chooser and the notice above it.
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
@@ -212,6 +215,37 @@ void BuildTips(Node* content, Home* home) {
   home->tips = tips;
 }
 
+// A node's place and size as the hub was built (upright), to go back to after a rotation.
+struct BuiltPlace {
+  engine::NodeRef node;
+  engine::Vec3 pos;
+  Vec2 size;
+};
+
+// The settings panel held sideways: wider and lower, the two switches side by side and the
+// languages in six columns, so that it stays readable in the room above the banner.
+void LayOutSettingsSideways(Node* panel) {
+  auto place = [panel](const char* name, Vec2 pos, std::optional<Vec2> size = std::nullopt) {
+    Node* n = panel->FindDeep(name);
+    if (!n) return;
+    n->localPosition = {pos.x, pos.y, 0};
+    if (size) n->size = *size;
+  };
+  constexpr Vec2 kSize{1840, 940};
+  panel->size = kSize;
+  place("Title", {0, kSize.y / 2 - 10});
+  place("closeSettingBtn", {kSize.x / 2 - 60, kSize.y / 2 - 60});
+  place("Switches", {0, 290}, Vec2{1760, 150});
+  place("SoundRow", {-440, 0});
+  place("ShakeRow", {440, 0});
+  place("LanguageHeader", {-430, 155});
+  place("LanguageGrid", {0, -92}, Vec2{1800, 396});
+  for (int i = 0; i < TolvSDK::MyLanguage::kLanguageCount; ++i)
+    place(kButtonNames[static_cast<size_t>(i)], {static_cast<float>(i % 6) * 290 - 725, 132 - static_cast<float>(i / 6) * 132});
+  place("privacyBtn", {-225, -370});
+  place("reviewBtn", {225, -370});
+}
+
 // Keeps the hub laid out for the canvas's shape: a rotation lays it out again within the frame.
 class HomeLayout : public engine::Component {
  protected:
@@ -222,6 +256,7 @@ class HomeLayout : public engine::Component {
  public:
   Vec2 laid_{};
   std::array<Vec2, kPanels.size()> panelAt_{};  // the panels' places in portrait
+  std::vector<BuiltPlace> settingsBuilt_;       // the settings panel's parts as built
 };
 
 }  // namespace
@@ -240,6 +275,20 @@ void LayOutHome(Node& root) {
   if (Node* bg = root.Find("Background")) bg->size = canvas;
   content->size = cover;
   content->localScale = {shape.fit, shape.fit, 1};
+
+  if (Node* settings = content->FindDeep("SettingPanel")) {
+    if (first) {
+      std::function<void(Node*)> keep = [&](Node* n) {
+        layout->settingsBuilt_.push_back({n->ref(), n->localPosition, n->size});
+        if (n->name == "SettingPanel" || n->name == "Switches" || n->name == "LanguageGrid")
+          for (const auto& c : n->children()) keep(c.get());
+      };
+      keep(settings);
+    }
+    for (const BuiltPlace& b : layout->settingsBuilt_)
+      if (Node* n = b.node.Get()) n->localPosition = b.pos, n->size = b.size;
+    if (shape.landscape) LayOutSettingsSideways(settings);
+  }
 
   if (Node* bar = content->FindDeep("TopBar")) {
     bar->size.x = cover.x;

@@ -1,4 +1,4 @@
-// The shoot-merge screen and the Number Riddle's screens on every shape, read from their nodes'
+// The shoot-merge screen, the Number Riddle's screens and the hub on every shape, read from their nodes'
 // rectangles on the screen (pixels, y downward, as dump-tree prints them): the board inside
 // the safe area and above the banner, no bar or label over it, a large board when held
 // sideways, every dialog inside the room; and a rotation lays them out again within a frame,
@@ -191,6 +191,20 @@ TEST_P(GameLayoutTest, RiddleScreensFitAndTurnWithinAFrame) {
   CheckRiddleBoard(8);
   Turn();
   CheckRiddleBoard(8);
+}
+
+// The hub's cards and dialogs stay in the room too (a tablet's banner is a quarter of its
+// wider screen), upright and turned.
+TEST_P(GameLayoutTest, HubCardsAndDialogsFitAndTurn) {
+  Launch(GetParam());
+  for (int turn = 0; turn < 2; ++turn, Turn()) {
+    const Box room = Room();
+    for (const char* card : {"minesweeperBtn", "blockPuzleBtn", "wood2048Btn", "shootMergeBtn", "numberRiddleBtn"}) {
+      const Box b = BoxOf(card);
+      EXPECT_TRUE(b.Inside(room)) << card << " " << Str(b) << " leaves the room " << Str(room);
+    }
+    for (const char* d : {"SettingPanel", "MinesweeperPanel", "QuitPanel", "NumberRiddlePanel", "PassPanel"}) CheckDialog(d);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GameLayoutTest,

@@ -252,6 +252,23 @@ void AddDialogs(Node* canvas, UIcontrol* ui) {
   ui->successTipsUI->SetActive(false);
 }
 
+// Each dialog's panel inside the room between the notch and the banner: one that would reach
+// past it (held sideways) is scaled down and centred there.
+void FitDialogs(engine::World& world, Node* canvas, UIcontrol* ui) {
+  constexpr float kRibbonRise = 70, kMargin = 20;
+  const Vec2 cv = canvas->size;
+  const float top = cv.y / 2 - KV_Utility::TopInset(world) - kMargin, bottom = -cv.y / 2 + BannerStrip(cv) + kMargin;
+  for (Node* dialog : {ui->ContinueUI, ui->gameOverUI, ui->videoAddTipsUI}) {
+    Node* panel = dialog->Find("Panel");
+    const bool ribbon = panel->Find("Title") || panel->Find("Ribbon");
+    const float rise = ribbon ? kRibbonRise : 0, half = panel->size.y / 2, y = panel->localPosition.y;
+    if (y - half >= bottom && y + half + rise <= top) continue;
+    const float s = std::min(1.f, (top - bottom) / (panel->size.y + rise));
+    panel->localScale = {s, s, 1};
+    panel->localPosition.y = (top + bottom) / 2 - rise * s / 2;
+  }
+}
+
 }  // namespace
 
 void BuildMinesLevel(engine::World& world) {
@@ -303,6 +320,7 @@ void BuildMinesLevel(engine::World& world) {
   canvas->Find("SafeArea")->SetAsLastSibling();
   canvas->Find("BottomBar")->SetAsLastSibling();
   AddDialogs(canvas, ui);
+  FitDialogs(world, canvas, ui);
 }
 
 void RegisterMinesLevelScene() { engine::Scenes::Register(scenes::kMinesLevel, BuildMinesLevel); }
