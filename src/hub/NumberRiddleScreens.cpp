@@ -311,18 +311,19 @@ void LayOutBoardScreen(Node* content, const Room& r) {
     Place(stats->Find("TimeBox"), {-335, 0});
     Place(stats->Find("TargetBox"), {0, 0});
     Place(stats->Find("StepsBox"), {335, 0});
-    const float skipsY = r.Bottom() + 20 + 85;
+    // Tight gaps: on a 16:9 phone the 8x8 tiles are then a finger's width.
+    const float skipsY = r.Bottom() + 12 + 85;
     Place(skips, {0, skipsY});
     skips->localScale = {1, 1, 1};
     bar->Find("MoneyBar")->localScale = {1, 1, 1};
     Place(skips->Find("diamondNextBtn"), {-250, 0});
     Place(skips->Find("videoNextBtn"), {250, 0});
-    constexpr float kLabels = 90;
-    const float top = r.Top() - 345 - 20, bottom = skipsY + 85 + 20;
+    constexpr float kLabels = 80, kStatsBottom = 340;  // the stats' boxes end this far below the top
+    const float top = r.Top() - kStatsBottom - 8, bottom = skipsY + 85 + 10;
     scale = std::min((cv.x - 40) / kFrame, (top - bottom - kLabels) / kFrame);
     const float y = (top + bottom - kLabels) / 2;
     boardAt = {0, y};
-    levelAt = {-250, y + kFrame * scale / 2 + 50};
+    levelAt = {-250, y + kFrame * scale / 2 + 42};
     stepsAt = {250, levelAt.y};
   } else {
     // The board in the middle, the full height above the banner; the home button, the labels
