@@ -1,4 +1,4 @@
-// The shoot-merge screen, the Number Riddle's screens and the hub on every shape, read from their nodes'
+// The shoot-merge, Minesweeper and Number Riddle screens and the hub on every shape, read from their nodes'
 // rectangles on the screen (pixels, y downward, as dump-tree prints them): the board inside
 // the safe area and above the banner, no bar or label over it, a large board when held
 // sideways, every dialog inside the room; and a rotation lays them out again within a frame,
@@ -74,7 +74,7 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
   std::map<std::string, Box> Beside(const std::string& root, const std::string& board, std::vector<std::string> named) {
     std::map<std::string, Box> out;
     std::function<void(const engine::Node&)> walk = [&](const engine::Node& n) {
-      if (!n.activeInHierarchy() || n.name == board) return;
+      if (!n.activeInHierarchy() || n.name == board || n.name.ends_with("ModeUI")) return;
       if (n.GetComponent<engine::Button>()) out[n.name] = ScreenBox(n);
       for (const auto& c : n.children()) walk(*c);
     };
@@ -191,6 +191,32 @@ TEST_P(GameLayoutTest, RiddleScreensFitAndTurnWithinAFrame) {
   CheckRiddleBoard(8);
   Turn();
   CheckRiddleBoard(8);
+}
+
+TEST_P(GameLayoutTest, MinesweeperFitsAndTurnsWithinAFrame) {
+  Launch(GetParam());
+  Tap("minesweeperBtn");
+  RunFor(0.5);
+  Tap("easyBtn");
+  ASSERT_GT(FramesUntilScene("MinesLevel"), 0);
+  RunFor(0.5);
+  auto check = [this] {
+    const std::string what = "minesweeper at " + std::to_string(static_cast<int>(w().screenSize().x));
+    CheckBoard(what, BoxOf("easyModeUI/BoardFrame"), Beside("MinesCanvas", "", {"TimePanel", "MinePanel"}));
+    for (const char* d : {"ContinueUI/Panel", "gameOverUI/Panel", "videoAddTipsUI/Panel"}) CheckDialog(d);
+  };
+  auto boxes = [this] {
+    std::map<std::string, Box> m;
+    for (const char* n : {"easyModeUI/BoardFrame", "MineBlockBtn_9_9", "backBtn", "TimePanel", "tipsBtn", "gameOverUI/Panel"})
+      m[n] = BoxOf(n);
+    return m;
+  };
+  check();
+  const auto before = boxes();
+  Turn();
+  check();
+  Turn();
+  ExpectSame(before, boxes());
 }
 
 // The hub's cards and dialogs stay in the room too (a tablet's banner is a quarter of its
