@@ -102,6 +102,6 @@ int main() {
     std::free(lang);
   }
   pp_page_started();  // the page tells the size, the safe area and the online state now
-  webApp.Launch();
+  webApp.Launch(std::nullopt, true);
   return 0;
 }
