@@ -370,11 +370,25 @@
     },
   };
 
-  // The assets the game reads at start are fetched beside the wasm, before main runs.
+  // The assets the game reads at start are fetched beside the wasm (by the page's head when it
+  // could), before main runs.
   Module.preRun = (Module.preRun || []).concat([function () {
     addRunDependency("pp-assets");
     const names = Module.ppAssetNames || [];
-    Promise.all(names.map((n) => fetch("assets/" + n).then((r) => (r.ok ? r.text() : null)).catch(() => null)))
-      .then((texts) => { names.forEach((n, i) => { if (texts[i] !== null) page.assets[n] = texts[i]; }); removeRunDependency("pp-assets"); });
+    const fetched = Module.ppAssetTexts ||
+      Promise.all(names.map((n) => fetch("assets/" + n).then((r) => (r.ok ? r.text() : null)).catch(() => null)));
+    fetched.then((texts) => { names.forEach((n, i) => { if (texts[i] !== null) page.assets[n] = texts[i]; }); removeRunDependency("pp-assets"); });
   }]);
+  // The module the page's head began compiling while it downloaded; from the bytes if that failed.
+  if (Module.ppCompiled) {
+    Module.instantiateWasm = function (imports, receive) {
+      Module.ppCompiled
+        .catch(() => fetch("pocket-puzzles.wasm", { credentials: "same-origin" })
+          .then((r) => r.arrayBuffer())
+          .then((bytes) => WebAssembly.compile(bytes)))
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => console.error("Pocket Puzzles: the game cannot start (" + e + ")"));
+      return {};
+    };
+  }
 })();

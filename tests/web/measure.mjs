@@ -1,7 +1,8 @@
 // Speed figures of the web build, as medians over several runs (a loaded machine scatters single
 // runs): navigation to the loading screen's first frame, and the main thread's work per frame in a
 // Minesweeper Hard flood. Prints the figures; no pass or fail.
-// Usage: node measure.mjs BUILD_DIR [RUNS]   (PP_PROFILE=DIR writes a CPU profile of each flood run)
+// Usage: node measure.mjs BUILD_DIR [RUNS] [first|flood]   (both by default; PP_PROFILE=DIR writes
+// a CPU profile of each run there)
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -10,6 +11,7 @@ import { chromium } from "playwright-core";
 
 const buildDir = path.resolve(process.argv[2] || "build-web-app");
 const runs = Number(process.argv[3] || 7);
+const only = process.argv[4] || "";
 const profileDir = process.env.PP_PROFILE || "";
 const chromiumPath = process.env.PP_CHROMIUM || "/usr/bin/chromium";
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
@@ -116,14 +118,14 @@ const browser = await chromium.launch({ executablePath: chromiumPath, args: ["--
 const load = os.loadavg().map((v) => v.toFixed(1)).join(" ");
 try {
   const ff = [];
-  for (let i = 0; i < runs; ++i) ff.push(await firstFrame(browser, url, i));
+  for (let i = 0; i < runs && only !== "flood"; ++i) ff.push(await firstFrame(browser, url, i));
   const fl = [];
-  for (let i = 0; i < runs; ++i) fl.push(await flood(browser, url, i));
+  for (let i = 0; i < runs && only !== "first"; ++i) fl.push(await flood(browser, url, i));
   const fmt = (v) => v.map((x) => x.toFixed(1)).join(" ");
   console.log(`load average at start: ${load}; now: ${os.loadavg().map((v) => v.toFixed(1)).join(" ")}`);
-  console.log(`first frame ms (${runs} runs): median ${median(ff.map((r) => r.firstFrameMs)).toFixed(1)}  all: ${fmt(ff.map((r) => r.firstFrameMs))}`);
-  console.log(`  main started ms: median ${median(ff.map((r) => r.startedMs)).toFixed(1)}; html response end: ${median(ff.map((r) => r.responseEndMs)).toFixed(1)}`);
-  console.log(`Hard flood frame ms (${runs} runs), medians of: median ${median(fl.map((r) => r.median)).toFixed(2)}  p95 ${median(fl.map((r) => r.p95)).toFixed(2)}  worst ${median(fl.map((r) => r.max)).toFixed(2)}`);
+  if (ff.length) console.log(`first frame ms (${runs} runs): median ${median(ff.map((r) => r.firstFrameMs)).toFixed(1)}  all: ${fmt(ff.map((r) => r.firstFrameMs))}`);
+  if (ff.length) console.log(`  main started ms: median ${median(ff.map((r) => r.startedMs)).toFixed(1)}; html response end: ${median(ff.map((r) => r.responseEndMs)).toFixed(1)}`);
+  if (fl.length) console.log(`Hard flood frame ms (${runs} runs), medians of: median ${median(fl.map((r) => r.median)).toFixed(2)}  p95 ${median(fl.map((r) => r.p95)).toFixed(2)}  worst ${median(fl.map((r) => r.max)).toFixed(2)}`);
   for (const r of fl) console.log(`  frames ${r.frames}  median ${r.median.toFixed(2)}  p95 ${r.p95.toFixed(2)}  worst ${r.max.toFixed(2)}`);
 } finally {
   await browser.close();
