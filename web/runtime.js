@@ -6,6 +6,19 @@
   const canvas = () => document.getElementById("game");
   let ctx = null;
 
+  // A malloc'd, NUL-ended UTF-8 copy of `s` for the game. The browser's encoder does it natively;
+  // emcc's own copy is a loop over every character, tens of milliseconds for the data files in
+  // cold JS at start.
+  const encoder = typeof TextEncoder !== "undefined" ? new TextEncoder() : null;
+  function allocText(s) {
+    if (!encoder) return allocateUTF8(s);
+    const bytes = encoder.encode(s), p = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, p);
+    HEAPU8[p + bytes.length] = 0;
+    return p;
+  }
+  Module.ppText = allocText;
+
   // ---- drawing
   const images = new Map();  // id -> canvas (sprites and texts alike)
   const texts = new Map();   // id -> layout box
@@ -391,4 +404,18 @@
       return {};
     };
   }
+
+  // The main thread is idle while the wasm compiles: the first uses of the storage, the time
+  // zone, the canvas (its backing store) and the fonts and text layout happen now rather than in
+  // the game's start and first frame.
+  try {
+    getStorage();
+    new Date().toTimeString();
+    const cv = canvas(), dpr = window.devicePixelRatio || 1;
+    cv.width = Math.max(1, Math.round(window.innerWidth * dpr));
+    cv.height = Math.max(1, Math.round(window.innerHeight * dpr));
+    ctx = cv.getContext("2d", { alpha: false });
+    layout(mctx, "Loading 0 %", 46, false, 400);
+    layout(mctx, "0 %", 52, true, 0);
+  } catch (e) {}
 })();

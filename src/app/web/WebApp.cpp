@@ -21,6 +21,7 @@ namespace app::web {
 namespace {
 constexpr double kIdleWait = 1.0;  // nothing live: input wakes the page at once
 constexpr double kClipBudgetMs = 3;  // clip synthesis per frame until all are made
+constexpr double kBandBudgetMs = 2.5;  // full paints of big pictures per idle frame
 }  // namespace
 
 WebApp::WebApp() {
@@ -177,8 +178,11 @@ double WebApp::Frame(double nowMs) {
   inputSeen_ = false;
   double wait = 0;
   if (!active && renderer_.HasDrafts()) {
-    // Idle: a band of a big picture's full paint; a finished one is shown next frame.
-    if (renderer_.PaintDraftBand()) force_ = true;
+    // Idle: bands of a big picture's full paint; a finished one is shown next frame.
+    const double start = emscripten_get_now();
+    do {
+      if (renderer_.PaintDraftBand()) force_ = true;
+    } while (renderer_.HasDrafts() && emscripten_get_now() - start < kBandBudgetMs);
   } else if (!active) {
     const auto& routines = world().routines();
     wait = routines.live() == 0 ? kIdleWait

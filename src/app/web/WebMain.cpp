@@ -16,7 +16,7 @@
 // A file the page fetched before start (assets/...), as a malloc'd text, or 0.
 EM_JS(char*, pp_page_asset, (const char* name), {
   const text = Module.ppPage.asset(UTF8ToString(name));
-  return text === null ? 0 : allocateUTF8(text);
+  return text === null ? 0 : Module.ppText(text);
 });
 EM_JS(char*, pp_page_language, (), {
   const l = Module.ppPage.language();

@@ -56,8 +56,9 @@ constexpr size_t kMaxImages = 4000;
 // (a full-screen picture at a phone's 3x density is soft enough at this size).
 constexpr float kDraftPixels = 40'000;
 constexpr float kMaxPixels = 1'300'000;
-// Pixels of a full picture painted per idle frame.
-constexpr int kBandPixels = 60'000;
+// Pixels of a full picture painted per band; an idle frame paints bands for a few milliseconds,
+// so a frame that paints one stays short.
+constexpr int kBandPixels = 16'000;
 
 std::string Num(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
