@@ -65,6 +65,11 @@
     const ascent = Math.ceil(m.fontBoundingBoxAscent || px * 0.9), descent = Math.ceil(m.fontBoundingBoxDescent || px * 0.3);
     return { lines, widths, w: Math.max(0, ...widths), lineH: ascent + descent, ascent, h: (ascent + descent) * lines.length };
   }
+  // The context's alpha and fill as last set: a full redraw of a big board sets the same ones
+  // for hundreds of items, and each setting costs (a colour string is parsed every time).
+  let curAlpha = -1, curFill = "";
+  function alphaTo(a) { if (a !== curAlpha) { ctx.globalAlpha = a; curAlpha = a; } }
+  function fillTo(f) { if (f !== curFill) { ctx.fillStyle = f; curFill = f; } }
   const gfx = {
     begin(w, h, r, g, b, vx, vy, vw, vh) {
       const cv = canvas();
@@ -77,19 +82,21 @@
       ctx.fillStyle = `rgb(${r * 255},${g * 255},${b * 255})`;
       ctx.fillRect(vx, vy, vw, vh);
       ctx.imageSmoothingEnabled = true;
+      curAlpha = 1; curFill = "";
     },
     clip(x, y, w, h) {
       ctx.save();
+      curAlpha = -1; curFill = "";
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.beginPath();
       ctx.rect(x, y, w, h);
       ctx.clip();
     },
-    unclip() { ctx.restore(); },
+    unclip() { ctx.restore(); curAlpha = -1; curFill = ""; },
     fill(a, b, c, d, e, f, x0, y0, x1, y1, r, g, bl, al) {
       ctx.setTransform(a, b, c, d, e, f);
-      ctx.globalAlpha = 1;
-      ctx.fillStyle = `rgba(${r * 255},${g * 255},${bl * 255},${al})`;
+      alphaTo(1);
+      fillTo(`rgba(${r * 255},${g * 255},${bl * 255},${al})`);
       ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
     },
     imageRows(id, ptr, w, h, y, rows, lw, lh) {
@@ -109,7 +116,7 @@
       const img = images.get(id);
       if (!img) return;
       ctx.setTransform(a, b, c, d, e, f);
-      ctx.globalAlpha = alpha;
+      alphaTo(alpha);
       if (img.ppW === img.width && img.ppH === img.height) ctx.drawImage(img, 0, 0);
       else ctx.drawImage(img, 0, 0, img.ppW, img.ppH);
     },
@@ -152,7 +159,7 @@
       // Image pixels (y down) at 1/k local units each, then the item's transform.
       const s = 1 / k;
       ctx.setTransform(a * s, b * s, -c * s, -d * s, a * left + c * top + e, b * left + d * top + f);
-      ctx.globalAlpha = alpha;
+      alphaTo(alpha);
       ctx.drawImage(img, 0, 0);
     },
     drop() { images.clear(); texts.clear(); pending.clear(); },
