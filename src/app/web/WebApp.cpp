@@ -178,11 +178,16 @@ double WebApp::Frame(double nowMs) {
   inputSeen_ = false;
   double wait = 0;
   if (!active && renderer_.HasDrafts()) {
-    // Idle: bands of a big picture's full paint; a finished one is shown next frame.
+    // Idle: bands of the big pictures' full paints. Finished ones are shown together once all
+    // are (a still screen then redraws once for them, not once for each), or by any redraw before.
     const double start = emscripten_get_now();
     do {
-      if (renderer_.PaintDraftBand()) force_ = true;
+      if (renderer_.PaintDraftBand()) picturesDone_ = true;
     } while (renderer_.HasDrafts() && emscripten_get_now() - start < kBandBudgetMs);
+    if (picturesDone_ && !renderer_.HasDrafts()) {
+      picturesDone_ = false;
+      force_ = true;
+    }
   } else if (!active) {
     const auto& routines = world().routines();
     wait = routines.live() == 0 ? kIdleWait

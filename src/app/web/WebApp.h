@@ -104,7 +104,7 @@ class WebApp {
   uint64_t lastHash_ = 0, lastVersion_ = 0;
   int64_t stepped_ = 0;
   bool force_ = true, inputSeen_ = false, safeFromDriver_ = false;
-  bool drawOnly_ = false, launchStepDue_ = false;
+  bool drawOnly_ = false, launchStepDue_ = false, picturesDone_ = false;
   backends::web::LazyClips clips_;  // one set per page, kept across launches
 };
 
