@@ -93,6 +93,22 @@
       ctx.clip();
     },
     unclip() { ctx.restore(); curAlpha = -1; curFill = ""; },
+    // A changed part of the last frame, repainted alone: clipped to it and cleared as begin clears.
+    region(x, y, w, h, r, g, b, vx, vy, vw, vh) {
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      ctx.rect(x, y, w, h);
+      ctx.clip();
+      ctx.globalAlpha = 1;
+      ctx.fillStyle = "#000";
+      ctx.fillRect(x, y, w, h);
+      ctx.fillStyle = `rgb(${r * 255},${g * 255},${b * 255})`;
+      const x0 = Math.max(x, vx), y0 = Math.max(y, vy), x1 = Math.min(x + w, vx + vw), y1 = Math.min(y + h, vy + vh);
+      if (x1 > x0 && y1 > y0) ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+      curAlpha = 1; curFill = "";
+    },
+    regionEnd() { ctx.restore(); curAlpha = -1; curFill = ""; },
     fill(a, b, c, d, e, f, x0, y0, x1, y1, r, g, bl, al) {
       ctx.setTransform(a, b, c, d, e, f);
       alphaTo(1);
@@ -120,7 +136,7 @@
       if (img.ppW === img.width && img.ppH === img.height) ctx.drawImage(img, 0, 0);
       else ctx.drawImage(img, 0, 0, img.ppW, img.ppH);
     },
-    textNew(id, text, px, bold, wrapW, shrink, boxW, boxH, minPx, align, r, g, b) {
+    textNew(id, text, px, bold, wrapW, shrink, boxW, boxH, minPx, align, r, g, b, box) {
       // Wrapped text keeps words whole and shrinks until its widest word fits; shrinkToFit
       // shrinks until the whole block fits the box.
       let p = px, lay;
@@ -148,6 +164,10 @@
       });
       images.set(id, cv);
       texts.set(id, { boxW: lay.w, boxH: lay.h, pad });
+      if (box) {
+        const f = box >> 2;
+        HEAPF32[f] = lay.w; HEAPF32[f + 1] = lay.h; HEAPF32[f + 2] = pad; HEAPF32[f + 3] = cv.width; HEAPF32[f + 4] = cv.height;
+      }
     },
     text(id, a, b, c, d, e, f, x0, y0, x1, y1, k, align, valign, alpha) {
       const img = images.get(id), t = texts.get(id);
@@ -373,7 +393,7 @@
     // Frames stepped and drawn so far, and what the last drawn frame held.
     stats() {
       const s = (i) => Module._pp_stat(i);
-      return { stepped: s(0), drawn: s(1), items: s(2), spritesPainted: s(3), textsMade: s(4), frameMs: frameMs.slice() };
+      return { stepped: s(0), drawn: s(1), items: s(2), spritesPainted: s(3), textsMade: s(4), regions: s(5), frameMs: frameMs.slice() };
     },
     // The sound device: its state ("none" before the first touch) and the voices started.
     audio() { return { state: audioCtx ? audioCtx.state : "none", played }; },

@@ -130,6 +130,7 @@ void WebApp::Draw() {
   uint64_t h = backends::web::HashDrawList(list) ^ std::hash<std::string>{}(renderer_.language());
   if (h == lastHash_ && !force_) return;
   const bool first = renderer_.stats().frames == 0;
+  if (force_) renderer_.Invalidate();  // the page asked, or pictures changed under their names
   renderer_.Render(list);
   lastHash_ = h;
   force_ = false;
