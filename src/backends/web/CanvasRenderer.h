@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/DrawListHash.h"
 #include "engine/Draw.h"
 
 namespace backends::web {
@@ -100,7 +101,7 @@ class CanvasRenderer : public IRenderer {
   Stats stats_;
 };
 
-// A fingerprint of everything the renderer reads from a draw list, to skip unchanged frames.
-uint64_t HashDrawList(const DrawList& list);
+// The frame fingerprint that skips unchanged frames.
+using engine::HashDrawList;
 
 }  // namespace backends::web
