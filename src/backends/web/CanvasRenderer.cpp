@@ -104,6 +104,7 @@ void CanvasRenderer::FollowLanguage(const std::string& language) {
   if (language == language_) return;
   language_ = language;
   whole_ = true;
+  textBoxes_.clear();
   pp_gfx_language(language.c_str());
   // Only labels change face with the language.
   for (auto it = texts_.begin(); it != texts_.end();) it = texts_.erase(it);
@@ -114,6 +115,7 @@ void CanvasRenderer::DropImagesIfFull() {
   sprites_.clear();
   texts_.clear();
   textBoxes_.clear();
+  fullPainted_.clear();
   drafts_.clear();
   whole_ = true;
   lastUse_.clear();
@@ -173,6 +175,8 @@ void CanvasRenderer::Render(const DrawList& list) {
     Fnv f = look;
     f.Pod(op.kind);
     f.Pod(op.id);
+    if (op.kind == Op::Kind::Image)
+      if (auto it = fullPainted_.find(op.id); it != fullPainted_.end()) f.Pod(it->second);
     f.Pod(op.m);
     f.Pod(op.p);
     if (op.clip >= 0) f.Pod(clips_[static_cast<size_t>(op.clip)]);
@@ -357,6 +361,7 @@ bool CanvasRenderer::PaintDraftBand() {
   if (bandRow_ < h) return false;
   bandRow_ = 0;
   lastUse_.erase(id);
+  ++fullPainted_[id];  // the calls drawing it changed: a repaint of any part takes it whole
   drafts_.pop_front();
   return true;
 }

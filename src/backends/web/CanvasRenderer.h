@@ -84,6 +84,7 @@ class CanvasRenderer : public IRenderer {
     float w, h, pad, cw, ch;  // the laid-out block, its padding and its image's size
   };
   std::unordered_map<int, TextBox> textBoxes_;
+  std::unordered_map<int, uint32_t> fullPainted_;  // drafts whose full picture replaced them
   std::vector<Op> ops_, lastOps_;
   std::vector<Box> clips_;  // the list's clip rects in canvas pixels
   int lastW_ = 0, lastH_ = 0;
