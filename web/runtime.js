@@ -442,6 +442,9 @@
     cv.width = Math.max(1, Math.round(window.innerWidth * dpr));
     cv.height = Math.max(1, Math.round(window.innerHeight * dpr));
     ctx = cv.getContext("2d", { alpha: false });
+    cv.style.width = window.innerWidth + "px"; cv.style.height = window.innerHeight + "px";
+    const probe = document.getElementById("safe-area");
+    if (probe) getComputedStyle(probe).paddingTop;
     layout(mctx, "Loading 0 %", 46, false, 400);
     layout(mctx, "0 %", 52, true, 0);
   } catch (e) {}
