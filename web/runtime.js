@@ -195,7 +195,8 @@
       const w = Math.max(1, Math.ceil(m.width)), h = Math.max(1, asc + desc);
       const cv = document.createElement("canvas");
       cv.width = w; cv.height = h;
-      const c = cv.getContext("2d");
+      // Read back at once: a canvas kept in memory answers getImageData without a GPU round trip.
+      const c = cv.getContext("2d", { willReadFrequently: true });
       c.font = fontAt(px, bold);
       c.fillStyle = "#fff";
       c.fillText(text, 0, asc);
