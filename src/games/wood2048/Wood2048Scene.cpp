@@ -127,6 +127,7 @@ void AddTopBar(Node* canvas, Node* safe, Wood2048* ui) {
   ui->moneyCountText = AddLabel(money, "moneyCountText", "0", {170, 84}, {0, 0, 0}, 56, kLight);
   ui->addMoneyBtn = AddButton(money, "addMoneyBtn", sprite::kBtnGreen, {86, 86}, {128, 0, 0});
   AddImage(ui->addMoneyBtn->node(), "Icon", sprite::kPlus, {50, 50});
+  kit::WidenTouchArea(ui->addMoneyBtn, {132, 132});  // 48 dp on a 411 dp wide phone
 
   Node* sound = AddRoundButton(bar, "soundBtn", {edge - kBarButton - 30, 0, 0}, &ui->soundBtn);
   ui->soundOnObj = AddImage(sound, "soundOnObj", sprite::kSoundOn, {76, 76})->node();
@@ -223,6 +224,103 @@ void AddUnlockDialog(Node* canvas, Wood2048* ui) {
   engine::BackKey::On(ui->unlockNewNumUI, ui->claimMoneyBtn, engine::BackKey::kDialog);
 }
 
+// ---- layout for the screen's shape
+
+using KV_Utility::SafeBox;
+
+constexpr float kColumnW = 460;  // a side column in landscape
+
+void FillCanvas(Node* canvas) {
+  const Vec2 cv = canvas->world().canvasSize();
+  canvas->size = cv;
+  for (const char* name : {"Background", "uICurrencyCollect", "aniTextLayer", "wood2048GameOverUI", "unlockNewNumUI"})
+    if (Node* n = canvas->Find(name)) n->size = cv;
+}
+
+// A dialog's panel: upright in the middle at full size; sideways fitted above the banner.
+void FitPanel(Node* dialog, const SafeBox* clear) {
+  Node* panel = dialog ? dialog->Find("Panel") : nullptr;
+  if (!panel) return;
+  if (clear) return KV_Utility::FitPanelInto(*panel, *clear, 30);
+  panel->localScale = {1, 1, 1};
+  panel->localPosition = {0, 0, panel->localPosition.z};
+}
+
+void LayOutTall(Node& canvas) {
+  FillCanvas(&canvas);
+  const Vec2 cv = canvas.size;
+  const float edge = cv.x / 2 - kSideMargin - kBarButton / 2;
+  Node* bar = canvas.FindDeep("TopBar");
+  bar->size = {cv.x, kTopBarHeight};
+  bar->localPosition = {0, -kTopBarHeight / 2, 0};
+  bar->Find("backHomeBtn")->localPosition = {-edge, 0, 0};
+  bar->Find("MoneyPanel")->localPosition = {-edge + 300, 0, 0};
+  bar->Find("soundBtn")->localPosition = {edge - kBarButton - 30, 0, 0};
+  bar->Find("shakeBtn")->localPosition = {edge, 0, 0};
+
+  const float plateY = -kTopBarHeight - kPlateRowHeight / 2;
+  Node* row = canvas.FindDeep("ScoreRow");
+  row->size = {cv.x, kPlateRowHeight};
+  row->localPosition = {0, plateY, 0};
+  row->Find("ScorePlate")->localPosition = {-240, 0, 0};
+  row->Find("BestPlate")->localPosition = {240, 0, 0};
+  Node* info = canvas.FindDeep("InfoRow");
+  info->size = {cv.x, kInfoRowHeight};
+  info->localPosition = {0, plateY - kPlateRowHeight / 2 - kInfoRowHeight / 2, 0};
+  info->Find("TimePanel")->localPosition = {-240, 0, 0};
+  info->Find("StepPanel")->localPosition = {240, 0, 0};
+
+  // The board fills the room between the info row and the banner, as wide as it may be.
+  const float top = cv.y / 2 - kTopBarHeight - kPlateRowHeight - kInfoRowHeight - KV_Utility::TopInset(canvas.world());
+  const float bottom = -cv.y / 2 + BannerStrip(cv);
+  const float room = std::min({cv.x - 2 * kSideMargin, kMaxBoardWidth, top - bottom - 2 * kSideMargin});
+  Node* board = canvas.Find("Game4_4");
+  board->localPosition = {0, (top + bottom) / 2, 0};
+  const float s = room / kFrameSide;
+  board->localScale = {s, s, 1};
+  FitPanel(canvas.Find("wood2048GameOverUI"), nullptr);
+  FitPanel(canvas.Find("unlockNewNumUI"), nullptr);
+}
+
+// Landscape: the board in the middle at the full height above the banner; back, money and
+// the two score plates in a column on the left, the switches, the clock and the steps on the
+// right.
+void LayOutWide(Node& canvas) {
+  FillCanvas(&canvas);
+  const Vec2 cv = canvas.size;
+  const SafeBox safe = KV_Utility::SafeRect(canvas.world());
+  const SafeBox clear = KV_Utility::SafeRectAbove(canvas.world(), BannerStrip(cv));
+  const float leftX = safe.min.x + kSideMargin + kColumnW / 2, rightX = safe.max.x - kSideMargin - kColumnW / 2;
+  const float top = clear.max.y - kSideMargin, bottom = clear.min.y + kSideMargin;
+
+  // The three bars become layers over the whole safe area; their parts take canvas places.
+  const Vec2 o = safe.centre();
+  for (const char* name : {"TopBar", "ScoreRow", "InfoRow"}) {
+    Node* layer = canvas.FindDeep(name);
+    layer->size = safe.size();
+    layer->localPosition = {0, -safe.size().y / 2, 0};
+  }
+  auto place = [&](const char* path, float x, float y) { canvas.FindDeep(path)->localPosition = {x - o.x, y - o.y, 0}; };
+  const float barY = top - kBarButton / 2;
+  place("backHomeBtn", leftX - kColumnW / 2 + kBarButton / 2, barY);
+  place("MoneyPanel", leftX, barY - kBarButton / 2 - 40 - 55);
+  place("ScorePlate", leftX, barY - kBarButton / 2 - 40 - 110 - 40 - 80);
+  place("BestPlate", leftX, barY - kBarButton / 2 - 40 - 110 - 40 - 160 - 30 - 80);
+  place("soundBtn", rightX + kColumnW / 2 - kBarButton * 1.5f - 30, barY);
+  place("shakeBtn", rightX + kColumnW / 2 - kBarButton / 2, barY);
+  place("TimePanel", rightX, barY - kBarButton / 2 - 40 - 48);
+  place("StepPanel", rightX, barY - kBarButton / 2 - 40 - 96 - 30 - 48);
+
+  const float midL = leftX + kColumnW / 2 + kSideMargin, midR = rightX - kColumnW / 2 - kSideMargin;
+  const float room = std::min({midR - midL, top - bottom, kMaxBoardWidth});
+  Node* board = canvas.Find("Game4_4");
+  board->localPosition = {(midL + midR) / 2, (top + bottom) / 2, 0};
+  const float s = room / kFrameSide;
+  board->localScale = {s, s, 1};
+  FitPanel(canvas.Find("wood2048GameOverUI"), &clear);
+  FitPanel(canvas.Find("unlockNewNumUI"), &clear);
+}
+
 }  // namespace
 
 void BuildWood2048(engine::World& world) {
@@ -235,12 +333,7 @@ void BuildWood2048(engine::World& world) {
   Node* safe = KV_Utility::AddSafeArea(canvas);
   AddTopBar(canvas, safe, ui);
   AddScoreRows(canvas, safe, ui);
-
-  // The board fills the room between the info row and the banner, as wide as it may be.
-  const float top = cv.y / 2 - kTopBarHeight - kPlateRowHeight - kInfoRowHeight - KV_Utility::TopInset(world);
-  const float bottom = -cv.y / 2 + BannerStrip(cv);
-  const float room = std::min({cv.x - 2 * kSideMargin, kMaxBoardWidth, top - bottom - 2 * kSideMargin});
-  AddBoard(canvas, ui, {0, (top + bottom) / 2, 0}, room / kFrameSide);
+  AddBoard(canvas, ui, {}, 1);
 
   Node* flying = AddNode(canvas, "aniTextLayer", cv);
   ui->aniTextLayer = flying;
@@ -255,6 +348,11 @@ void BuildWood2048(engine::World& world) {
   AddEndDialog(canvas, ui);
   AddUnlockDialog(canvas, ui);
   canvas->Find("uICurrencyCollect")->SetAsLastSibling();
+
+  auto* layout = canvas->AddComponent<KV_Utility::ShapeLayout>();
+  layout->obj_H = LayOutWide;
+  layout->obj_S = LayOutTall;
+  layout->Fit();
 }
 
 void RegisterWood2048Scene() { engine::Scenes::Register(scenes::kWood2048, BuildWood2048); }
