@@ -81,7 +81,7 @@ void MyGame::BuildUi() {
 
   // The shop and the claim that opens over it share the screen without overlapping (see
   // LayOutPanels). The coins fly to the shop's balance.
-  const Vec3 shopAt{0, 300, 0}, claimAt{0, -440, 0};
+  const Vec3 shopAt{0, 300, 0}, claimAt{0, -452, 0};
   shopUI = AddDialog(root, "shopUI", canvas, {900, 760}, true, shopAt, Text("Shop.Title"));
   engine::Node* shopPanel = shopUI->Find("panel");
   engine::Node* close = AddNode(*shopPanel, "closeShopBtn", {110, 110}, {395, 325, 0});
@@ -144,7 +144,7 @@ void MyGame::LayOutPanels() {
   const bool landscape = canvas.x > canvas.y;
   // Sideways the panels stand a little low: the shop's ribbon rises above its panel.
   const Vec3 shopAt = !landscape ? Vec3{0, 300, 0} : claim ? Vec3{-470, -30, 0} : Vec3{0, -30, 0};
-  const Vec3 claimAt = landscape ? Vec3{470, -30, 0} : Vec3{0, -440, 0};
+  const Vec3 claimAt = landscape ? Vec3{470, -30, 0} : Vec3{0, -452, 0};
   if (shopUI)
     if (engine::Node* p = shopUI->Find("panel")) p->localPosition = shopAt;
   if (claimDiamondUI)

@@ -1,5 +1,6 @@
 #include "AdsFixture.h"
 #include "../ui/KitTestSupport.h"
+#include "../ui/LayoutCheck.h"
 #include "backends/headless/Doubles.h"
 #include "services/KV_OfflineUi.h"
 #include "ui/MySoundUtility.h"
@@ -54,6 +55,27 @@ TEST_F(KV_NetworkTest, OfflineGameStartsFirstNoNoticeThenWithLaterThenWithout) {
     EXPECT_EQ(ui->laterBtn->node()->activeSelf(), s.later);
     EXPECT_TRUE(ui->offlineTitle->activeSelf());
     EXPECT_FALSE(ui->onlineTitle->activeSelf());
+    ui->node()->Destroy();
+    Run(0.1);
+  }
+}
+
+// The notice on every shape: the whole panel in the safe area and, held sideways, above the
+// banner the game screens keep at the bottom; upright it only has to stay on the screen.
+TEST_F(KV_NetworkTest, TheNoticeFitsTheSafeAreaAboveTheBanner) {
+  Offline(true);
+  KV_NetworkServices::CheckAll();  // the first finding shows none
+  for (const layout_check::Shape& shape : layout_check::Shapes()) {
+    world->SetScreenSize(shape.w, shape.h);
+    world->SetSafeArea(shape.insets);
+    KV_NetworkServices::CheckAll();
+    Run(0.5);
+    KV_OfflineUi* ui = Notice();
+    ASSERT_NE(ui, nullptr) << shape.name;
+    layout_check::Box room = layout_check::ClearBox(*world);
+    if (shape.w < shape.h) room.min.y = 0;
+    const layout_check::Box panel = layout_check::DrawnBox(*world, *ui->panel);
+    EXPECT_TRUE(panel.Inside(room)) << shape.name << " " << panel.Text() << " in " << room.Text();
     ui->node()->Destroy();
     Run(0.1);
   }

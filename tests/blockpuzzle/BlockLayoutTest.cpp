@@ -44,8 +44,11 @@ TEST_P(BlockLayoutTest, BarsBoardAndDialogsFitTheScreen) {
 
   const bool wide = shape.w > shape.h;
   const layout_check::Box frame = layout_check::ScreenBox(w, *world->FindPath("MapUI/BoardFrame"));
-  if (wide) EXPECT_GE(frame.h(), share * shape.h) << frame.Text();
-  else EXPECT_GE(frame.w(), share * shape.w) << frame.Text();
+  if (wide) {
+    EXPECT_GE(frame.h(), share * shape.h) << frame.Text();
+  } else {
+    EXPECT_GE(frame.w(), share * shape.w) << frame.Text();
+  }
 
   // While the mode is chosen, back is not under the panel's backdrop.
   const auto modes = layout_check::ScreenBox(w, *world->FindPath("modeSelectUI"));

@@ -44,8 +44,11 @@ TEST_P(Wood2048LayoutTest, BarsBoardAndDialogsFitTheScreen) {
 
   const bool wide = shape.w > shape.h;
   const layout_check::Box board = layout_check::ScreenBox(w, *world->FindPath("Game4_4"));
-  if (wide) EXPECT_GE(board.h(), share * shape.h) << board.Text();
-  else EXPECT_GE(board.w(), share * shape.w) << board.Text();
+  if (wide) {
+    EXPECT_GE(board.h(), share * shape.h) << board.Text();
+  } else {
+    EXPECT_GE(board.w(), share * shape.w) << board.Text();
+  }
 }
 
 std::vector<Case> Cases() {
