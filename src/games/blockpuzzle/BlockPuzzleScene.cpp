@@ -414,8 +414,11 @@ void LayOutWide(Node& root) {
   const float coverL = leftX + kColumnW / 2;
   modes->size = {cv.x / 2 - coverL, cv.y};
   modes->localPosition = {(coverL + cv.x / 2) / 2, 0, 0};
+  // Its panel stands over the board's middle.
+  const float boardX = (midL + midR) / 2;
   SafeBox modeClear = clear;
   modeClear.min.x = coverL;
+  modeClear.max.x = std::min(clear.max.x, 2 * boardX - coverL);
   KV_Utility::FitPanelInto(*modes->Find("Panel"), modeClear, kMargin, modes->localPosition.xy());
   KV_Utility::FitPanelInto(*canvas->Find("blockPuzzleGameOverUI/Panel"), clear, kMargin);
 }
