@@ -90,6 +90,7 @@ engine::Prefab KV_OfflineUi::MakePrefab() {
 }
 
 void KV_OfflineUi::Awake() {
+  fitted_ = world().canvasSize();  // laid out for it when made
   const Vec2 screen = world().screenSize();
   referenceResolution = screen.x > screen.y ? Vec2{1920, 1080} : Vec2{1080, 1920};
   BtnListen();
@@ -103,6 +104,22 @@ void KV_OfflineUi::Awake() {
     // A lone check button sits in the middle.
     if (!*showLaterBtn && checkBtn) checkBtn->node()->localPosition.x = 0;
   }
+}
+
+void KV_OfflineUi::Update() {
+  if (world().canvasSize() != fitted_ && !closing_) FitCanvas();
+}
+
+void KV_OfflineUi::FitCanvas() {
+  engine::World& w = world();
+  const Vec2 canvas = w.canvasSize();
+  fitted_ = canvas;
+  node()->size = canvas;
+  if (bg) bg->node()->size = canvas;
+  if (!panel) return;
+  // Clear of the game screens' banner: a fifth of the height sideways, a quarter of the width upright.
+  const float banner = canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4;
+  KV_Utility::FitPanelInto(*panel, KV_Utility::SafeRectAbove(w, banner), 20);
 }
 
 void KV_OfflineUi::BtnListen() {

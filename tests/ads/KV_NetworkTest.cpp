@@ -60,22 +60,24 @@ TEST_F(KV_NetworkTest, OfflineGameStartsFirstNoNoticeThenWithLaterThenWithout) {
   }
 }
 
-// The notice on every shape: the whole panel in the safe area and, held sideways, above the
-// banner the game screens keep at the bottom; upright it only has to stay on the screen.
+// The notice on every shape, also turned while it is up: the whole panel in the safe area and,
+// held sideways, above the banner the game screens keep at the bottom.
 TEST_F(KV_NetworkTest, TheNoticeFitsTheSafeAreaAboveTheBanner) {
   Offline(true);
   KV_NetworkServices::CheckAll();  // the first finding shows none
+  for (bool turned : {false, true})
   for (const layout_check::Shape& shape : layout_check::Shapes()) {
-    world->SetScreenSize(shape.w, shape.h);
-    world->SetSafeArea(shape.insets);
+    // Shown the other way up first, then the device is turned while it is up.
+    world->SetScreenSize(turned ? shape.h : shape.w, turned ? shape.w : shape.h);
+    world->SetSafeArea(turned ? engine::World::SafeArea{} : shape.insets);
     KV_NetworkServices::CheckAll();
     Run(0.5);
+    if (turned) world->SetScreenSize(shape.w, shape.h), world->SetSafeArea(shape.insets), Run(1.0 / 60);
     KV_OfflineUi* ui = Notice();
     ASSERT_NE(ui, nullptr) << shape.name;
-    layout_check::Box room = layout_check::ClearBox(*world);
-    if (shape.w < shape.h) room.min.y = 0;
+    const layout_check::Box room = layout_check::ClearBox(*world);
     const layout_check::Box panel = layout_check::DrawnBox(*world, *ui->panel);
-    EXPECT_TRUE(panel.Inside(room)) << shape.name << " " << panel.Text() << " in " << room.Text();
+    EXPECT_TRUE(panel.Inside(room)) << shape.name << (turned ? " turned " : " ") << panel.Text() << " in " << room.Text();
     ui->node()->Destroy();
     Run(0.1);
   }
