@@ -1,6 +1,7 @@
 #include "core/MyGame.h"
 
 #include "core/DialogKit.h"
+#include "core/GameSceneKit.h"
 #include "engine/BackKey.h"
 
 #include <algorithm>
@@ -149,9 +150,8 @@ void MyGame::LayOutPanels() {
     if (engine::Node* p = shopUI->Find("panel")) p->localPosition = shopAt;
   if (claimDiamondUI)
     if (engine::Node* p = claimDiamondUI->Find("panel")) p->localPosition = claimAt;
-  // The notice stays clear of a game screen's banner at the bottom (a quarter of the width
-  // high in portrait, a fifth of the height sideways).
-  const float banner = landscape ? canvas.y / 5 : canvas.x / 4;
+  // The notice stays clear of a game screen's banner at the bottom.
+  const float banner = scenekit::BannerStrip(canvas);
   const float noticeY = landscape ? -canvas.y / 2 + banner + 95 : -std::min(520.f, canvas.y * 0.5f - 110.f);
   if (rewardVideoNotReadyUI) rewardVideoNotReadyUI->localPosition = {0, noticeY, 0};
   root.world().MarkDirty();

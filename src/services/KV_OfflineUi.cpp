@@ -14,6 +14,7 @@
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
 #include "core/DialogKit.h"
+#include "core/GameSceneKit.h"
 #include "ui/Kit.h"
 #include "ui/MyUtility.h"
 #include "ui/ScreenFit.h"
@@ -83,7 +84,8 @@ engine::Prefab KV_OfflineUi::MakePrefab() {
                                        Choice(sprite::kBtnGrey, Text("Offline.Later", "Later"), pal::kInk));
             ui->checkBtn = kit::Button(panel, "checkBtn", {.pos = {200, buttonY}, .size = kButton},
                                        Choice(sprite::kBtnGreen, Text("Offline.Check", "Check"), pal::kTextLight));
-            if (landscape) KV_Utility::FitPanelInto(*panel, KV_Utility::SafeRectAbove(root.world(), canvas.y / 5), 20);
+            if (landscape)
+              KV_Utility::FitPanelInto(*panel, KV_Utility::SafeRectAbove(root.world(), scenekit::BannerStrip(canvas)), 20);
             // Back means later while that is offered; otherwise the notice stays until online.
             engine::BackKey::On(&root, ui->laterBtn, engine::BackKey::kService);
           }};
@@ -117,9 +119,8 @@ void KV_OfflineUi::FitCanvas() {
   node()->size = canvas;
   if (bg) bg->node()->size = canvas;
   if (!panel) return;
-  // Clear of the game screens' banner: a fifth of the height sideways, a quarter of the width upright.
-  const float banner = canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4;
-  KV_Utility::FitPanelInto(*panel, KV_Utility::SafeRectAbove(w, banner), 20);
+  // Clear of the game screens' banner.
+  KV_Utility::FitPanelInto(*panel, KV_Utility::SafeRectAbove(w, scenekit::BannerStrip(canvas)), 20);
 }
 
 void KV_OfflineUi::BtnListen() {
