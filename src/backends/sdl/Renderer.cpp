@@ -337,13 +337,15 @@ void Renderer::SetClip(const DrawList& list, int clip) {
   SDL_RenderSetClipRect(r_, &rc);
 }
 
-float Renderer::PaintScale(const DrawItem& item, float current) {
+float Renderer::PaintScale(const DrawItem& item, float current, const Affine& full, bool* moved) {
   const void* key = item.kind == DrawItem::Kind::Text ? static_cast<const void*>(item.label)
                                                        : static_cast<const void*>(item.image);
+  if (moved) *moved = false;
   if (!key) return current;
-  auto [it, fresh] = seen_.try_emplace(key, Seen{current, frame_});
+  auto [it, fresh] = seen_.try_emplace(key, Seen{current, frame_, full.tx, full.ty});
   bool still = fresh || std::fabs(it->second.scale - current) < 1e-3f * current;
-  it->second = {current, frame_};
+  if (moved) *moved = !fresh && it->second.frame + 1 == frame_ && (it->second.tx != full.tx || it->second.ty != full.ty);
+  it->second = {current, frame_, full.tx, full.ty};
   if (still || !item.node) return current;
   Vec2 chain = ChainScale(item.node);
   float k = std::max(chain.x, chain.y);
@@ -446,11 +448,20 @@ bool Renderer::LayOutSprite(const DrawItem& item, Laid& l, Placement& p) {
   }
   // Paint at a uniform pixel scale; a non-uniform one is absorbed by the blit.
   float cur = std::max(l.sx, l.sy);
-  float k = PaintScale(item, cur);
+  bool moved = false;
+  float k = PaintScale(item, cur, l.full, &moved);
   // Run-time pictures keep their own size and are scaled by the blit.
   if (k == cur && !engine::Bitmaps::IsBitmapSprite(name) && Upright(l.full) &&
       SnapRect(l.full, l.x0, l.y0, l.x1, l.y1, l.dst) && l.dst.w <= 4096 && l.dst.h <= 4096) {
-    // At rest and upright: painted at the whole pixels it covers and copied 1:1.
+    // At rest and upright: painted at the whole pixels it covers and copied 1:1. On the move
+    // (a sliding tile) its edges would round to a size that changes with the fraction of a
+    // pixel it is at: it keeps its rounded size and only its place snaps, one picture.
+    if (moved) {
+      const Vec2 a = l.full.Apply({l.x0, l.y1});
+      const int w = std::max(1, static_cast<int>(std::lround((l.x1 - l.x0) * l.sx)));
+      const int h = std::max(1, static_cast<int>(std::lround((l.y1 - l.y0) * l.sy)));
+      l.dst = {SnapEdge(a.x), SnapEdge(a.y), std::min(w, 4096), std::min(h, 4096)};
+    }
     l.snapped = true;
     l.pw = l.dst.w, l.ph = l.dst.h;
     p.scale = k;
@@ -473,7 +484,7 @@ bool Renderer::LayOutText(const DrawItem& item, Laid& l, Placement& p) {
   const Label* lb = item.label;
   if (!lb || lb->text.empty()) return false;
   float x0 = item.rectMin.x, y0 = item.rectMin.y, x1 = item.rectMax.x, y1 = item.rectMax.y;
-  float k = PaintScale(item, l.sy);  // pixels per local unit to lay out at
+  float k = PaintScale(item, l.sy, l.full, nullptr);  // pixels per local unit to lay out at
   l.px = std::max(1, static_cast<int>(std::lround(lb->fontSize * k)));
   l.boxW = (x1 - x0) * k, l.boxH = (y1 - y0) * k;
   l.minPx = std::max(1, static_cast<int>(std::lround(lb->minFontSize * k)));

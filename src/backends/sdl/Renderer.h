@@ -138,7 +138,8 @@ class Renderer : public IRenderer {
   static std::string SpriteKey(const std::string& name, int pw, int ph, float fill, bool sliced = false);
   // Size in pixels to paint at: the current size once it holds still, else the size at
   // rest (scale 1), so scale animations reuse one texture.
-  float PaintScale(const DrawItem& item, float current);
+  // `moved` (may be null): it was drawn the frame before somewhere else at the same scale.
+  float PaintScale(const DrawItem& item, float current, const Affine& full, bool* moved);
   const std::string& CurrentLanguage();
 
   SDL_Renderer* r_;
@@ -166,6 +167,7 @@ class Renderer : public IRenderer {
   struct Seen {
     float scale;
     uint64_t frame;
+    float tx, ty;  // where it was drawn
   };
   std::unordered_map<const void*, Seen> seen_;
   // A bar's picture changes with its fill: only its latest one is kept, by name and size.
