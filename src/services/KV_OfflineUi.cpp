@@ -30,9 +30,8 @@ namespace pal = art::palette;
 using engine::Node;
 using engine::Vec2;
 
-std::string Text(std::string_view key, std::string_view english) { return engine::Localization::TextOr(key, english); }
-
-kit::TextStyle Ink(float size, bool bold) { return {.size = size, .color = pal::kInk, .bold = bold}; }
+using kit::Ink;
+using kit::Text;
 
 kit::ButtonStyle Choice(const char* spriteName, std::string text, engine::Color textColor) {
   return {.sprite = spriteName, .caption = std::move(text), .captionStyle = {.size = 52, .color = textColor, .bold = true}};

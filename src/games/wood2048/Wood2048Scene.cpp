@@ -54,10 +54,13 @@ engine::Label* AddLabel(Node* parent, const char* name, const std::string& text,
                     {.size = fontSize, .color = color, .bold = true, .wrap = false});
 }
 
-// A full-screen dialog: a dim backdrop that takes every touch and a cream panel "Panel".
-Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize) {
+// A full-screen dialog of the game's dialog family: a dim backdrop that takes every touch and
+// a cream panel "Panel" with the ribbon title, whose label is named `titleName` for the field
+// that refers to it.
+Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize, const char* titleName, engine::Label** title) {
   Node* dialog = kit::Backdrop(canvas, name, canvas->size, true)->node();
-  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {});
+  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {.ribbon = true}, title);
+  (*title)->node()->name = titleName;
   dialog->SetActive(false);
   return dialog;
 }
@@ -169,14 +172,13 @@ void AddScorePair(Node* panel, Wood2048* ui, float y) {
   ui->gameOverUIBestScoreText = AddLabel(b, "gameOverUIBestScoreText", "0", {230, 90}, {40, 0, 0}, 66, pal::kGoldLight);
 }
 
+// The ribbon's title shows the offer's question in the offer view and the end in the final one.
 void AddEndDialog(Node* canvas, Wood2048* ui) {
-  ui->wood2048GameOverUI = AddDialog(canvas, "wood2048GameOverUI", {880, 980});
+  ui->wood2048GameOverUI = AddDialog(canvas, "wood2048GameOverUI", {880, 980}, "TipsTileText", &ui->TipsTileText);
   Node* panel = ui->wood2048GameOverUI->Find("Panel");
   AddScorePair(panel, ui, 230);
 
   ui->continueUI = AddNode(panel, "continueUI", panel->size);
-  AddImage(ui->continueUI, "Ribbon", sprite::kTitleRibbon, {780, 170}, {0, 400, 0});
-  ui->TipsTileText = AddLabel(ui->continueUI, "TipsTileText", "", {600, 110}, {0, 412, 0}, 70, kLight);
   Node* count = AddImage(ui->continueUI, "CountDown", sprite::kBtnRoundDark, {190, 190}, {0, 20, 0})->node();
   ui->continueTimeCounterText = AddLabel(count, "continueTimeCounterText", "", {150, 130}, {0, 4, 0}, 96, kLight);
   ui->continueBtn = AddButton(ui->continueUI, "continueBtn", sprite::kBtnGreen, {560, 160}, {0, -260, 0});
@@ -184,8 +186,6 @@ void AddEndDialog(Node* canvas, Wood2048* ui) {
   AddLabel(ui->continueBtn->node(), "Text", Text("Wood2048.Watch"), {330, 110}, {50, 4, 0}, 60, kLight);
 
   ui->notContinueUI = AddNode(panel, "notContinueUI", panel->size);
-  AddImage(ui->notContinueUI, "Ribbon", sprite::kTitleRibbon, {780, 170}, {0, 400, 0});
-  AddLabel(ui->notContinueUI, "Title", Text("Game.GameOver"), {600, 110}, {0, 412, 0}, 70, kLight);
   ui->replayBtn = AddButton(ui->notContinueUI, "replayBtn", sprite::kBtnGreen, {560, 160}, {0, -40, 0});
   AddImage(ui->replayBtn->node(), "Icon", sprite::kRestart, {84, 84}, {-170, 4, 0});
   AddLabel(ui->replayBtn->node(), "Text", Text("Game.Replay"), {330, 110}, {50, 4, 0}, 60, kLight);
@@ -198,10 +198,8 @@ void AddEndDialog(Node* canvas, Wood2048* ui) {
 }
 
 void AddUnlockDialog(Node* canvas, Wood2048* ui) {
-  ui->unlockNewNumUI = AddDialog(canvas, "unlockNewNumUI", {880, 980});
+  ui->unlockNewNumUI = AddDialog(canvas, "unlockNewNumUI", {880, 980}, "unlockNumTipsText", &ui->unlockNumTipsText);
   Node* panel = ui->unlockNewNumUI->Find("Panel");
-  AddImage(panel, "Ribbon", sprite::kTitleRibbon, {780, 170}, {0, 400, 0});
-  ui->unlockNumTipsText = AddLabel(panel, "unlockNumTipsText", "", {600, 110}, {0, 412, 0}, 70, kLight);
   Node* tile = AddImage(panel, "UnlockTile", sprite::Tile2048(0), {300, 300}, {0, 140, 0})->node();
   ui->unlockNumText = AddLabel(tile, "unlockNumText", "", {250, 150}, {0, 8, 0}, 110, pal::kGoldLight);
   Node* reward = AddNode(panel, "Reward", {400, 120}, {0, -90, 0});
