@@ -573,10 +573,11 @@ void Renderer::DrawSprite(const DrawItem& item, const Laid& l) {
   if (!t && drafts_ && l.snapped && l.capPx == 0 && l.pw * l.ph >= kDraftPixels && !art::Skin::UsesFill(name) &&
       !engine::Bitmaps::IsBitmapSprite(name)) {
     // Painting it now would stall this frame: its colours now, its pixels over the next frames.
-    QueueBands(key, name, fill, l);
     FillBackground();
-    DrawDraft(key, name, fill, l, item.color);
-    return;
+    if (DrawDraft(key, name, fill, l, item.color)) {
+      QueueBands(key, name, fill, l);
+      return;
+    }
   }
   if (!t) {
     if (engine::Bitmaps::IsBitmapSprite(name)) return;  // gone: nothing to show
@@ -695,7 +696,7 @@ bool Renderer::ContinuePainting(double seconds) {
   return PaintQueued(SDL_GetPerformanceCounter() + limit);
 }
 
-void Renderer::DrawDraft(const std::string& key, const std::string& name, float fill, const Laid& l, Color c) {
+bool Renderer::DrawDraft(const std::string& key, const std::string& name, float fill, const Laid& l, Color c) {
   constexpr int kRowPx = 4, kCols = 8;
   auto& rows = draftRows_[key];
   if (rows.empty()) {
@@ -720,6 +721,8 @@ void Renderer::DrawDraft(const std::string& key, const std::string& name, float 
                                       static_cast<Uint8>(sum[0] / kCols), static_cast<Uint8>(sum[3] / kCols)};
     }
   }
+  // Rows of colour stand in well only for what covers its whole rect.
+  if (std::any_of(rows.begin(), rows.end(), [](const SDL_Color& rc) { return rc.a < 255; })) return false;
   for (size_t y = 0; y < rows.size(); ++y) {
     const SDL_Color& rc = rows[y];
     const int top = l.dst.y + static_cast<int>(y) * kRowPx;
@@ -730,6 +733,7 @@ void Renderer::DrawDraft(const std::string& key, const std::string& name, float 
                            static_cast<Uint8>(rc.b * c.b), a);
     SDL_RenderFillRect(r_, &band);
   }
+  return true;
 }
 
 const CachedTexture* Renderer::BitmapTexture(const std::string& sprite, const std::string& key) {

@@ -40,8 +40,8 @@ class Renderer : public IRenderer {
   // Big sprites are painted here band by band, so a slice ends on time.
   bool PaintAhead(const DrawList& list, double seconds);
 
-  // Drafts (for a window, off by default): a big upright sprite not painted yet shows at
-  // once as rows of its colours, and its pixels are painted in bands by ContinuePainting.
+  // Drafts (for a window, off by default): a big upright opaque sprite (a backdrop) not
+  // painted yet shows at once as rows of its colours, and its pixels are painted in bands by ContinuePainting.
   void SetDrafts(bool on) { drafts_ = on; }
   // Paints bands of drafted sprites for about `seconds`; true when one was finished (the
   // target then shows a draft where the real pixels are ready: repaint it whole).
@@ -130,8 +130,9 @@ class Renderer : public IRenderer {
   // Queues a drafted or sliced sprite for banded painting unless it is queued already.
   void QueueBands(const std::string& key, const std::string& name, float fill, const Laid& l);
   bool PaintQueued(Uint64 deadline);  // true when one finished
-  // The rows of colour that stand in for a sprite until its bands are painted.
-  void DrawDraft(const std::string& key, const std::string& name, float fill, const Laid& l, Color c);
+  // The rows of colour that stand in for an opaque sprite until its bands are painted;
+  // false (drawing nothing) when the sprite is not opaque: it is painted at once instead.
+  bool DrawDraft(const std::string& key, const std::string& name, float fill, const Laid& l, Color c);
   // The same as caps and a middle tile; null when the middle turns out not to repeat.
   const CachedTexture* PaintSliced(const std::string& key, const std::string& name, float fill, const Laid& l);
   void BlitSliced(const CachedTexture& t, const SDL_Rect& dst, Color c);
