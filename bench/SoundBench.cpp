@@ -28,6 +28,7 @@ void BM_FirstSoundAfterQuiet(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FirstSoundAfterQuiet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Fixed rounds: each one also closes a device and stops SDL's audio, untimed but slow.
+BENCHMARK(BM_FirstSoundAfterQuiet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(40);
 
 }  // namespace
