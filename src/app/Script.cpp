@@ -16,60 +16,13 @@
 #include "services/KV_Ads.h"
 #include "engine/Messages.h"
 #include "app/driver/Driver.h"
+#include "app/driver/ScriptText.h"
 
 namespace app {
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
-  size_t i = 0;
-  while (i < line.size()) {
-    char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++i;
-      continue;
-    }
-    if (c == '#') break;
-    std::string w;
-    if (c == '"') {
-      ++i;
-      bool closed = false;
-      while (i < line.size()) {
-        char d = line[i++];
-        if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
-          w += line[i++];
-        } else if (d == '\\' && i < line.size() && line[i] == 'n') {
-          w += '\n';  // a line break inside a label's text
-          ++i;
-        } else if (d == '"') {
-          closed = true;
-          break;
-        } else {
-          w += d;
-        }
-      }
-      if (!closed) {
-        error = "unclosed quote";
-        return false;
-      }
-    } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w += line[i++];
-    }
-    words.push_back(std::move(w));
-  }
-  return true;
-}
-
-std::string CheckLine(const ScriptLine& l) {
-  const std::string& cmd = l.words[0];
-  const driver::Row* row = driver::FindRow(cmd);
-  if (!row) return "unknown command '" + cmd + "'";
-  const int n = static_cast<int>(l.words.size()) - 1;
-  if (n < row->minArgs || n > row->maxArgs) return "wrong number of arguments for '" + cmd + "'";
-  return row->check ? row->check(l.words) : "";
-}
 
 }  // namespace
 
@@ -334,29 +287,8 @@ const bool kSetupRows = driver::AddRows({
      Runner::Focus},
 });
 
-
 bool ParseScript(const std::string& text, std::vector<ScriptLine>& out, std::string& error) {
-  std::istringstream in(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    ScriptLine l;
-    l.number = number;
-    std::string e;
-    if (!SplitWords(line, l.words, e)) {
-      error = "line " + std::to_string(number) + ": " + e;
-      return false;
-    }
-    if (l.words.empty()) continue;
-    e = CheckLine(l);
-    if (!e.empty()) {
-      error = "line " + std::to_string(number) + ": " + e;
-      return false;
-    }
-    out.push_back(std::move(l));
-  }
-  return true;
+  return driver::ParseLines(text, driver::CheckTableLine, out, error);
 }
 
 ScriptSession::ScriptSession(const Options& options, std::ostream& out, std::ostream& err)

@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/driver/ScriptText.h"
 
 namespace app {
 
-// One line of an automation script, split into words ("quoted text" is one word).
-struct ScriptLine {
-  int number = 0;
-  std::vector<std::string> words;
-};
+using driver::ScriptLine;
 
 // Splits and checks a whole script before anything runs. On a bad line, returns false and
 // sets `error` to "line N: ...".

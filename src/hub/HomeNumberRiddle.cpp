@@ -4,6 +4,7 @@
 
 #include "core/ClockText.h"
 #include "core/GameData.h"
+#include "core/GameScreenKit.h"
 #include "core/MyGame.h"
 #include "core/RewardedClaim.h"
 #include "core/SoundManager.h"
@@ -36,15 +37,10 @@ constexpr int kReviewFromEasy33Level = 5;
 bool Hard(Mode m) { return m == Mode::HardMode; }
 size_t Slot(int n) { return static_cast<size_t>(n - riddle::kMinSize); }
 
-void Show(engine::Node* n, bool on) {
-  if (n) n->SetActive(on);
-}
+using screenkit::Bind;
+using screenkit::Show;
 void Show(engine::Component* c, bool on) {
   if (c) c->node()->SetActive(on);
-}
-
-void Bind(engine::Button* b, Home* home, void (Home::*handler)()) {
-  if (b) b->onClick.Subscribe([home, handler] { (home->*handler)(); });
 }
 
 void Music(bool play) {

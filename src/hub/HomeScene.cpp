@@ -5,6 +5,7 @@
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
+#include "core/GameSceneKit.h"
 #include "engine/BackKey.h"
 #include "ui/ScreenFit.h"
 #include "hub/Home.h"
@@ -38,7 +39,8 @@ HubShape ShapeOf(Vec2 canvas) {
   const float fit = std::min(canvas.x / ref.x, canvas.y / ref.y);
   return {wide, fit, canvas / fit};
 }
-float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4; }
+
+using scenekit::BannerStrip;
 
 constexpr std::array<const char*, 6> kModals{"settingUI",          "minesweeperMapUI", "quitUI", "numberRiddleMapChooseUI",
                                              "numberRiddleMapUI", "numberRiddlePassLevelUI"};

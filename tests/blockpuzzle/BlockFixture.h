@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../services/ServicesFixture.h"
+#include "../ScreenFixture.h"
 #include "app/AppHost.h"
 #include "app/driver/BlockPuzzleCommands.h"
 #include "core/GameData.h"
@@ -29,27 +29,10 @@
 
 namespace block_test {
 
-class CountingAdapter : public engine::Component, public IAdAdapter {
- public:
-  int interstitials = 0;
-  int videoShows = 0;
-  bool videoReady = false;
-  void MsgShowHomBnrAd(bool) override {}
-  void MsgHideHomBnrAd() override {}
-  void MsgShowGamBnrAd(bool) override {}
-  void MsgHideGamBnrAd() override {}
-  void MsgShowIntAd() override { ++interstitials; }
-  void MsgLoadRwdAd() override {
-    if (videoReady) KV_AdServices::instance->rwdAdLoaded = true;
-  }
-  void MsgShowRwdAd() override { ++videoShows; }
-  void MsgCheckAds() override {}
-};
+using screen_test::CountingAdapter;
 
-class BlockFixture : public ServicesFixture {
+class BlockFixture : public screen_test::ScreenFixture<CountingAdapter> {
  protected:
-  static constexpr float kDt = 1.f / 60;
-
   void SetUp() override {
     ServicesFixture::SetUp();
     engine::Assets::SetTextReader([](std::string_view path) -> std::optional<std::string> {
@@ -67,23 +50,6 @@ class BlockFixture : public ServicesFixture {
     world.reset();
     engine::Assets::SetTextReader(nullptr);
     ServicesFixture::TearDown();
-  }
-
-  void Boot(engine::World& w) {
-    w.platform.device = &device;
-    w.platform.audio = &audio;
-    w.platform.haptics = &haptics;
-    audio.SetClock(&w);
-    auto* sm = w.CreateNode("SoundManager")->AddComponent<SoundManager>();
-    for (auto name : SoundManager::ClipNames()) {
-      auto clip = std::make_shared<engine::AudioClip>();
-      clip->name = std::string(name);
-      clip->samples.assign(2205, 0);
-      sm->SetClip(name, clip);
-    }
-    MyGame::Create(w);
-    CreateServicesObject(w, [this](engine::Node& n) { adapter = n.AddComponent<CountingAdapter>(); });
-    w.Step(kDt);
   }
 
   // The screen, its tray filled, the mode panel up. `shapes`, when given, replace the table.
@@ -166,47 +132,19 @@ class BlockFixture : public ServicesFixture {
     std::ostringstream out_;
   };
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->Step(kDt);
-  }
-  void Run(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
-
   BlockPuzzle* ui() const { return BlockPuzzle::instance; }
   Game9_9* board() const { return Game9_9::instance; }
   bool Filled(int r, int c) const { return board()->board().grid.At(r, c); }
   int FilledCount() const { return board()->board().grid.Count(); }
   int Score() const { return BlockPuzzle::blockPuzzleCurrentScore; }
 
-  void TapNode(engine::Node* n) {
-    ASSERT_NE(n, nullptr);
-    const engine::Vec2 c = (n->RectMin() + n->RectMax()) * 0.5f;
-    const engine::Vec2 p = world->WorldToScreen(n->LocalToWorldPoint(c));
-    world->QueuePointer({engine::RawPointer::Kind::Down, 0, p});
-    world->Step(kDt);
-    world->QueuePointer({engine::RawPointer::Kind::Up, 0, p});
-    world->Step(kDt);
-  }
-  void Tap(const std::string& path) {
-    engine::Node* n = world->FindPath(path);
-    ASSERT_NE(n, nullptr) << path;
-    TapNode(n);
-  }
-  bool Active(const std::string& path) const {
-    engine::Node* n = world->FindPath(path, false);
-    return n && n->activeInHierarchy();
-  }
   std::string TextOf(const std::string& path) const {
     engine::Node* n = world->FindPath(path, false);
     auto* l = n ? n->GetComponent<engine::Label>() : nullptr;
     return l ? l->text : "<no label at " + path + ">";
   }
-  int Pref(std::string_view key, int def = -999) const { return engine::PlayerPrefs::GetInt(key, def); }
   int Played(const std::string& clip) const { return audio.CountOf(clip); }
-  static std::string L(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
 
-  backends::headless::RecordingAudio audio;
-  backends::headless::RecordingHaptics haptics;
-  CountingAdapter* adapter = nullptr;
 };
 
 }  // namespace block_test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../services/ServicesFixture.h"
+#include "../ScreenFixture.h"
 #include "app/AppHost.h"
 #include "core/GameData.h"
 #include "core/MyGame.h"
@@ -29,28 +29,10 @@ namespace mines_test {
 
 using mines::Cell;
 using mines::MineState;
+using screen_test::CountingAdapter;
 
-class CountingAdapter : public engine::Component, public IAdAdapter {
- public:
-  int interstitials = 0;
-  int videoShows = 0;
-  bool videoReady = false;
-  void MsgShowHomBnrAd(bool) override {}
-  void MsgHideHomBnrAd() override {}
-  void MsgShowGamBnrAd(bool) override {}
-  void MsgHideGamBnrAd() override {}
-  void MsgShowIntAd() override { ++interstitials; }
-  void MsgLoadRwdAd() override {
-    if (videoReady) KV_AdServices::instance->rwdAdLoaded = true;
-  }
-  void MsgShowRwdAd() override { ++videoShows; }
-  void MsgCheckAds() override {}
-};
-
-class MinesFixture : public ServicesFixture {
+class MinesFixture : public screen_test::ScreenFixture<CountingAdapter> {
  protected:
-  static constexpr float kDt = 1.f / 60;
-
   void SetUp() override {
     ServicesFixture::SetUp();
     app::RegisterAllScenes();  // "Home", where back and menu go
@@ -61,24 +43,6 @@ class MinesFixture : public ServicesFixture {
   void TearDown() override {
     world.reset();
     ServicesFixture::TearDown();
-  }
-
-  // The long-lived objects a launch would make: sounds, currency, services.
-  void Boot(engine::World& w) {
-    w.platform.device = &device;
-    w.platform.audio = &audio;
-    w.platform.haptics = &haptics;
-    audio.SetClock(&w);
-    auto* sm = w.CreateNode("SoundManager")->AddComponent<SoundManager>();
-    for (auto name : SoundManager::ClipNames()) {
-      auto clip = std::make_shared<engine::AudioClip>();
-      clip->name = std::string(name);
-      clip->samples.assign(2205, 0);
-      sm->SetClip(name, clip);
-    }
-    MyGame::Create(w);
-    CreateServicesObject(w, [this](engine::Node& n) { adapter = n.AddComponent<CountingAdapter>(); });
-    w.Step(kDt);
   }
 
   // A fresh process on the same stores: the screen is gone with its world, the keys stay.
@@ -98,11 +62,6 @@ class MinesFixture : public ServicesFixture {
     world->Step(kDt);  // a restore has waited its frame
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->Step(kDt);
-  }
-  void Run(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
-
   UIcontrol* ui() const {
     engine::Node* n = world->FindPath("MinesCanvas");
     return n ? n->GetComponent<UIcontrol>() : nullptr;
@@ -113,21 +72,6 @@ class MinesFixture : public ServicesFixture {
   const mines::CellData& at(int r, int c) const { return board()->btnMap(r, c); }
   MineState state(int r, int c) const { return at(r, c).mineState; }
 
-  // Press and release on a node's centre, a frame each, as a finger would.
-  void TapNode(engine::Node* n) {
-    ASSERT_NE(n, nullptr);
-    const engine::Vec2 c = (n->RectMin() + n->RectMax()) * 0.5f;
-    const engine::Vec2 p = world->WorldToScreen(n->LocalToWorldPoint(c));
-    world->QueuePointer({engine::RawPointer::Kind::Down, 0, p});
-    world->Step(kDt);
-    world->QueuePointer({engine::RawPointer::Kind::Up, 0, p});
-    world->Step(kDt);
-  }
-  void Tap(const std::string& path) {
-    engine::Node* n = world->FindPath(path);
-    ASSERT_NE(n, nullptr) << path;
-    TapNode(n);
-  }
   void TapCell(int r, int c) { TapNode(cell(r, c)->node()); }
 
   void RunFloods() {
@@ -166,16 +110,6 @@ class MinesFixture : public ServicesFixture {
       for (int c = 1; c <= sh.columnSize; ++c) n += state(r, c) == s;
     return n;
   }
-  bool Active(const std::string& path) const {
-    engine::Node* n = world->FindPath(path, false);
-    return n && n->activeInHierarchy();
-  }
-  int Pref(const std::string& key, int def = -999) const { return engine::PlayerPrefs::GetInt(key, def); }
-  static std::string L(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
-
-  backends::headless::RecordingAudio audio;
-  backends::headless::RecordingHaptics haptics;
-  CountingAdapter* adapter = nullptr;
 };
 
 }  // namespace mines_test

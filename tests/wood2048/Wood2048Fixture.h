@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "../services/ServicesFixture.h"
+#include "../ScreenFixture.h"
 #include "app/AppHost.h"
 #include "core/GameData.h"
 #include "core/MyGame.h"
@@ -35,65 +35,33 @@ inline Board FromRows(const Rows& rows) {
   return b;
 }
 
-class VideoAdapter : public engine::Component, public IAdAdapter {
+// A video is ready only when a test says so (SetReady), never by loading.
+class VideoAdapter : public screen_test::CountingAdapter {
  public:
-  int interstitials = 0;
-  int videoShows = 0;
-  bool videoReady = false;
-  void MsgShowHomBnrAd(bool) override {}
-  void MsgHideHomBnrAd() override {}
-  void MsgShowGamBnrAd(bool) override {}
-  void MsgHideGamBnrAd() override {}
-  void MsgShowIntAd() override { ++interstitials; }
   void MsgLoadRwdAd() override {}
-  void MsgShowRwdAd() override { ++videoShows; }
-  void MsgCheckAds() override {}
   void SetReady(bool ready) {
     videoReady = ready;
     KV_AdServices::instance->rwdAdLoaded = ready;
   }
 };
 
-class Wood2048Fixture : public ServicesFixture {
+class Wood2048Fixture : public screen_test::ScreenFixture<VideoAdapter> {
  protected:
-  static constexpr float kDt = 1.f / 60;
-
   void SetUp() override {
     ServicesFixture::SetUp();
     app::RegisterAllScenes();
     engine::Random::InitState(20261224);
-    Boot();
+    Boot(*world);
   }
   void TearDown() override {
     world.reset();
     ServicesFixture::TearDown();
   }
 
-  void Boot() {
-    world->platform.device = &device;
-    world->platform.audio = &audio;
-    world->platform.haptics = &haptics;
-    audio.SetClock(world.get());
-    auto* sm = world->CreateNode("SoundManager")->AddComponent<SoundManager>();
-    for (auto name : SoundManager::ClipNames()) {
-      auto clip = std::make_shared<engine::AudioClip>();
-      clip->name = std::string(name);
-      clip->samples.assign(2205, 0);
-      sm->SetClip(name, clip);
-    }
-    MyGame::Create(*world);
-    CreateServicesObject(*world, [this](engine::Node& n) { adapter = n.AddComponent<VideoAdapter>(); });
-    world->Step(kDt);
-  }
-
   void Open() {
     world->LoadScene("Wood2048");
     world->Step(kDt);  // built
     world->Step(kDt);  // started: the first tile is there
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->Step(kDt);
   }
 
   Wood2048* ui() const {
@@ -136,36 +104,12 @@ class Wood2048Fixture : public ServicesFixture {
     for (int i = 0; i < 120 && ui()->scoresInFlight() > 0; ++i) world->Step(kDt);
   }
 
-  void TapNode(engine::Node* n) {
-    ASSERT_NE(n, nullptr);
-    const engine::Vec2 c = (n->RectMin() + n->RectMax()) * 0.5f;
-    const engine::Vec2 p = world->WorldToScreen(n->LocalToWorldPoint(c));
-    world->QueuePointer({engine::RawPointer::Kind::Down, 0, p});
-    world->Step(kDt);
-    world->QueuePointer({engine::RawPointer::Kind::Up, 0, p});
-    world->Step(kDt);
-  }
-  void Tap(const std::string& path) {
-    engine::Node* n = world->FindPath(path);
-    ASSERT_NE(n, nullptr) << path;
-    TapNode(n);
-  }
-  bool Active(const std::string& path) const {
-    engine::Node* n = world->FindPath(path, false);
-    return n && n->activeInHierarchy();
-  }
   std::string TextOf(const std::string& path) const {
     engine::Node* n = world->FindPath(path, false);
     auto* l = n ? n->GetComponent<engine::Label>() : nullptr;
     return l ? l->text : "<none>";
   }
-  int Pref(std::string_view key, int def = -999) const { return engine::PlayerPrefs::GetInt(key, def); }
-  static std::string L(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
   int Tiles() const { return w2048::kSlots - w2048::EmptyCount(board()->numMap); }
-
-  backends::headless::RecordingAudio audio;
-  backends::headless::RecordingHaptics haptics;
-  VideoAdapter* adapter = nullptr;
 };
 
 }  // namespace wood2048_test

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/AppHost.h"
+#include "app/driver/ScriptText.h"
 #include "backends/web/CanvasRenderer.h"
 #include "backends/web/WebDevice.h"
 
@@ -32,10 +33,7 @@ class ScriptRun {
   void AfterFrame(WebApp& app);
 
  private:
-  struct Line {
-    int number = 0;
-    std::vector<std::string> words;
-  };
+  using Line = driver::ScriptLine;
   int Do(WebApp& app, const std::vector<std::string>& a);
   int Fail(const std::string& what);
   int Error(const std::string& what);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/driver/Driver.h"
+#include "app/driver/ScriptText.h"
 #include "app/web/WebApp.h"
 #include "engine/Random.h"
 #include "engine/Store.h"
@@ -21,42 +22,6 @@ namespace {
 
 using driver::ToFloat;
 using driver::ToInt;
-
-bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
-  size_t i = 0;
-  while (i < line.size()) {
-    char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++i;
-      continue;
-    }
-    if (c == '#') break;
-    std::string w;
-    if (c == '"') {
-      ++i;
-      bool closed = false;
-      while (i < line.size()) {
-        char d = line[i++];
-        if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
-          w += line[i++];
-        } else if (d == '"') {
-          closed = true;
-          break;
-        } else {
-          w += d;
-        }
-      }
-      if (!closed) {
-        error = "unclosed quote";
-        return false;
-      }
-    } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w += line[i++];
-    }
-    words.push_back(std::move(w));
-  }
-  return true;
-}
 
 // The page's own commands (the launch and the device); the rest come from the driver's table.
 struct Arity {
@@ -82,12 +47,7 @@ std::string CheckLine(const std::vector<std::string>& a) {
     if (a[0] == h) return "'" + a[0] + "' works only in the headless driver";
   const int n = static_cast<int>(a.size()) - 1;
   const Arity* c = PageCommand(a[0]);
-  if (!c) {
-    const driver::Row* row = driver::FindRow(a[0]);
-    if (!row) return "unknown command '" + a[0] + "'";
-    if (n < row->minArgs || n > row->maxArgs) return "wrong number of arguments for '" + a[0] + "'";
-    return row->check ? row->check(a) : "";
-  }
+  if (!c) return driver::CheckTableLine(a);
   if (n < c->min || n > c->max) return "wrong number of arguments for '" + a[0] + "'";
   long long iv = 0;
   double fv = 0;
@@ -142,23 +102,11 @@ bool ScriptRun::Start(int token, const std::string& text, std::string& error) {
   framesLeft_ = 0;
   waitUntilMs_ = -1;
   out_.str("");
-  std::istringstream in(text);
-  std::string raw;
-  int number = 0;
-  while (std::getline(in, raw)) {
-    ++number;
-    Line l{number, {}};
-    std::string e;
-    if (SplitWords(raw, l.words, e)) {
-      if (l.words.empty()) continue;
-      e = CheckLine(l.words);
-    }
-    if (!e.empty()) {
-      error = "error: line " + std::to_string(number) + ": " + e + "\n";
-      pp_script_done(token, 2, error.c_str());
-      return false;
-    }
-    lines_.push_back(std::move(l));
+  std::string e;
+  if (!driver::ParseLines(text, CheckLine, lines_, e)) {
+    error = "error: " + e + "\n";
+    pp_script_done(token, 2, error.c_str());
+    return false;
   }
   token_ = token;
   return true;

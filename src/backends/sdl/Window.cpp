@@ -16,29 +16,6 @@ namespace backends::sdl {
 using namespace engine;
 namespace {
 
-// FNV-1a style over 8-byte words: every idle wake hashes the whole draw list.
-struct Fnv {
-  uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* p, size_t n) {
-    auto* b = static_cast<const unsigned char*>(p);
-    for (; n >= 8; b += 8, n -= 8) {
-      uint64_t w;
-      std::memcpy(&w, b, 8);
-      h = (h ^ w) * 1099511628211ull;
-      h ^= h >> 29;
-    }
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void Pod(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-  void Str(const std::string& s) {
-    Pod(s.size());
-    Bytes(s.data(), s.size());
-  }
-};
-
 constexpr double kIdleWait = 1.0;  // nothing live: every wake source (input, routines) is known, so rarely
 constexpr double kRoutineWait = 0.1;  // timed routines live, next wake unknown
 // A new screen's pictures: painted for this long a frame, shown after at most so many frames.
@@ -313,36 +290,6 @@ int Loop::Run(const WindowOptions& o) {
 }
 
 }  // namespace
-
-uint64_t HashDrawList(const DrawList& list) {
-  Fnv f;
-  f.Pod(list.canvasSize);
-  f.Pod(list.background);
-  for (const auto& c : list.clips) f.Pod(c);
-  for (const auto& it : list.items) {
-    f.Pod(it.kind);
-    f.Pod(it.toWorld);
-    f.Pod(it.rectMin);
-    f.Pod(it.rectMax);
-    f.Pod(it.color);
-    f.Pod(it.clip);
-    if (it.image) {
-      f.Str(it.image->sprite);
-      f.Pod(it.image->fillAmount);
-    }
-    if (it.label) {
-      const Label& l = *it.label;
-      f.Str(l.text);
-      f.Pod(l.fontSize);
-      f.Pod(l.align);
-      f.Pod(l.valign);
-      uint8_t flags = (l.bold ? 1 : 0) | (l.wrap ? 2 : 0) | (l.shrinkToFit ? 4 : 0);
-      f.Pod(flags);
-      f.Pod(l.minFontSize);
-    }
-  }
-  return f.h;
-}
 
 namespace {
 constexpr const char* kNoDisplay = "cannot open a window: no display; use --headless --script FILE for automation";

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/DrawListHash.h"
 #include "engine/Draw.h"
 #include "engine/World.h"
 
@@ -55,7 +56,7 @@ struct WindowOptions {
 // Runs until the window closes or world.quitRequested. Returns the process exit code.
 int RunWindow(World& world, const WindowOptions& options = {});
 
-// A fingerprint of everything a renderer reads from a draw list, to skip unchanged frames.
-uint64_t HashDrawList(const DrawList& list);
+// The frame fingerprint that skips unchanged frames.
+using engine::HashDrawList;
 
 }  // namespace backends::sdl

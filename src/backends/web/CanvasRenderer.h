@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/DrawListHash.h"
 #include "engine/Draw.h"
 
 namespace backends::web {
@@ -70,7 +71,7 @@ class CanvasRenderer : public IRenderer {
   Stats stats_;
 };
 
-// A fingerprint of everything the renderer reads from a draw list, to skip unchanged frames.
-uint64_t HashDrawList(const DrawList& list);
+// The frame fingerprint that skips unchanged frames.
+using engine::HashDrawList;
 
 }  // namespace backends::web

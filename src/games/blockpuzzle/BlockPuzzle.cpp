@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "core/ClockText.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
 #include "core/MyGame.h"
@@ -24,19 +23,11 @@ namespace {
 constexpr float kPulseScale = 0.15f, kPulseSeconds = 0.25f;
 constexpr int kCoinsPerIconUnit = 10;  // bursts get the amount credited divided by 10
 
-void Show(engine::Node* n, bool on) {
-  if (n) n->SetActive(on);
-}
-
-void Bind(engine::Button* button, BlockPuzzle* self, void (BlockPuzzle::*handler)()) {
-  if (button) button->onClick.Subscribe([self, handler] { (self->*handler)(); });
-}
+using screenkit::Bind;
+using screenkit::SetText;
+using screenkit::Show;
 
 std::string Localized(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
-
-void SetText(engine::Label* label, const std::string& text) {
-  if (label) label->text = text;
-}
 
 void ShowIntAd() {
   if (KV_AdServices::instance) KV_AdServices::instance->ShowIntAd();
@@ -52,7 +43,7 @@ int SaturatingAdd(int a, int b) {
 }  // namespace
 
 BlockPuzzle::~BlockPuzzle() {
-  Unsubscribe();
+  events_.Unsubscribe();
   if (instance == this) instance = nullptr;
 }
 
@@ -77,18 +68,10 @@ void BlockPuzzle::OnDestroy() {
 }
 
 void BlockPuzzle::OnEnable() {
-  if (rewardToken_ == 0)
-    rewardToken_ = KV_AdServices::rwdAdCompletedEvent.Subscribe([this] { OnRewardVideoCompleted(); });
-  if (diamondToken_ == 0) diamondToken_ = MyGame::OnDiamondUpdateEvent.Subscribe([this] { OnDiamondUpdate(); });
+  events_.Subscribe([this] { OnRewardVideoCompleted(); }, [this] { OnDiamondUpdate(); });
 }
 
-void BlockPuzzle::OnDisable() { Unsubscribe(); }
-
-void BlockPuzzle::Unsubscribe() {
-  if (rewardToken_ != 0) KV_AdServices::rwdAdCompletedEvent.Unsubscribe(rewardToken_);
-  if (diamondToken_ != 0) MyGame::OnDiamondUpdateEvent.Unsubscribe(diamondToken_);
-  rewardToken_ = diamondToken_ = 0;
-}
+void BlockPuzzle::OnDisable() { events_.Unsubscribe(); }
 
 void BlockPuzzle::BtnListen() {
   Bind(classicModeBtn, this, &BlockPuzzle::OnClickClassicModeBtn);
@@ -106,9 +89,7 @@ void BlockPuzzle::BtnListen() {
 }
 
 void BlockPuzzle::InitUIShow() {
-  Show(soundOnObj, GameData::soundVolume != 0);
-  Show(soundOffObj, GameData::soundVolume == 0);
-  Show(shakeOffObj, GameData::shakeValue == 0);
+  screenkit::ShowSwitches(soundOnObj, soundOffObj, shakeOffObj);
   ShowBalance();
 }
 
@@ -121,14 +102,7 @@ void BlockPuzzle::OnDiamondUpdate() { ShowBalance(); }
 
 // ---------------------------------------------------------------- timer
 
-engine::Routine BlockPuzzle::TimeCounter() {
-  SetText(timeCounterText, ClockText(timeSeconds));
-  for (;;) {
-    co_await engine::Wait(1);
-    ++timeSeconds;
-    SetText(timeCounterText, ClockText(timeSeconds));
-  }
-}
+engine::Routine BlockPuzzle::TimeCounter() { return screenkit::CountSeconds(timeSeconds, timeCounterText); }
 
 // ---------------------------------------------------------------- mode and game
 
@@ -242,23 +216,11 @@ void BlockPuzzle::OnClickClaimMoneyBtn() {
 }
 
 void BlockPuzzle::OnClickVideoClaimMoneyBtn() {
-  SoundManager::PlayBtnSound();
-  if (!KV_AdServices::HasRwdAdSafe()) {
-    MyGame::ShowRewardVideoNotReady();
-    return;
-  }
-  GameData::RwdPlacement = GameData::AdPlacement::BlockPuzzleGet3XMoney;
-  KV_AdServices::ShowRwdAdSafe();
+  screenkit::OfferVideoWithSound(GameData::AdPlacement::BlockPuzzleGet3XMoney);
 }
 
 void BlockPuzzle::OnClickVideoAdd100MoneyBtn() {
-  SoundManager::PlayBtnSound();
-  if (!KV_AdServices::HasRwdAdSafe()) {
-    MyGame::ShowRewardVideoNotReady();
-    return;
-  }
-  GameData::RwdPlacement = GameData::AdPlacement::BlockPuzzleGetCoins;
-  KV_AdServices::ShowRwdAdSafe();
+  screenkit::OfferVideoWithSound(GameData::AdPlacement::BlockPuzzleGetCoins);
 }
 
 void BlockPuzzle::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards()); }
@@ -295,42 +257,17 @@ void BlockPuzzle::OnClickResetBlockBtn() {
 
 // ---------------------------------------------------------------- other buttons
 
-void BlockPuzzle::OnClickBackHomeBtn() {
-  SoundManager::PlayBtnSound();
-  world().LoadScene(scenes::kHome);
-}
+void BlockPuzzle::OnClickBackHomeBtn() { screenkit::LoadSceneWithSound(world(), scenes::kHome); }
 
 void BlockPuzzle::OnClickMenuBtn() {
   ShowIntAd();
-  SoundManager::PlayBtnSound();
-  world().LoadScene(scenes::kHome);
+  screenkit::LoadSceneWithSound(world(), scenes::kHome);
 }
 
-void BlockPuzzle::OnClickReplayBtn() {
-  SoundManager::PlayBtnSound();
-  world().LoadScene(scenes::kBlockPuzzle);
-}
+void BlockPuzzle::OnClickReplayBtn() { screenkit::LoadSceneWithSound(world(), scenes::kBlockPuzzle); }
 
-void BlockPuzzle::OnClickAddMoneyBtn() {
-  SoundManager::PlayBtnSound();
-  if (MyGame::Instance) MyGame::Instance->ShowShopUI();
-}
+void BlockPuzzle::OnClickAddMoneyBtn() { screenkit::OpenShopWithSound(); }
 
-void BlockPuzzle::OnClickSoundBtn() {
-  if (GameData::soundVolume == 0) {
-    GameData::soundVolume = 1;
-    engine::PlayerPrefs::SetInt(Keys::soundVolume, 1);
-    SoundManager::PlayBtnSound();
-  } else {
-    GameData::soundVolume = 0;
-    engine::PlayerPrefs::SetInt(Keys::soundVolume, 0);
-  }
-  Show(soundOnObj, GameData::soundVolume != 0);
-  Show(soundOffObj, GameData::soundVolume == 0);
-}
+void BlockPuzzle::OnClickSoundBtn() { screenkit::ToggleSound(soundOnObj, soundOffObj); }
 
-void BlockPuzzle::OnClickShakeBtn() {
-  SoundManager::PlayBtnSound();
-  GameData::shakeValue = GameData::shakeValue == 0 ? 1 : 0;
-  Show(shakeOffObj, GameData::shakeValue == 0);
-}
+void BlockPuzzle::OnClickShakeBtn() { screenkit::ToggleShake(shakeOffObj); }

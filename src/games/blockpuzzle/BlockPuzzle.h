@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GameScreenKit.h"
 #include "engine/Component.h"
 #include "engine/Presentation.h"
 #include "engine/Routine.h"
@@ -85,12 +86,10 @@ class BlockPuzzle : public engine::Component {
   void ShowBalance();
   void ShowClaimArea(bool on);
   void Pulse(engine::Label* text);
-  void Unsubscribe();
   void CoinBurst(engine::Button* from, int coins);
   engine::Routine ShowBalanceLater();
 
   int comparableBest_ = 0;  // the value a running score must pass
   bool moneyClaimed_ = false;
-  int rewardToken_ = 0;
-  int diamondToken_ = 0;
+  screenkit::ScreenEvents events_;
 };

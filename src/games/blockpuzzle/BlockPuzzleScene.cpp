@@ -18,6 +18,7 @@
 #include "games/blockpuzzle/BlockPuzzle.h"
 #include "games/blockpuzzle/BlockRules.h"
 #include "games/blockpuzzle/Game9_9.h"
+#include "core/GameSceneKit.h"
 #include "ui/Kit.h"
 #include "ui/ScreenFit.h"
 
@@ -41,29 +42,13 @@ constexpr float kBarButton = 120;
 const Color kLight = pal::kTextLight;
 const Color kDisabled{0.85f, 0.85f, 0.85f, 1};
 
-// The hub's banner stays up at the bottom: a quarter of the width high in portrait.
-float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4; }
+using scenekit::AddButton;
+using scenekit::AddImage;
+using scenekit::AddLabel;
+using scenekit::AddNode;
+using scenekit::BannerStrip;
 
 std::string Text(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
-
-Node* AddNode(Node* parent, const char* name, Vec2 size, Vec3 pos = {}) {
-  return kit::Panel(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z});
-}
-
-engine::Image* AddImage(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos = {},
-                        bool raycast = false) {
-  return kit::Image(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, {.sprite = sprite, .touchable = raycast});
-}
-
-engine::Label* AddLabel(Node* parent, const char* name, const std::string& text, Vec2 size, Vec3 pos, float fontSize,
-                        Color color, bool bold = true) {
-  return kit::Label(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, text,
-                    {.size = fontSize, .color = color, .bold = bold});
-}
-
-engine::Button* AddButton(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos) {
-  return kit::Button(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, {.sprite = sprite});
-}
 
 Node* AddDialog(Node* canvas, const char* name, Vec2 size, Vec3 pos, Vec2 panelSize, const std::string& title) {
   Node* dialog = kit::Backdrop(canvas, name, size, true)->node();  // takes every touch behind it

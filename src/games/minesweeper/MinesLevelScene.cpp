@@ -7,6 +7,7 @@
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
 #include "core/GameData.h"
+#include "core/GameSceneKit.h"
 #include "core/SceneNames.h"
 #include "engine/BackKey.h"
 #include "ui/ScreenFit.h"
@@ -41,11 +42,8 @@ constexpr float kModeButtonW = 300, kModeButtonH = 150;
 const Color kInk = pal::kInk;
 const Color kLight = pal::kTextLight;
 
-// The hub's banner stays up over this screen at the bottom: a quarter of the width high in
-// portrait, a fifth of the height in landscape. Nothing to tap goes under it.
-float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4; }
-
 using engine::Localization;
+using scenekit::BannerStrip;
 
 // A full-screen dialog: a dim backdrop that takes every touch and a cream panel.
 Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize, std::string ribbonTitle = {}) {

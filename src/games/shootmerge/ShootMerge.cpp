@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ClockText.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
 #include "core/MyGame.h"
@@ -47,23 +46,15 @@ constexpr NumberReward kNumberRewards[] = {
 
 std::string Localized(std::string_view key) { return engine::Localization::Text(key); }
 
-void Show(engine::Node* n, bool on) {
-  if (n) n->SetActive(on);
-}
-
-void Bind(engine::Button* button, ShootMerge* self, void (ShootMerge::*handler)()) {
-  if (button) button->onClick.Subscribe([self, handler] { (self->*handler)(); });
-}
+using screenkit::Bind;
+using screenkit::SetText;
+using screenkit::Show;
 
 void ShowIntAd() {
   if (KV_AdServices::instance) KV_AdServices::instance->ShowIntAd();
 }
 
 engine::AudioSource* Music() { return SoundManager::Instance ? SoundManager::Instance->bgMusicAudioSource : nullptr; }
-
-void SetText(engine::Label* l, const std::string& text) {
-  if (l) l->text = text;
-}
 
 void Punch(engine::Node* n) {
   if (!n) return;
@@ -106,7 +97,7 @@ void PressFlagOnClick(engine::Button* b) {
 int32_t Balance() { return GameData::moneyCount; }
 }  // namespace
 
-ShootMerge::~ShootMerge() { Unsubscribe(); }
+ShootMerge::~ShootMerge() { events_.Unsubscribe(); }
 
 // ---------------------------------------------------------------- life
 
@@ -118,18 +109,10 @@ void ShootMerge::Start() {
 }
 
 void ShootMerge::OnEnable() {
-  if (rewardToken_ == 0)
-    rewardToken_ = KV_AdServices::rwdAdCompletedEvent.Subscribe([this] { OnRewardVideoCompleted(); });
-  if (diamondToken_ == 0) diamondToken_ = MyGame::OnDiamondUpdateEvent.Subscribe([this] { ShowMoney(); });
+  events_.Subscribe([this] { OnRewardVideoCompleted(); }, [this] { ShowMoney(); });
 }
 
-void ShootMerge::OnDisable() { Unsubscribe(); }
-
-void ShootMerge::Unsubscribe() {
-  if (rewardToken_ != 0) KV_AdServices::rwdAdCompletedEvent.Unsubscribe(rewardToken_);
-  if (diamondToken_ != 0) MyGame::OnDiamondUpdateEvent.Unsubscribe(diamondToken_);
-  rewardToken_ = diamondToken_ = 0;
-}
+void ShootMerge::OnDisable() { events_.Unsubscribe(); }
 
 void ShootMerge::Update() {
   // The shop pauses the board; closing it is what resumes play.
@@ -172,9 +155,7 @@ void ShootMerge::BindPressFlag(engine::Button* button, bool Game6_7::*flag) {
 }
 
 void ShootMerge::InitUIShow() {
-  Show(soundOnObj, GameData::soundVolume != 0);
-  Show(soundOffObj, GameData::soundVolume == 0);
-  Show(shakeOffObj, GameData::shakeValue == 0);
+  screenkit::ShowSwitches(soundOnObj, soundOffObj, shakeOffObj);
   SetText(bestScoreText, std::to_string(ShootMergeSave::BestScore()));
   // A damaged save is refused here, before the offer: there is nothing to continue then.
   const bool canContinue = ShootMergeSave::CanContinue() && ShootMergeSave::Read().has_value();
@@ -208,16 +189,7 @@ void ShootMerge::ShowMoney() {
   world().MarkDirty();
 }
 
-engine::Routine ShootMerge::TimeCounter() {
-  timeSeconds = 0;
-  SetText(timeCounterText, ClockText(timeSeconds));
-  for (;;) {
-    co_await engine::Wait(1);
-    ++timeSeconds;
-    SetText(timeCounterText, ClockText(timeSeconds));
-    world().MarkDirty();
-  }
-}
+engine::Routine ShootMerge::TimeCounter() { return screenkit::CountSeconds(timeSeconds, timeCounterText, &world()); }
 
 void ShootMerge::GameStoped() {
   if (gameControlScript) gameControlScript->GameStoped();
@@ -339,24 +311,12 @@ engine::Routine ShootMerge::LateBalance(float seconds, bool restart) {
 }
 
 void ShootMerge::OnClickVideoClaimMoneyBtn() {
-  SoundManager::PlayBtnSound();
-  if (!KV_AdServices::HasRwdAdSafe()) {
-    MyGame::ShowRewardVideoNotReady();
-    return;
-  }
-  GameData::RwdPlacement = GameData::AdPlacement::ShootMergeGet3XMoney;
-  KV_AdServices::ShowRwdAdSafe();
+  screenkit::OfferVideoWithSound(GameData::AdPlacement::ShootMergeGet3XMoney);
 }
 
 void ShootMerge::OnClickVideoAdd100MoneyBtn() {
   PressFlagOnClick(videoAdd100MoneyBtn);
-  SoundManager::PlayBtnSound();
-  if (!KV_AdServices::HasRwdAdSafe()) {
-    MyGame::ShowRewardVideoNotReady();
-    return;
-  }
-  GameData::RwdPlacement = GameData::AdPlacement::ShootMergeGetCoins;
-  KV_AdServices::ShowRwdAdSafe();
+  screenkit::OfferVideoWithSound(GameData::AdPlacement::ShootMergeGetCoins);
 }
 
 void ShootMerge::AddMoney(int32_t money) {
@@ -425,14 +385,8 @@ engine::Routine ShootMerge::ContinueTimer() {
 }
 
 void ShootMerge::OnClickVideoContinueBtn() {
-  SoundManager::PlayBtnSound();
-  if (!KV_AdServices::HasRwdAdSafe()) {
-    MyGame::ShowRewardVideoNotReady();
-    return;
-  }
-  GameData::RwdPlacement =
-      isGameOver ? GameData::AdPlacement::ShootMergeContinue : GameData::AdPlacement::ShootMergeNeedHelp;
-  KV_AdServices::ShowRwdAdSafe();
+  screenkit::OfferVideoWithSound(isGameOver ? GameData::AdPlacement::ShootMergeContinue
+                                            : GameData::AdPlacement::ShootMergeNeedHelp);
 }
 
 void ShootMerge::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards()); }
@@ -514,23 +468,12 @@ void ShootMerge::OnClickAddMoneyBtn() {
 
 void ShootMerge::OnClickSoundBtn() {
   PressFlagOnClick(soundBtn);
-  if (GameData::soundVolume == 0) {
-    GameData::soundVolume = 1;
-    engine::PlayerPrefs::SetInt(Keys::soundVolume, 1);
-    SoundManager::PlayBtnSound();
-  } else {
-    GameData::soundVolume = 0;
-    engine::PlayerPrefs::SetInt(Keys::soundVolume, 0);
-  }
-  Show(soundOnObj, GameData::soundVolume != 0);
-  Show(soundOffObj, GameData::soundVolume == 0);
+  screenkit::ToggleSound(soundOnObj, soundOffObj);
 }
 
 void ShootMerge::OnClickShakeBtn() {
   PressFlagOnClick(shakeBtn);
-  SoundManager::PlayBtnSound();
-  GameData::shakeValue = GameData::shakeValue == 1 ? 0 : 1;
-  Show(shakeOffObj, GameData::shakeValue == 0);
+  screenkit::ToggleShake(shakeOffObj);
 }
 
 // ---------------------------------------------------------------- tools

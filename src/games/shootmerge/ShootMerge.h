@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/GameScreenKit.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Presentation.h"
@@ -108,11 +109,9 @@ class ShootMerge : public engine::Component {
   void OpenTool(engine::Button* button, engine::Node* ani, bool remove);
   void ToolToRest(engine::Button* button, engine::Node* ani);
   void BindPressFlag(engine::Button* button, bool Game6_7::*flag);
-  void Unsubscribe();
 
   int32_t pendingScore_ = 0;
-  int rewardToken_ = 0;
-  int diamondToken_ = 0;
+  screenkit::ScreenEvents events_;
   engine::RoutineId timer_ = 0;
   engine::RoutineId continueTimer_ = 0;
   bool shopOpen_ = false;

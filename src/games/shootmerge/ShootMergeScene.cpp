@@ -12,6 +12,7 @@
 #include "engine/BackKey.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
+#include "core/GameSceneKit.h"
 #include "ui/Kit.h"
 #include "ui/ScreenFit.h"
 #include "games/shootmerge/BoardPlay.h"
@@ -38,26 +39,13 @@ constexpr float kTileSize = 92;
 const Color kLight = pal::kTextLight;
 const Color kInk = pal::kInk;
 
-float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4; }
+using scenekit::AddButton;
+using scenekit::AddImage;
+using scenekit::AddLabel;
+using scenekit::AddNode;
+using scenekit::BannerStrip;
 
 std::string Text(std::string_view key) { return engine::Localization::Text(key); }
-
-kit::Rect At(Vec2 size, Vec3 pos) { return {.pos = {pos.x, pos.y}, .size = size, .z = pos.z}; }
-
-Node* AddNode(Node* parent, const char* name, Vec2 size, Vec3 pos = {}) { return kit::Panel(parent, name, At(size, pos)); }
-
-engine::Image* AddImage(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos = {}) {
-  return kit::Image(parent, name, At(size, pos), {.sprite = sprite});
-}
-
-engine::Label* AddLabel(Node* parent, const char* name, const std::string& text, Vec2 size, Vec3 pos, float fontSize,
-                        Color color, bool bold = true) {
-  return kit::Label(parent, name, At(size, pos), text, {.size = fontSize, .color = color, .bold = bold});
-}
-
-engine::Button* AddButton(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos) {
-  return kit::Button(parent, name, At(size, pos), {.sprite = sprite});
-}
 
 // A dialog of the game's dialog family: a dim backdrop that takes every touch and a panel
 // "Panel", with a ribbon title when asked (its label is returned through title).

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "core/ClockText.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
 #include "core/SceneNames.h"
@@ -33,18 +32,12 @@ constexpr float kTextArriveScale = 0.5f;
 constexpr float kScorePop = 0.25f;
 constexpr float kScorePopSeconds = 0.3f;
 
-void Show(engine::Node* n, bool on) {
-  if (n) n->SetActive(on);
-}
-bool Active(const engine::Node* n) { return n && n->activeInHierarchy(); }
-void SetText(engine::Label* l, const std::string& text) {
-  if (l) l->text = text;
-}
-std::string Localized(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+using screenkit::Bind;
+using screenkit::SetText;
+using screenkit::Show;
 
-void Bind(engine::Button* button, Wood2048* self, void (Wood2048::*handler)()) {
-  if (button) button->onClick.Subscribe([self, handler] { (self->*handler)(); });
-}
+bool Active(const engine::Node* n) { return n && n->activeInHierarchy(); }
+std::string Localized(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
 
 void ShowIntAd() {
   if (KV_AdServices::instance) KV_AdServices::instance->ShowIntAd();
@@ -73,7 +66,7 @@ constexpr std::array<Unlock, 6> kUnlocks{{
 
 }  // namespace
 
-Wood2048::~Wood2048() { Unsubscribe(); }
+Wood2048::~Wood2048() { events_.Unsubscribe(); }
 
 // ---------------------------------------------------------------- life
 
@@ -97,17 +90,10 @@ void Wood2048::InitGame() {
 }
 
 void Wood2048::OnEnable() {
-  if (!rewarded_.subscribed()) rewarded_.Subscribe([this] { OnRewardVideoCompleted(); });
-  if (diamondToken_ == 0) diamondToken_ = MyGame::OnDiamondUpdateEvent.Subscribe([this] { OnDiamondUpdate(); });
+  events_.Subscribe([this] { OnRewardVideoCompleted(); }, [this] { OnDiamondUpdate(); });
 }
 
-void Wood2048::OnDisable() { Unsubscribe(); }
-
-void Wood2048::Unsubscribe() {
-  rewarded_.Unsubscribe();
-  if (diamondToken_ != 0) MyGame::OnDiamondUpdateEvent.Unsubscribe(diamondToken_);
-  diamondToken_ = 0;
-}
+void Wood2048::OnDisable() { events_.Unsubscribe(); }
 
 void Wood2048::BtnListen() {
   Bind(backHomeBtn, this, &Wood2048::OnClickBackHomeBtn);
@@ -123,26 +109,14 @@ void Wood2048::BtnListen() {
 
 // ---------------------------------------------------------------- shown values
 
-void Wood2048::ShowSoundState() {
-  Show(soundOnObj, GameData::soundVolume != 0);
-  Show(soundOffObj, GameData::soundVolume == 0);
-  Show(shakeOffObj, GameData::shakeValue == 0);
-}
+void Wood2048::ShowSoundState() { screenkit::ShowSwitches(soundOnObj, soundOffObj, shakeOffObj); }
 
 void Wood2048::ShowScore() { SetText(scoreText, std::to_string(wood2048CurrentScore)); }
 void Wood2048::ShowStep() { SetText(stepText, Localized("Game.Step") + " " + std::to_string(step)); }
 void Wood2048::ShowMoney() { SetText(moneyCountText, std::to_string(GameData::moneyCount)); }
 void Wood2048::OnDiamondUpdate() { ShowMoney(); }
 
-engine::Routine Wood2048::TimeCounter() {
-  timeSeconds = 0;
-  SetText(timeCounterText, ClockText(timeSeconds));
-  for (;;) {
-    co_await engine::Wait(1);
-    ++timeSeconds;
-    SetText(timeCounterText, ClockText(timeSeconds));
-  }
-}
+engine::Routine Wood2048::TimeCounter() { return screenkit::CountSeconds(timeSeconds, timeCounterText); }
 
 void Wood2048::AddOneStep(int step1) {
   step += step1;
@@ -369,41 +343,17 @@ engine::Routine Wood2048::IEStartCheckRewards() {
 
 // ---------------------------------------------------------------- buttons
 
-void Wood2048::OnClickBackHomeBtn() {
-  SoundManager::PlayBtnSound();
-  world().LoadScene(scenes::kHome);
-}
+void Wood2048::OnClickBackHomeBtn() { screenkit::LoadSceneWithSound(world(), scenes::kHome); }
 
 void Wood2048::OnClickMenuBtn() {
   ShowIntAd();
-  SoundManager::PlayBtnSound();
-  world().LoadScene(scenes::kHome);
+  screenkit::LoadSceneWithSound(world(), scenes::kHome);
 }
 
-void Wood2048::OnClickReplayBtn() {
-  SoundManager::PlayBtnSound();
-  world().LoadScene(scenes::kWood2048);
-}
+void Wood2048::OnClickReplayBtn() { screenkit::LoadSceneWithSound(world(), scenes::kWood2048); }
 
-void Wood2048::OnClickAddMoneyBtn() {
-  SoundManager::PlayBtnSound();
-  if (MyGame::Instance) MyGame::Instance->ShowShopUI();
-}
+void Wood2048::OnClickAddMoneyBtn() { screenkit::OpenShopWithSound(); }
 
-void Wood2048::OnClickSoundBtn() {
-  if (GameData::soundVolume == 0) {
-    GameData::soundVolume = 1;
-    engine::PlayerPrefs::SetInt(Keys::soundVolume, 1);
-    SoundManager::PlayBtnSound();
-  } else {
-    GameData::soundVolume = 0;
-    engine::PlayerPrefs::SetInt(Keys::soundVolume, 0);
-  }
-  ShowSoundState();
-}
+void Wood2048::OnClickSoundBtn() { screenkit::ToggleSound(soundOnObj, soundOffObj); }
 
-void Wood2048::OnClickShakeBtn() {
-  SoundManager::PlayBtnSound();
-  GameData::shakeValue = GameData::shakeValue == 0 ? 1 : 0;
-  ShowSoundState();
-}
+void Wood2048::OnClickShakeBtn() { screenkit::ToggleShake(shakeOffObj); }

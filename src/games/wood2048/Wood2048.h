@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/GameScreenKit.h"
 #include "core/RewardedClaim.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -96,11 +97,9 @@ class Wood2048 : public engine::Component {
   void HideEndDialog();
   // The board goes on only when none of this screen's dialogs is open any more.
   void RestartBoardIfNoDialog();
-  void Unsubscribe();
   engine::Routine RefreshMoneyLater(bool getCoinSound);
 
-  RewardedClaim::Listener rewarded_;
-  int diamondToken_ = 0;
+  screenkit::ScreenEvents events_;
   engine::RoutineId clockRoutine_ = 0, countdownRoutine_ = 0;
   bool unlockResolved_ = false;  // the open unlock dialog's diamonds were claimed or earned
   int inFlight_ = 0;

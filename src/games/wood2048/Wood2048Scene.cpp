@@ -14,6 +14,7 @@
 #include "games/wood2048/Btn2048.h"
 #include "games/wood2048/Game4_4.h"
 #include "games/wood2048/Wood2048.h"
+#include "core/GameSceneKit.h"
 #include "ui/Kit.h"
 #include "ui/ScreenFit.h"
 
@@ -39,28 +40,18 @@ constexpr float kFloatTextStartScale = 0.5f;
 const Color kInk = pal::kInk;
 const Color kLight = pal::kTextLight;
 
-// The hub's banner stays up over the game screens at the bottom.
-float BannerStrip(Vec2 canvas) { return canvas.x > canvas.y ? canvas.y / 5 : canvas.x / 4; }
+using scenekit::AddButton;
+using scenekit::AddImage;
+using scenekit::AddNode;
+using scenekit::BannerStrip;
 
 std::string Text(std::string_view key) { return engine::Localization::Text(key); }
 
-// Thin forms of the kit's calls in this screen's own order of arguments (size, then place).
-Node* AddNode(Node* parent, const char* name, Vec2 size, Vec3 pos = {}) {
-  return kit::Panel(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z});
-}
-
-engine::Image* AddImage(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos = {}) {
-  return kit::Image(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, {.sprite = sprite});
-}
-
+// This screen's labels never wrap.
 engine::Label* AddLabel(Node* parent, const char* name, const std::string& text, Vec2 size, Vec3 pos, float fontSize,
                         Color color) {
   return kit::Label(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, text,
                     {.size = fontSize, .color = color, .bold = true, .wrap = false});
-}
-
-engine::Button* AddButton(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec3 pos) {
-  return kit::Button(parent, name, {.pos = pos.xy(), .size = size, .z = pos.z}, {.sprite = sprite});
 }
 
 // A full-screen dialog: a dim backdrop that takes every touch and a cream panel "Panel".

@@ -1,0 +1,65 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "core/GameData.h"
+#include "core/RewardedClaim.h"
+#include "engine/Node.h"
+#include "engine/Routine.h"
+#include "engine/Presentation.h"
+
+namespace engine {
+class World;
+}
+
+// What the game screens' controllers share: the top bar's switches, the ways out, the video
+// offers, the clock and the two subscriptions of an active screen. Free functions on the
+// screen's own nodes; each screen keeps its fields and names.
+namespace screenkit {
+
+inline void Show(engine::Node* n, bool on) {
+  if (n) n->SetActive(on);
+}
+
+inline void SetText(engine::Label* label, const std::string& text) {
+  if (label) label->text = text;
+}
+
+template <class Screen>
+void Bind(engine::Button* button, Screen* self, void (Screen::*handler)()) {
+  if (button) button->onClick.Subscribe([self, handler] { (self->*handler)(); });
+}
+
+// The switches as the stored settings have them.
+void ShowSwitches(engine::Node* soundOn, engine::Node* soundOff, engine::Node* shakeOff);
+// Flips and stores the sound setting; the button sound plays only once it is on again.
+void ToggleSound(engine::Node* soundOn, engine::Node* soundOff);
+// Flips vibration for this launch, with the button sound.
+void ToggleShake(engine::Node* shakeOff);
+
+// The button sound, then the scene.
+void LoadSceneWithSound(engine::World& world, const char* scene);
+// The button sound, then the shop over the screen.
+void OpenShopWithSound();
+// The button sound, then the video for placement, or the not-ready notice when none is ready.
+void OfferVideoWithSound(GameData::AdPlacement placement);
+
+// The screen's clock: seconds from 0, shown as mm:ss and raised once a second. With world,
+// each tick also marks the frame for drawing.
+engine::Routine CountSeconds(int& seconds, engine::Label* const& text, engine::World* world = nullptr);
+
+// The earned-video and balance subscriptions of a screen while it is active (Subscribe in
+// OnEnable, Unsubscribe in OnDisable); they end with their owner.
+class ScreenEvents {
+ public:
+  ~ScreenEvents() { Unsubscribe(); }
+  // Either subscription is made only when not already held.
+  void Subscribe(std::function<void()> onRewarded, std::function<void()> onBalance);
+  void Unsubscribe();
+
+ private:
+  RewardedClaim::Listener rewarded_;
+  int balanceToken_ = 0;
+};
+
+}  // namespace screenkit
