@@ -79,6 +79,9 @@ TEST_F(NextScreensTest, ABigSpriteShowsItsColoursFirstThenItsPixelsOnceItsBandsA
   backends::sdl::Renderer plain(exact.r), window(drafted.r);
   plain.Render(list);
   window.SetDrafts(true);
+  // A screen about to show does not wait for its backdrop: it is queued, drafted meanwhile.
+  EXPECT_TRUE(window.PaintAhead(list, 1.0));
+  EXPECT_TRUE(window.painting());
   window.Render(list);
   EXPECT_EQ(window.stats().spritesPainted, 0);
   EXPECT_TRUE(window.painting());

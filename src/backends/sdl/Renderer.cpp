@@ -224,6 +224,8 @@ bool Renderer::PaintAhead(const DrawList& list, double seconds) {
     }
     if (l.capPx == 0 && l.pw * l.ph >= kDraftPixels) {
       QueueBands(key, name, fill, l);
+      // A screen about to show need not wait for its backdrop: its draft stands in.
+      if (drafts_ && l.snapped && DraftRows(key, name, fill, l)) continue;
       PaintQueued(deadline);
       if (!banded_.empty()) {
         done = false;
@@ -696,12 +698,13 @@ bool Renderer::ContinuePainting(double seconds) {
   return PaintQueued(SDL_GetPerformanceCounter() + limit);
 }
 
-bool Renderer::DrawDraft(const std::string& key, const std::string& name, float fill, const Laid& l, Color c) {
-  constexpr int kRowPx = 4, kCols = 8;
+const std::vector<SDL_Color>* Renderer::DraftRows(const std::string& key, const std::string& name, float fill,
+                                                  const Laid& l) {
+  constexpr int kCols = 8;
   auto& rows = draftRows_[key];
   if (rows.empty()) {
     // The sprite painted 8 pixels wide and a quarter of its height: one colour per 4 rows.
-    const int h = std::max(1, (l.ph + kRowPx - 1) / kRowPx);
+    const int h = std::max(1, (l.ph + kDraftRowPx - 1) / kDraftRowPx);
     art::RasterCanvas canvas(kCols, h, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
       return text_.RenderCoverage(s, px, bold, out);
     });
@@ -722,7 +725,15 @@ bool Renderer::DrawDraft(const std::string& key, const std::string& name, float 
     }
   }
   // Rows of colour stand in well only for what covers its whole rect.
-  if (std::any_of(rows.begin(), rows.end(), [](const SDL_Color& rc) { return rc.a < 255; })) return false;
+  if (std::any_of(rows.begin(), rows.end(), [](const SDL_Color& rc) { return rc.a < 255; })) return nullptr;
+  return &rows;
+}
+
+bool Renderer::DrawDraft(const std::string& key, const std::string& name, float fill, const Laid& l, Color c) {
+  const std::vector<SDL_Color>* draft = DraftRows(key, name, fill, l);
+  if (!draft) return false;
+  const auto& rows = *draft;
+  constexpr int kRowPx = kDraftRowPx;
   for (size_t y = 0; y < rows.size(); ++y) {
     const SDL_Color& rc = rows[y];
     const int top = l.dst.y + static_cast<int>(y) * kRowPx;

@@ -37,7 +37,8 @@ class Renderer : public IRenderer {
   void Draw(const SDL_Rect* region = nullptr);
   // Paints the sprites of `list` not yet cached, for about `seconds`, drawing nothing: a new
   // screen's pictures spread over frames instead of stalling its first one. True when all are.
-  // Big sprites are painted here band by band, so a slice ends on time.
+  // Big sprites are painted here band by band, so a slice ends on time; with drafts on, a
+  // big opaque one is only queued (it shows as a draft, its bands follow in ContinuePainting).
   bool PaintAhead(const DrawList& list, double seconds);
 
   // Drafts (for a window, off by default): a big upright opaque sprite (a backdrop) not
@@ -92,6 +93,7 @@ class Renderer : public IRenderer {
   static constexpr int kSliceBandPixels = 1 << 16;
   // Sprites from this size are drafted or painted over several slices.
   static constexpr int kDraftPixels = 1 << 17;
+  static constexpr int kDraftRowPx = 4;  // a draft's rows of one colour
 
  private:
   // What Prepare decided for one item, so Draw does not decide again.
@@ -133,6 +135,8 @@ class Renderer : public IRenderer {
   // The rows of colour that stand in for an opaque sprite until its bands are painted;
   // false (drawing nothing) when the sprite is not opaque: it is painted at once instead.
   bool DrawDraft(const std::string& key, const std::string& name, float fill, const Laid& l, Color c);
+  // Its rows of colour, made once; null when the sprite is not opaque.
+  const std::vector<SDL_Color>* DraftRows(const std::string& key, const std::string& name, float fill, const Laid& l);
   // The same as caps and a middle tile; null when the middle turns out not to repeat.
   const CachedTexture* PaintSliced(const std::string& key, const std::string& name, float fill, const Laid& l);
   void BlitSliced(const CachedTexture& t, const SDL_Rect& dst, Color c);
