@@ -2,6 +2,9 @@
 // the settings panel, the quit dialog, the Minesweeper size chooser and the notice above it.
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
@@ -214,6 +217,37 @@ void BuildTips(Node* content, Home* home) {
   home->tips = tips;
 }
 
+// A node's place and size as the hub was built (upright), to go back to after a rotation.
+struct BuiltPlace {
+  engine::NodeRef node;
+  engine::Vec3 pos;
+  Vec2 size;
+};
+
+// The settings panel held sideways: wider and lower, the two switches side by side and the
+// languages in six columns, so that it stays readable in the room above the banner.
+void LayOutSettingsSideways(Node* panel) {
+  auto place = [panel](const char* name, Vec2 pos, std::optional<Vec2> size = std::nullopt) {
+    Node* n = panel->FindDeep(name);
+    if (!n) return;
+    n->localPosition = {pos.x, pos.y, 0};
+    if (size) n->size = *size;
+  };
+  constexpr Vec2 kSize{1840, 940};
+  panel->size = kSize;
+  place("Title", {0, kSize.y / 2 - 10});
+  place("closeSettingBtn", {kSize.x / 2 - 60, kSize.y / 2 - 60});
+  place("Switches", {0, 290}, Vec2{1760, 150});
+  place("SoundRow", {-440, 0});
+  place("ShakeRow", {440, 0});
+  place("LanguageHeader", {-430, 155});
+  place("LanguageGrid", {0, -92}, Vec2{1800, 396});
+  for (int i = 0; i < TolvSDK::MyLanguage::kLanguageCount; ++i)
+    place(kButtonNames[static_cast<size_t>(i)], {static_cast<float>(i % 6) * 290 - 725, 132 - static_cast<float>(i / 6) * 132});
+  place("privacyBtn", {-225, -370});
+  place("reviewBtn", {225, -370});
+}
+
 // Keeps the hub laid out for the canvas's shape: a rotation lays it out again within the frame.
 class HomeLayout : public engine::Component {
  protected:
@@ -224,6 +258,7 @@ class HomeLayout : public engine::Component {
  public:
   Vec2 laid_{};
   std::array<Vec2, kPanels.size()> panelAt_{};  // the panels' places in portrait
+  std::vector<BuiltPlace> settingsBuilt_;       // the settings panel's parts as built
 };
 
 }  // namespace
@@ -243,6 +278,20 @@ void LayOutHome(Node& root) {
   content->size = cover;
   content->localScale = {shape.fit, shape.fit, 1};
 
+  if (Node* settings = content->FindDeep("SettingPanel")) {
+    if (first) {
+      std::function<void(Node*)> keep = [&](Node* n) {
+        layout->settingsBuilt_.push_back({n->ref(), n->localPosition, n->size});
+        if (n->name == "SettingPanel" || n->name == "Switches" || n->name == "LanguageGrid")
+          for (const auto& c : n->children()) keep(c.get());
+      };
+      keep(settings);
+    }
+    for (const BuiltPlace& b : layout->settingsBuilt_)
+      if (Node* n = b.node.Get()) n->localPosition = b.pos, n->size = b.size;
+    if (shape.landscape) LayOutSettingsSideways(settings);
+  }
+
   if (Node* bar = content->FindDeep("TopBar")) {
     bar->size.x = cover.x;
     bar->Find("MoneyBar")->localPosition.x = -cover.x / 2 + 240;
@@ -250,13 +299,25 @@ void LayOutHome(Node& root) {
     bar->Find("shareBtn")->localPosition.x = cover.x / 2 - 230;
     bar->Find("settingBtn")->localPosition.x = cover.x / 2 - 90;
   }
-  // Portrait: three rows between the top bar and the banner; landscape: one row of smaller cards.
+  // The room between the notch and the banner strip, in the content's units.
+  const float banner = BannerStrip(canvas) / shape.fit;
+  const float roomTop = cover.y / 2 - KV_Utility::NotchPartsNow(world).top * cover.y - 20;
+  const float roomBottom = -cover.y / 2 + banner + 20;
+
+  // Portrait: three rows between the top bar and the banner, drawn smaller where the banner
+  // takes more (a tablet's is a quarter of its wider screen); landscape: one row of smaller cards.
   constexpr std::array<Vec2, 5> kTall{{{-245, 540}, {245, 540}, {-245, 65}, {245, 65}, {0, -410}}};
-  const float cardScale = shape.landscape ? 0.75f : 1.f;
+  constexpr float kCardsTop = 540 + kCard.y / 2, kCardsBottom = -410 - kCard.y / 2, kTopBarRoom = 180;
+  float cardScale = shape.landscape ? 0.75f : 1.f, shiftY = 0;
+  if (!shape.landscape && (kCardsBottom < roomBottom || kCardsTop > roomTop - kTopBarRoom)) {
+    cardScale = std::min(1.f, (roomTop - kTopBarRoom - roomBottom) / (kCardsTop - kCardsBottom));
+    shiftY = (roomTop - kTopBarRoom + roomBottom) / 2 - (kCardsTop + kCardsBottom) / 2 * cardScale;
+  }
   for (size_t i = 0; i < kCards.size(); ++i) {
     Node* card = content->Find(kCards[i].node);
     if (!card) continue;
-    const Vec2 at = shape.landscape ? Vec2{(static_cast<float>(i) - 2) * 372, 20} : kTall[i];
+    const Vec2 at = shape.landscape ? Vec2{(static_cast<float>(i) - 2) * 372, 20}
+                                    : Vec2{kTall[i].x * cardScale, kTall[i].y * cardScale + shiftY};
     card->localPosition = {at.x, at.y, 0};
     card->localScale = {cardScale, cardScale, 1};
   }
@@ -271,20 +332,24 @@ void LayOutHome(Node& root) {
     for (const auto& child : modal->children())
       if (child->size == old) child->size = cover;
   }
-  const float banner = BannerStrip(canvas) / shape.fit;
+  constexpr float kRibbonRise = 70;  // the title ribbon above a panel's top edge
   for (size_t i = 0; i < kPanels.size(); ++i) {
     Node* panel = content->FindDeep(kPanels[i]);
     if (!panel) continue;
     if (first) layout->panelAt_[i] = {panel->localPosition.x, panel->localPosition.y};
     float s = 1;
     Vec2 at = layout->panelAt_[i];
-    if (shape.landscape) {
-      s = std::min(1.f, (cover.y - banner - 60) / panel->size.y);
-      at = {0, banner / 2};
+    const float half = panel->size.y / 2;
+    if (shape.landscape || at.y - half < roomBottom || at.y + half + kRibbonRise > roomTop) {
+      s = std::min(1.f, (roomTop - roomBottom) / (panel->size.y + kRibbonRise));
+      at = {0, (roomTop + roomBottom) / 2 - kRibbonRise * s / 2};
     }
     panel->localScale = {s, s, 1};
     panel->localPosition = {at.x, at.y, 0};
   }
+  // The notch panels follow their resized parents in this frame, not the next.
+  KV_Utility::RefitNotchPanels(*content);
+  LayOutNumberRiddleScreens(content, cover, banner, shape.landscape);
 }
 
 void BuildHomeScene(engine::World& world) {

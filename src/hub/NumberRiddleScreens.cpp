@@ -3,11 +3,13 @@
 // panel.
 #include "hub/NumberRiddleScreens.h"
 
+#include <algorithm>
 #include <string>
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
 #include "engine/BackKey.h"
+#include "engine/Tween.h"
 #include "ui/ScreenFit.h"
 #include "games/numberriddle/RiddleBoardScene.h"
 #include "games/numberriddle/RiddleResultFx.h"
@@ -223,7 +225,187 @@ void BuildResultPanel(Node* content, Home* home, Vec2 cover) {
   home->numberRiddlePassLevelUI = ui;
 }
 
+// ---------------------------------------------------------------- layout for the shape
+
+constexpr float kRibbonRise = 70;  // a ribbon title stands this far above its panel
+constexpr Vec2 kChooserTall{1000, 1300}, kChooserWide{1800, 760};
+constexpr Vec2 kPassTall{900, 1000}, kPassWide{1360, 760};
+
+// The content's room as the layout sees it: the notch's edge and the banner, content units.
+struct Room {
+  Vec2 cover;
+  float top, left, right, banner;
+  bool wide;
+  float Top() const { return cover.y / 2 - top; }
+  float Bottom() const { return -cover.y / 2 + banner; }
+};
+
+void Place(Node* n, Vec2 at) {
+  if (n) n->localPosition = {at.x, at.y, 0};
+}
+
+void SetPanelSize(Node* panel, Vec2 size) {
+  panel->size = size;
+  if (Node* title = panel->Find("Title")) title->localPosition.y = size.y * 0.5f - 10;
+}
+
+// Scales the dialog panel into the room above the banner (at most 1) and centres it there;
+// upright, a panel that fits keeps its own place.
+void FitPanel(Node* panel, const Room& r, float uprightY) {
+  constexpr float kMargin = 30;
+  const float top = r.Top() - kMargin, bottom = r.Bottom() + kMargin;
+  const float tall = panel->size.y + kRibbonRise;
+  const float s = std::min(1.f, (top - bottom) / tall);
+  float y = uprightY;
+  if (r.wide || y - panel->size.y / 2 < bottom || y + panel->size.y / 2 + kRibbonRise > top)
+    y = (top + bottom) / 2 - kRibbonRise * s / 2;
+  panel->localScale = {s, s, 1};
+  panel->localPosition = {0, y, 0};
+}
+
+void LayOutChooser(Node* content, const Room& r) {
+  Node* panel = content->FindDeep("NumberRiddlePanel");
+  if (!panel) return;
+  const Vec2 size = r.wide ? kChooserWide : kChooserTall;
+  SetPanelSize(panel, size);
+  Place(panel->Find("numRidBackBtn"), {size.x / 2 - 60, size.y / 2 - 60});
+  // Upright: a column per ladder. Sideways: each ladder's six sizes in two columns of three.
+  for (int hard = 0; hard < 2; ++hard) {
+    const std::string prefix = hard ? "Hard" : "Easy";
+    const float side = hard ? 1.f : -1.f;
+    Place(panel->Find(prefix + "Header"), r.wide ? Vec2{side * 450, 265} : Vec2{side * 235, 440});
+    for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) {
+      const int i = n - riddle::kMinSize;
+      const Vec2 at = r.wide ? Vec2{side * 450 + (i % 2 == 0 ? -210.f : 210.f), 125 - static_cast<float>(i / 2) * 140}
+                             : Vec2{side * 235, 300 - static_cast<float>(i) * 140};
+      Place(panel->Find(prefix + Pair(n) + "Btn"), at);
+    }
+  }
+  Place(panel->Find("resetLevelsBtn"), r.wide ? Vec2{0, -300} : Vec2{0, -545});
+  FitPanel(panel, r, 20);
+}
+
+void LayOutBoardScreen(Node* content, const Room& r) {
+  Node* screen = content->Find("numberRiddleMapUI");
+  if (!screen) return;
+  const Vec2 cv = r.cover;
+  Node* bar = screen->FindDeep("RiddleTopBar");
+  Node* stats = screen->FindDeep("RiddleStats");
+  Node* skips = screen->Find("RiddleSkips");
+  Node* root = screen->Find("numberRiddleLevelRoot");
+  if (!bar || !stats || !skips || !root) return;
+  constexpr float kFrame = riddle_ui::kBoardFrame;
+  constexpr Vec2 kStat{300, 150};
+  Vec2 boardAt, levelAt, stepsAt;
+  float scale = 0, labelW = 440;
+  if (!r.wide) {
+    // Top bar, stats, then the board with its labels, then the skips just above the banner.
+    bar->size.x = cv.x;
+    Place(bar, {0, -110});
+    Place(bar->Find("numberRiddleBackHomeBtn"), {-cv.x / 2 + 90, 0});
+    Place(bar->Find("MoneyBar"), {-cv.x / 2 + 410, 0});
+    Place(bar->Find("riddleSoundBtn"), {cv.x / 2 - 230, 0});
+    Place(bar->Find("riddleShakeBtn"), {cv.x / 2 - 90, 0});
+    stats->localScale = {1, 1, 1};
+    Place(stats, {0, -265});
+    Place(stats->Find("TimeBox"), {-335, 0});
+    Place(stats->Find("TargetBox"), {0, 0});
+    Place(stats->Find("StepsBox"), {335, 0});
+    // Tight gaps: on a 16:9 phone the 8x8 tiles are then a finger's width.
+    const float skipsY = r.Bottom() + 12 + 85;
+    Place(skips, {0, skipsY});
+    skips->localScale = {1, 1, 1};
+    bar->Find("MoneyBar")->localScale = {1, 1, 1};
+    Place(skips->Find("diamondNextBtn"), {-250, 0});
+    Place(skips->Find("videoNextBtn"), {250, 0});
+    constexpr float kLabels = 80, kStatsBottom = 340;  // the stats' boxes end this far below the top
+    const float top = r.Top() - kStatsBottom - 8, bottom = skipsY + 85 + 10;
+    scale = std::min((cv.x - 40) / kFrame, (top - bottom - kLabels) / kFrame);
+    const float y = (top + bottom - kLabels) / 2;
+    boardAt = {0, y};
+    levelAt = {-250, y + kFrame * scale / 2 + 42};
+    stepsAt = {250, levelAt.y};
+  } else {
+    // The board in the middle, the full height above the banner; the home button, the labels
+    // and the stats in a column on its left, the switches, the balance and the skips on its right.
+    // Each side column keeps at least this much; what it holds shrinks to a narrower one.
+    constexpr float kColumn = 380;
+    const float top = cv.y / 2 - 20, bottom = r.Bottom() + 20;
+    const float usable = cv.x - r.left - r.right;
+    scale = std::min((top - bottom) / kFrame, (usable - 2 * (kColumn + 48)) / kFrame);
+    const float centreX = (r.left - r.right) / 2, half = kFrame * scale / 2;
+    boardAt = {centreX, (top + bottom) / 2};
+    const float leftL = -cv.x / 2 + r.left + 24, leftR = centreX - half - 24;
+    const float rightL = centreX + half + 24, rightR = cv.x / 2 - r.right - 24;
+    const float leftMid = (leftL + leftR) / 2, rightMid = (rightL + rightR) / 2;
+    const float safeMid = (r.left - r.right) / 2;  // the safe area's middle, where the bars count from
+    bar->size.x = usable;
+    Place(bar, {0, -110});
+    Place(bar->Find("numberRiddleBackHomeBtn"), {leftL + 60 - safeMid, 0});
+    Place(bar->Find("riddleShakeBtn"), {rightR - 60 - safeMid, 0});
+    Place(bar->Find("riddleSoundBtn"), {rightR - 200 - safeMid, 0});
+    const float columnW = rightR - rightL;
+    const float fit = std::min(1.f, columnW / 440);
+    Node* money = bar->Find("MoneyBar");
+    Place(money, {rightMid - safeMid, -140});
+    money->localScale = {std::min(1.f, columnW / 400), std::min(1.f, columnW / 400), 1};
+    const float edge = cv.y / 2;
+    levelAt = {leftMid, edge - 220};
+    stepsAt = {leftMid, edge - 300};
+    // The three stats one above the other, as large as the column's height allows.
+    const float statsTop = edge - 360, statsRoom = statsTop - bottom;
+    const float s = std::min(1.f, statsRoom / (3 * kStat.y + 40));
+    stats->localScale = {s, s, 1};
+    Place(stats, {leftMid - safeMid, (statsTop + bottom) / 2 - edge});
+    Place(stats->Find("TimeBox"), {0, kStat.y + 20});
+    Place(stats->Find("TargetBox"), {0, 0});
+    Place(stats->Find("StepsBox"), {0, -kStat.y - 20});
+    Place(skips, {rightMid, edge - 300 - 170});
+    skips->localScale = {fit, fit, 1};
+    labelW = std::min(440.f, leftR - leftL);
+    Place(skips->Find("diamondNextBtn"), {0, 85});
+    Place(skips->Find("videoNextBtn"), {0, -85});
+  }
+  for (const auto& map : root->children()) riddle_ui::PlaceBoard(map.get(), boardAt, scale, levelAt, stepsAt, labelW);
+  Place(screen->Find("numberRiddleHardModObj"), boardAt);
+}
+
+void LayOutPassPanel(Node* content, const Room& r) {
+  Node* panel = content->FindDeep("PassPanel");
+  if (!panel) return;
+  const Vec2 size = r.wide ? kPassWide : kPassTall;
+  SetPanelSize(panel, size);
+  // Sideways the stars and the times stand on the left, the buttons on the right.
+  const Vec2 shift = r.wide ? Vec2{-250, -115} : Vec2{};
+  for (int i = 0; i < 3; ++i)
+    Place(panel->Find("Star" + std::to_string(i + 1)),
+          Vec2{static_cast<float>(i - 1) * 210, i == 1 ? 300.f : 260.f} + shift);
+  Place(panel->Find("NewBest"), Vec2{250, 165} + shift);
+  Place(panel->Find("Rows"), r.wide ? Vec2{-250, -150} : Vec2{0, -10});
+  Place(panel->Find("numberRiddleNextBtn"), r.wide ? Vec2{440, 110} : Vec2{175, -330});
+  Place(panel->Find("numberRiddleReplayBtn"), r.wide ? Vec2{530, -90} : Vec2{-120, -330});
+  Place(panel->Find("numberRiddleMenuBtn"), r.wide ? Vec2{350, -90} : Vec2{-300, -330});
+  FitPanel(panel, r, 40);
+  // The rays turn behind the stars.
+  if (Node* fx = content->Find("numberRiddlePassLevelFX")) {
+    const float s = panel->localScale.x;
+    fx->localScale = {s, s, 1};
+    const Vec2 stars = Vec2{0, 280} + shift;
+    Place(fx, {stars.x * s, panel->localPosition.y + stars.y * s - 160 * s});
+  }
+}
+
 }  // namespace
+
+void LayOutNumberRiddleScreens(engine::Node* content, engine::Vec2 cover, float banner, bool landscape) {
+  if (!content) return;
+  const KV_Utility::NotchParts parts = KV_Utility::NotchPartsNow(content->world());
+  const Room r{cover, parts.top * cover.y, parts.left * cover.x, parts.right * cover.x, banner, landscape};
+  LayOutChooser(content, r);
+  LayOutBoardScreen(content, r);
+  LayOutPassPanel(content, r);
+  content->world().MarkDirty();
+}
 
 void BuildNumberRiddleScreens(engine::Node* content, Home* home, engine::Vec2 cover) {
   BuildChooser(content, home, cover);

@@ -9,4 +9,8 @@ namespace hub {
 // the hub's content node, and hands their parts to the hub. `cover` is the content's size.
 void BuildNumberRiddleScreens(engine::Node* content, Home* home, engine::Vec2 cover);
 
+// Lays those screens out again for the content's present size `cover`, upright or held
+// sideways, keeping clear of the notch and of the banner strip (`banner` high, content units).
+void LayOutNumberRiddleScreens(engine::Node* content, engine::Vec2 cover, float banner, bool landscape);
+
 }  // namespace hub

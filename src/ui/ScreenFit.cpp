@@ -33,23 +33,33 @@ void FillAnchors(engine::Node& panel, engine::Vec2 lo, engine::Vec2 hi) {
 
 // ---------------------------------------------------------------- NotchPanel
 
-void NotchPanel::FitNotchScreen() {
-  engine::World& w = world();
+NotchParts NotchPartsNow(const engine::World& w, float offsetValue) {
   const engine::Vec2 screen = w.screenSize();
   const auto insets = w.safeArea();
   const bool notch = IsNotchScreen(screen);
   // The device's own insets, as fractions of the screen, count on any shape.
-  const float top = std::max(notch ? offsetValue : 0.f, screen.y > 0 ? insets.top / screen.y : 0.f);
-  const float left = std::max(notch ? offsetValue : 0.f, screen.x > 0 ? insets.left / screen.x : 0.f);
-  const float right = std::max(notch ? offsetValue : 0.f, screen.x > 0 ? insets.right / screen.x : 0.f);
+  NotchParts p;
+  switch (w.orientation()) {
+    case Orientation::Portrait:
+      p.top = std::max(notch ? offsetValue : 0.f, screen.y > 0 ? insets.top / screen.y : 0.f);
+      break;
+    case Orientation::LandscapeLeft:
+      p.left = std::max(notch ? offsetValue : 0.f, screen.x > 0 ? insets.left / screen.x : 0.f);
+      break;
+    case Orientation::LandscapeRight:
+      p.right = std::max(notch ? offsetValue : 0.f, screen.x > 0 ? insets.right / screen.x : 0.f);
+      break;
+  }
+  return p;
+}
+
+void NotchPanel::FitNotchScreen() {
+  engine::World& w = world();
+  const NotchParts p = NotchPartsNow(w, offsetValue);
   curOrientation = w.orientation();
   fittedParent_ = ParentSize(*node());
-  fittedInsets_ = insets;
-  switch (curOrientation) {
-    case Orientation::Portrait: FillAnchors(*node(), {0, 0}, {1, 1 - top}); break;
-    case Orientation::LandscapeLeft: FillAnchors(*node(), {left, 0}, {1, 1}); break;
-    case Orientation::LandscapeRight: FillAnchors(*node(), {0, 0}, {1 - right, 1}); break;
-  }
+  fittedInsets_ = w.safeArea();
+  FillAnchors(*node(), {p.left, 0}, {1 - p.right, 1 - p.top});
 }
 
 void NotchPanel::Start() { FitNotchScreen(); }
@@ -69,12 +79,12 @@ engine::Node* AddSafeArea(engine::Node* parent) {
   return safe;
 }
 
-float TopInset(const engine::World& w, float offsetValue) {
-  const engine::Vec2 screen = w.screenSize();
-  if (w.orientation() != Orientation::Portrait || screen.y <= 0) return 0;
-  const float part = std::max(IsNotchScreen(screen) ? offsetValue : 0.f, w.safeArea().top / screen.y);
-  return part * w.canvasSize().y;
+void RefitNotchPanels(engine::Node& root) {
+  if (auto* panel = root.GetComponent<NotchPanel>()) panel->FitNotchScreen();
+  for (const auto& child : root.children()) RefitNotchPanels(*child);
 }
+
+float TopInset(const engine::World& w, float offsetValue) { return NotchPartsNow(w, offsetValue).top * w.canvasSize().y; }
 
 // ---------------------------------------------------------------- BGResize
 

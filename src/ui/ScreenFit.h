@@ -105,9 +105,19 @@ class KV_ObjLoader : public engine::Component {
   void Awake() override;
 };
 
+// What a notch panel keeps clear of its parent now, as parts of it: the top edge in portrait,
+// the left or the right edge held sideways (the others are 0).
+struct NotchParts {
+  float top = 0, left = 0, right = 0;
+};
+NotchParts NotchPartsNow(const engine::World& world, float offsetValue = 0.06f);
+
 // A full-size panel under `parent` kept clear of the notch: top bars go inside it, anchored to
 // its top edge.
 engine::Node* AddSafeArea(engine::Node* parent);
+// Fits every notch panel under `root` now: a layout that has just resized their parents calls
+// it, so the bars inside them are right in this frame, not the next.
+void RefitNotchPanels(engine::Node& root);
 // The inset a notch panel gives a portrait screen's top edge now, in canvas units.
 float TopInset(const engine::World& world, float offsetValue = 0.06f);
 

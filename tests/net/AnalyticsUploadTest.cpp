@@ -83,11 +83,12 @@ TEST_F(AnalyticsUploadTest, NothingIsLostOrSentTwiceAcrossFailuresAndKills) {
   // with the same key and the server keeps one copy.
   Append(7, 3);
   RelaunchNet();
+  server.HoldAnswers("/events");
   MakeNetServices();
   StartSdk();
-  for (int i = 0; i < 500 && server.Hits("/events") < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int i = 0; i < 2500 && server.Hits("/events") < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_EQ(server.Hits("/events"), 3);
-  RelaunchNet();  // the answer is never polled
+  RelaunchNet([&] { server.ReleaseAnswers("/events"); });  // the answer comes after the process is gone
   MakeNetServices();
   StartSdk();
   ASSERT_TRUE(Settle());

@@ -81,14 +81,27 @@ class LoopbackServer {
   void Collect(const std::string& path, int status = 200) {
     server_.Post(path, [this, path, status](const httplib::Request& req, httplib::Response& res) {
       Count(path);
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       res.status = collectStatus_.count(path) ? collectStatus_[path] : status;
       if (res.status >= 200 && res.status < 300) {
         const std::string key = req.get_header_value("Idempotency-Key");
         if (key.empty() || seenKeys_.insert(key).second) posts_[path].push_back(req.body);
       }
       res.set_content("{}", "application/json");
+      // A held answer waits (at most 10 s) so a test can end the process before it is seen.
+      stalled_.wait_for(lock, std::chrono::seconds(10), [this, &path] { return stopping_ || !held_.count(path); });
     });
+  }
+  void HoldAnswers(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    held_.insert(path);
+  }
+  void ReleaseAnswers(const std::string& path) {
+    {
+      std::lock_guard lock(mutex_);
+      held_.erase(path);
+    }
+    stalled_.notify_all();
   }
   void SetCollectStatus(const std::string& path, int status) {
     std::lock_guard lock(mutex_);
@@ -118,4 +131,5 @@ class LoopbackServer {
   std::map<std::string, int> collectStatus_;
   std::map<std::string, std::vector<std::string>> posts_;
   std::set<std::string> seenKeys_;
+  std::set<std::string> held_;
 };

@@ -1,5 +1,7 @@
 #pragma once
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,8 +49,10 @@ class NetFixture : public AdsFixture {
     world->platform.files = files.get();
   }
   // A new process on the same data folder (and stores).
-  void RelaunchNet() {
+  // `afterKill` runs once the old process is gone but before its HTTP client is.
+  void RelaunchNet(const std::function<void()>& afterKill = {}) {
     Relaunch(60);
+    if (afterKill) afterKill();
     http.reset();
     MakeWorldParts();
     engine::analytics::RemoteConfigs::Reset();

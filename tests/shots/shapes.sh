@@ -132,5 +132,168 @@ tap mediumBtn
 wait 1.5
 screenshot ${p}_minesweeper.png"
 done
+# ---- the loading bar alone, every dialog of Minesweeper, shoot merge and the Number Riddle
+# (each flow its own run, so that a fixed seed gives the same boards on every shape).
+mines_saved_loss='pref-int canLoadGame1 1
+pref-int game1minePosR0 1
+pref-int game1minePosC0 1
+pref-int game1minePosR1 1
+pref-int game1minePosC1 3
+pref-int game1minePosR2 1
+pref-int game1minePosC2 5
+pref-int game1minePosR3 1
+pref-int game1minePosC3 7
+pref-int game1minePosR4 1
+pref-int game1minePosC4 9
+pref-int game1minePosR5 9
+pref-int game1minePosC5 1
+pref-int game1minePosR6 9
+pref-int game1minePosC6 3
+pref-int game1minePosR7 9
+pref-int game1minePosC7 5
+pref-int game1minePosR8 9
+pref-int game1minePosC8 7
+pref-int game1minePosR9 9
+pref-int game1minePosC9 9
+pref-int flagedMineNum1 0'
+# A column that chains 4 + 4 up to 128 when the launcher's 4 (seed 5) goes into column 0.
+shoot_chain='pref-int canContinue 1
+pref-int ShootMergeBtnValue00 4
+pref-int ShootMergeBtnValue01 8
+pref-int ShootMergeBtnValue11 16
+pref-int ShootMergeBtnValue21 32
+pref-int ShootMergeBtnValue31 64
+pref-int ShootMergeScore 10'
+# A board one cell short of full with a 2 in it: the next shot ends the game.
+shoot_full="pref-int canContinue 1
+pref-int ShootMergeScore 900"
+for r in 0 1 2 3 4 5 6; do
+  for c in 0 1 2 3 4 5; do
+    [ "$r$c" = 65 ] && continue
+    v=$(( (r + c) % 2 == 0 ? 512 : 1024 ))
+    [ "$r$c" = 00 ] && v=2
+    shoot_full+=$'\n'"pref-int ShootMergeBtnValue$r$c $v"
+  done
+done
+
+for shape in 1080x1920:0 1080x2340:120 1080x2400:0 1170x2532:141 1536x2048:0 1920x1080:0; do
+  size=${shape%%:*} top=${shape##*:} w=${size%%x*} h=${size##*x}
+  p="$out/${size}"
+  run "$size-loading" "screen $w $h
+safe-area $top 0 0 0
+pref-int PassPrivacy 1
+launch
+wait 0.5
+screenshot ${p}_30_loading_bar.png"
+
+  run "$size-mines-dialogs" "screen $w $h
+safe-area $top 0 0 0
+pref-int PassPrivacy 1
+$mines_saved_loss
+launch
+wait 4
+tap minesweeperBtn
+wait 0.5
+tap easyBtn
+wait 1
+expect-active ContinueUI true
+screenshot ${p}_31_mines_continue.png
+tap continueBtn
+tap MineBlockBtn_1_1
+wait 2
+expect-active gameOverUI true
+screenshot ${p}_32_mines_result.png"
+
+  run "$size-shoot-dialogs" "seed 5
+screen $w $h
+safe-area $top 0 0 0
+pref-int PassPrivacy 1
+$shoot_chain
+launch
+wait 4
+tap shootMergeBtn
+wait 1
+expect-active continueLastTimeUI true
+screenshot ${p}_33_shoot_continue_last.png
+tap continueLastTimeBtn
+wait 0.5
+screenshot ${p}_34_shoot.png
+shoot 0
+wait 3
+expect-active unlockNewNumUI true
+screenshot ${p}_35_shoot_unlock.png"
+
+  run "$size-shoot-end" "seed 5
+screen $w $h
+safe-area $top 0 0 0
+pref-int PassPrivacy 1
+$shoot_full
+ads fill
+launch
+wait 6
+tap shootMergeBtn
+wait 1
+tap continueLastTimeBtn
+wait 0.5
+shoot 5
+wait 1
+expect-active continueUI true
+screenshot ${p}_36_shoot_continue_offer.png
+wait 7
+expect-active notContinueUI true
+screenshot ${p}_37_shoot_game_over.png"
+
+  run "$size-riddle" "seed 7
+screen $w $h
+safe-area $top 0 0 0
+pref-int PassPrivacy 1
+launch
+wait 4
+tap numberRiddleBtn
+wait 0.5
+screenshot ${p}_38_riddle_chooser.png
+tap Easy33Btn
+wait 8
+screenshot ${p}_39_riddle_board.png
+tap 3_3/7
+wait 0.3
+tap 3_3/4
+wait 0.3
+tap 3_3/1
+wait 0.3
+tap 3_3/6
+wait 0.3
+tap 3_3/5
+wait 0.3
+tap 3_3/3
+wait 0.3
+tap 3_3/6
+wait 0.3
+tap 3_3/5
+wait 0.3
+tap 3_3/2
+wait 0.3
+tap 3_3/4
+wait 0.3
+tap 3_3/8
+wait 0.3
+wait 1.5
+expect-active numberRiddlePassLevelUI true
+screenshot ${p}_40_riddle_win.png"
+
+  run "$size-riddle-hard" "screen $w $h
+safe-area $top 0 0 0
+pref-int PassPrivacy 1
+pref-int moneyCount 500
+launch
+wait 4
+tap numberRiddleBtn
+wait 0.5
+tap Hard88Btn
+wait 0.5
+tap Hard88Btn
+wait 0.8
+screenshot ${p}_41_riddle_hard88.png"
+done
 echo "screenshots in $out"
 exit $failed

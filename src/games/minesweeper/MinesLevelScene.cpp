@@ -13,6 +13,7 @@
 #include "ui/ScreenFit.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
+#include "engine/Tween.h"
 #include "core/DialogKit.h"
 #include "ui/Kit.h"
 #include "games/minesweeper/BtnMapControl.h"
@@ -39,6 +40,7 @@ constexpr float kBoardPaddingPart = 0.025f;  // a thin frame: the cells get the 
 constexpr float kHardCellMax = 84;         // Hard at full size: larger than the screen, scrolled
 constexpr float kBarButton = 130;
 constexpr float kModeButtonW = 300, kModeButtonH = 150;
+constexpr float kOfferY = 120;  // the hint offer's panel sits this far above the middle
 const Color kInk = pal::kInk;
 const Color kLight = pal::kTextLight;
 
@@ -228,7 +230,7 @@ void AddDialogs(Node* canvas, UIcontrol* ui) {
   // The offer sits high: the not-ready notice shows below it and must not cover its button.
   ui->videoAddTipsUI = AddDialog(canvas, "videoAddTipsUI", {860, 640});
   panel = ui->videoAddTipsUI->Find("Panel");
-  panel->localPosition = {0, 120, 0};
+  panel->localPosition = {0, kOfferY, 0};
   kit::Label(panel, "Title", {.pos = {0, 230}, .size = {700, 110}}, Localization::Text("Mines.NoHintsTitle"), {.size = 68, .color = kInk, .bold = true});
   kit::Image(panel, "Icon", {.pos = {-60, 100}, .size = {150, 150}}, {.sprite = sprite::kHint});
   kit::Label(panel, "Amount", {.pos = {90, 100}, .size = {170, 120}}, std::string("+").append(std::to_string(UIcontrol::kVideoTips)), {.size = 80, .color = kInk, .bold = true});
@@ -250,6 +252,99 @@ void AddDialogs(Node* canvas, UIcontrol* ui) {
   ui->successTipsUI->SetActive(false);
 }
 
+// Each dialog's panel inside the room between the notch and the banner: one that would reach
+// past it (held sideways) is scaled down and centred there.
+void FitDialogs(engine::World& world, Node* canvas, UIcontrol* ui) {
+  constexpr float kRibbonRise = 70, kMargin = 20;
+  const Vec2 cv = canvas->size;
+  const float top = cv.y / 2 - KV_Utility::TopInset(world) - kMargin, bottom = -cv.y / 2 + BannerStrip(cv) + kMargin;
+  for (Node* dialog : {ui->ContinueUI, ui->gameOverUI, ui->videoAddTipsUI}) {
+    dialog->size = cv;
+    Node* panel = dialog->Find("Panel");
+    engine::Tweens::Kill(panel, true);
+    panel->localScale = {1, 1, 1};
+    panel->localPosition.y = dialog == ui->videoAddTipsUI ? kOfferY : 0;
+    const bool ribbon = panel->Find("Title") || panel->Find("Ribbon");
+    const float rise = ribbon ? kRibbonRise : 0, half = panel->size.y / 2, y = panel->localPosition.y;
+    if (y - half >= bottom && y + half + rise <= top) continue;
+    const float s = std::min(1.f, (top - bottom) / (panel->size.y + rise));
+    panel->localScale = {s, s, 1};
+    panel->localPosition.y = (top + bottom) / 2 - rise * s / 2;
+  }
+}
+
+// The board's room: between the bars upright, between the side columns held sideways.
+struct BoardRoom {
+  Vec2 size;
+  Vec3 centre;
+};
+BoardRoom RoomFor(const engine::World& world, Vec2 cv) {
+  // The board takes nearly the whole width: on a phone every pixel of a cell is a finger's aim.
+  constexpr float kBoardMargin = 8;
+  const float banner = BannerStrip(cv), inset = KV_Utility::TopInset(world);  // the bar sits below the notch
+  if (cv.x > cv.y) {
+    // Held sideways the bars become columns beside the board, which takes the full height.
+    const float side = kModeButtonW + 2 * kSideMargin + 20;
+    return {{cv.x - 2 * side, cv.y - banner - inset - 2 * kSideMargin}, {0, (banner - inset) / 2, 0}};
+  }
+  const float below = banner + kBottomBarHeight, top = kTopBarHeight + inset;
+  return {{cv.x - 2 * kBoardMargin, cv.y - top - below - kSideMargin}, {0, (below - top) / 2, 0}};
+}
+
+// Upright: the clock and the mine count in the top bar, the mode buttons in a row above the banner.
+void LayOutUpright(Node* canvas, UIcontrol* ui) {
+  const Vec2 cv = canvas->size;
+  Node* bar = canvas->FindDeep("TopBar");
+  // The bar spans the safe area, which a notch held sideways narrows.
+  bar->size.x = bar->parent() ? bar->parent()->size.x : cv.x;
+  const float edge = bar->size.x / 2 - kSideMargin - kBarButton / 2 - 10;
+  ui->backBtn->node()->localPosition = {-edge, 0, 0};
+  ui->scaleBtn->node()->localPosition = {edge, 0, 0};
+  bar->Find("TimePanel")->localPosition = {-150, 0, 0};
+  bar->Find("MinePanel")->localPosition = {170, 0, 0};
+  Node* bottom = canvas->Find("BottomBar");
+  bottom->size = {cv.x, kBottomBarHeight};
+  bottom->localPosition = {0, -cv.y / 2 + BannerStrip(cv) + kBottomBarHeight / 2, 0};
+  const float step = std::min(340.f, (cv.x - 2 * kSideMargin) / 3);
+  ui->openBtn->node()->localPosition = {-step, 0, 0};
+  ui->tagBtn->node()->localPosition = {0, 0, 0};
+  ui->tipsBtn->node()->localPosition = {step, 0, 0};
+}
+
+// Keeps the screen laid out for the canvas's shape: after a rotation the bars move, the board
+// is drawn at the scale that fits its new room (its cells keep their count and their order).
+class MinesLayout : public engine::Component {
+ public:
+  Vec2 laid{};
+  Vec2 frame{};       // the board's frame as built
+  float builtFit = 1;  // how far that frame could have grown in the room it was built for
+
+ protected:
+  void Update() override {
+    if (world().canvasSize() == laid) return;
+    laid = world().canvasSize();
+    Node* canvas = node();
+    auto* ui = canvas->GetComponent<UIcontrol>();
+    if (!ui) return;
+    const Vec2 cv = laid;
+    canvas->size = cv;
+    if (Node* bg = canvas->Find("Background")) bg->size = cv;
+    if (Node* safe = canvas->Find("SafeArea")) KV_Utility::RefitNotchPanels(*safe);
+    const BoardRoom room = RoomFor(world(), cv);
+    const float k = frame.x > 0 && frame.y > 0 ? std::min(room.size.x / frame.x, room.size.y / frame.y) / builtFit : 1;
+    for (Node* panel : {ui->easyModeUI, ui->mediumModeUI, ui->hardModeUI}) {
+      panel->localPosition = room.centre;
+      panel->size = room.size;
+      for (const char* part : {"BoardFrame", "BoardView"})
+        if (Node* n = panel->Find(part)) n->localScale = {k, k, 1};
+    }
+    LayOutUpright(canvas, ui);
+    if (cv.x > cv.y) LayOutSideways(canvas, ui);
+    FitDialogs(world(), canvas, ui);
+    world().MarkDirty();
+  }
+};
+
 }  // namespace
 
 void BuildMinesLevel(engine::World& world) {
@@ -270,19 +365,9 @@ void BuildMinesLevel(engine::World& world) {
   AddTopBar(canvas, ui);
 
   // The board area between the bars.
-  const float below = BannerStrip(cv) + kBottomBarHeight;
-  // The board takes nearly the whole width: on a phone every pixel of a cell is a finger's aim.
-  constexpr float kBoardMargin = 8;
-  const float top = kTopBarHeight + KV_Utility::TopInset(world);  // the bar sits below the notch
-  Vec2 area{cv.x - 2 * kBoardMargin, cv.y - top - below - kSideMargin};
-  Vec3 centre{0, (below - top) / 2, 0};
-  if (cv.x > cv.y) {
-    // Held sideways the bars become columns beside the board, which takes the full height.
-    const float side = kModeButtonW + 2 * kSideMargin + 20;
-    const float banner = BannerStrip(cv), inset = KV_Utility::TopInset(world);
-    area = {cv.x - 2 * side, cv.y - banner - inset - 2 * kSideMargin};
-    centre = {0, (banner - inset) / 2, 0};
-  }
+  const BoardRoom room = RoomFor(world, cv);
+  const Vec2 area = room.size;
+  const Vec3 centre = room.centre;
   ui->easyModeUI = kit::Panel(canvas, "easyModeUI", {.pos = {centre.x, centre.y}, .size = area});
   ui->mediumModeUI = kit::Panel(canvas, "mediumModeUI", {.pos = {centre.x, centre.y}, .size = area});
   ui->hardModeUI = kit::Panel(canvas, "hardModeUI", {.pos = {centre.x, centre.y}, .size = area});
@@ -301,6 +386,13 @@ void BuildMinesLevel(engine::World& world) {
   canvas->Find("SafeArea")->SetAsLastSibling();
   canvas->Find("BottomBar")->SetAsLastSibling();
   AddDialogs(canvas, ui);
+  FitDialogs(world, canvas, ui);
+  // Laid out again in its first frame too, once the safe area has its shape.
+  auto* layout = canvas->AddComponent<MinesLayout>();
+  if (mines::ShapeOfMode(mode)) {
+    layout->frame = panels[mode - 1]->Find("BoardFrame")->size;
+    layout->builtFit = std::min(area.x / layout->frame.x, area.y / layout->frame.y);
+  }
 }
 
 void RegisterMinesLevelScene() { engine::Scenes::Register(scenes::kMinesLevel, BuildMinesLevel); }

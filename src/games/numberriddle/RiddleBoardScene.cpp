@@ -7,6 +7,7 @@
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
 #include "engine/Presentation.h"
+#include "engine/World.h"
 #include "games/numberriddle/ButtonsMother.h"
 #include "games/numberriddle/NumberBtn.h"
 #include "games/numberriddle/NumberRiddleHost.h"
@@ -67,6 +68,23 @@ engine::Node* BuildBoard(engine::Node* parent, int n, NumberRiddleHost* host) {
   map->SetActive(false);
   if (host) host->mapObj[static_cast<size_t>(n - riddle::kMinSize)] = map;
   return map;
+}
+
+void PlaceBoard(engine::Node* map, engine::Vec2 centre, float scale, engine::Vec2 levelAt, engine::Vec2 stepsAt,
+                float labelWidth) {
+  if (!map) return;
+  for (const auto& child : map->children()) {
+    Node* n = child.get();
+    if (n->name == "nowLevelText" || n->name == "nowStepText") {
+      const engine::Vec2 at = n->name == "nowLevelText" ? levelAt : stepsAt;
+      n->localPosition = {at.x, at.y, 0};
+      n->size.x = labelWidth;
+    } else if (n->GetComponent<ButtonsMother>()) {
+      n->localPosition = {centre.x, centre.y, 0};
+      n->localScale = {scale, scale, 1};
+    }
+  }
+  map->world().MarkDirty();
 }
 
 }  // namespace riddle_ui

@@ -16,4 +16,9 @@ inline constexpr float kBoardY = 10;
 // board of that size. Null for a size outside 3..8.
 engine::Node* BuildBoard(engine::Node* parent, int n, NumberRiddleHost* host);
 
+// Places a built board's frame with its middle at `centre` and `scale` (a frame unit in the
+// map's units), and its level and step labels at their two places, `labelWidth` wide.
+void PlaceBoard(engine::Node* map, engine::Vec2 centre, float scale, engine::Vec2 levelAt, engine::Vec2 stepsAt,
+                float labelWidth);
+
 }  // namespace riddle_ui

@@ -12,6 +12,7 @@
 #include "engine/BackKey.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
+#include "engine/Tween.h"
 #include "core/GameSceneKit.h"
 #include "ui/Kit.h"
 #include "ui/ScreenFit.h"
@@ -30,12 +31,17 @@ namespace sprite = art::sprite;
 namespace pal = art::palette;
 
 // ---- layout (canvas units; the board in its own units, 100 a cell)
-constexpr float kTopBarHeight = 170, kScoreRowHeight = 200, kToolBarHeight = 230, kSideMargin = 24;
+// The bars are kept low so that the board's columns get the height: a finger's width each on
+// a phone held upright.
+constexpr float kTopBarHeight = 150, kScoreRowHeight = 170, kToolBarHeight = 200, kSideMargin = 24;
 constexpr float kBoardW = 610, kBoardH = 710;  // 6 x 7 cells and a 5-unit rim
 constexpr float kBoardFrame = 15;             // the frame drawn around them
 constexpr float kLauncherH = 150;             // below the board, in board units
 constexpr float kBarButton = 120;
 constexpr float kTileSize = 92;
+constexpr Vec2 kToolButton{230, 170};
+constexpr Vec2 kStatPanel{250, 130};
+constexpr float kMoneyPanelW = 290, kVideoBtnW = 150;
 const Color kLight = pal::kTextLight;
 const Color kInk = pal::kInk;
 
@@ -75,57 +81,52 @@ void AddTopBar(Node* canvas, ShootMerge* ui) {
   const Vec2 cv = canvas->size;
   Node* bar = AddNode(KV_Utility::AddSafeArea(canvas), "TopBar", {cv.x, kTopBarHeight}, {0, -kTopBarHeight / 2 - 10, 0});
   bar->anchor = {0.5f, 1};  // follows the safe area's top edge
-  const float edge = cv.x / 2 - kSideMargin - kBarButton / 2;
 
-  ui->backHomeBtn = AddButton(bar, "backHomeBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {-edge, 0, 0});
+  ui->backHomeBtn = AddButton(bar, "backHomeBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {});
   engine::BackKey::On(bar, ui->backHomeBtn, engine::BackKey::kScreen);
   AddImage(ui->backHomeBtn->node(), "Icon", sprite::kBack, {66, 66});
 
-  Node* money = AddImage(bar, "MoneyPanel", sprite::kPanelDark, {290, 100}, {-edge + 250, 0, 0})->node();
+  Node* money = AddImage(bar, "MoneyPanel", sprite::kPanelDark, {kMoneyPanelW, 100}, {})->node();
   AddImage(money, "Icon", sprite::kDiamond, {70, 70}, {-100, 0, 0});
   ui->moneyCountText = AddLabel(money, "moneyCountText", "0", {150, 80}, {5, 0, 0}, 54, kLight);
   ui->addMoneyBtn = AddButton(money, "addMoneyBtn", sprite::kBtnGreen, {76, 76}, {115, 0, 0});
   AddImage(ui->addMoneyBtn->node(), "Icon", sprite::kPlus, {44, 44});
 
-  ui->videoAdd100MoneyBtn = AddButton(bar, "videoAdd100MoneyBtn", sprite::kBtnOrange, {150, 100}, {60, 0, 0});
+  ui->videoAdd100MoneyBtn = AddButton(bar, "videoAdd100MoneyBtn", sprite::kBtnOrange, {kVideoBtnW, 100}, {});
   AddImage(ui->videoAdd100MoneyBtn->node(), "Icon", sprite::kVideo, {54, 54}, {-38, 2, 0});
   AddLabel(ui->videoAdd100MoneyBtn->node(), "Text", "+100", {80, 60}, {28, 2, 0}, 34, kLight);
 
-  ui->shakeBtn = AddButton(bar, "shakeBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {edge - 150, 0, 0});
+  ui->shakeBtn = AddButton(bar, "shakeBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {});
   AddImage(ui->shakeBtn->node(), "Icon", sprite::kVibrationOn, {70, 70});
   ui->shakeOffObj = AddImage(ui->shakeBtn->node(), "shakeOffObj", sprite::kVibrationOff, {70, 70})->node();
 
-  ui->soundBtn = AddButton(bar, "soundBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {edge, 0, 0});
+  ui->soundBtn = AddButton(bar, "soundBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {});
   ui->soundOnObj = AddImage(ui->soundBtn->node(), "soundOnObj", sprite::kSoundOn, {70, 70})->node();
   ui->soundOffObj = AddImage(ui->soundBtn->node(), "soundOffObj", sprite::kSoundOff, {70, 70})->node();
 }
 
-void AddScoreRow(Node* canvas, ShootMerge* ui, float y) {
-  const Vec2 cv = canvas->size;
-  Node* row = AddNode(canvas, "ScoreRow", {cv.x, kScoreRowHeight}, {0, y, 0});
-  const float side = std::min(340.f, cv.x / 2 - kSideMargin - 110);
+void AddScoreRow(Node* canvas, ShootMerge* ui) {
+  Node* row = AddNode(canvas, "ScoreRow", {canvas->size.x, kScoreRowHeight});
 
-  Node* best = AddImage(row, "BestPanel", sprite::kPanelDark, {250, 130}, {-side, 0, 0})->node();
+  Node* best = AddImage(row, "BestPanel", sprite::kPanelDark, kStatPanel)->node();
   AddImage(best, "Icon", sprite::kTrophy, {56, 56}, {-80, 24, 0});
   AddLabel(best, "Title", Text("ShootMerge.Best"), {140, 50}, {20, 28, 0}, 34, pal::kGoldLight);
   ui->bestScoreText = AddLabel(best, "bestScoreText", "0", {220, 64}, {0, -26, 0}, 50, kLight);
   ui->bestScoreTextAni = ui->bestScoreText->node();
 
-  ui->scoreText = AddLabel(row, "scoreText", "0", {380, 130}, {0, 16, 0}, 110, kLight);
+  ui->scoreText = AddLabel(row, "scoreText", "0", {380, 120}, {}, 104, kLight);
   ui->scoreTextAni = ui->scoreText->node();
-  ui->stepText = AddLabel(row, "stepText", "", {300, 50}, {0, -74, 0}, 38, pal::kDiamondLight);
+  ui->stepText = AddLabel(row, "stepText", "", {300, 46}, {}, 38, pal::kDiamondLight);
 
-  Node* time = AddImage(row, "TimePanel", sprite::kPanelDark, {250, 130}, {side, 0, 0})->node();
+  Node* time = AddImage(row, "TimePanel", sprite::kPanelDark, kStatPanel)->node();
   AddImage(time, "Icon", sprite::kClock, {56, 56}, {0, 28, 0});
   ui->timeCounterText = AddLabel(time, "timeCounterText", "00:00", {220, 64}, {0, -26, 0}, 50, kLight);
 }
 
 // The board "MapUI" at `scale` (its own units: 100 a cell), with its column lanes, the six
 // aiming lines, the tiles' container and the launcher below.
-Game6_7* AddBoard(Node* canvas, ShootMerge* ui, float scale, float topY) {
-  const float h = (kBoardH + kLauncherH) * scale;
-  Node* map = AddNode(canvas, "MapUI", {kBoardW, kBoardH + kLauncherH}, {0, topY - h / 2, 0});
-  map->localScale = {scale, scale, 1};
+Game6_7* AddBoard(Node* canvas, ShootMerge* ui) {
+  Node* map = AddNode(canvas, "MapUI", {kBoardW, kBoardH + kLauncherH});
   const float boardTop = (kBoardH + kLauncherH) / 2;
   const float boardMid = boardTop - kBoardH / 2;
   AddImage(map, "BoardBG", sprite::kShootField, {kBoardW + 2 * kBoardFrame, kBoardH + 2 * kBoardFrame}, {0, boardMid, 0});
@@ -148,9 +149,7 @@ Game6_7* AddBoard(Node* canvas, ShootMerge* ui, float scale, float topY) {
   return board;
 }
 
-void AddToolBar(Node* canvas, ShootMerge* ui, Game6_7* board, float y) {
-  const Vec2 cv = canvas->size;
-  const float step = std::min(300.f, (cv.x - 2 * kSideMargin) / 3);
+void AddToolBar(Node* canvas, ShootMerge* ui, Game6_7* board) {
   struct Tool {
     const char* name;
     const char* icon;
@@ -166,7 +165,7 @@ void AddToolBar(Node* canvas, ShootMerge* ui, Game6_7* board, float y) {
   for (int i = 0; i < 3; ++i) {
     const Tool& t = tools[i];
     // Direct children of the canvas, so an open tool can stand in front of the mask.
-    engine::Button* b = AddButton(canvas, t.name, t.sprite, {230, 170}, {step * static_cast<float>(i - 1), y, 0});
+    engine::Button* b = AddButton(canvas, t.name, t.sprite, kToolButton, {});
     AddImage(b->node(), "Icon", t.icon, {84, 84}, {0, 22, 0});
     Node* price = AddImage(b->node(), "Price", sprite::kPanelDark, {150, 56}, {0, -50, 0})->node();
     AddImage(price, "Icon", sprite::kDiamond, {40, 40}, {-46, 0, 0});
@@ -221,15 +220,188 @@ void AddDialogs(Node* canvas, ShootMerge* ui) {
   ui->unlockNumTipsText->node()->name = "unlockNumTipsText";
   Node* tile = AddImage(panel, "NumberTile", sprite::ShootTile(0), {210, 210}, {0, 150, 0})->node();
   ui->unlockNumText = AddLabel(tile, "unlockNumText", "", {200, 150}, {0, 8, 0}, 100, kLight);
-  Node* gift = AddImage(panel, "Gift", sprite::kPanelInner, {420, 110}, {0, -20, 0})->node();
+  Node* gift = AddImage(panel, "Gift", sprite::kPanelInner, {420, 110}, {0, -15, 0})->node();
   AddImage(gift, "Icon", sprite::kDiamond, {80, 80}, {-100, 0, 0});
   ui->getMoneyCountText = AddLabel(gift, "getMoneyCountText", "0", {200, 90}, {40, 0, 0}, 70, kInk);
-  ui->videoClaimMoneyBtn = AddButton(panel, "videoClaimMoneyBtn", sprite::kBtnGreen, {540, 150}, {0, -160, 0});
+  ui->videoClaimMoneyBtn = AddButton(panel, "videoClaimMoneyBtn", sprite::kBtnGreen, {540, 150}, {0, -165, 0});
   AddImage(ui->videoClaimMoneyBtn->node(), "Icon", sprite::kVideo, {84, 84}, {-170, 4, 0});
   AddLabel(ui->videoClaimMoneyBtn->node(), "Text", "x3", {300, 110}, {40, 4, 0}, 66, kLight);
-  ui->claimMoneyBtn = AddButton(panel, "claimMoneyBtn", sprite::kBtnOrange, {420, 120}, {0, -300, 0});
+  ui->claimMoneyBtn = AddButton(panel, "claimMoneyBtn", sprite::kBtnOrange, {420, 120}, {0, -320, 0});
   AddLabel(ui->claimMoneyBtn->node(), "Text", Text("Claim.Button"), {360, 100}, {0, 4, 0}, 52, kLight);
 }
+
+// ---- the layout for the canvas's present shape, again after every rotation
+
+// The canvas as the layout sees it: the notch's edge, the banner at the bottom.
+struct Frame {
+  Vec2 cv;
+  float top, left, right;  // kept clear of the notch (canvas units)
+  float banner;
+  bool wide;
+};
+
+Frame FrameOf(const engine::World& world, Vec2 cv) {
+  const KV_Utility::NotchParts parts = KV_Utility::NotchPartsNow(world);
+  return {cv, parts.top * cv.y, parts.left * cv.x, parts.right * cv.x, BannerStrip(cv), cv.x > cv.y};
+}
+
+// Each dialog's panel, scaled down when the room above the banner is short of it.
+void FitDialogs(const Frame& f, ShootMerge* ui) {
+  // The ribbon title stands this far above a panel's top edge.
+  constexpr float kRibbonRise = 70, kMargin = 30;
+  const float room = f.cv.y - f.banner - f.top - 2 * kMargin;
+  const float middle = (f.banner - f.top) / 2;
+  for (Node* dialog : {ui->continueLastTimeUI, ui->shootMergeGameOverUI, ui->unlockNewNumUI}) {
+    dialog->size = f.cv;
+    Node* panel = dialog->Find("Panel");
+    const bool ribbon = panel->Find("Title") != nullptr && panel->Find("Title")->GetComponent<engine::Image>();
+    const float tall = panel->size.y + (ribbon ? kRibbonRise : 0);
+    const float s = std::min(1.f, room / tall);
+    engine::Tweens::Kill(panel, true);  // a dialog opening now ends its growth at the old scale first
+    panel->localScale = {s, s, 1};
+    // Portrait dialogs sit in the middle of the screen; sideways in the room above the banner.
+    const float y = f.wide ? middle - (ribbon ? kRibbonRise * s / 2 : 0) : 0;
+    panel->localPosition = {0, y, 0};
+  }
+}
+
+void LayOutUpright(const Frame& f, Node* canvas, ShootMerge* ui) {
+  const Vec2 cv = f.cv;
+  Node* bar = canvas->FindDeep("TopBar");
+  bar->size = {cv.x, kTopBarHeight};
+  bar->localPosition = {0, -kTopBarHeight / 2 - 10, 0};
+  const float edge = cv.x / 2 - kSideMargin - kBarButton / 2;
+  ui->backHomeBtn->node()->localPosition = {-edge, 0, 0};
+  bar->Find("MoneyPanel")->localPosition = {-edge + 250, 0, 0};
+  ui->videoAdd100MoneyBtn->node()->localPosition = {60, 0, 0};
+  ui->shakeBtn->node()->localPosition = {edge - 150, 0, 0};
+  ui->soundBtn->node()->localPosition = {edge, 0, 0};
+
+  // The score row and the board keep below the bar, which keeps below the notch.
+  const float scoreY = cv.y / 2 - f.top - kTopBarHeight - kScoreRowHeight / 2 - 10;
+  Node* row = canvas->Find("ScoreRow");
+  row->size = {cv.x, kScoreRowHeight};
+  row->localPosition = {0, scoreY, 0};
+  row->localScale = {1, 1, 1};
+  const float side = std::min(340.f, cv.x / 2 - kSideMargin - 110);
+  row->Find("BestPanel")->localPosition = {-side, 0, 0};
+  ui->scoreText->node()->localPosition = {0, 20, 0};
+  ui->stepText->node()->localPosition = {0, -62, 0};
+  row->Find("TimePanel")->localPosition = {side, 0, 0};
+
+  // The board fills what is left between the score row and the tools above the banner, and
+  // sits in the middle of it when the screen is taller than the board needs.
+  const float bottom = -cv.y / 2 + f.banner + kToolBarHeight;
+  const float top = scoreY - kScoreRowHeight / 2;
+  const float unitsTall = kBoardH + kBoardFrame + kLauncherH;
+  const float scale = std::min((cv.x - 2 * kSideMargin) / (kBoardW + 2 * kBoardFrame), (top - bottom - 10) / unitsTall);
+  const float spare = (top - bottom) - unitsTall * scale;
+  const float boardTop = top - spare / 2 - kBoardFrame * scale;
+  Node* map = canvas->Find("MapUI");
+  map->localScale = {scale, scale, 1};
+  map->localPosition = {0, boardTop - (kBoardH + kLauncherH) * scale / 2, 0};
+
+  const float toolY = -cv.y / 2 + f.banner + kToolBarHeight / 2;
+  const float step = std::min(300.f, (cv.x - 2 * kSideMargin) / 3);
+  int i = 0;
+  for (engine::Button* b : {ui->undoBtn, ui->removeBtn, ui->exchangeBtn})
+    b->node()->localPosition = {step * static_cast<float>(i++ - 1), toolY, 0};
+}
+
+// Held sideways: the board takes the full height above the banner in the middle, the launcher
+// below it; the back button, the balance, the score and the clock stand in a column on its
+// left, the switches and the tools in a column on its right.
+void LayOutSideways(const Frame& f, Node* canvas, ShootMerge* ui) {
+  const Vec2 cv = f.cv;
+  const float top = cv.y / 2 - 20, bottom = -cv.y / 2 + f.banner + 10;
+  const float unitsTall = kBoardH + kBoardFrame + kLauncherH;
+  const float usableW = cv.x - f.left - f.right;
+  // Each side column keeps room for the balance row; the board takes what the height allows.
+  constexpr float kColumnMin = 2 * kSideMargin + kBarButton + 20 + kMoneyPanelW;
+  const float scale = std::min((top - bottom) / unitsTall, (usableW - 2 * kColumnMin) / (kBoardW + 2 * kBoardFrame));
+  const float centreX = (f.left - f.right) / 2;
+  const float halfBoard = (kBoardW / 2 + kBoardFrame) * scale;
+  Node* map = canvas->Find("MapUI");
+  map->localScale = {scale, scale, 1};
+  const float spare = (top - bottom) - unitsTall * scale;
+  const float boardTop = top - spare / 2 - kBoardFrame * scale;
+  map->localPosition = {centreX, boardTop - (kBoardH + kLauncherH) * scale / 2, 0};
+
+  // The columns, in canvas units; the top bar's children count from the safe area's middle.
+  const float leftL = -cv.x / 2 + f.left + kSideMargin, leftR = centreX - halfBoard - kSideMargin;
+  const float rightL = centreX + halfBoard + kSideMargin, rightR = cv.x / 2 - f.right - kSideMargin;
+  const float leftMid = (leftL + leftR) / 2, rightMid = (rightL + rightR) / 2;
+  const float safeMid = (f.left - f.right) / 2;
+  Node* bar = canvas->FindDeep("TopBar");
+  bar->size = {cv.x - f.left - f.right, kTopBarHeight};
+  bar->localPosition = {0, -kTopBarHeight / 2 - 10, 0};
+  ui->backHomeBtn->node()->localPosition = {leftL + kBarButton / 2 - safeMid, 0, 0};
+  bar->Find("MoneyPanel")->localPosition = {leftL + kBarButton + 20 + kMoneyPanelW / 2 - safeMid, 0, 0};
+  ui->soundBtn->node()->localPosition = {rightR - kBarButton / 2 - safeMid, 0, 0};
+  ui->shakeBtn->node()->localPosition = {rightR - kBarButton * 1.5f - 30 - safeMid, 0, 0};
+  // The video sits under the balance it adds to.
+  ui->videoAdd100MoneyBtn->node()->localPosition = {leftL + kBarButton + 20 + kMoneyPanelW / 2 - safeMid, -130, 0};
+
+  // The score block, the score and the steps over the best and the clock, in the middle of
+  // what the video leaves of the column.
+  const float videoBottom = cv.y / 2 - 10 - kTopBarHeight / 2 - 130 - 50;
+  const float rowW = 2 * kStatPanel.x + 30;
+  const float rowScale = std::min({1.f, (leftR - leftL) / rowW, (videoBottom - bottom) / 330});
+  Node* row = canvas->Find("ScoreRow");
+  row->size = {rowW, 330};
+  row->localScale = {rowScale, rowScale, 1};
+  row->localPosition = {leftMid, (videoBottom + bottom) / 2, 0};
+  ui->scoreText->node()->localPosition = {0, 105, 0};
+  ui->stepText->node()->localPosition = {0, 25, 0};
+  row->Find("BestPanel")->localPosition = {-(kStatPanel.x + 30) / 2, -95, 0};
+  row->Find("TimePanel")->localPosition = {(kStatPanel.x + 30) / 2, -95, 0};
+
+  // The tools, one above the other under the switches.
+  const float toolsTop = cv.y / 2 - 10 - kTopBarHeight - 10, toolsBottom = bottom;
+  const float pitch = std::min(kToolButton.y + 30, (toolsTop - toolsBottom) / 3);
+  const float toolScale = std::min(1.f, std::min((rightR - rightL) / kToolButton.x, (pitch - 10) / kToolButton.y));
+  const float toolsMid = (toolsTop + toolsBottom) / 2;
+  int i = 0;
+  for (engine::Button* b : {ui->undoBtn, ui->removeBtn, ui->exchangeBtn}) {
+    b->node()->localPosition = {rightMid, toolsMid + pitch * static_cast<float>(1 - i++), 0};
+    b->node()->localScale = {toolScale, toolScale, 1};
+  }
+}
+
+// Lays the screen out for the canvas's present shape.
+void LayOutShootMerge(Node& canvas) {
+  engine::World& world = canvas.world();
+  auto* ui = canvas.GetComponent<ShootMerge>();
+  if (!ui) return;
+  const Frame f = FrameOf(world, world.canvasSize());
+  canvas.size = f.cv;
+  // The safe area follows its parent now, not a frame later: the bars in it are placed below.
+  if (Node* safe = canvas.Find("SafeArea")) KV_Utility::RefitNotchPanels(*safe);
+  for (const char* full : {"Background", "maskBG", "aniTextLayer", "uICurrencyCollect"})
+    if (Node* n = canvas.Find(full)) n->size = f.cv;
+  for (engine::Button* b : {ui->undoBtn, ui->removeBtn, ui->exchangeBtn}) b->node()->localScale = {1, 1, 1};
+  if (f.wide) LayOutSideways(f, &canvas, ui);
+  else LayOutUpright(f, &canvas, ui);
+  FitDialogs(f, ui);
+  world.MarkDirty();
+}
+
+// Keeps the screen laid out for the canvas's shape: a rotation lays it out again within the frame.
+class ShootMergeLayout : public engine::Component {
+ public:
+  Vec2 laid{};
+  engine::World::SafeArea insets{};
+
+ protected:
+  void Update() override {
+    const auto now = world().safeArea();
+    if (world().canvasSize() == laid && now.top == insets.top && now.left == insets.left && now.right == insets.right)
+      return;
+    laid = world().canvasSize();
+    insets = now;
+    LayOutShootMerge(*node());
+  }
+};
 
 }  // namespace
 
@@ -241,24 +413,11 @@ void BuildShootMerge(engine::World& world) {
   auto* ui = canvas->AddComponent<ShootMerge>();
 
   AddTopBar(canvas, ui);
-  // The score row and the board keep below the bar, which keeps below the notch.
-  const float scoreY = cv.y / 2 - KV_Utility::TopInset(world) - kTopBarHeight - kScoreRowHeight / 2 - 10;
-  AddScoreRow(canvas, ui, scoreY);
-
-  // The board fills what is left between the score row and the tools above the banner, and
-  // sits in the middle of it when the screen is taller than the board needs.
-  const float bottom = -cv.y / 2 + BannerStrip(cv) + kToolBarHeight;
-  const float top = scoreY - kScoreRowHeight / 2;
-  const float unitsTall = kBoardH + kBoardFrame + kLauncherH;
-  const float scale = std::min((cv.x - 2 * kSideMargin) / (kBoardW + 2 * kBoardFrame), (top - bottom - 20) / unitsTall);
-  const float spare = (top - bottom) - unitsTall * scale;
-  const float boardTop = top - spare / 2 - kBoardFrame * scale;
-  const float toolY = -cv.y / 2 + BannerStrip(cv) + kToolBarHeight / 2;
-
+  AddScoreRow(canvas, ui);
   ui->maskBG = kit::Backdrop(canvas, "maskBG", cv, true)->node();
   ui->maskBG->SetActive(false);
-  Game6_7* board = AddBoard(canvas, ui, scale, boardTop);
-  AddToolBar(canvas, ui, board, toolY);
+  Game6_7* board = AddBoard(canvas, ui);
+  AddToolBar(canvas, ui, board);
   // Order: the tools behind the mask, the board (and an open tool) in front of it.
   for (engine::Button* b : {ui->undoBtn, ui->removeBtn, ui->exchangeBtn}) b->node()->SetSiblingIndex(ui->maskBG->GetSiblingIndex());
   canvas->Find("MapUI")->SetAsLastSibling();
@@ -275,6 +434,11 @@ void BuildShootMerge(engine::World& world) {
   engine::BackKey::On(ui->unlockNewNumUI, ui->claimMoneyBtn, engine::BackKey::kDialog);
   engine::BackKey* tool = engine::BackKey::On(ui->maskBG, nullptr, engine::BackKey::kPanel);
   tool->action = [ui] { ui->CloseOpenTool(); };
+
+  auto* layout = canvas->AddComponent<ShootMergeLayout>();
+  layout->laid = world.canvasSize();
+  layout->insets = world.safeArea();
+  LayOutShootMerge(*canvas);
 }
 
 void RegisterShootMergeScene() { engine::Scenes::Register(scenes::kShootMerge, BuildShootMerge); }

@@ -1,0 +1,244 @@
+// The shoot-merge, Minesweeper and Number Riddle screens and the hub on every shape, read from their nodes'
+// rectangles on the screen (pixels, y downward, as dump-tree prints them): the board inside
+// the safe area and above the banner, no bar or label over it, a large board when held
+// sideways, every dialog inside the room; and a rotation lays them out again within a frame,
+// both ways.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HubFixture.h"
+#include "ui/ScreenFit.h"
+
+namespace {
+
+struct Box {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float h() const { return y1 - y0; }
+  bool Inside(const Box& o) const { return x0 >= o.x0 - 0.5f && y0 >= o.y0 - 0.5f && x1 <= o.x1 + 0.5f && y1 <= o.y1 + 0.5f; }
+  bool Overlaps(const Box& o) const { return x0 < o.x1 - 0.5f && o.x0 < x1 - 0.5f && y0 < o.y1 - 0.5f && o.y0 < y1 - 0.5f; }
+  Box Union(const Box& o) const { return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)}; }
+};
+
+std::string Str(const Box& b) {
+  return "@" + std::to_string(static_cast<int>(b.x0)) + "," + std::to_string(static_cast<int>(b.y0)) + " " +
+         std::to_string(static_cast<int>(b.x1 - b.x0)) + "x" + std::to_string(static_cast<int>(b.y1 - b.y0));
+}
+
+struct Shape {
+  int w, h, top;
+};
+
+class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamInterface<Shape> {
+ protected:
+  // The node's rectangle on the screen.
+  Box ScreenBox(const engine::Node& n) {
+    const engine::Vec2 a = n.RectMin(), b = n.RectMax();
+    Box r{1e9f, 1e9f, -1e9f, -1e9f};
+    for (engine::Vec2 c : {a, engine::Vec2{b.x, a.y}, b, engine::Vec2{a.x, b.y}}) {
+      const engine::Vec2 p = w().WorldToScreen(n.LocalToWorldPoint(c));
+      const float y = w().screenSize().y - p.y;
+      r = {std::min(r.x0, p.x), std::min(r.y0, y), std::max(r.x1, p.x), std::max(r.y1, y)};
+    }
+    return r;
+  }
+  Box BoxOf(const std::string& path) {
+    engine::Node* n = w().FindPath(path, false);
+    EXPECT_NE(n, nullptr) << path;
+    return n ? ScreenBox(*n) : Box{};
+  }
+  // A dialog panel with the ribbon title standing above it.
+  Box PanelBox(const std::string& path) {
+    engine::Node* n = w().FindPath(path, false);
+    EXPECT_NE(n, nullptr) << path;
+    if (!n) return {};
+    Box b = ScreenBox(*n);
+    if (engine::Node* t = n->Find("Title")) b = b.Union(ScreenBox(*t));
+    return b;
+  }
+  // The screen less the notch's edge and the banner strip at the bottom.
+  Box Room() {
+    const engine::Vec2 s = w().screenSize();
+    const auto parts = KV_Utility::NotchPartsNow(w());
+    const float banner = s.x > s.y ? s.y / 5 : s.x / 4;
+    return {parts.left * s.x, parts.top * s.y, s.x - parts.right * s.x, s.y - banner};
+  }
+  bool Wide() { return w().screenSize().x > w().screenSize().y; }
+
+  // What stands beside the board: the active buttons under `root` outside the board's own
+  // node, and the named labels and panels.
+  std::map<std::string, Box> Beside(const std::string& root, const std::string& board, std::vector<std::string> named) {
+    std::map<std::string, Box> out;
+    std::function<void(const engine::Node&)> walk = [&](const engine::Node& n) {
+      if (!n.activeInHierarchy() || n.name == board || n.name.ends_with("ModeUI")) return;
+      if (n.GetComponent<engine::Button>()) out[n.name] = ScreenBox(n);
+      for (const auto& c : n.children()) walk(*c);
+    };
+    if (engine::Node* r = w().FindPath(root, false)) walk(*r);
+    for (const auto& name : named) out[name] = BoxOf(name);
+    return out;
+  }
+
+  // The board's checks on the shape now; `what` names the screen in the messages.
+  void CheckBoard(const std::string& what, const Box& board, const std::map<std::string, Box>& beside) {
+    const Box room = Room();
+    EXPECT_TRUE(board.Inside(room)) << what << ": board " << Str(board) << " leaves the room " << Str(room);
+    for (const auto& [name, b] : beside) {
+      EXPECT_FALSE(b.Overlaps(board)) << what << ": " << name << " " << Str(b) << " over the board " << Str(board);
+      EXPECT_TRUE(b.Inside(Box{0, 0, w().screenSize().x, w().screenSize().y})) << what << ": " << name << " off the screen";
+    }
+    if (Wide()) {
+      EXPECT_GE(board.h(), 0.7f * w().screenSize().y) << what << ": the board is small held sideways";
+    }
+  }
+  void CheckDialog(const std::string& path) {
+    const Box b = PanelBox(path), room = Room();
+    EXPECT_TRUE(b.Inside(room)) << path << " " << Str(b) << " leaves the room " << Str(room);
+  }
+
+  void Launch(const Shape& s) {
+    w().SetScreenSize(s.w, s.h);
+    w().SetSafeArea({.top = static_cast<float>(s.top)});
+    OpenStores();
+    engine::PlayerPrefs::SetInt("hasUnlockNumberRiddle88Easy", 1);
+    ASSERT_TRUE(host->Launch());
+    ASSERT_GT(FramesUntilScene("Home"), 0);
+    RunFor(2);
+  }
+  void Turn() {
+    const engine::Vec2 s = w().screenSize();
+    w().SetScreenSize(static_cast<int>(s.y), static_cast<int>(s.x));
+    Frames(1);
+  }
+
+  // ---- the shoot-merge screen
+  Box ShootBoard() { return BoxOf("MapUI/BoardBG").Union(BoxOf("MapUI/LauncherPad")); }
+  void CheckShootMerge() {
+    const std::string what = "shoot merge " + std::to_string(static_cast<int>(w().screenSize().x));
+    CheckBoard(what, ShootBoard(),
+               Beside("ShootMergeCanvas", "MapUI", {"scoreText", "stepText", "ScoreRow/BestPanel", "ScoreRow/TimePanel"}));
+    for (const char* d : {"continueLastTimeUI/Panel", "shootMergeGameOverUI/Panel", "unlockNewNumUI/Panel"}) CheckDialog(d);
+  }
+  std::map<std::string, Box> ShootBoxes() {
+    std::map<std::string, Box> m;
+    for (const char* n : {"MapUI", "backHomeBtn", "MoneyPanel", "videoAdd100MoneyBtn", "soundBtn", "scoreText",
+                          "ScoreRow/TimePanel", "undoBtn", "exchangeBtn", "shootMergeGameOverUI/Panel"})
+      m[n] = BoxOf(n);
+    return m;
+  }
+
+  // ---- the riddle's screens, on the board of size n
+  void CheckRiddleBoard(int n) {
+    const std::string side = std::to_string(n), map = "map" + side + "x" + side + "Obj";
+    const std::string what = "riddle " + side + "x" + side + " at " + std::to_string(static_cast<int>(w().screenSize().x));
+    CheckBoard(what, BoxOf(side + "_" + side),
+               Beside("numberRiddleMapUI", "numberRiddleLevelRoot",
+                      {map + "/nowLevelText", map + "/nowStepText", "TimeBox", "TargetBox", "StepsBox"}));
+    CheckDialog("PassPanel");
+    CheckDialog("NumberRiddlePanel");
+  }
+  std::map<std::string, Box> RiddleBoxes() {
+    std::map<std::string, Box> m;
+    for (const char* n : {"3_3", "map3x3Obj/nowLevelText", "numberRiddleBackHomeBtn", "levelHasMoneyCountText",
+                          "TimeBox", "StepsBox", "diamondNextBtn", "videoNextBtn", "PassPanel", "NumberRiddlePanel",
+                          "Easy88Btn", "resetLevelsBtn"})
+      m[n] = BoxOf(n);
+    return m;
+  }
+  void ExpectSame(const std::map<std::string, Box>& was, const std::map<std::string, Box>& now) {
+    for (const auto& [name, b] : was) EXPECT_EQ(Str(now.at(name)), Str(b)) << name << " after turning back";
+  }
+};
+
+TEST_P(GameLayoutTest, ShootMergeFitsAndTurnsWithinAFrame) {
+  Launch(GetParam());
+  Tap("shootMergeBtn");
+  ASSERT_GT(FramesUntilScene("ShootMerge"), 0);
+  RunFor(0.5);
+  CheckShootMerge();
+  const auto before = ShootBoxes();
+  Turn();
+  CheckShootMerge();
+  Turn();
+  ExpectSame(before, ShootBoxes());
+}
+
+TEST_P(GameLayoutTest, RiddleScreensFitAndTurnWithinAFrame) {
+  Launch(GetParam());
+  Tap("numberRiddleBtn");
+  RunFor(0.5);
+  Tap("Easy33Btn");
+  RunFor(0.5);
+  ASSERT_TRUE(Active("map3x3Obj"));
+  CheckRiddleBoard(3);
+  const auto before = RiddleBoxes();
+  Turn();
+  CheckRiddleBoard(3);
+  Turn();
+  ExpectSame(before, RiddleBoxes());
+  // The largest board, in both orientations.
+  Tap("numberRiddleBackHomeBtn");
+  RunFor(0.5);
+  Tap("numberRiddleBtn");
+  RunFor(0.5);
+  Tap("Easy88Btn");
+  RunFor(0.5);
+  ASSERT_TRUE(Active("map8x8Obj"));
+  CheckRiddleBoard(8);
+  Turn();
+  CheckRiddleBoard(8);
+}
+
+TEST_P(GameLayoutTest, MinesweeperFitsAndTurnsWithinAFrame) {
+  Launch(GetParam());
+  Tap("minesweeperBtn");
+  RunFor(0.5);
+  Tap("easyBtn");
+  ASSERT_GT(FramesUntilScene("MinesLevel"), 0);
+  RunFor(0.5);
+  auto check = [this] {
+    const std::string what = "minesweeper at " + std::to_string(static_cast<int>(w().screenSize().x));
+    CheckBoard(what, BoxOf("easyModeUI/BoardFrame"), Beside("MinesCanvas", "", {"TimePanel", "MinePanel"}));
+    for (const char* d : {"ContinueUI/Panel", "gameOverUI/Panel", "videoAddTipsUI/Panel"}) CheckDialog(d);
+  };
+  auto boxes = [this] {
+    std::map<std::string, Box> m;
+    for (const char* n : {"easyModeUI/BoardFrame", "MineBlockBtn_9_9", "backBtn", "TimePanel", "tipsBtn", "gameOverUI/Panel"})
+      m[n] = BoxOf(n);
+    return m;
+  };
+  check();
+  const auto before = boxes();
+  Turn();
+  check();
+  Turn();
+  ExpectSame(before, boxes());
+}
+
+// The hub's cards and dialogs stay in the room too (a tablet's banner is a quarter of its
+// wider screen), upright and turned.
+TEST_P(GameLayoutTest, HubCardsAndDialogsFitAndTurn) {
+  Launch(GetParam());
+  for (int turn = 0; turn < 2; ++turn, Turn()) {
+    const Box room = Room();
+    for (const char* card : {"minesweeperBtn", "blockPuzleBtn", "wood2048Btn", "shootMergeBtn", "numberRiddleBtn"}) {
+      const Box b = BoxOf(card);
+      EXPECT_TRUE(b.Inside(room)) << card << " " << Str(b) << " leaves the room " << Str(room);
+    }
+    for (const char* d : {"SettingPanel", "MinesweeperPanel", "QuitPanel", "NumberRiddlePanel", "PassPanel"}) CheckDialog(d);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GameLayoutTest,
+                         ::testing::Values(Shape{1080, 1920, 0}, Shape{1080, 2340, 120}, Shape{1080, 2400, 0},
+                                           Shape{1170, 2532, 141}, Shape{1536, 2048, 0}, Shape{1920, 1080, 0},
+                                           Shape{2340, 1080, 0}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+}  // namespace
