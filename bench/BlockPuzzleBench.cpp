@@ -25,6 +25,7 @@
 #include "games/blockpuzzle/BlockBoard.h"
 #include "games/blockpuzzle/BlockRules.h"
 #include "games/blockpuzzle/Game9_9.h"
+#include "../tests/blockpuzzle/PlacedCells.h"
 
 namespace {
 
@@ -115,25 +116,7 @@ struct Screen {
   }
   // Cells as earlier drops leave them.
   void Fill(const std::vector<std::string>& rows) {
-    Game9_9* g = Game9_9::instance;
-    for (int r = 0; r < kSize; ++r)
-      for (int c = 0; c < kSize; ++c) {
-        if (rows[static_cast<size_t>(r)][static_cast<size_t>(c)] != '#') continue;
-        BlockBG* bg = g->blockBG[static_cast<size_t>(r)][static_cast<size_t>(c)];
-        engine::Node* n = g->blockMerge99->CreateChild("Placed");
-        n->size = bg->node()->size;
-        n->SetWorldPosition(bg->node()->WorldPosition());
-        n->localScale = {BlockBtn::kLiftedCellScale, BlockBtn::kLiftedCellScale, 1};
-        n->AddComponent<engine::Image>(g->pieceSprites[static_cast<size_t>((r + c) % 7)])->raycastTarget = false;
-        auto* t = n->AddComponent<BlockTrigger>();
-        t->dropNow = true;
-        t->targetBlockBG = bg;
-        t->row = r;
-        t->column = c;
-        bg->hasDropped = true;
-        g->EnterCell(t, r, c);
-      }
-    g->newBtnRefresh();
+    block_test::PlaceCells(*Game9_9::instance, rows, true);
     w.Step(kDt);
   }
   engine::Vec2 ScreenOf(engine::Node* n) const { return w.WorldToScreen(n->WorldPosition()); }
@@ -173,6 +156,21 @@ struct FrameTimes {
   }
 };
 
+// The desktop's software paint of a draw list: whole repaints, or the partial painter.
+struct Painter {
+  Target target;
+  backends::sdl::Renderer renderer{target.r};
+  backends::sdl::FramePainter painter{renderer};
+  bool partial;
+  explicit Painter(bool partialPaint) : partial(partialPaint) {}
+  void operator()(const engine::DrawList& list) {
+    if (partial)
+      painter.Paint(list);
+    else
+      renderer.Render(list);
+  }
+};
+
 // One frame as the desktop makes it: the step, the draw list, the paint.
 template <class Paint>
 double TimedFrame(engine::World& w, Paint&& paint) {
@@ -184,15 +182,7 @@ double TimedFrame(engine::World& w, Paint&& paint) {
 
 // A piece lifted from the tray and dragged across the board over 40 frames, then released.
 void DragFrames(benchmark::State& state, bool partial) {
-  Target target;
-  backends::sdl::Renderer renderer(target.r);
-  backends::sdl::FramePainter painter(renderer);
-  auto paint = [&](const engine::DrawList& list) {
-    if (partial)
-      painter.Paint(list);
-    else
-      renderer.Render(list);
-  };
+  Painter paint(partial);
   FrameTimes times;
   double total = 0;
   int frames = 0;
@@ -229,15 +219,7 @@ BENCHMARK(BM_DragFramePartial1080x1920)->Unit(benchmark::kMillisecond)->Iteratio
 // A single cell fills row 4, column 4 and the centre square: three routines lift 21 cells and
 // fly them to the score; every frame of the 2.5 s is stepped and drawn.
 void ClearFrames(benchmark::State& state, bool partial) {
-  Target target;
-  backends::sdl::Renderer renderer(target.r);
-  backends::sdl::FramePainter painter(renderer);
-  auto paint = [&](const engine::DrawList& list) {
-    if (partial)
-      painter.Paint(list);
-    else
-      renderer.Render(list);
-  };
+  Painter paint(partial);
   FrameTimes times;
   int cleared = 0;
   for (auto _ : state) {

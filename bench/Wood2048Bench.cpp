@@ -1,12 +1,15 @@
-// Wood 2048: the logic of one swipe on a full board, the worst frame drawn at phone size with
-// the software renderer while a full board's tiles slide and merge, and the time from a swipe
-// to the next spawn against what the tile speed gives.
+// Wood 2048: the logic of one swipe on a full board, the worst frame painted at phone size
+// with the software renderer while a full board's tiles slide and merge, and the time from a
+// swipe to the next spawn against what the tile speed gives.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
+#include "backends/sdl/FramePainter.h"
 #include "backends/sdl/Renderer.h"
 #include "core/GameData.h"
 #include "engine/Log.h"
@@ -96,27 +99,39 @@ struct Target {
 };
 
 // Each iteration is one swipe of a full board (12 tiles slide, 8 merge with their pop and
-// score text), frame by frame from the release until the spawn: step, draw list and
-// software draw at 1080x1920. The time reported is the worst frame of the swipe; the frames
-// after it, while its eight score texts fly to the score, are reported apart.
+// score text), frame by frame from the release until the spawn: step, draw list and the
+// desktop window's software painting at 1080x1920 (only what changed, on a surface that
+// keeps its pixels). The time reported is the worst frame of the swipe; the frames after
+// it, while its eight score texts fly to the score, are reported apart, and so is the worst
+// frame of the first swipe, which makes the pop's and the texts' copies.
 void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
   Screen screen;
   Target t;
   backends::sdl::Renderer r(t.r);
+  backends::sdl::FramePainter painter(r);
   auto* ui = screen.w.FindPath("Wood2048Canvas")->GetComponent<Wood2048>();
-  double worstMs = 0, sumMs = 0, worstFlightMs = 0;
+  double worstMs = 0, sumMs = 0, worstFlightMs = 0, firstSwipeMs = 0, repaintedShare = 0;
   int frames = 0, moving = 0, swipes = 0;
   double perFrame[4] = {};
+  std::vector<double> flights;  // each swipe's worst frame while its texts fly
   auto frame = [&] {
     const auto t0 = std::chrono::steady_clock::now();
     screen.w.Step(kDt);
-    r.Render(screen.w.CollectDrawList());
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const auto& rects = painter.Paint(screen.w.CollectDrawList());
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    double area = 0;
+    for (const SDL_Rect& q : rects) area += static_cast<double>(q.w) * q.h;
+    repaintedShare = std::max(repaintedShare, area / (static_cast<double>(kW) * kH));
+    return ms;
   };
-  // One swipe beforehand paints every picture once: the steady state of a game in progress.
+  painter.Paint(screen.w.CollectDrawList());
+  // One swipe beforehand: a game in progress has shown these pictures before.
   screen.board->SetBoard(FromRows(kPairs));
+  frame();
   screen.SwipeLeft();
-  for (int i = 0; i < 120 && (i == 0 || screen.board->moving() || ui->scoresInFlight() > 0); ++i) frame();
+  for (int i = 0; i < 120 && (i == 0 || screen.board->moving() || ui->scoresInFlight() > 0); ++i)
+    firstSwipeMs = std::max(firstSwipeMs, frame());
+  repaintedShare = 0;
   for (auto _ : state) {
     screen.board->SetBoard(FromRows(kPairs));
     frame();
@@ -131,7 +146,10 @@ void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
       ++frames;
       if (!screen.board->moving()) break;
     }
-    for (int i = 0; i < 120 && ui->scoresInFlight() > 0; ++i) worstFlightMs = std::max(worstFlightMs, frame());
+    double flight = 0;
+    for (int i = 0; i < 120 && ui->scoresInFlight() > 0; ++i) flight = std::max(flight, frame());
+    worstFlightMs = std::max(worstFlightMs, flight);
+    flights.push_back(flight);
     worstMs = std::max(worstMs, worst);
     ++swipes;
     state.SetIterationTime(worst / 1000);
@@ -141,6 +159,10 @@ void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
   state.counters["frames_per_swipe"] = swipes ? static_cast<double>(frames) / swipes : 0;
   state.counters["tiles_moving"] = moving;
   state.counters["worst_flight_frame_ms"] = worstFlightMs;
+  std::sort(flights.begin(), flights.end());
+  state.counters["median_flight_frame_ms"] = flights.empty() ? 0 : flights[flights.size() / 2];
+  state.counters["first_swipe_worst_ms"] = firstSwipeMs;
+  state.counters["max_repainted_share"] = repaintedShare;
   for (int i = 0; i < 4; ++i) state.counters["frame" + std::to_string(i + 1) + "_ms"] = swipes ? perFrame[i] / swipes : 0;
 }
 BENCHMARK(BM_WorstFrameFullBoardSwipe)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -173,7 +195,8 @@ BENCHMARK(BM_SwipeToNextSpawn)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 namespace {
-// A still frame of the screen with a full board, for comparison with the moving ones.
+// A still frame of the screen with a full board drawn whole (what a first frame or an
+// exposed window costs), for comparison with the moving ones.
 void BM_RenderWood2048Still(benchmark::State& state) {
   Screen screen;
   screen.board->SetBoard(FromRows(kPairs));

@@ -6,6 +6,19 @@
   const canvas = () => document.getElementById("game");
   let ctx = null;
 
+  // A malloc'd, NUL-ended UTF-8 copy of `s` for the game. The browser's encoder does it natively;
+  // emcc's own copy is a loop over every character, tens of milliseconds for the data files in
+  // cold JS at start.
+  const encoder = typeof TextEncoder !== "undefined" ? new TextEncoder() : null;
+  function allocText(s) {
+    if (!encoder) return allocateUTF8(s);
+    const bytes = encoder.encode(s), p = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, p);
+    HEAPU8[p + bytes.length] = 0;
+    return p;
+  }
+  Module.ppText = allocText;
+
   // ---- drawing
   const images = new Map();  // id -> canvas (sprites and texts alike)
   const texts = new Map();   // id -> layout box
@@ -52,6 +65,11 @@
     const ascent = Math.ceil(m.fontBoundingBoxAscent || px * 0.9), descent = Math.ceil(m.fontBoundingBoxDescent || px * 0.3);
     return { lines, widths, w: Math.max(0, ...widths), lineH: ascent + descent, ascent, h: (ascent + descent) * lines.length };
   }
+  // The context's alpha and fill as last set: a full redraw of a big board sets the same ones
+  // for hundreds of items, and each setting costs (a colour string is parsed every time).
+  let curAlpha = -1, curFill = "";
+  function alphaTo(a) { if (a !== curAlpha) { ctx.globalAlpha = a; curAlpha = a; } }
+  function fillTo(f) { if (f !== curFill) { ctx.fillStyle = f; curFill = f; } }
   const gfx = {
     begin(w, h, r, g, b, vx, vy, vw, vh) {
       const cv = canvas();
@@ -64,19 +82,37 @@
       ctx.fillStyle = `rgb(${r * 255},${g * 255},${b * 255})`;
       ctx.fillRect(vx, vy, vw, vh);
       ctx.imageSmoothingEnabled = true;
+      curAlpha = 1; curFill = "";
     },
     clip(x, y, w, h) {
       ctx.save();
+      curAlpha = -1; curFill = "";
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.beginPath();
       ctx.rect(x, y, w, h);
       ctx.clip();
     },
-    unclip() { ctx.restore(); },
+    unclip() { ctx.restore(); curAlpha = -1; curFill = ""; },
+    // A changed part of the last frame, repainted alone: clipped to it and cleared as begin clears.
+    region(x, y, w, h, r, g, b, vx, vy, vw, vh) {
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      ctx.rect(x, y, w, h);
+      ctx.clip();
+      ctx.globalAlpha = 1;
+      ctx.fillStyle = "#000";
+      ctx.fillRect(x, y, w, h);
+      ctx.fillStyle = `rgb(${r * 255},${g * 255},${b * 255})`;
+      const x0 = Math.max(x, vx), y0 = Math.max(y, vy), x1 = Math.min(x + w, vx + vw), y1 = Math.min(y + h, vy + vh);
+      if (x1 > x0 && y1 > y0) ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+      curAlpha = 1; curFill = "";
+    },
+    regionEnd() { ctx.restore(); curAlpha = -1; curFill = ""; },
     fill(a, b, c, d, e, f, x0, y0, x1, y1, r, g, bl, al) {
       ctx.setTransform(a, b, c, d, e, f);
-      ctx.globalAlpha = 1;
-      ctx.fillStyle = `rgba(${r * 255},${g * 255},${bl * 255},${al})`;
+      alphaTo(1);
+      fillTo(`rgba(${r * 255},${g * 255},${bl * 255},${al})`);
       ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
     },
     imageRows(id, ptr, w, h, y, rows, lw, lh) {
@@ -96,11 +132,11 @@
       const img = images.get(id);
       if (!img) return;
       ctx.setTransform(a, b, c, d, e, f);
-      ctx.globalAlpha = alpha;
+      alphaTo(alpha);
       if (img.ppW === img.width && img.ppH === img.height) ctx.drawImage(img, 0, 0);
       else ctx.drawImage(img, 0, 0, img.ppW, img.ppH);
     },
-    textNew(id, text, px, bold, wrapW, shrink, boxW, boxH, minPx, align, r, g, b) {
+    textNew(id, text, px, bold, wrapW, shrink, boxW, boxH, minPx, align, r, g, b, box) {
       // Wrapped text keeps words whole and shrinks until its widest word fits; shrinkToFit
       // shrinks until the whole block fits the box.
       let p = px, lay;
@@ -128,6 +164,10 @@
       });
       images.set(id, cv);
       texts.set(id, { boxW: lay.w, boxH: lay.h, pad });
+      if (box) {
+        const f = box >> 2;
+        HEAPF32[f] = lay.w; HEAPF32[f + 1] = lay.h; HEAPF32[f + 2] = pad; HEAPF32[f + 3] = cv.width; HEAPF32[f + 4] = cv.height;
+      }
     },
     text(id, a, b, c, d, e, f, x0, y0, x1, y1, k, align, valign, alpha) {
       const img = images.get(id), t = texts.get(id);
@@ -139,7 +179,7 @@
       // Image pixels (y down) at 1/k local units each, then the item's transform.
       const s = 1 / k;
       ctx.setTransform(a * s, b * s, -c * s, -d * s, a * left + c * top + e, b * left + d * top + f);
-      ctx.globalAlpha = alpha;
+      alphaTo(alpha);
       ctx.drawImage(img, 0, 0);
     },
     drop() { images.clear(); texts.clear(); pending.clear(); },
@@ -155,7 +195,8 @@
       const w = Math.max(1, Math.ceil(m.width)), h = Math.max(1, asc + desc);
       const cv = document.createElement("canvas");
       cv.width = w; cv.height = h;
-      const c = cv.getContext("2d");
+      // Read back at once: a canvas kept in memory answers getImageData without a GPU round trip.
+      const c = cv.getContext("2d", { willReadFrequently: true });
       c.font = fontAt(px, bold);
       c.fillStyle = "#fff";
       c.fillText(text, 0, asc);
@@ -353,7 +394,7 @@
     // Frames stepped and drawn so far, and what the last drawn frame held.
     stats() {
       const s = (i) => Module._pp_stat(i);
-      return { stepped: s(0), drawn: s(1), items: s(2), spritesPainted: s(3), textsMade: s(4), frameMs: frameMs.slice() };
+      return { stepped: s(0), drawn: s(1), items: s(2), spritesPainted: s(3), textsMade: s(4), regions: s(5), frameMs: frameMs.slice() };
     },
     // The sound device: its state ("none" before the first touch) and the voices started.
     audio() { return { state: audioCtx ? audioCtx.state : "none", played }; },
@@ -370,11 +411,42 @@
     },
   };
 
-  // The assets the game reads at start are fetched beside the wasm, before main runs.
+  // The assets the game reads at start are fetched beside the wasm (by the page's head when it
+  // could), before main runs.
   Module.preRun = (Module.preRun || []).concat([function () {
     addRunDependency("pp-assets");
     const names = Module.ppAssetNames || [];
-    Promise.all(names.map((n) => fetch("assets/" + n).then((r) => (r.ok ? r.text() : null)).catch(() => null)))
-      .then((texts) => { names.forEach((n, i) => { if (texts[i] !== null) page.assets[n] = texts[i]; }); removeRunDependency("pp-assets"); });
+    const fetched = Module.ppAssetTexts ||
+      Promise.all(names.map((n) => fetch("assets/" + n).then((r) => (r.ok ? r.text() : null)).catch(() => null)));
+    fetched.then((texts) => { names.forEach((n, i) => { if (texts[i] !== null) page.assets[n] = texts[i]; }); removeRunDependency("pp-assets"); });
   }]);
+  // The module the page's head began compiling while it downloaded; from the bytes if that failed.
+  if (Module.ppCompiled) {
+    Module.instantiateWasm = function (imports, receive) {
+      Module.ppCompiled
+        .catch(() => fetch("pocket-puzzles.wasm", { credentials: "same-origin" })
+          .then((r) => r.arrayBuffer())
+          .then((bytes) => WebAssembly.compile(bytes)))
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => console.error("Pocket Puzzles: the game cannot start (" + e + ")"));
+      return {};
+    };
+  }
+
+  // The main thread is idle while the wasm compiles: the first uses of the storage, the time
+  // zone, the canvas (its backing store) and the fonts and text layout happen now rather than in
+  // the game's start and first frame.
+  try {
+    getStorage();
+    new Date().toTimeString();
+    const cv = canvas(), dpr = window.devicePixelRatio || 1;
+    cv.width = Math.max(1, Math.round(window.innerWidth * dpr));
+    cv.height = Math.max(1, Math.round(window.innerHeight * dpr));
+    ctx = cv.getContext("2d", { alpha: false });
+    cv.style.width = window.innerWidth + "px"; cv.style.height = window.innerHeight + "px";
+    const probe = document.getElementById("safe-area");
+    if (probe) getComputedStyle(probe).paddingTop;
+    layout(mctx, "Loading 0 %", 46, false, 400);
+    layout(mctx, "0 %", 52, true, 0);
+  } catch (e) {}
 })();

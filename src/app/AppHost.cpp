@@ -174,7 +174,7 @@ bool AppHost::Launch() {
   }
   launched_ = true;
   world_->LoadSceneImmediate(scene);
-  world_->Step(1.0f / 60);
+  if (setup_.stepAtLaunch) world_->Step(1.0f / 60);
   return true;
 }
 

@@ -33,6 +33,9 @@ class AppHost {
     bool freshSeed = false;      // seed the random source from the system's entropy at launch
     // Where sound clips come from; empty: synthesized on first use.
     std::function<engine::AudioClipRef(std::string_view)> clips;
+    // Launch runs the first scene's first frame; false leaves it to the caller (the page shows
+    // the built screen first).
+    bool stepAtLaunch = true;
   };
 
   AppHost();
@@ -65,7 +68,8 @@ class AppHost {
   const std::string& dataDir() const { return dataDirUsed_; }
 
   // Starts as the platform would: scenes registered, settings and stores loaded, the first
-  // scene built and its first frame run. Returns false if the start scene does not exist.
+  // scene built and (unless the setup says otherwise) its first frame run. Returns false if
+  // the start scene does not exist.
   bool Launch();
   bool launched() const { return launched_; }
 

@@ -4,11 +4,18 @@
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
+#include "engine/Localization.h"
 
 namespace kit {
 
 engine::Color CaptionColor(std::string_view sprite, engine::Color onColoured) {
   return sprite == art::sprite::kBtnGrey ? art::palette::kInk : onColoured;
+}
+
+TextStyle Ink(float size, bool bold) { return {.size = size, .color = art::palette::kInk, .bold = bold}; }
+
+std::string Text(std::string_view key, std::string_view english) {
+  return engine::Localization::TextOr(key, english);
 }
 
 engine::Image* Backdrop(engine::Node* parent, const char* name, engine::Vec2 size, bool touchable) {

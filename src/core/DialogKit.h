@@ -13,6 +13,11 @@ namespace kit {
 // `onColoured` on the others.
 engine::Color CaptionColor(std::string_view sprite, engine::Color onColoured);
 
+// Dialog body text: dark ink of the given size.
+TextStyle Ink(float size, bool bold = false);
+// The text of key in the current language, english where the tables have none.
+std::string Text(std::string_view key, std::string_view english);
+
 // The dialog family: a dim backdrop that swallows touches, and a panel with an optional
 // ribbon title (its label "Text" is returned through title).
 engine::Image* Backdrop(engine::Node* parent, const char* name, engine::Vec2 size, bool touchable = false);

@@ -69,7 +69,7 @@ engine::Routine CountSeconds(int& seconds, engine::Label* const& text, engine::W
 
 void ScreenEvents::Subscribe(std::function<void()> onRewarded, std::function<void()> onBalance) {
   if (!rewarded_.subscribed()) rewarded_.Subscribe(std::move(onRewarded));
-  if (balanceToken_ == 0) balanceToken_ = MyGame::OnDiamondUpdateEvent.Subscribe(std::move(onBalance));
+  if (balanceToken_ == 0 && onBalance) balanceToken_ = MyGame::OnDiamondUpdateEvent.Subscribe(std::move(onBalance));
 }
 
 void ScreenEvents::Unsubscribe() {

@@ -53,8 +53,9 @@ engine::Routine CountSeconds(int& seconds, engine::Label* const& text, engine::W
 class ScreenEvents {
  public:
   ~ScreenEvents() { Unsubscribe(); }
-  // Either subscription is made only when not already held.
-  void Subscribe(std::function<void()> onRewarded, std::function<void()> onBalance);
+  // Either subscription is made only when not already held; an empty onBalance makes none
+  // (a screen that shows no balance).
+  void Subscribe(std::function<void()> onRewarded, std::function<void()> onBalance = {});
   void Unsubscribe();
 
  private:

@@ -1,6 +1,7 @@
 #include "core/MyGame.h"
 
 #include "core/DialogKit.h"
+#include "core/GameSceneKit.h"
 #include "engine/BackKey.h"
 
 #include <algorithm>
@@ -79,11 +80,9 @@ void MyGame::BuildUi() {
   engine::Node& root = *node();
   const Vec2 canvas = root.world().canvasSize();
 
-  // The shop and the claim that opens over it share the screen without overlapping: one above
-  // the other in portrait, side by side in landscape. The coins fly to the shop's balance.
-  const bool landscape = canvas.x > canvas.y;
-  const Vec3 shopAt = landscape ? Vec3{-480, 0, 0} : Vec3{0, 300, 0};
-  const Vec3 claimAt = landscape ? Vec3{480, 0, 0} : Vec3{0, -440, 0};
+  // The shop and the claim that opens over it share the screen without overlapping (see
+  // LayOutPanels). The coins fly to the shop's balance.
+  const Vec3 shopAt{0, 300, 0}, claimAt{0, -452, 0};
   shopUI = AddDialog(root, "shopUI", canvas, {900, 760}, true, shopAt, Text("Shop.Title"));
   engine::Node* shopPanel = shopUI->Find("panel");
   engine::Node* close = AddNode(*shopPanel, "closeShopBtn", {110, 110}, {395, 325, 0});
@@ -117,8 +116,7 @@ void MyGame::BuildUi() {
   claimDiamondBtn = claim->AddComponent<engine::Button>();
   AddLabel(*claim, "Text", Text("Claim.Button"), {380, 110}, {}, 56, Color::White())->bold = true;
 
-  const float noticeY = -std::min(520.f, canvas.y * 0.5f - 110.f);
-  rewardVideoNotReadyUI = AddNode(root, "rewardVideoNotReadyUI", {860, 150}, {0, noticeY, 0});
+  rewardVideoNotReadyUI = AddNode(root, "rewardVideoNotReadyUI", {860, 150});
   rewardVideoNotReadyUI->AddComponent<engine::Image>(art::sprite::kToast);
   AddLabel(*rewardVideoNotReadyUI, "tipsText", Text("Shop.VideoNotReady"), {800, 120}, {}, 46, Color::White());
   rewardVideoNotReadyUI->SetActive(false);
@@ -129,6 +127,39 @@ void MyGame::BuildUi() {
   currencyCollect = root.AddComponent<UICurrencyCollect>();
   currencyCollect->iconTemplate = icon;
   currencyCollect->endPos = diamondObj;
+  LayOutPanels();
+}
+
+void MyGame::LayOutPanels() {
+  engine::Node& root = *node();
+  const Vec2 canvas = root.world().canvasSize();
+  const bool claim = claimDiamondUI && claimDiamondUI->activeSelf();
+  laidCanvas_ = canvas;
+  laidWithClaim_ = claim;
+  root.size = canvas;
+  for (engine::Node* ui : {shopUI, claimDiamondUI}) {
+    if (!ui) continue;
+    ui->size = canvas;
+    if (engine::Node* bg = ui->Find("bg")) bg->size = canvas * 1.2f;
+  }
+  const bool landscape = canvas.x > canvas.y;
+  // Sideways the panels stand a little low: the shop's ribbon rises above its panel.
+  const Vec3 shopAt = !landscape ? Vec3{0, 300, 0} : claim ? Vec3{-470, -30, 0} : Vec3{0, -30, 0};
+  const Vec3 claimAt = landscape ? Vec3{470, -30, 0} : Vec3{0, -452, 0};
+  if (shopUI)
+    if (engine::Node* p = shopUI->Find("panel")) p->localPosition = shopAt;
+  if (claimDiamondUI)
+    if (engine::Node* p = claimDiamondUI->Find("panel")) p->localPosition = claimAt;
+  // The notice stays clear of a game screen's banner at the bottom.
+  const float banner = scenekit::BannerStrip(canvas);
+  const float noticeY = landscape ? -canvas.y / 2 + banner + 95 : -std::min(520.f, canvas.y * 0.5f - 110.f);
+  if (rewardVideoNotReadyUI) rewardVideoNotReadyUI->localPosition = {0, noticeY, 0};
+  root.world().MarkDirty();
+}
+
+void MyGame::Update() {
+  const bool claim = claimDiamondUI && claimDiamondUI->activeSelf();
+  if (world().canvasSize() != laidCanvas_ || claim != laidWithClaim_) LayOutPanels();
 }
 
 void MyGame::Awake() {
@@ -226,6 +257,7 @@ engine::Routine MyGame::IEStartCheckRewards() {
   claimTaken_ = false;
   if (claimDiamondUI) {
     claimDiamondUI->SetActive(true);
+    LayOutPanels();  // the shop steps aside in this frame
     KV_Utility::MyAniUtility::ShowObj(claimDiamondUI->Find("panel"));
   }
 }

@@ -43,6 +43,9 @@ class MyGame : public engine::Component {
   void BuildUi();
 
   void ShowShopUI();
+  // Places the panels for the canvas's shape: in portrait the claim below the shop; held
+  // sideways the shop in the middle, moved aside while the claim stands beside it.
+  void LayOutPanels();
   void ShowRewardVideoNotReadyUI();
   void AddDiamonds();
   void OnRewardVideoCompleted();
@@ -61,9 +64,12 @@ class MyGame : public engine::Component {
 
  protected:
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  engine::Vec2 laidCanvas_{};
+  bool laidWithClaim_ = false;
   engine::Routine HideNotReadyAfter(float seconds);
   engine::Routine AddDiamondsAfter(float seconds);
   engine::Routine AddDiamondsSteps(int amount);

@@ -54,11 +54,18 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text, CsvProblem
           quoted = false;
         }
       } else {
-        field += c;
-        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-          ++line;
-          lineStart = i + 1;
+        // Up to the next quote in one piece (a big table is mostly text).
+        size_t end = text.find('"', i);
+        if (end == std::string_view::npos) end = text.size();
+        field.append(text.substr(i, end - i));
+        for (size_t k = i; k < end; ++k) {
+          const char ck = text[k];
+          if (ck == '\n' || (ck == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n'))) {
+            ++line;
+            lineStart = k + 1;
+          }
         }
+        i = end - 1;
       }
       continue;
     }
@@ -84,8 +91,11 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text, CsvProblem
       field.clear();
       any = false;
     } else {
-      field += c;
+      size_t end = text.find_first_of("\",\r\n", i);
+      if (end == std::string_view::npos) end = text.size();
+      field.append(text.substr(i, end - i));
       any = true;
+      i = end - 1;
     }
   }
   if (any || !field.empty()) {
@@ -112,7 +122,7 @@ bool LocalizationTable::LoadCsv(std::string_view csv, std::string* error, std::s
     auto& row = rows[r];
     if (row.empty() || row[0].empty()) continue;
     std::vector<std::string> cells(langs.size());
-    for (size_t c = 1; c < row.size() && c - 1 < cells.size(); ++c) cells[c - 1] = row[c];
+    for (size_t c = 1; c < row.size() && c - 1 < cells.size(); ++c) cells[c - 1] = std::move(row[c]);
     table[row[0]] = std::move(cells);
   }
   languages_ = std::move(langs);

@@ -421,6 +421,8 @@ void KV_Ads::FirstShowHomBnrAd() {
   network->ShowBanner(Ids().homBnrPlacementId, BannerRect(placement, static_cast<int32_t>(screen.x),
                                                           static_cast<int32_t>(screen.y), homBnrWidth, homBnrHeight));
   homBnrAdFirstShowed = true;
+  homBnrShown_ = true;
+  bannerScreen_ = screen;
 }
 
 void KV_Ads::FirstShowGamBnrAd() {
@@ -431,21 +433,52 @@ void KV_Ads::FirstShowGamBnrAd() {
   network->ShowBanner(Ids().gamBnrPlacementId, BannerRect(placement, static_cast<int32_t>(screen.x),
                                                           static_cast<int32_t>(screen.y), gamBnrWidth, gamBnrHeight));
   gamBnrAdFirstShowed = true;
+  gamBnrShown_ = true;
+  bannerScreen_ = screen;
 }
 
 void KV_Ads::ReshowHomBnrAd() {
   MyDebug::Log("(TopOnAds)=>ReshowHomBnrAd");
+  homBnrShown_ = true;
+  if (homBnrMoved_) return PlaceBanner(true);
   network->ShowBanner(Ids().homBnrPlacementId);
 }
 
 void KV_Ads::ReshowGamBnrAd() {
   MyDebug::Log("(TopOnAds)=>ReshowGamBnrAd()");
+  gamBnrShown_ = true;
+  if (gamBnrMoved_) return PlaceBanner(false);
   network->ShowBanner(Ids().gamBnrPlacementId);
+}
+
+void KV_Ads::PlaceBanner(bool hom) {
+  const engine::Vec2 screen = world().screenSize();
+  const auto w = static_cast<int32_t>(screen.x), h = static_cast<int32_t>(screen.y);
+  const BannerSize size = hom ? HomBannerSize(w, h) : GamBannerSize(w, h);
+  (hom ? homBnrWidth : gamBnrWidth) = size.width;
+  (hom ? homBnrHeight : gamBnrHeight) = size.height;
+  (hom ? homBnrMoved_ : gamBnrMoved_) = false;
+  KV_AdServices* f = Facade();
+  using P = KV_AdServices::AdPlacement;
+  const P placement = hom ? (f ? f->curHomBnrAdPlacement : P::BottomMiddle) : (f ? f->curGamBnrAdPlacement : P::TopLeft);
+  network->ShowBanner(hom ? Ids().homBnrPlacementId : Ids().gamBnrPlacementId,
+                      BannerRect(placement, w, h, size.width, size.height));
+}
+
+void KV_Ads::Update() {
+  const engine::Vec2 screen = world().screenSize();
+  if (bannerScreen_ == engine::Vec2{} || screen == bannerScreen_ || !network) return;
+  bannerScreen_ = screen;
+  homBnrMoved_ = homBnrAdFirstShowed;
+  gamBnrMoved_ = gamBnrAdFirstShowed;
+  if (homBnrMoved_ && homBnrShown_) PlaceBanner(true);
+  if (gamBnrMoved_ && gamBnrShown_) PlaceBanner(false);
 }
 
 void KV_Ads::RemoveHomBnrAd() {
   MyDebug::Log("(TopOnAds)=>RemoveHomBnrAd");
   network->DestroyBanner(Ids().homBnrPlacementId);
+  homBnrShown_ = false;
   homBnrAdLoaded = false;
   homBnrAdFirstShowed = false;
   homBnrAdRemoved = true;
@@ -454,6 +487,7 @@ void KV_Ads::RemoveHomBnrAd() {
 void KV_Ads::RemoveGamBnrAd() {
   MyDebug::Log("(TopOnAds)=>RemoveGamBnrAd");
   network->DestroyBanner(Ids().gamBnrPlacementId);
+  gamBnrShown_ = false;
   gamBnrAdLoaded = false;
   gamBnrAdFirstShowed = false;
   gamBnrAdRemoved = true;
@@ -498,11 +532,13 @@ void KV_Ads::MsgShowGamBnrAd(bool isNewRequest) { ShowBanner(Bnr::Gam, isNewRequ
 
 void KV_Ads::MsgHideHomBnrAd() {
   MyDebug::Log("(TopOnAds)=>MsgHideHomBnrAd()");
+  homBnrShown_ = false;
   network->HideBanner(Ids().homBnrPlacementId);
 }
 
 void KV_Ads::MsgHideGamBnrAd() {
   MyDebug::Log("(TopOnAds)=>MsgHideGamBnrAd()");
+  gamBnrShown_ = false;
   network->HideBanner(Ids().gamBnrPlacementId);
 }
 

@@ -123,9 +123,16 @@ class KV_Ads : public engine::Component, public IAdAdapter, public engine::ads::
 
  protected:
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  // A turned screen: a shown banner moves to its place on the new screen now, a hidden one
+  // when it is shown again.
+  void PlaceBanner(bool hom);
+  engine::Vec2 bannerScreen_{};
+  bool homBnrShown_ = false, gamBnrShown_ = false;
+  bool homBnrMoved_ = false, gamBnrMoved_ = false;  // placed for an earlier screen size
   // Which banner an event concerns.
   enum class Bnr { Hom, Gam, None };
   Bnr BannerOf(const std::string& placementId) const;

@@ -14,8 +14,10 @@
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
 #include "core/DialogKit.h"
+#include "core/GameSceneKit.h"
 #include "ui/Kit.h"
 #include "ui/MyUtility.h"
+#include "ui/ScreenFit.h"
 
 using KV_Utility::MyAniUtility;
 using KV_Utility::MySoundUtility;
@@ -28,9 +30,8 @@ namespace pal = art::palette;
 using engine::Node;
 using engine::Vec2;
 
-std::string Text(std::string_view key, std::string_view english) { return engine::Localization::TextOr(key, english); }
-
-kit::TextStyle Ink(float size, bool bold) { return {.size = size, .color = pal::kInk, .bold = bold}; }
+using kit::Ink;
+using kit::Text;
 
 kit::ButtonStyle Choice(const char* spriteName, std::string text, engine::Color textColor) {
   return {.sprite = spriteName, .caption = std::move(text), .captionStyle = {.size = 52, .color = textColor, .bold = true}};
@@ -49,19 +50,22 @@ engine::Prefab KV_OfflineUi::MakePrefab() {
             ui->warningSound = engine::Assets::Clip("warningSound");
             ui->bg = kit::Backdrop(&root, "bg", canvas, true);
 
-            const Vec2 size = landscape ? Vec2{1200, 860} : Vec2{880, 1000};
+            // Sideways the notice stands in the safe area above the game screens' banner (a
+            // fifth of the height), scaled down if even its short form would not fit there.
+            const Vec2 size = landscape ? Vec2{1200, 800} : Vec2{880, 1000};
             Node* panel = kit::DialogPanel(&root, "panel", {.size = size}, {.touchable = true});
             ui->panel = panel;
 
-            const float titleY = size.y * 0.5f - 110;
-            const float pictureY = landscape ? 130.f : 170.f;
-            const float tipsY = landscape ? -90.f : -80.f;
-            const Vec2 titleSize{size.x - 140, 110}, tipsSize{size.x - 160, 200};
+            const float titleY = size.y * 0.5f - (landscape ? 95.f : 110.f);
+            const float pictureY = landscape ? 125.f : 170.f;
+            const float tipsY = landscape ? -70.f : -80.f;
+            const float pictureSide = landscape ? 200.f : 240.f;
+            const Vec2 titleSize{size.x - 140, 110}, tipsSize{size.x - 160, landscape ? 160.f : 200.f};
             // Offline: the kit's text when it has one, the game's otherwise.
             const std::string offlineText = KV_Utility::KitLocalization().HasKey("OfflineTitle")
                                                 ? KV_Utility::KitText("OfflineTitle")
                                                 : Text("Offline.Title", "No internet connection");
-            const kit::Rect title{.pos = {0, titleY}, .size = titleSize}, picture{.pos = {0, pictureY}, .size = {240, 240}},
+            const kit::Rect title{.pos = {0, titleY}, .size = titleSize}, picture{.pos = {0, pictureY}, .size = {pictureSide, pictureSide}},
                 tips{.pos = {0, tipsY}, .size = tipsSize};
             ui->offlineTitle = kit::Label(panel, "offlineTitle", title, offlineText, Ink(60, true))->node();
             ui->offlineObj = kit::Image(panel, "offlineObj", picture, {.sprite = sprite::kNoWifi})->node();
@@ -74,17 +78,20 @@ engine::Prefab KV_OfflineUi::MakePrefab() {
             ui->onlineTips =
                 kit::Label(panel, "onlineTips", tips, Text("Online.Tips", "Thank you. Enjoy the game!"), Ink(44, false))->node();
 
-            const float buttonY = -size.y * 0.5f + 140;
+            const float buttonY = -size.y * 0.5f + (landscape ? 110.f : 140.f);
             ui->laterBtn = kit::Button(panel, "laterBtn", {.pos = {-200, buttonY}, .size = kButton},
                                        Choice(sprite::kBtnGrey, Text("Offline.Later", "Later"), pal::kInk));
             ui->checkBtn = kit::Button(panel, "checkBtn", {.pos = {200, buttonY}, .size = kButton},
                                        Choice(sprite::kBtnGreen, Text("Offline.Check", "Check"), pal::kTextLight));
+            if (landscape)
+              KV_Utility::FitPanelInto(*panel, KV_Utility::SafeRectAbove(root.world(), scenekit::BannerStrip(canvas)), 20);
             // Back means later while that is offered; otherwise the notice stays until online.
             engine::BackKey::On(&root, ui->laterBtn, engine::BackKey::kService);
           }};
 }
 
 void KV_OfflineUi::Awake() {
+  fitted_ = world().canvasSize();  // laid out for it when made
   const Vec2 screen = world().screenSize();
   referenceResolution = screen.x > screen.y ? Vec2{1920, 1080} : Vec2{1080, 1920};
   BtnListen();
@@ -98,6 +105,21 @@ void KV_OfflineUi::Awake() {
     // A lone check button sits in the middle.
     if (!*showLaterBtn && checkBtn) checkBtn->node()->localPosition.x = 0;
   }
+}
+
+void KV_OfflineUi::Update() {
+  if (world().canvasSize() != fitted_ && !closing_) FitCanvas();
+}
+
+void KV_OfflineUi::FitCanvas() {
+  engine::World& w = world();
+  const Vec2 canvas = w.canvasSize();
+  fitted_ = canvas;
+  node()->size = canvas;
+  if (bg) bg->node()->size = canvas;
+  if (!panel) return;
+  // Clear of the game screens' banner.
+  KV_Utility::FitPanelInto(*panel, KV_Utility::SafeRectAbove(w, scenekit::BannerStrip(canvas)), 20);
 }
 
 void KV_OfflineUi::BtnListen() {

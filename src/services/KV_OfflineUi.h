@@ -37,7 +37,11 @@ class KV_OfflineUi : public engine::Component {
 
  protected:
   void Awake() override;
+  void Update() override;
 
  private:
+  // A rotation while the notice is up: it fills the new canvas and its panel refits.
+  void FitCanvas();
+  engine::Vec2 fitted_{};
   bool closing_ = false;  // later taken, or the online confirmation is running
 };

@@ -26,7 +26,8 @@ namespace pal = art::palette;
 using engine::Node;
 using engine::Vec2;
 
-std::string Text(std::string_view key, std::string_view english) { return engine::Localization::TextOr(key, english); }
+using kit::Ink;
+using kit::Text;
 
 // The dialog's buttons: a one-line bold caption, shrunk to fit.
 kit::ButtonStyle Choice(const char* spriteName, std::string text, float fontSize, engine::Color textColor) {
@@ -34,8 +35,6 @@ kit::ButtonStyle Choice(const char* spriteName, std::string text, float fontSize
           .caption = std::move(text),
           .captionStyle = {.size = fontSize, .color = textColor, .bold = true, .wrap = false}};
 }
-
-kit::TextStyle Ink(float size, bool bold = false) { return {.size = size, .color = pal::kInk, .bold = bold}; }
 
 void OpenAddress(const std::string& url) {
   engine::World* w = engine::World::Current();

@@ -22,7 +22,7 @@ namespace {
 namespace sprite = art::sprite;
 namespace pal = art::palette;
 
-std::string Text(std::string_view key, std::string_view english) { return engine::Localization::TextOr(key, english); }
+using kit::Text;
 
 engine::Button* Choice(Node* panel, const char* name, const char* spriteName, float x, std::string caption) {
   return kit::Button(panel, name, {.pos = {x, -310}, .size = {256, 130}},

@@ -1,6 +1,9 @@
 #include "ui/NodePool.h"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/Log.h"
 
 namespace KV_Utility {
 
@@ -82,6 +85,38 @@ void NodePool::DespawnInternal(engine::Node* obj, engine::Vec3 pos, engine::Node
   PlaceAt(obj, pos, obj->rotation, parent);
   obj->SetActive(false);
   list->push_back(obj->ref());
+}
+
+engine::Node* SpawnOn(NodePool* live, std::string_view logName, const engine::Prefab& prefab, engine::Vec3 pos,
+                      float rotation, engine::Node* parent) {
+  if (live) return live->SpawnInternal(prefab, pos, rotation, parent);
+  engine::World* world = engine::World::Current();
+  if (!world) return nullptr;
+  engine::Log::Error(std::string(logName) + ": no pool registered; '" + prefab.name + "' is made without pooling");
+  engine::Node* obj = world->Instantiate(prefab, parent);
+  PlaceAt(obj, pos, rotation, parent);
+  return obj;
+}
+
+void DespawnOn(NodePool* live, engine::Node* obj) {
+  if (live)
+    live->DespawnInternal(obj);
+  else if (obj)
+    obj->Destroy();
+}
+
+void DespawnOn(NodePool* live, engine::Node* obj, engine::Vec3 pos, engine::Node* parent) {
+  if (live)
+    live->DespawnInternal(obj, pos, parent);
+  else if (obj)
+    obj->Destroy();
+}
+
+void MoveIfKept(engine::Node* obj, engine::Vec3 pos) {
+  if (obj && !obj->destroyPending()) {
+    obj->SetWorldPosition(pos.xy());
+    obj->localPosition.z = pos.z;
+  }
 }
 
 }  // namespace KV_Utility

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -59,5 +60,32 @@ class NodePool : public engine::Component {
 
 // Places obj at a world position under parent (null: the top level).
 void PlaceAt(engine::Node* obj, engine::Vec3 pos, float rotation, engine::Node* parent);
+
+engine::Node* SpawnOn(NodePool* live, std::string_view logName, const engine::Prefab& prefab, engine::Vec3 pos,
+                      float rotation, engine::Node* parent);
+void DespawnOn(NodePool* live, engine::Node* obj);
+void DespawnOn(NodePool* live, engine::Node* obj, engine::Vec3 pos, engine::Node* parent);
+// Moves a given-back object that was kept (not destroyed) to pos.
+void MoveIfKept(engine::Node* obj, engine::Vec3 pos);
+
+// The static operations both pools share, acting on Self::Live() (the registered pool or
+// null). Without a pool a spawn makes a plain object (logged under Self::kLogName) and a
+// give-back destroys it. The delayed give-back differs between the pools, so each has its own.
+template <class Self>
+class PoolForms : public NodePool {
+ public:
+  static engine::Node* Spawn(const engine::Prefab& prefab, engine::Vec3 pos = {}, float rotation = 0,
+                             engine::Node* parent = nullptr) {
+    return SpawnOn(Self::Live(), Self::kLogName, prefab, pos, rotation, parent);
+  }
+  static void Despawn(engine::Node* obj) { DespawnOn(Self::Live(), obj); }
+  static void Despawn(engine::Node* obj, engine::Vec3 pos) {
+    DespawnOn(Self::Live(), obj);
+    MoveIfKept(obj, pos);
+  }
+  static void Despawn(engine::Node* obj, engine::Vec3 pos, engine::Node* parent) {
+    DespawnOn(Self::Live(), obj, pos, parent);
+  }
+};
 
 }  // namespace KV_Utility

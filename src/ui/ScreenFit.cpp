@@ -86,6 +86,56 @@ void RefitNotchPanels(engine::Node& root) {
 
 float TopInset(const engine::World& w, float offsetValue) { return NotchPartsNow(w, offsetValue).top * w.canvasSize().y; }
 
+SafeBox SafeRect(const engine::World& w) {
+  const engine::Vec2 canvas = w.canvasSize();
+  const NotchParts p = NotchPartsNow(w);
+  return {{canvas.x * (p.left - 0.5f), -canvas.y / 2}, {canvas.x * (0.5f - p.right), canvas.y * (0.5f - p.top)}};
+}
+
+SafeBox SafeRectAbove(const engine::World& w, float bottom) {
+  SafeBox box = SafeRect(w);
+  box.min.y = std::max(box.min.y, -w.canvasSize().y / 2 + bottom);
+  return box;
+}
+
+void FitPanelInto(engine::Node& panel, const SafeBox& box, float margin, engine::Vec2 parentAt) {
+  // What the panel draws, in its own units from its centre.
+  engine::Vec2 lo = panel.RectMin(), hi = panel.RectMax();
+  for (const auto& c : panel.children()) {
+    if (!c->activeSelf()) continue;
+    const engine::Vec2 at = c->localPosition.xy(), half = c->size * 0.5f;
+    const engine::Vec2 s{std::abs(c->localScale.x), std::abs(c->localScale.y)};
+    lo = {std::min(lo.x, at.x - half.x * s.x), std::min(lo.y, at.y - half.y * s.y)};
+    hi = {std::max(hi.x, at.x + half.x * s.x), std::max(hi.y, at.y + half.y * s.y)};
+  }
+  const engine::Vec2 drawn = hi - lo, room = box.size() - engine::Vec2{2 * margin, 2 * margin};
+  const float scale = std::max(0.1f, std::min({1.f, room.x / drawn.x, room.y / drawn.y}));
+  panel.localScale = {scale, scale, 1};
+  const engine::Vec2 at = box.centre() - (lo + hi) * 0.5f * scale - parentAt;
+  panel.localPosition = {at.x, at.y, panel.localPosition.z};
+  panel.world().MarkDirty();
+}
+
+void ShapeLayout::Fit() {
+  engine::World& w = world();
+  laidCanvas_ = w.canvasSize();
+  laidInsets_ = w.safeArea();
+  const engine::Vec2 s = w.screenSize();
+  const auto& layout = s.x > s.y ? obj_H : obj_S;
+  if (layout) layout(*node());
+  // The notch panels under the screen fit the new canvas now, not in the next frame: parts
+  // anchored to them must be in place in the frame that is drawn.
+  RefitNotchPanels(*node());
+  w.MarkDirty();
+}
+
+void ShapeLayout::Update() {
+  const auto insets = world().safeArea();
+  if (world().canvasSize() != laidCanvas_ || insets.top != laidInsets_.top || insets.left != laidInsets_.left ||
+      insets.right != laidInsets_.right)
+    Fit();
+}
+
 // ---------------------------------------------------------------- BGResize
 
 void BGResize::Start() {

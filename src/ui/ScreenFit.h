@@ -3,6 +3,7 @@
 // camera notch, a background that covers its canvas without distortion, a top mask that fades
 // in as content scrolls, a gradient that turns, and loaders that place a template by the
 // screen's shape.
+#include <functional>
 #include <optional>
 
 #include "engine/Component.h"
@@ -120,6 +121,38 @@ engine::Node* AddSafeArea(engine::Node* parent);
 void RefitNotchPanels(engine::Node& root);
 // The inset a notch panel gives a portrait screen's top edge now, in canvas units.
 float TopInset(const engine::World& world, float offsetValue = 0.06f);
+
+// The part of the canvas a notch panel leaves now, in canvas units from the canvas's centre
+// (y up): the notch's edge moves in, the others stay at the canvas's edges.
+struct SafeBox {
+  engine::Vec2 min, max;
+  engine::Vec2 size() const { return max - min; }
+  engine::Vec2 centre() const { return (min + max) * 0.5f; }
+};
+SafeBox SafeRect(const engine::World& world);
+// The safe area less a strip of `bottom` canvas units at the bottom (a banner).
+SafeBox SafeRectAbove(const engine::World& world, float bottom);
+
+// Centres a dialog's panel in `box` (canvas units from the canvas's centre) and scales it down
+// until what it draws (itself and its children: a ribbon stands out above it) fits with
+// `margin` around; never up. The panel's parent sits at `parentAt` on the canvas.
+void FitPanelInto(engine::Node& panel, const SafeBox& box, float margin, engine::Vec2 parentAt = {});
+
+// Lays its screen out for the screen's shape with the loaders' rule (`obj_H` when wider than
+// tall, else `obj_S`), once when asked and again within the frame the canvas or the insets
+// change, so a rotation refits the screen without building it again.
+class ShapeLayout : public engine::Component {
+ public:
+  std::function<void(engine::Node& screen)> obj_H, obj_S;
+  void Fit();
+
+ protected:
+  void Update() override;
+
+ private:
+  engine::Vec2 laidCanvas_{};
+  engine::World::SafeArea laidInsets_{};
+};
 
 // Loads `prefab` under `loader`'s node and moves it to the loader's parent.
 engine::Node* LoadInPlace(engine::Component& loader, const engine::Prefab& prefab);

@@ -231,6 +231,32 @@ TEST_F(KV_AdsTest, BannerSizesAndCorners) {
   EXPECT_EQ(net->loadRequests("hom"), 1);
 }
 
+// A turned screen: the shown banner moves to its corner of the new screen within the frame;
+// one hidden meanwhile comes back at the new screen's place, not the old one.
+TEST_F(KV_AdsTest, BannersFollowARotation) {
+  StartSdk();
+  facade->ShowHomBnrAd(true);
+  Run(1.1);
+  ASSERT_EQ(net->bannerRect("hom"), (PixelRect{0, 1650, 1080, 270}));
+  using P = KV_AdServices::AdPlacement;
+  auto placed = [](int w, int h) {
+    const KV_Ads::BannerSize s = KV_Ads::HomBannerSize(w, h);
+    return KV_Ads::BannerRect(P::BottomMiddle, w, h, s.width, s.height);
+  };
+  world->SetScreenSize(1920, 1080);
+  Run(1.0 / 60);
+  EXPECT_EQ(net->bannerRect("hom"), placed(1920, 1080));
+  EXPECT_TRUE(Showing("AdBanner"));
+  facade->HideHomBnrAd();
+  world->SetScreenSize(1080, 1920);
+  Run(1.0 / 60);
+  EXPECT_FALSE(Showing("AdBanner")) << "a hidden banner stays hidden through the turn";
+  facade->ShowHomBnrAd(false);
+  EXPECT_TRUE(Showing("AdBanner"));
+  EXPECT_EQ(net->bannerRect("hom"), placed(1080, 1920));
+  EXPECT_EQ(net->loadRequests("hom"), 1) << "moved, not loaded again";
+}
+
 // After the player closed the banner: does the next show request bring one back?
 struct AfterCloseCase {
   const char* name;

@@ -1,5 +1,6 @@
 #include "AdsFixture.h"
 #include "../ui/KitTestSupport.h"
+#include "../ui/LayoutCheck.h"
 #include "backends/headless/Doubles.h"
 #include "services/KV_OfflineUi.h"
 #include "ui/MySoundUtility.h"
@@ -54,6 +55,29 @@ TEST_F(KV_NetworkTest, OfflineGameStartsFirstNoNoticeThenWithLaterThenWithout) {
     EXPECT_EQ(ui->laterBtn->node()->activeSelf(), s.later);
     EXPECT_TRUE(ui->offlineTitle->activeSelf());
     EXPECT_FALSE(ui->onlineTitle->activeSelf());
+    ui->node()->Destroy();
+    Run(0.1);
+  }
+}
+
+// The notice on every shape, also turned while it is up: the whole panel in the safe area and,
+// held sideways, above the banner the game screens keep at the bottom.
+TEST_F(KV_NetworkTest, TheNoticeFitsTheSafeAreaAboveTheBanner) {
+  Offline(true);
+  KV_NetworkServices::CheckAll();  // the first finding shows none
+  for (bool turned : {false, true})
+  for (const layout_check::Shape& shape : layout_check::Shapes()) {
+    // Shown the other way up first, then the device is turned while it is up.
+    world->SetScreenSize(turned ? shape.h : shape.w, turned ? shape.w : shape.h);
+    world->SetSafeArea(turned ? engine::World::SafeArea{} : shape.insets);
+    KV_NetworkServices::CheckAll();
+    Run(0.5);
+    if (turned) world->SetScreenSize(shape.w, shape.h), world->SetSafeArea(shape.insets), Run(1.0 / 60);
+    KV_OfflineUi* ui = Notice();
+    ASSERT_NE(ui, nullptr) << shape.name;
+    const layout_check::Box room = layout_check::ClearBox(*world);
+    const layout_check::Box panel = layout_check::DrawnBox(*world, *ui->panel);
+    EXPECT_TRUE(panel.Inside(room)) << shape.name << (turned ? " turned " : " ") << panel.Text() << " in " << room.Text();
     ui->node()->Destroy();
     Run(0.1);
   }

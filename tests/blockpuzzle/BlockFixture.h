@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../ScreenFixture.h"
+#include "PlacedCells.h"
 #include "app/AppHost.h"
 #include "app/driver/BlockPuzzleCommands.h"
 #include "core/GameData.h"
@@ -78,25 +79,7 @@ class BlockFixture : public screen_test::ScreenFixture<CountingAdapter> {
 
   // Cells already on the board, as earlier drops would have left them: '#' filled.
   void Fill(const std::vector<std::string>& rows) {
-    Game9_9* g = board();
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-      for (int c = 0; c < static_cast<int>(rows[static_cast<size_t>(r)].size()); ++c) {
-        if (rows[static_cast<size_t>(r)][static_cast<size_t>(c)] != '#') continue;
-        BlockBG* bg = g->blockBG[static_cast<size_t>(r)][static_cast<size_t>(c)];
-        engine::Node* n = g->blockMerge99->CreateChild("Placed");
-        n->size = bg->node()->size;
-        n->SetWorldPosition(bg->node()->WorldPosition());
-        n->localScale = {BlockBtn::kLiftedCellScale, BlockBtn::kLiftedCellScale, 1};
-        n->AddComponent<engine::Image>(g->pieceSprites.front())->raycastTarget = false;
-        auto* t = n->AddComponent<BlockTrigger>();
-        t->dropNow = true;
-        t->targetBlockBG = bg;
-        t->row = r;
-        t->column = c;
-        bg->hasDropped = true;
-        g->EnterCell(t, r, c);
-      }
-    g->newBtnRefresh();
+    PlaceCells(*board(), rows);
     Frames(1);
   }
 

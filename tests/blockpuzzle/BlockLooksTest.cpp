@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "BlockFixture.h"
+#include "../LooksSupport.h"
 #include "backends/sdl/Screenshot.h"
 
 namespace block_test {
@@ -14,14 +15,8 @@ class BlockLooksTest : public BlockFixture, public ::testing::WithParamInterface
   void SetUp() override {
     BlockFixture::SetUp();
     world->SetScreenSize(1080, GetParam());
-    app::BindNativeAssets();
-    if (auto csv = engine::Assets::ReadText("Localization.csv")) {
-      auto& table = engine::Localization::Table("Localization");
-      table.LoadCsv(*csv);
-      table.SetLanguage("English");
-    }
-    const char* dir = std::getenv("PP_SHOTS_DIR");
-    out = dir ? dir : ::testing::TempDir();
+    screen_test::UseEnglishTexts();
+    out = screen_test::ShotsDir();
   }
   void TearDown() override {
     engine::Localization::Reset();

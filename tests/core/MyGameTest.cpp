@@ -5,6 +5,7 @@
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
 #include "../services/ServicesFixture.h"
+#include "../ui/LayoutCheck.h"
 
 namespace {
 
@@ -247,6 +248,50 @@ TEST_F(MyGameTest, BurstFliesToTheTargetAndIgnoresASecondStart) {
   EXPECT_FALSE(fx->playing());
   fx->BoombToCollectCurrency({0, 0}, 0, {300, 800});
   EXPECT_EQ(kitCount(*host, "CurrencyIcon"), fx->minIcon);
+}
+
+}  // namespace
+
+namespace {
+
+// The shop and its claim on the screen either way up, also when turned while open: both fully
+// on the screen, apart from each other, the notice clear of the banner; held sideways the shop
+// alone stands in the middle.
+TEST_F(MyGameTest, TheShopAndItsClaimFitEitherWayUp) {
+  struct Case {
+    int w, h;
+    bool turned;  // opened the other way up, then turned
+  } cases[] = {{1080, 1920, false}, {1920, 1080, false}, {1920, 1080, true}, {1080, 1920, true}, {2340, 1080, false}};
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.turned ? " turned" : "");
+    world->SetScreenSize(c.turned ? c.h : c.w, c.turned ? c.w : c.h);
+    world->Step(1.f / 60);
+    game->ShowShopUI();
+    world->Step(1.f / 60);
+    if (c.turned) world->SetScreenSize(c.w, c.h), world->Step(1.f / 60);
+    const layout_check::Box screen{{0, 0}, world->screenSize()};
+    const layout_check::Box shop = layout_check::DrawnBox(*world, *game->shopUI->Find("panel"));
+    EXPECT_TRUE(shop.Inside(screen)) << what << " shop " << shop.Text();
+    if (c.w > c.h) {
+      EXPECT_NEAR((shop.min.x + shop.max.x) / 2, c.w / 2.f, 1) << what << " shop " << shop.Text();
+    }
+
+    GameData::RwdPlacement = P::RwdGet100Diamond;
+    KV_AdServices::rwdAdCompletedEvent.Invoke();
+    Run(1.1);  // the grant opens the claim beside or below the shop
+    ASSERT_TRUE(game->claimDiamondUI->activeInHierarchy()) << what;
+    const layout_check::Box moved = layout_check::DrawnBox(*world, *game->shopUI->Find("panel"));
+    const layout_check::Box claim = layout_check::DrawnBox(*world, *game->claimDiamondUI->Find("panel"));
+    EXPECT_TRUE(moved.Inside(screen) && claim.Inside(screen)) << what << " shop " << moved.Text() << " claim " << claim.Text();
+    EXPECT_FALSE(moved.Overlaps(claim)) << what << " shop " << moved.Text() << " claim " << claim.Text();
+
+    const engine::Vec2 cv = world->canvasSize();
+    const float banner = world->WorldToScreen({0, cv.x > cv.y ? cv.y / 5 : cv.x / 4}).y;
+    const layout_check::Box notice = layout_check::ScreenBox(*world, *game->rewardVideoNotReadyUI);
+    EXPECT_GE(notice.min.y, banner) << what << " notice " << notice.Text();
+    game->claimDiamondUI->SetActive(false);
+    game->shopUI->SetActive(false);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Every button of the hub, its settings and the Minesweeper screen is at least 48 dp each way
-// on the phone shapes (1 dp = the screen's width / 411). Board cells are left out: the board
-// zooms.
+// on the phone shapes, and so are the block puzzle's and Wood 2048's held either way (1 dp =
+// the screen's shorter side / 411). Board cells are left out: the board zooms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +22,7 @@ class TouchTargetTest : public hub_test::HubFixture, public ::testing::WithParam
   // Buttons that can be touched now and are smaller than 48 dp, as "name WxH".
   std::vector<std::string> SmallButtons(const std::string& under = "") {
     std::vector<std::string> small;
-    const float dp = w().screenSize().x / 411.f;
+    const float dp = std::min(w().screenSize().x, w().screenSize().y) / 411.f;
     std::function<void(const engine::Node&)> walk = [&](const engine::Node& n) {
       if (!n.activeInHierarchy()) return;
       if (n.name.rfind("MineBlockBtn_", 0) == 0 || n.name == "AdBanner") return;
@@ -56,6 +56,33 @@ TEST_P(TouchTargetTest, ButtonsAreAtLeast48dp) {
   RunFor(0.5);
   EXPECT_EQ(SmallButtons(), std::vector<std::string>{}) << "minesweeper";
 }
+
+using GameTouchTargetTest = TouchTargetTest;
+
+TEST_P(GameTouchTargetTest, GameButtonsAreAtLeast48dp) {
+  const Shape s = GetParam();
+  w().SetScreenSize(s.w, s.h);
+  w().SetSafeArea({.top = static_cast<float>(s.w < s.h ? s.top : 0), .left = static_cast<float>(s.w > s.h ? s.top : 0)});
+  LaunchToHub();
+  Tap("blockPuzleBtn");
+  ASSERT_GT(FramesUntilScene("BlockPuzzle"), 0);
+  RunFor(0.5);
+  EXPECT_EQ(SmallButtons(), std::vector<std::string>{}) << "block puzzle, modes";
+  Tap("classicModeBtn"), RunFor(0.5);
+  EXPECT_EQ(SmallButtons(), std::vector<std::string>{}) << "block puzzle";
+  Tap("backHomeBtn");
+  ASSERT_GT(FramesUntilScene("Home"), 0);
+  RunFor(1);
+  Tap("wood2048Btn");
+  ASSERT_GT(FramesUntilScene("Wood2048"), 0);
+  RunFor(0.5);
+  EXPECT_EQ(SmallButtons(), std::vector<std::string>{}) << "wood 2048";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, GameTouchTargetTest,
+                         ::testing::Values(Shape{1080, 1920, 0}, Shape{1080, 2340, 120}, Shape{1170, 2532, 141},
+                                           Shape{1920, 1080, 0}, Shape{2340, 1080, 120}, Shape{2532, 1170, 141}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
 INSTANTIATE_TEST_SUITE_P(Phones, TouchTargetTest,
                          ::testing::Values(Shape{1080, 1920, 0}, Shape{1080, 2340, 120}, Shape{1080, 2400, 0}, Shape{1170, 2532, 141}),

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "MinesFixture.h"
+#include "../LooksSupport.h"
 #include "backends/sdl/Screenshot.h"
 #include "engine/Assets.h"
 
@@ -23,15 +24,8 @@ class MinesLooksTest : public MinesFixture {
   void SetUp() override {
     MinesFixture::SetUp();
     world->SetScreenSize(720, 1280);
-    // The real texts, as a player reads them.
-    app::BindNativeAssets();
-    if (auto csv = engine::Assets::ReadText("Localization.csv")) {
-      auto& table = engine::Localization::Table("Localization");
-      table.LoadCsv(*csv);
-      table.SetLanguage("English");
-    }
-    const char* dir = std::getenv("PP_SHOTS_DIR");
-    out = dir ? dir : ::testing::TempDir();
+    screen_test::UseEnglishTexts();
+    out = screen_test::ShotsDir();
   }
   void TearDown() override {
     engine::Localization::Reset();

@@ -295,5 +295,96 @@ tap Hard88Btn
 wait 0.8
 screenshot ${p}_41_riddle_hard88.png"
 done
+
+# The block puzzle and Wood 2048 with their dialogs at every shape, turned once each way, and
+# in three languages held sideways. The moves come from the scenarios that reach those dialogs.
+# scenario FILE LINE=>PNG...: the scenario with a screenshot after each LINE (spaces as "_").
+scenario() {
+  local file=$1
+  shift
+  awk -v specs="$*" 'BEGIN { n = split(specs, s, " ") }
+    { print; for (i = 1; i <= n; i++) { split(s[i], kv, "=>"); gsub(/_/, " ", kv[1]); if ($0 == kv[1]) print "screenshot " kv[2] } }' \
+    "tests/scenarios/$file"
+}
+for shape in 1080x1920:0 1080x2340:120 1080x2400:0 1170x2532:141 1536x2048:0 1920x1080:0; do
+  size=${shape%%:*} top=${shape##*:} w=${size%%x*} h=${size##*x}
+  p="$out/${size}"
+  over=$(scenario blockpuzzle_challenge_game_over.txt \
+    "expect-active_blockPuzzleGameOverUI_true=>${p}_50_block_over.png" \
+    "expect-active_btnsRootObj_true=>${p}_51_block_over_buttons.png")
+  run "$size-block" "screen $w $h
+safe-area $top 0 0 0
+${over}"
+  run "$size-block-turn" "screen $w $h
+safe-area $top 0 0 0
+pref-int PassPrivacy 1
+launch
+wait 3
+tap blockPuzleBtn
+wait 1
+tap classicModeBtn
+wait 0.5
+place 2 4 4
+wait 1
+screen $h $w
+frames 1
+screenshot ${p}_52_block_turned.png
+tap addMoneyBtn
+wait 1
+screenshot ${p}_53_block_turned_shop.png
+screen $w $h
+frames 1
+screenshot ${p}_54_block_turned_back_shop.png"
+  game=$(scenario wood2048_end_continue_help.txt \
+    "expect-scene_Wood2048=>${p}_60_wood.png" \
+    "expect-text_continueTimeCounterText_5=>${p}_61_wood_help.png" \
+    "expect-text_getMoneyCountText_50=>${p}_62_wood_unlock.png" \
+    "expect-text_continueTimeCounterText_10=>${p}_63_wood_continue.png" \
+    "expect-active_notContinueUI_true=>${p}_64_wood_final.png")
+  run "$size-wood" "screen $w $h
+safe-area $top 0 0 0
+${game}"
+  run "$size-wood-turn" "screen $w $h
+safe-area $top 0 0 0
+pref-int PassPrivacy 1
+launch
+wait 3
+tap wood2048Btn
+wait 1
+swipe left
+wait 1
+screen $h $w
+frames 1
+screenshot ${p}_65_wood_turned.png
+screen $w $h
+frames 1
+screenshot ${p}_66_wood_turned_back.png"
+done
+
+for pair in English:englishBtn Arabic:arabicBtn Japanese:japaneseBtn; do
+  lang=${pair%%:*} btn=${pair##*:}
+  p="$out/lang_${lang}"
+  run "lang-$lang-games" "screen 1920 1080
+pref-int PassPrivacy 1
+launch
+wait 4
+tap settingBtn
+wait 0.5
+tap $btn
+wait 0.5
+tap closeSettingBtn
+wait 1
+tap blockPuzleBtn
+wait 1
+screenshot ${p}_block_modes.png
+tap classicModeBtn
+wait 0.5
+screenshot ${p}_block.png
+tap backHomeBtn
+wait 1.5
+tap wood2048Btn
+wait 1
+screenshot ${p}_wood.png"
+done
 echo "screenshots in $out"
 exit $failed

@@ -370,6 +370,53 @@ const tests = {
     check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
     await context.close();
   },
+
+  async "a frame that repaints only its changed parts shows what a whole repaint shows"(browser, url) {
+    const { page, log, context } = await openPage(browser, url);
+    await consentToHub(page);
+    await touch(page, "minesweeperBtn");
+    await until(page, "expect-active hardBtn true", "the size chooser opens");
+    await touch(page, "hardBtn");
+    await until(page, "expect-scene MinesLevel", "the Hard board opens");
+    await touch(page, "MineBlockBtn_15_8");
+    await run(page, "wait 0.6");
+    // The flood opens cells a few per frame: those frames repaint parts of the canvas.
+    await touch(page, "MineBlockBtn_15_8");
+    let partial = 0;
+    for (let i = 0; i < 40; ++i) {
+      await run(page, "frames 1");
+      if ((await page.evaluate(() => window.pocketPuzzles.stats())).regions > 0) ++partial;
+    }
+    check(partial > 0, "no frame of the flood repainted only its changed parts");
+    await run(page, "wait 1.5");
+    // The canvas as partial repaints left it, against a whole repaint of the same frame (a
+    // clock tick in between makes a try void). The pixels stay in the page.
+    let compared = false;
+    for (let attempt = 0; attempt < 3 && !compared; ++attempt) {
+      const before = await page.evaluate(() => {
+        const cv = document.getElementById("game");
+        window.ppPixelsBefore = cv.getContext("2d").getImageData(0, 0, cv.width, cv.height).data;
+        Module._pp_redraw();
+        return window.pocketPuzzles.stats().drawn;
+      });
+      await run(page, "frames 1");
+      const after = await page.evaluate(() => {
+        const cv = document.getElementById("game");
+        const a = new Uint32Array(window.ppPixelsBefore.buffer);
+        const b = new Uint32Array(cv.getContext("2d").getImageData(0, 0, cv.width, cv.height).data.buffer);
+        let differ = 0;
+        for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) ++differ;
+        const s = window.pocketPuzzles.stats();
+        return { drawn: s.drawn, regions: s.regions, differ };
+      });
+      if (after.drawn !== before + 1 || after.regions !== 0) continue;
+      check(after.differ === 0, `${after.differ} pixels differ between the partly repainted canvas and a whole repaint`);
+      compared = true;
+    }
+    check(compared, "no quiet moment to compare the repaints in");
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
 };
 
 const only = process.env.PP_WEB_TEST || "";

@@ -45,6 +45,7 @@ TEST_F(Wood2048BoardTest, FullBoardWithoutEqualNeighboursEndsRightAfterTheSpawnT
   // No video ready: the final view at once, with an interstitial.
   EXPECT_TRUE(Active("wood2048GameOverUI/Panel/notContinueUI"));
   EXPECT_FALSE(Active("wood2048GameOverUI/Panel/continueUI"));
+  EXPECT_EQ(TextOf("wood2048GameOverUI/Panel/Title/TipsTileText"), L("Game.GameOver"));
   EXPECT_EQ(adapter->interstitials, 1);
 
   // Later swipes are ignored.

@@ -214,6 +214,7 @@ TEST_F(Wood2048ScreenTest, ContinueCountdownRunsOutIntoTheFinalViewWithTheClockR
   Frames(10 * 60 + 2);
   EXPECT_TRUE(Active("notContinueUI"));
   EXPECT_FALSE(Active("continueUI"));
+  EXPECT_EQ(TextOf("TipsTileText"), L("Game.GameOver")) << "the ribbon's title follows the view";
   EXPECT_EQ(adapter->interstitials, 0);
   const std::string clock = TextOf("timeCounterText");
   Frames(125);

@@ -20,6 +20,8 @@ namespace app::web {
 
 namespace {
 constexpr double kIdleWait = 1.0;  // nothing live: input wakes the page at once
+constexpr double kClipBudgetMs = 3;  // clip synthesis per frame until all are made
+constexpr double kBandBudgetMs = 2.5;  // full paints of big pictures per idle frame
 }  // namespace
 
 WebApp::WebApp() {
@@ -32,19 +34,22 @@ WebApp::WebApp() {
   engine::Log::SetEcho(false);  // the sink above is the console
 }
 
-bool WebApp::Launch(std::optional<uint64_t> seed) {
+bool WebApp::Launch(std::optional<uint64_t> seed, bool drawFirst) {
   host_.reset();
   device_ = nullptr;
   // A launch is a fresh process on the same device and stores.
   GameData::ResetToDefaults();
   GameConfig::ResetToDefaults();
   host_ = std::make_unique<AppHost>();
+  host_->setup().clips = [this](std::string_view name) { return clips_.Get(name); };
+  host_->setup().stepAtLaunch = !drawFirst;
+  drawOnly_ = launchStepDue_ = drawFirst;
   auto& w = host_->world();
   auto device = std::make_unique<backends::web::WebDevice>();
   device_ = device.get();
   if (!language_.empty()) device_->SetLanguage(language_);
   host_->SetDevice(std::move(device));
-  host_->SetAudio(std::make_unique<backends::web::WebAudio>());
+  host_->SetAudio(std::make_unique<backends::web::WebAudio>(&clips_));
   host_->SetHaptics(std::make_unique<backends::web::WebHaptics>());
   host_->SetHttp(std::make_unique<backends::web::UnwiredHttp>(w));
   auto stores = backends::web::OpenWebStores();
@@ -125,14 +130,33 @@ void WebApp::Draw() {
   uint64_t h = backends::web::HashDrawList(list) ^ std::hash<std::string>{}(renderer_.language());
   if (h == lastHash_ && !force_) return;
   const bool first = renderer_.stats().frames == 0;
+  if (force_) renderer_.Invalidate();  // the page asked, or pictures changed under their names
   renderer_.Render(list);
   lastHash_ = h;
   force_ = false;
   if (first) pp_page_first_frame();
 }
 
+void WebApp::MakeClips() {
+  if (!clips_.pending()) return;
+  // A tap is heard: every clip is ready before input is handled. Until then a few per frame.
+  if (inputSeen_ || !fingers_.empty() || script_.running()) clips_.FillAll();
+  else clips_.FillSome(kClipBudgetMs);
+}
+
 double WebApp::Frame(double nowMs) {
   if (!host_) return kIdleWait * 1000;
+  if (drawOnly_) {
+    // The built start screen, drawn before its first frame runs.
+    drawOnly_ = false;
+    Draw();
+    return 0;
+  }
+  if (launchStepDue_) {
+    launchStepDue_ = false;
+    world().Step(1.0f / 60);  // the start screen's first frame, as a launch runs it
+  }
+  MakeClips();
   script_.BeforeFrame(*this, nowMs);
   auto& w = world();
   float dt = 1.0f / 60;
@@ -155,13 +179,22 @@ double WebApp::Frame(double nowMs) {
   inputSeen_ = false;
   double wait = 0;
   if (!active && renderer_.HasDrafts()) {
-    // Idle: a band of a big picture's full paint; a finished one is shown next frame.
-    if (renderer_.PaintDraftBand()) force_ = true;
+    // Idle: bands of the big pictures' full paints. Finished ones are shown together once all
+    // are (a still screen then redraws once for them, not once for each), or by any redraw before.
+    const double start = emscripten_get_now();
+    do {
+      if (renderer_.PaintDraftBand()) picturesDone_ = true;
+    } while (renderer_.HasDrafts() && emscripten_get_now() - start < kBandBudgetMs);
+    if (picturesDone_ && !renderer_.HasDrafts()) {
+      picturesDone_ = false;
+      force_ = true;
+    }
   } else if (!active) {
     const auto& routines = world().routines();
     wait = routines.live() == 0 ? kIdleWait
                                 : std::clamp(static_cast<double>(routines.SecondsUntilNextWake()), 0.0, kIdleWait);
   }
+  if (clips_.pending()) wait = 0;  // the clips go on being made
   plannedWait_ = wait;
   return wait * 1000;
 }

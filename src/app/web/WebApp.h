@@ -15,6 +15,7 @@
 #include "app/AppHost.h"
 #include "app/driver/ScriptText.h"
 #include "backends/web/CanvasRenderer.h"
+#include "backends/web/WebAudio.h"
 #include "backends/web/WebDevice.h"
 
 namespace app::web {
@@ -52,8 +53,10 @@ class ScriptRun {
 class WebApp {
  public:
   WebApp();
-  // Makes a fresh game on the same stores (page start and the driver's `launch`).
-  bool Launch(std::optional<uint64_t> seed = std::nullopt);
+  // Makes a fresh game on the same stores (page start and the driver's `launch`). With
+  // `drawFirst` the next frame only draws the built screen and the game's first frame runs
+  // in the frame after it, so the page shows something before the rest of the start.
+  bool Launch(std::optional<uint64_t> seed = std::nullopt, bool drawFirst = false);
   // One frame at the page clock `nowMs`. Returns how long the page may wait before the next
   // one: 0 for the next animation frame, or milliseconds to sleep.
   double Frame(double nowMs);
@@ -86,6 +89,7 @@ class WebApp {
 
  private:
   void Draw();
+  void MakeClips();
   std::unique_ptr<AppHost> host_;
   backends::web::WebDevice* device_ = nullptr;
   backends::web::CanvasRenderer renderer_;
@@ -98,6 +102,8 @@ class WebApp {
   uint64_t lastHash_ = 0, lastVersion_ = 0;
   int64_t stepped_ = 0;
   bool force_ = true, inputSeen_ = false, safeFromDriver_ = false;
+  bool drawOnly_ = false, launchStepDue_ = false, picturesDone_ = false;
+  backends::web::LazyClips clips_;  // one set per page, kept across launches
 };
 
 }  // namespace app::web

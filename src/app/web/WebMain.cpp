@@ -16,7 +16,7 @@
 // A file the page fetched before start (assets/...), as a malloc'd text, or 0.
 EM_JS(char*, pp_page_asset, (const char* name), {
   const text = Module.ppPage.asset(UTF8ToString(name));
-  return text === null ? 0 : allocateUTF8(text);
+  return text === null ? 0 : Module.ppText(text);
 });
 EM_JS(char*, pp_page_language, (), {
   const l = Module.ppPage.language();
@@ -53,7 +53,8 @@ EMSCRIPTEN_KEEPALIVE void pp_redraw() {
 EMSCRIPTEN_KEEPALIVE void pp_run_script(int token, const char* text) {
   if (g_app) g_app->RunScript(token, text ? text : "");
 }
-// Counts for the page's measurements: frames stepped, frames drawn, items of the last drawn frame.
+// Counts for the page's measurements: frames stepped, frames drawn, items of the last drawn frame,
+// the changed parts it repainted (0: the whole canvas).
 EMSCRIPTEN_KEEPALIVE double pp_stat(int which) {
   if (!g_app) return 0;
   const auto& s = g_app->renderer().stats();
@@ -63,6 +64,7 @@ EMSCRIPTEN_KEEPALIVE double pp_stat(int which) {
     case 2: return s.items;
     case 3: return s.spritesPainted;
     case 4: return s.textsMade;
+    case 5: return s.regions;
     default: return 0;
   }
 }
@@ -102,6 +104,6 @@ int main() {
     std::free(lang);
   }
   pp_page_started();  // the page tells the size, the safe area and the online state now
-  webApp.Launch();
+  webApp.Launch(std::nullopt, true);
   return 0;
 }

@@ -32,6 +32,8 @@ bool Bits(const T& a, const T& b) {
 }  // namespace
 
 void FramePainter::Take(Shot& s, const DrawItem& item, const DrawList& list, const Renderer::Placement& placed) {
+  s.id = item.image ? static_cast<const void*>(item.image)
+         : item.label ? static_cast<const void*>(item.label) : static_cast<const void*>(item.node);
   s.kind = item.kind;
   s.toWorld = item.toWorld;
   s.rectMin = item.rectMin;
@@ -80,7 +82,7 @@ const std::vector<SDL_Rect>& FramePainter::Paint(const DrawList& list, bool whol
   next_.resize(n);
   for (size_t i = 0; i < n; ++i) Take(next_[i], list.items[i], list, placed[i]);
 
-  bool all = whole || !valid_ || n != last_.size() || W != w_ || H != h_ || !(list.canvasSize == canvas_) ||
+  bool all = whole || !valid_ || W != w_ || H != h_ || !(list.canvasSize == canvas_) ||
              !(list.background == background_) || r_.textReset();
   const SDL_Rect target{0, 0, W, H};
   // Changes far apart (a label at the top, a tile sliding below) are repainted as separate
@@ -92,11 +94,27 @@ const std::vector<SDL_Rect>& FramePainter::Paint(const DrawList& list, bool whol
       SDL_Rect r;
       if (!Empty(b) && SDL_IntersectRect(&b, &target, &r)) regions.push_back(r);
     };
-    for (size_t i = 0; i < n; ++i)
-      if (!Same(next_[i], last_[i])) {
-        add(last_[i].placed.bounds);
+    // Items kept unchanged and in the same order as last frame show the same pixels; every
+    // other one (new, gone, changed or moved in the order) is repainted where it was and is.
+    // Items come and go (a flying text, a merged tile) without a whole repaint.
+    lastAt_.clear();
+    for (size_t j = 0; j < last_.size(); ++j) lastAt_.try_emplace(last_[j].id, j);
+    kept_.assign(last_.size(), 0);
+    size_t after = 0;  // a kept item must come after the one kept before it
+    for (size_t i = 0; i < n; ++i) {
+      const size_t j = i < last_.size() && last_[i].id == next_[i].id ? i : [&] {
+        auto it = lastAt_.find(next_[i].id);
+        return it == lastAt_.end() ? last_.size() : it->second;
+      }();
+      if (j < last_.size() && j >= after && Same(next_[i], last_[j])) {
+        kept_[j] = 1;
+        after = j + 1;
+      } else {
         add(next_[i].placed.bounds);
       }
+    }
+    for (size_t j = 0; j < last_.size(); ++j)
+      if (!kept_[j]) add(last_[j].placed.bounds);
     // A resampled blit gives other pixels when a region cuts it: take it in whole. Regions
     // that touch become one, so no pixel is painted twice with blending.
     for (bool grew = !regions.empty(); grew;) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "backends/sdl/Renderer.h"
@@ -30,13 +31,14 @@ class FramePainter {
   bool lastWasPartial() const { return partial_; }
 
   // Past this share of the target a partial repaint saves little over a whole one.
-  static constexpr float kMaxPartialShare = 0.3f;
+  static constexpr float kMaxPartialShare = 0.6f;
   // Changed parts closer than this (pixels) are repainted as one region.
   static constexpr int kRegionGap = 48;
 
  private:
   // Everything of an item that decides its pixels.
   struct Shot {
+    const void* id = nullptr;  // the component drawn: pairs an item with its last frame's
     DrawItem::Kind kind = DrawItem::Kind::Sprite;
     Affine toWorld;
     Vec2 rectMin, rectMax;
@@ -56,6 +58,8 @@ class FramePainter {
 
   Renderer& r_;
   std::vector<Shot> last_, next_;
+  std::unordered_map<const void*, size_t> lastAt_;  // first place of each id in last_
+  std::vector<char> kept_;                          // last_ items found again unchanged
   Vec2 canvas_;
   Color background_;
   int w_ = 0, h_ = 0;

@@ -45,6 +45,15 @@ int SubtractRect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect out[4]) {
   return n;
 }
 
+// The colour a copy may carry in its pixels: all of it, unless a group fade dims the item,
+// whose alpha then changes frame by frame and stays a blit's.
+Color LastingTint(const DrawItem& item) {
+  const float own = item.image ? item.image->color.a : item.label ? item.label->color.a : 1.f;
+  Color c = item.color;
+  if (std::fabs(c.a - own) > 1e-4f) c.a = 1;
+  return c;
+}
+
 bool Unrotated(const Affine& full) { return std::fabs(full.b) < 1e-5f && std::fabs(full.c) < 1e-5f; }
 
 // Unrotated and unmirrored (the view flips y, so an upright item has d < 0).
@@ -156,6 +165,7 @@ void Renderer::Prepare(const DrawList& list) {
   }
   int W = 0, H = 0;
   if (r_) SDL_GetRendererOutputSize(r_, &W, &H);
+  targets_ = r_ && SDL_RenderTargetSupported(r_);
   outW_ = W, outH_ = H;
   SizeBudgets(W, H);
   sprites_.BeginFrame(frame_);
@@ -178,6 +188,7 @@ void Renderer::Prepare(const DrawList& list) {
     Placement& p = placed_[i];
     l.visible = false;
     l.snapped = false;
+    l.resized = false;
     l.capPx = 0;
     if (item.color.a <= 0.002f) continue;
     l.full = view_ * item.toWorld;
@@ -185,7 +196,7 @@ void Renderer::Prepare(const DrawList& list) {
     l.sy = l.full.ScaleY();
     if (l.sx < 1e-4f || l.sy < 1e-4f) continue;
     if (!(item.kind == DrawItem::Kind::Text ? LayOutText(item, l, p) : LayOutSprite(item, l, p))) continue;
-    SDL_Rect b = l.snapped ? l.dst : Bounds(l.full, l.x0, l.y0, l.x1, l.y1);
+    SDL_Rect b = l.snapped || l.resized ? l.dst : Bounds(l.full, l.x0, l.y0, l.x1, l.y1);
     SDL_Rect shown;
     if (!SDL_IntersectRect(&b, &target, &shown)) continue;
     if (item.clip >= 0 && item.clip < static_cast<int>(list.clips.size())) {
@@ -356,13 +367,15 @@ void Renderer::SetClip(const DrawList& list, int clip) {
   SDL_RenderSetClipRect(r_, &rc);
 }
 
-float Renderer::PaintScale(const DrawItem& item, float current) {
+float Renderer::PaintScale(const DrawItem& item, float current, const Affine& full, bool* moved) {
   const void* key = item.kind == DrawItem::Kind::Text ? static_cast<const void*>(item.label)
                                                        : static_cast<const void*>(item.image);
+  if (moved) *moved = false;
   if (!key) return current;
-  auto [it, fresh] = seen_.try_emplace(key, Seen{current, frame_});
+  auto [it, fresh] = seen_.try_emplace(key, Seen{current, frame_, full.tx, full.ty});
   bool still = fresh || std::fabs(it->second.scale - current) < 1e-3f * current;
-  it->second = {current, frame_};
+  if (moved) *moved = !fresh && it->second.frame + 1 == frame_ && (it->second.tx != full.tx || it->second.ty != full.ty);
+  it->second = {current, frame_, full.tx, full.ty};
   if (still || !item.node) return current;
   Vec2 chain = ChainScale(item.node);
   float k = std::max(chain.x, chain.y);
@@ -465,11 +478,20 @@ bool Renderer::LayOutSprite(const DrawItem& item, Laid& l, Placement& p) {
   }
   // Paint at a uniform pixel scale; a non-uniform one is absorbed by the blit.
   float cur = std::max(l.sx, l.sy);
-  float k = PaintScale(item, cur);
+  bool moved = false;
+  float k = PaintScale(item, cur, l.full, &moved);
   // Run-time pictures keep their own size and are scaled by the blit.
   if (k == cur && !engine::Bitmaps::IsBitmapSprite(name) && Upright(l.full) &&
       SnapRect(l.full, l.x0, l.y0, l.x1, l.y1, l.dst) && l.dst.w <= 4096 && l.dst.h <= 4096) {
-    // At rest and upright: painted at the whole pixels it covers and copied 1:1.
+    // At rest and upright: painted at the whole pixels it covers and copied 1:1. On the move
+    // (a sliding tile) its edges would round to a size that changes with the fraction of a
+    // pixel it is at: it keeps its rounded size and only its place snaps, one picture.
+    if (moved) {
+      const Vec2 a = l.full.Apply({l.x0, l.y1});
+      const int w = std::max(1, static_cast<int>(std::lround((l.x1 - l.x0) * l.sx)));
+      const int h = std::max(1, static_cast<int>(std::lround((l.y1 - l.y0) * l.sy)));
+      l.dst = {SnapEdge(a.x), SnapEdge(a.y), std::min(w, 4096), std::min(h, 4096)};
+    }
     l.snapped = true;
     l.pw = l.dst.w, l.ph = l.dst.h;
     p.scale = k;
@@ -484,7 +506,7 @@ bool Renderer::LayOutSprite(const DrawItem& item, Laid& l, Placement& p) {
   l.ph = std::max(1, static_cast<int>(std::lround((l.y1 - l.y0) * k * l.sy / cur)));
   if (l.pw > 4096 || l.ph > 4096) return false;
   p.scale = k;
-  p.cuttable = PlainCopy(l.full, (l.x1 - l.x0) * l.sx, (l.y1 - l.y0) * l.sy, l.pw, l.ph);
+  p.cuttable = LayOutResized(l, l.pw, l.ph) || PlainCopy(l.full, (l.x1 - l.x0) * l.sx, (l.y1 - l.y0) * l.sy, l.pw, l.ph);
   return true;
 }
 
@@ -492,7 +514,7 @@ bool Renderer::LayOutText(const DrawItem& item, Laid& l, Placement& p) {
   const Label* lb = item.label;
   if (!lb || lb->text.empty()) return false;
   float x0 = item.rectMin.x, y0 = item.rectMin.y, x1 = item.rectMax.x, y1 = item.rectMax.y;
-  float k = PaintScale(item, l.sy);  // pixels per local unit to lay out at
+  float k = PaintScale(item, l.sy, l.full, nullptr);  // pixels per local unit to lay out at
   l.px = std::max(1, static_cast<int>(std::lround(lb->fontSize * k)));
   l.boxW = (x1 - x0) * k, l.boxH = (y1 - y0) * k;
   l.minPx = std::max(1, static_cast<int>(std::lround(lb->minFontSize * k)));
@@ -524,7 +546,7 @@ bool Renderer::LayOutText(const DrawItem& item, Laid& l, Placement& p) {
   float top = by + bh + t->padTop / k;
   l.x0 = bx, l.y0 = top - t->h / k, l.x1 = bx + t->w / k, l.y1 = top;
   p.scale = k;
-  p.cuttable = PlainCopy(l.full, (l.x1 - l.x0) * l.sx, (l.y1 - l.y0) * l.sy, t->w, t->h);
+  p.cuttable = (k != l.sy && LayOutResized(l, t->w, t->h)) || PlainCopy(l.full, (l.x1 - l.x0) * l.sx, (l.y1 - l.y0) * l.sy, t->w, t->h);
   return true;
 }
 
@@ -602,6 +624,11 @@ void Renderer::DrawSprite(const DrawItem& item, const Laid& l) {
       if (!latest.empty() && latest != key && !sprites_.UsedThisFrame(latest)) sprites_.Erase(latest);
       latest = key;
     }
+  }
+  if (l.resized) {
+    FillBackground();
+    CopyResized(key, *t, l, item);
+    return;
   }
   if (backgroundPending_) {
     // A first sprite that covers the whole viewport opaquely makes the fill useless.
@@ -764,7 +791,119 @@ const CachedTexture* Renderer::BitmapTexture(const std::string& sprite, const st
 void Renderer::DrawText(const DrawItem& item, const Laid& l) {
   const CachedTexture* t = TextTexture(item, l);
   if (!t || !t->texture) return;
-  Blit(*t, l, item.color);
+  if (l.resized) {
+    CopyResized(l.key, *t, l, item);
+    return;
+  }
+  // A coloured text is copied from a tinted copy of its white texture (see Resized).
+  const Color tint = LastingTint(item);
+  const bool white = tint.r >= 0.999f && tint.g >= 0.999f && tint.b >= 0.999f && tint.a >= 0.999f;
+  const CachedTexture* tinted = targets_ && !white ? Resized(l.key, *t, t->w, t->h, tint) : nullptr;
+  if (tinted) Blit(*tinted, l, {1, 1, 1, tint.a < 0.999f ? 1.f : item.color.a});
+  else Blit(*t, l, item.color);
+}
+
+bool Renderer::LayOutResized(Laid& l, int tw, int th) const {
+  if (!targets_ || !Upright(l.full) || tw <= 0 || th <= 0) return false;
+  const float rx = (l.x1 - l.x0) * l.sx / static_cast<float>(tw), ry = (l.y1 - l.y0) * l.sy / static_cast<float>(th);
+  // A stretch along one axis keeps its resampling blit.
+  if (!(std::fabs(rx - ry) <= 0.01f * std::max(rx, ry))) return false;
+  const float q = std::round(rx * kScaleSteps) / kScaleSteps;
+  const long w = std::lround(static_cast<float>(tw) * q), h = std::lround(static_cast<float>(th) * q);
+  if (w < 1 || h < 1 || w > 4096 || h > 4096) return false;
+  const Vec2 c = l.full.Apply({(l.x0 + l.x1) * 0.5f, (l.y0 + l.y1) * 0.5f});
+  l.dst = {SnapEdge(c.x - static_cast<float>(w) * 0.5f), SnapEdge(c.y - static_cast<float>(h) * 0.5f), static_cast<int>(w),
+           static_cast<int>(h)};
+  l.resized = true;
+  return true;
+}
+
+const CachedTexture* Renderer::Resized(const std::string& key, const CachedTexture& t, int w, int h, Color tint) {
+  const Uint8 tr = U8(tint.r), tg = U8(tint.g), tb = U8(tint.b), ta = U8(tint.a);
+  const bool white = tr == 255 && tg == 255 && tb == 255 && ta == 255;
+  if (w == t.w && h == t.h && white) return &t;
+  std::string rk = key;
+  rk += '@';
+  rk += std::to_string(w);
+  rk += 'x';
+  rk += std::to_string(h);
+  if (!white) {
+    rk += '#';
+    rk += std::to_string((static_cast<uint32_t>(ta) << 24) | (tr << 16) | (tg << 8) | tb);
+  }
+  if (const CachedTexture* c = sprites_.Find(rk)) return c;
+  SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!tex) return nullptr;
+  ++stats_.copiesMade;
+  SDL_Texture* was = SDL_GetRenderTarget(r_);
+  if (SDL_SetRenderTarget(r_, tex) != 0) {
+    SDL_DestroyTexture(tex);
+    return nullptr;
+  }
+  // Every channel resampled as it is, alpha too; the target's clip and viewport come back
+  // with it.
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+  SDL_RenderClear(r_);
+  // The tint goes into the copy: a plain blend of it is about twice as fast as a modulated one.
+  SDL_SetTextureColorMod(t.texture, tr, tg, tb);
+  SDL_SetTextureAlphaMod(t.texture, ta);
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r_, t.texture, nullptr, nullptr);
+  SDL_SetRenderTarget(r_, was);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  CachedTexture ct;
+  ct.texture = tex;
+  ct.w = w, ct.h = h;
+  ct.opaque = t.opaque && ta == 255;
+  // The opaque core shrinks by the filter's reach, so no resampled edge counts as opaque.
+  if (ta == 255 && t.coreX1 > t.coreX0 && t.coreY1 > t.coreY0) {
+    const float ax = static_cast<float>(w) / static_cast<float>(t.w), ay = static_cast<float>(h) / static_cast<float>(t.h);
+    const int reach = 2 + static_cast<int>(std::ceil(std::max(ax, ay)));
+    ct.coreX0 = static_cast<int>(std::ceil(static_cast<float>(t.coreX0) * ax)) + reach;
+    ct.coreY0 = static_cast<int>(std::ceil(static_cast<float>(t.coreY0) * ay)) + reach;
+    ct.coreX1 = static_cast<int>(std::floor(static_cast<float>(t.coreX1) * ax)) - reach;
+    ct.coreY1 = static_cast<int>(std::floor(static_cast<float>(t.coreY1) * ay)) - reach;
+    if (ct.coreX1 <= ct.coreX0 || ct.coreY1 <= ct.coreY0) ct.coreX0 = ct.coreY0 = ct.coreX1 = ct.coreY1 = 0;
+  }
+  return sprites_.Put(rk, ct);
+}
+
+void Renderer::CopyResized(const std::string& key, const CachedTexture& t, const Laid& l, const DrawItem& item) {
+  const Color c = item.color, tint = LastingTint(item);
+  const CachedTexture* r = Resized(key, t, l.dst.w, l.dst.h, tint);
+  if (!r) {
+    // No copy to be had: t stretched into the same pixels.
+    ++stats_.resampled;
+    SDL_SetTextureColorMod(t.texture, U8(c.r), U8(c.g), U8(c.b));
+    SDL_SetTextureAlphaMod(t.texture, U8(c.a));
+    SDL_SetTextureBlendMode(t.texture, t.opaque && c.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(r_, t.texture, nullptr, &l.dst);
+    return;
+  }
+  // The copy carries the colour, all but a fade's alpha.
+  SDL_Texture* tex = r->texture;
+  const float fade = tint.a < c.a - 1e-4f || tint.a > c.a + 1e-4f ? c.a : 1.f;
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, U8(fade));
+  const SDL_Rect& d = l.dst;
+  if (r->opaque || fade < 0.999f || r->coreX1 <= r->coreX0) {
+    SDL_SetTextureBlendMode(tex, r->opaque && fade >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(r_, tex, nullptr, &d);
+    return;
+  }
+  // The opaque core as a plain copy, the four strips around it blended.
+  auto piece = [&](int x0, int y0, int x1, int y1, bool blend) {
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const SDL_Rect src{x0, y0, x1 - x0, y1 - y0}, to{d.x + x0, d.y + y0, x1 - x0, y1 - y0};
+    SDL_RenderCopy(r_, tex, &src, &to);
+  };
+  piece(0, 0, r->w, r->coreY0, true);
+  piece(0, r->coreY1, r->w, r->h, true);
+  piece(0, r->coreY0, r->coreX0, r->coreY1, true);
+  piece(r->coreX1, r->coreY0, r->w, r->coreY1, true);
+  piece(r->coreX0, r->coreY0, r->coreX1, r->coreY1, false);
 }
 
 }  // namespace backends::sdl

@@ -77,6 +77,7 @@ class Renderer : public IRenderer {
   struct Stats {
     int items = 0, spritesPainted = 0, textsRendered = 0;
     int resampled = 0;  // blits scaled or rotated rather than copied pixel for pixel
+    int copiesMade = 0;  // resampled or tinted copies of textures made (see Resized)
   };
   // Counts of the last frame.
   const Stats& stats() const { return stats_; }
@@ -94,6 +95,9 @@ class Renderer : public IRenderer {
   // Sprites from this size are drafted or painted over several slices.
   static constexpr int kDraftPixels = 1 << 17;
   static constexpr int kDraftRowPx = 4;  // a draft's rows of one colour
+  // A scaling item is shown at its scale rounded to 1/kScaleSteps, from a resampled copy made
+  // once per step: a whole-pixel copy each frame instead of a resampling blit.
+  static constexpr int kScaleSteps = 32;
 
  private:
   // What Prepare decided for one item, so Draw does not decide again.
@@ -109,6 +113,9 @@ class Renderer : public IRenderer {
     std::string key;   // texts: cache key
     // Upright and at rest: painted at, and copied to, this whole-pixel rect.
     bool snapped = false;
+    // Upright and scaling (a pop, a flying text): copied 1:1 to dst from a copy of the texture
+    // resampled to dst's size, one per step of kScaleSteps.
+    bool resized = false;
     SDL_Rect dst{0, 0, 0, 0};
     int capPx = 0;  // > 0: kept as side caps and a middle tile (see CachedTexture)
   };
@@ -120,6 +127,13 @@ class Renderer : public IRenderer {
   // A run-time picture ("bitmap:" sprites) uploaded once per version.
   const CachedTexture* BitmapTexture(const std::string& sprite, const std::string& key);
   void Blit(const CachedTexture& t, const Laid& l, Color c);
+  // Lays `l` out as a whole-pixel copy of a tw x th texture resampled to its scale step.
+  bool LayOutResized(Laid& l, int tw, int th) const;
+  // `t` (cached under `key`) resampled to w x h with the tint (alpha too) put into its pixels,
+  // made once and kept with the sprites; `t` itself at its own size for white. Null when the
+  // target cannot make it.
+  const CachedTexture* Resized(const std::string& key, const CachedTexture& t, int w, int h, Color tint);
+  void CopyResized(const std::string& key, const CachedTexture& t, const Laid& l, const DrawItem& item);
   // Paints a sprite into a new texture, in bands so that a big one never needs a
   // full-size float canvas.
   const CachedTexture* PaintSprite(const std::string& key, const std::string& name, float fill, const Laid& l);
@@ -155,10 +169,12 @@ class Renderer : public IRenderer {
   static std::string SpriteKey(const std::string& name, int pw, int ph, float fill, bool sliced = false);
   // Size in pixels to paint at: the current size once it holds still, else the size at
   // rest (scale 1), so scale animations reuse one texture.
-  float PaintScale(const DrawItem& item, float current);
+  // `moved` (may be null): it was drawn the frame before somewhere else at the same scale.
+  float PaintScale(const DrawItem& item, float current, const Affine& full, bool* moved);
   const std::string& CurrentLanguage();
 
   SDL_Renderer* r_;
+  bool targets_ = false;  // r_ can draw into textures (to make resampled copies)
   TextEngine text_;
   TextureCache sprites_{kMinSpriteBudget};
   TextureCache texts_{kMinTextBudget};
@@ -185,6 +201,7 @@ class Renderer : public IRenderer {
   struct Seen {
     float scale;
     uint64_t frame;
+    float tx, ty;  // where it was drawn
   };
   std::unordered_map<const void*, Seen> seen_;
   // A bar's picture changes with its fill: only its latest one is kept, by name and size.

@@ -30,10 +30,16 @@ EM_JS(void, pp_gfx_image_rows, (int id, const uint8_t* rgba, int w, int h, int y
 EM_JS(void, pp_gfx_image,
       (int id, float a, float b, float c, float d, float e, float f, float alpha),
       { Module.ppGfx.image(id, a, b, c, d, e, f, alpha); });
+// `box` receives the laid-out block's width and height, its padding and the image's size.
 EM_JS(void, pp_gfx_text_new,
       (int id, const char* text, int px, int bold, float wrapW, int shrink, float boxW, float boxH, int minPx,
-       int align, float r, float g, float b),
-      { Module.ppGfx.textNew(id, UTF8ToString(text), px, bold, wrapW, shrink, boxW, boxH, minPx, align, r, g, b); });
+       int align, float r, float g, float b, float* box),
+      { Module.ppGfx.textNew(id, UTF8ToString(text), px, bold, wrapW, shrink, boxW, boxH, minPx, align, r, g, b, box); });
+// A part of the canvas repainted on its own: clipped to it and cleared to the background.
+EM_JS(void, pp_gfx_region,
+      (float x, float y, float w, float h, float r, float g, float b, float vx, float vy, float vw, float vh),
+      { Module.ppGfx.region(x, y, w, h, r, g, b, vx, vy, vw, vh); });
+EM_JS(void, pp_gfx_region_end, (), { Module.ppGfx.regionEnd(); });
 EM_JS(void, pp_gfx_text,
       (int id, float a, float b, float c, float d, float e, float f, float x0, float y0, float x1, float y1, float k,
        int align, int valign, float alpha),
@@ -52,12 +58,17 @@ namespace {
 // Past this many cached images (sprites at many sizes, many texts) all are dropped and
 // repainted on demand, so a long session does not grow without bound.
 constexpr size_t kMaxImages = 4000;
+// Past this share of the canvas a repaint of the changed parts saves little over a whole one.
+constexpr float kMaxPartialShare = 0.3f;
+// Changed parts closer than this (canvas pixels) are repainted as one.
+constexpr int kRegionGap = 48;
 // Pixels a first paint may take before it becomes a draft, and the most any picture takes
 // (a full-screen picture at a phone's 3x density is soft enough at this size).
 constexpr float kDraftPixels = 40'000;
 constexpr float kMaxPixels = 1'300'000;
-// Pixels of a full picture painted per idle frame.
-constexpr int kBandPixels = 60'000;
+// Pixels of a full picture painted per band; an idle frame paints bands for a few milliseconds,
+// so a frame that paints one stays short.
+constexpr int kBandPixels = 16'000;
 
 std::string Num(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
@@ -92,6 +103,8 @@ void CanvasRenderer::SetOutputSize(int width, int height) {
 void CanvasRenderer::FollowLanguage(const std::string& language) {
   if (language == language_) return;
   language_ = language;
+  whole_ = true;
+  textBoxes_.clear();
   pp_gfx_language(language.c_str());
   // Only labels change face with the language.
   for (auto it = texts_.begin(); it != texts_.end();) it = texts_.erase(it);
@@ -101,7 +114,10 @@ void CanvasRenderer::DropImagesIfFull() {
   if (sprites_.size() + texts_.size() < kMaxImages) return;
   sprites_.clear();
   texts_.clear();
+  textBoxes_.clear();
+  fullPainted_.clear();
   drafts_.clear();
+  whole_ = true;
   lastUse_.clear();
   bandRow_ = 0;
   pp_gfx_drop();
@@ -133,30 +149,179 @@ void CanvasRenderer::Render(const DrawList& list) {
   const float ox = (W - cs.x * s) * 0.5f, oy = (H - cs.y * s) * 0.5f;
   view_ = {s, 0, 0, -s, ox, oy + cs.y * s};
   const Color bg = list.background;
-  pp_gfx_begin(width_, height_, bg.r, bg.g, bg.b, ox, oy, cs.x * s, cs.y * s);
-  int clip = -1;
+  clips_.clear();
+  for (const ClipRect& c : list.clips) {
+    Vec2 a = view_.Apply(c.min), b = view_.Apply(c.max);
+    clips_.push_back({static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))),
+                      static_cast<int>(std::lround(std::max(a.x, b.x))), static_cast<int>(std::lround(std::max(a.y, b.y)))});
+  }
+  ops_.clear();
   for (const DrawItem& item : list.items) {
     if (item.color.a <= 0.002f) continue;
     const Affine full = view_ * item.toWorld;
     if (full.ScaleX() < 1e-4f || full.ScaleY() < 1e-4f) continue;
-    int want = item.clip >= 0 && item.clip < static_cast<int>(list.clips.size()) ? item.clip : -1;
-    if (want != clip) {
+    const int clip = item.clip >= 0 && item.clip < static_cast<int>(list.clips.size()) ? item.clip : -1;
+    ++stats_.items;
+    if (item.kind == DrawItem::Kind::Text) DrawText(item, full, clip);
+    else DrawSprite(item, full, clip);
+  }
+  // The frame's own look (size, background, letterbox) takes part in every item's fingerprint.
+  Fnv look;
+  look.Pod(width_);
+  look.Pod(height_);
+  look.Pod(bg);
+  look.Pod(view_);
+  for (Op& op : ops_) {
+    Fnv f = look;
+    f.Pod(op.kind);
+    f.Pod(op.id);
+    if (op.kind == Op::Kind::Image)
+      if (auto it = fullPainted_.find(op.id); it != fullPainted_.end()) f.Pod(it->second);
+    f.Pod(op.m);
+    f.Pod(op.p);
+    if (op.clip >= 0) f.Pod(clips_[static_cast<size_t>(op.clip)]);
+    f.Pod(op.x0);
+    f.Pod(op.y0);
+    f.Pod(op.x1);
+    f.Pod(op.y1);
+    op.hash = f.h;
+  }
+  std::vector<Box> boxes;
+  if (ChangedBoxes(boxes)) {
+    stats_.regions = static_cast<int>(boxes.size());
+    for (const Box& b : boxes) {
+      pp_gfx_region(static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1 - b.x0),
+                    static_cast<float>(b.y1 - b.y0), bg.r, bg.g, bg.b, ox, oy, cs.x * s, cs.y * s);
+      IssueAll(&b);
+      pp_gfx_region_end();
+    }
+  } else {
+    stats_.regions = 0;
+    pp_gfx_begin(width_, height_, bg.r, bg.g, bg.b, ox, oy, cs.x * s, cs.y * s);
+    IssueAll(nullptr);
+  }
+  std::swap(lastOps_, ops_);
+  whole_ = false;
+  if (frame_ % 256 == 0) std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 2 < frame_; });
+}
+
+void CanvasRenderer::Bound(Op& op, const Affine& full, float x0, float y0, float x1, float y1) {
+  const Vec2 c[4] = {full.Apply({x0, y0}), full.Apply({x1, y0}), full.Apply({x0, y1}), full.Apply({x1, y1})};
+  float a = c[0].x, b = c[0].y, d = c[0].x, e = c[0].y;
+  for (const Vec2& v : c) {
+    a = std::min(a, v.x), b = std::min(b, v.y), d = std::max(d, v.x), e = std::max(e, v.y);
+  }
+  // Smoothed drawing reaches a pixel past the exact edge.
+  op.x0 = std::floor(a) - 1, op.y0 = std::floor(b) - 1, op.x1 = std::ceil(d) + 1, op.y1 = std::ceil(e) + 1;
+  if (op.clip >= 0) {
+    const Box& k = clips_[static_cast<size_t>(op.clip)];
+    op.x0 = std::max(op.x0, static_cast<float>(k.x0)), op.y0 = std::max(op.y0, static_cast<float>(k.y0));
+    op.x1 = std::min(op.x1, static_cast<float>(k.x1)), op.y1 = std::min(op.y1, static_cast<float>(k.y1));
+  }
+}
+
+bool CanvasRenderer::ChangedBoxes(std::vector<Box>& boxes) {
+  if (whole_ || lastW_ != width_ || lastH_ != height_) {
+    lastW_ = width_, lastH_ = height_;
+    return false;
+  }
+  const int W = width_, H = height_;
+  auto add = [&](const Op& op) {
+    Box b{std::max(0, static_cast<int>(op.x0)), std::max(0, static_cast<int>(op.y0)), std::min(W, static_cast<int>(op.x1)),
+          std::min(H, static_cast<int>(op.y1))};
+    if (b.x1 > b.x0 && b.y1 > b.y0) boxes.push_back(b);
+  };
+  // The same calls in the same order keep their pixels; a call that came, went or changed
+  // repaints where it was and where it is. The unchanged ones are matched past the changes by
+  // their fingerprints; if they changed order among themselves, everything is repainted.
+  const size_t n = ops_.size(), m = lastOps_.size();
+  size_t pre = 0;
+  while (pre < n && pre < m && ops_[pre].hash == lastOps_[pre].hash) ++pre;
+  size_t suf = 0;
+  while (suf < n - pre && suf < m - pre && ops_[n - 1 - suf].hash == lastOps_[m - 1 - suf].hash) ++suf;
+  if (pre + suf < n || pre + suf < m) {
+    struct Queue {
+      std::vector<size_t> at;
+      size_t next = 0;
+    };
+    std::unordered_map<uint64_t, Queue> old;
+    for (size_t i = pre; i < m - suf; ++i) old[lastOps_[i].hash].at.push_back(i);
+    std::vector<char> kept(m - suf - pre, 0);
+    size_t last = 0;
+    bool any = false;
+    for (size_t j = pre; j < n - suf; ++j) {
+      auto it = old.find(ops_[j].hash);
+      if (it == old.end() || it->second.next >= it->second.at.size()) {
+        add(ops_[j]);
+        continue;
+      }
+      const size_t i = it->second.at[it->second.next++];
+      if (any && i < last) return false;
+      last = i, any = true;
+      kept[i - pre] = 1;
+    }
+    for (size_t i = pre; i < m - suf; ++i)
+      if (!kept[i - pre]) add(lastOps_[i]);
+  }
+  // Parts near each other become one, so no pixel is painted twice with blending.
+  auto near = [](const Box& a, const Box& b) {
+    return a.x0 - kRegionGap < b.x1 && b.x0 < a.x1 + kRegionGap && a.y0 - kRegionGap < b.y1 && b.y0 < a.y1 + kRegionGap;
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (size_t a = 0; a < boxes.size(); ++a)
+      for (size_t b = a + 1; b < boxes.size();) {
+        if (near(boxes[a], boxes[b])) {
+          Box& u = boxes[a];
+          const Box& v = boxes[b];
+          u = {std::min(u.x0, v.x0), std::min(u.y0, v.y0), std::max(u.x1, v.x1), std::max(u.y1, v.y1)};
+          boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(b));
+          grew = true;
+        } else {
+          ++b;
+        }
+      }
+  }
+  double area = 0;
+  for (const Box& b : boxes) area += static_cast<double>(b.x1 - b.x0) * (b.y1 - b.y0);
+  return area <= kMaxPartialShare * static_cast<double>(W) * H;
+}
+
+void CanvasRenderer::Issue(const Op& op) {
+  const float* m = op.m;
+  const float* p = op.p;
+  switch (op.kind) {
+    case Op::Kind::Fill:
+      pp_gfx_fill(m[0], m[1], m[2], m[3], m[4], m[5], p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+      break;
+    case Op::Kind::Image:
+      pp_gfx_image(op.id, m[0], m[1], m[2], m[3], m[4], m[5], p[0]);
+      break;
+    case Op::Kind::Text:
+      pp_gfx_text(op.id, m[0], m[1], m[2], m[3], m[4], m[5], p[0], p[1], p[2], p[3], p[4], static_cast<int>(p[5]),
+                  static_cast<int>(p[6]), p[7]);
+      break;
+  }
+}
+
+void CanvasRenderer::IssueAll(const Box* region) {
+  int clip = -1;
+  for (const Op& op : ops_) {
+    if (region && (op.x1 <= static_cast<float>(region->x0) || op.x0 >= static_cast<float>(region->x1) ||
+                   op.y1 <= static_cast<float>(region->y0) || op.y0 >= static_cast<float>(region->y1)))
+      continue;
+    if (op.clip != clip) {
       if (clip >= 0) pp_gfx_unclip();
-      clip = want;
+      clip = op.clip;
       if (clip >= 0) {
-        const ClipRect& c = list.clips[static_cast<size_t>(clip)];
-        Vec2 a = view_.Apply(c.min), b = view_.Apply(c.max);
-        float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
-        float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
-        pp_gfx_clip(x0, y0, x1 - x0, y1 - y0);
+        const Box& c = clips_[static_cast<size_t>(clip)];
+        pp_gfx_clip(static_cast<float>(c.x0), static_cast<float>(c.y0), static_cast<float>(c.x1 - c.x0),
+                    static_cast<float>(c.y1 - c.y0));
       }
     }
-    ++stats_.items;
-    if (item.kind == DrawItem::Kind::Text) DrawText(item, full);
-    else DrawSprite(item, full);
+    Issue(op);
   }
   if (clip >= 0) pp_gfx_unclip();
-  if (frame_ % 256 == 0) std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 2 < frame_; });
 }
 
 int CanvasRenderer::SpriteImage(const std::string& key, const DrawItem& item, int pw, int ph, float fill) {
@@ -196,6 +361,7 @@ bool CanvasRenderer::PaintDraftBand() {
   if (bandRow_ < h) return false;
   bandRow_ = 0;
   lastUse_.erase(id);
+  ++fullPainted_[id];  // the calls drawing it changed: a repaint of any part takes it whole
   drafts_.pop_front();
   return true;
 }
@@ -224,7 +390,7 @@ void CanvasRenderer::Paint(int id, const Picture& p, float scale, int row0, int 
   pp_gfx_image_rows(id, rgba.data(), w, h, row0, rows, p.pw, p.ph);
 }
 
-void CanvasRenderer::DrawSprite(const DrawItem& item, const Affine& full) {
+void CanvasRenderer::DrawSprite(const DrawItem& item, const Affine& full, int clip) {
   const std::string empty;
   const std::string& name = item.image ? item.image->sprite : empty;
   const float fill = item.image ? std::clamp(item.image->fillAmount, 0.f, 1.f) : 1.f;
@@ -234,7 +400,14 @@ void CanvasRenderer::DrawSprite(const DrawItem& item, const Affine& full) {
   if (!item.image || art::Skin::IsPlainRect(name) || dim) {
     Color c = dim ? Color{0, 0, 0, item.color.a * 0.62f} : item.color;
     if (!dim && fill < 1) x1 = x0 + (x1 - x0) * fill;
-    pp_gfx_fill(full.a, full.b, full.c, full.d, full.tx, full.ty, x0, y0, x1, y1, c.r, c.g, c.b, c.a);
+    Op& op = ops_.emplace_back();
+    op.kind = Op::Kind::Fill;
+    op.clip = clip;
+    const float m[6] = {full.a, full.b, full.c, full.d, full.tx, full.ty};
+    const float p[8] = {x0, y0, x1, y1, c.r, c.g, c.b, c.a};
+    std::memcpy(op.m, m, sizeof m);
+    std::memcpy(op.p, p, sizeof p);
+    Bound(op, full, x0, y0, x1, y1);
     return;
   }
   const float sx = full.ScaleX(), sy = full.ScaleY(), cur = std::max(sx, sy);
@@ -261,10 +434,17 @@ void CanvasRenderer::DrawSprite(const DrawItem& item, const Affine& full) {
   // Image pixels (y down) onto the local rect, then the item's transform.
   const Affine toRect{(x1 - x0) / static_cast<float>(pw), 0, 0, -(y1 - y0) / static_cast<float>(ph), x0, y1};
   const Affine m = full * toRect;
-  pp_gfx_image(id, m.a, m.b, m.c, m.d, m.tx, m.ty, item.color.a);
+  Op& op = ops_.emplace_back();
+  op.kind = Op::Kind::Image;
+  op.id = id;
+  op.clip = clip;
+  const float mm[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+  std::memcpy(op.m, mm, sizeof mm);
+  op.p[0] = item.color.a;
+  Bound(op, full, x0, y0, x1, y1);
 }
 
-void CanvasRenderer::DrawText(const DrawItem& item, const Affine& full) {
+void CanvasRenderer::DrawText(const DrawItem& item, const Affine& full, int clip) {
   const Label* lb = item.label;
   if (!lb || lb->text.empty()) return;
   const float x0 = item.rectMin.x, y0 = item.rectMin.y, x1 = item.rectMax.x, y1 = item.rectMax.y;
@@ -288,12 +468,28 @@ void CanvasRenderer::DrawText(const DrawItem& item, const Affine& full) {
   } else {
     ++stats_.textsMade;
     id = nextId_++;
+    float box[5] = {0, 0, 0, 1, 1};
     pp_gfx_text_new(id, lb->text.c_str(), px, lb->bold ? 1 : 0, lb->wrap ? boxW : 0.f, lb->shrinkToFit ? 1 : 0, boxW,
-                    boxH, minPx, static_cast<int>(lb->align), c.r, c.g, c.b);
+                    boxH, minPx, static_cast<int>(lb->align), c.r, c.g, c.b, box);
     texts_.emplace(std::move(key), id);
+    textBoxes_[id] = {box[0], box[1], box[2], box[3], box[4]};
   }
-  pp_gfx_text(id, full.a, full.b, full.c, full.d, full.tx, full.ty, x0, y0, x1, y1, k, static_cast<int>(lb->align),
-              static_cast<int>(lb->valign), c.a);
+  const int align = static_cast<int>(lb->align), valign = static_cast<int>(lb->valign);
+  Op& op = ops_.emplace_back();
+  op.kind = Op::Kind::Text;
+  op.id = id;
+  op.clip = clip;
+  const float m[6] = {full.a, full.b, full.c, full.d, full.tx, full.ty};
+  const float p[8] = {x0, y0, x1, y1, k, static_cast<float>(align), static_cast<float>(valign), c.a};
+  std::memcpy(op.m, m, sizeof m);
+  std::memcpy(op.p, p, sizeof p);
+  // Where the page puts the text's image (as Module.ppGfx.text does), in local units.
+  const TextBox& t = textBoxes_[id];
+  const float bw = t.w / k, bh = t.h / k;
+  const float bx = align == 0 ? x0 : align == 2 ? x1 - bw : (x0 + x1 - bw) / 2;
+  const float by = valign == 0 ? y1 - bh : valign == 2 ? y0 : (y0 + y1 - bh) / 2;
+  const float left = bx - t.pad / k, top = by + bh + t.pad / k;
+  Bound(op, full, left, top - t.ch / k, left + t.cw / k, top);
 }
 
 }  // namespace backends::web

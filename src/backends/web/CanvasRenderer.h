@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/DrawListHash.h"
 #include "engine/Draw.h"
@@ -22,6 +23,8 @@ class CanvasRenderer : public IRenderer {
   void Render(const DrawList& list) override;
   // The canvas's backing size in device pixels.
   void SetOutputSize(int width, int height);
+  // The next Render repaints the whole canvas (pictures were replaced under the same names).
+  void Invalidate() { whole_ = true; }
   // The interface language by its enumeration name; it picks the font list of the labels.
   void FollowLanguage(const std::string& language);
   const std::string& language() const { return language_; }
@@ -29,6 +32,7 @@ class CanvasRenderer : public IRenderer {
   struct Stats {
     int64_t frames = 0;  // frames drawn
     int items = 0, spritesPainted = 0, textsMade = 0;  // of the last frame
+    int regions = 0;  // of the last frame: 0 for a whole repaint, else the changed parts repainted
   };
   const Stats& stats() const { return stats_; }
 
@@ -43,8 +47,26 @@ class CanvasRenderer : public IRenderer {
     float scale;
     uint64_t frame;
   };
-  void DrawSprite(const DrawItem& item, const Affine& full);
-  void DrawText(const DrawItem& item, const Affine& full);
+  // One canvas call of a frame, with what decides its pixels and where they land.
+  struct Op {
+    enum class Kind : uint8_t { Fill, Image, Text } kind = Kind::Fill;
+    int id = 0;     // image or text
+    int clip = -1;  // index into clips_
+    float m[6]{};   // transform
+    float p[8]{};   // fill: rect, colour; image: alpha; text: rect, k, align, valign, alpha
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // canvas pixels it may touch
+    uint64_t hash = 0;
+  };
+  struct Box {
+    int x0, y0, x1, y1;
+  };
+  void DrawSprite(const DrawItem& item, const Affine& full, int clip);
+  void DrawText(const DrawItem& item, const Affine& full, int clip);
+  void Bound(Op& op, const Affine& full, float x0, float y0, float x1, float y1);
+  // The parts of the canvas whose pixels may differ from the last frame's; false: repaint it all.
+  bool ChangedBoxes(std::vector<Box>& boxes);
+  void Issue(const Op& op);
+  void IssueAll(const Box* region);
   float PaintScale(const DrawItem& item, float current);
   struct Picture {
     std::string sprite;
@@ -58,6 +80,15 @@ class CanvasRenderer : public IRenderer {
   void Paint(int id, const Picture& p, float scale, int y0 = 0, int rows = -1);
   void DropImagesIfFull();
 
+  struct TextBox {
+    float w, h, pad, cw, ch;  // the laid-out block, its padding and its image's size
+  };
+  std::unordered_map<int, TextBox> textBoxes_;
+  std::unordered_map<int, uint32_t> fullPainted_;  // drafts whose full picture replaced them
+  std::vector<Op> ops_, lastOps_;
+  std::vector<Box> clips_;  // the list's clip rects in canvas pixels
+  int lastW_ = 0, lastH_ = 0;
+  bool whole_ = true;
   int width_ = 1, height_ = 1;
   Affine view_;
   std::string language_;

@@ -8,7 +8,7 @@
 
 EM_JS(int, pp_store_usable, (), { return Module.ppStore.usable() ? 1 : 0; });
 // Every entry under the prefix as "name\x1fvalue\x1e..." in one malloc'd text.
-EM_JS(char*, pp_store_load, (const char* prefix), { return allocateUTF8(Module.ppStore.load(UTF8ToString(prefix))); });
+EM_JS(char*, pp_store_load, (const char* prefix), { return Module.ppText(Module.ppStore.load(UTF8ToString(prefix))); });
 EM_JS(void, pp_store_set, (const char* name, const char* value),
       { Module.ppStore.set(UTF8ToString(name), UTF8ToString(value)); });
 EM_JS(void, pp_store_remove, (const char* name), { Module.ppStore.remove(UTF8ToString(name)); });

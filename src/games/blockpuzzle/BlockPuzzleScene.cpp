@@ -1,6 +1,8 @@
 #include "games/blockpuzzle/BlockPuzzleScene.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cmath>
 #include <string>
 
@@ -39,6 +41,7 @@ constexpr float kBoardPad = kCell * 9 * art::sprite::kBlockGridPad / (1 - 2 * ar
 constexpr float kTrayHeight = 170;              // the tray row, board units
 constexpr float kMaxBoardWidth = 1040;
 constexpr float kBarButton = 120;
+constexpr Vec2 kFinger{132, 132};  // 48 dp on a 411 dp wide phone
 const Color kLight = pal::kTextLight;
 const Color kDisabled{0.85f, 0.85f, 0.85f, 1};
 
@@ -101,6 +104,7 @@ void AddTopBar(Node* canvas, BlockPuzzle* ui) {
   ui->shakeBtn = AddButton(bar, "shakeBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {edge, 0, 0});
   AddImage(ui->shakeBtn->node(), "Icon", sprite::kVibrationOn, {70, 70});
   ui->shakeOffObj = AddImage(ui->shakeBtn->node(), "shakeOffObj", sprite::kVibrationOff, {70, 70})->node();
+  for (engine::Button* b : {ui->backHomeBtn, ui->addMoneyBtn, ui->soundBtn, ui->shakeBtn}) kit::WidenTouchArea(b, kFinger);
 }
 
 void AddScoreRow(Node* canvas, BlockPuzzle* ui, float y) {
@@ -111,8 +115,8 @@ void AddScoreRow(Node* canvas, BlockPuzzle* ui, float y) {
   AddLabel(best, "Title", Text("Block.Best"), {170, 40}, {30, 30, 0}, 30, pal::kTextLight);
   ui->bestScoreText = AddLabel(best, "bestScoreText", "0", {180, 62}, {30, -16, 0}, 50, kLight);
 
-  AddLabel(row, "ScoreTitle", Text("Block.Score"), {360, 44}, {0, 52, 0}, 36, kLight);
-  ui->scoreText = AddLabel(row, "scoreText", "0", {380, 110}, {0, -18, 0}, 96, kLight);
+  AddLabel(row, "ScoreTitle", Text("Block.Score"), {360, 44}, {0, 56, 0}, 36, kLight);
+  ui->scoreText = AddLabel(row, "scoreText", "0", {380, 110}, {0, -24, 0}, 96, kLight);
 
   Node* steps = AddImage(row, "StepPanel", sprite::kPanelDark, {280, 120}, {cv.x / 2 - kMargin - 140, 0, 0})->node();
   ui->stepText = AddLabel(steps, "stepText", Text("Game.Step") + " 0", {250, 80}, {0, 0, 0}, 46, kLight);
@@ -228,20 +232,59 @@ void AddGameOverDialog(Node* canvas, BlockPuzzle* ui) {
   engine::BackKey::On(ui->btnsRootObj, ui->menuBtn, engine::BackKey::kDialog);
 }
 
-}  // namespace
+// ---- layout for the screen's shape
 
-void BuildBlockPuzzle(engine::World& world) {
-  Node* canvas = world.CreateNode("BlockPuzzleCanvas");
-  canvas->size = world.canvasSize();
+using KV_Utility::SafeBox;
+
+struct MapShape {
+  Vec2 size;
+  Vec3 board, tray;
+  Vec2 traySize;
+  std::array<Vec3, blockpuzzle::kSlots> slots;
+};
+constexpr float kFrame = kCell * blockpuzzle::kSize + 2 * kBoardPad;
+constexpr float kSideTrayW = 150, kSideTrayGap = 10;  // the tray as a column, board units
+constexpr float kColumnW = 400;                       // a side column, canvas units
+
+// The board above a row of three, or the three in a column to its right.
+MapShape MapFor(bool sideTray) {
+  if (!sideTray)
+    return {{kFrame, kFrame + kTrayHeight}, {0, kTrayHeight / 2, 0}, {0, -kFrame / 2, 0}, {kFrame, kTrayHeight},
+            {{{Game9_9::kSlotX[0], 0, 0}, {Game9_9::kSlotX[1], 0, 0}, {Game9_9::kSlotX[2], 0, 0}}}};
+  const float w = kFrame + kSideTrayGap + kSideTrayW;
+  return {{w, kFrame}, {-w / 2 + kFrame / 2, 0, 0}, {w / 2 - kSideTrayW / 2, 0, 0}, {kSideTrayW, kFrame},
+          {{{0, kFrame / 3, 0}, {0, 0, 0}, {0, -kFrame / 3, 0}}}};
+}
+
+void PlaceMap(Node* canvas, bool sideTray, float scale, Vec2 centre) {
+  const MapShape m = MapFor(sideTray);
+  Node* map = canvas->Find("MapUI");
+  map->size = m.size;
+  map->localScale = {scale, scale, 1};
+  map->localPosition = {centre.x, centre.y, 0};
+  for (const char* part : {"BoardFrame", "BlockBGs", "blockMerge99"}) map->Find(part)->localPosition = m.board;
+  Node* tray = map->Find("blockBtnParentBorn");
+  tray->size = m.traySize;
+  tray->localPosition = m.tray;
+  if (auto* board = map->GetComponent<Game9_9>()) board->PlaceSlots(m.slots);
+}
+
+void FillCanvas(Node* canvas) {
+  const Vec2 cv = canvas->world().canvasSize();
+  canvas->size = cv;
+  for (const char* name : {"Background", "uICurrencyCollect", "blockPuzzleGameOverUI"}) canvas->Find(name)->size = cv;
+}
+
+void LayOutTall(Node& root) {
+  Node* canvas = &root;
+  engine::World& world = canvas->world();
+  FillCanvas(canvas);
   const Vec2 cv = canvas->size;
-  AddImage(canvas, "Background", sprite::kHubBackground, cv);
-  auto* ui = canvas->AddComponent<BlockPuzzle>();
-
   // The board and the tray take what the bars leave, up to the width of the screen.
   const float banner = BannerStrip(cv);
   const float inset = KV_Utility::TopInset(world);  // the bar sits below the notch
   const float fixed = inset + kTopBarHeight + kScoreRowHeight + kBottomBarHeight + banner + 4 * kMargin;
-  const float mapW = kCell * blockpuzzle::kSize + 2 * kBoardPad, mapH = mapW + kTrayHeight;
+  const float mapW = kFrame, mapH = mapW + kTrayHeight;
   const float scale = std::max(0.5f, std::min((cv.y - fixed) / mapH, std::min(kMaxBoardWidth, cv.x - 2 * kMargin) / mapW));
   const float spare = std::max(0.f, cv.y - fixed - mapH * scale);
   float top = cv.y / 2 - inset - kTopBarHeight - kMargin - spare / 4;
@@ -251,11 +294,134 @@ void BuildBlockPuzzle(engine::World& world) {
   top -= mapH * scale + kMargin + spare / 4;
   const float bottomY = top - kBottomBarHeight / 2;
 
+  Node* bar = canvas->FindDeep("TopBar");
+  bar->size = {cv.x, kTopBarHeight};
+  bar->localPosition = {0, -kTopBarHeight / 2, 0};
+  const float edge = cv.x / 2 - kMargin - kBarButton / 2;
+  bar->Find("backHomeBtn")->localPosition = {-edge, 0, 0};
+  bar->Find("TimePanel")->localPosition = {-edge + 220, 0, 0};
+  bar->Find("MoneyPanel")->localPosition = {75, 0, 0};
+  bar->Find("soundBtn")->localPosition = {edge - 140, 0, 0};
+  bar->Find("shakeBtn")->localPosition = {edge, 0, 0};
+
+  Node* row = canvas->Find("ScoreRow");
+  row->size = {cv.x, kScoreRowHeight};
+  row->localPosition = {0, scoreY, 0};
+  row->Find("BestPanel")->localPosition = {-cv.x / 2 + kMargin + 140, 0, 0};
+  row->Find("ScoreTitle")->localPosition = {0, 56, 0};
+  row->Find("scoreText")->localPosition = {0, -24, 0};
+  row->Find("StepPanel")->localPosition = {cv.x / 2 - kMargin - 140, 0, 0};
+
+  Node* bottom = canvas->Find("BottomBar");
+  bottom->size = {cv.x, kBottomBarHeight};
+  bottom->localPosition = {0, bottomY, 0};
+  const float x = std::min(260.f, cv.x / 2 - kMargin - 200);
+  bottom->Find("resetBlockBtn")->localPosition = {-x, 0, 0};
+  bottom->Find("videoAdd100MoneyBtn")->localPosition = {x, 0, 0};
+
+  PlaceMap(canvas, false, scale, {0, mapY});
+
+  // The mode panel leaves the top bar uncovered, so back stays in reach while the mode is chosen.
+  const float barBottom = kTopBarHeight + inset;
+  Node* modes = canvas->Find("modeSelectUI");
+  modes->size = {cv.x, cv.y - barBottom};
+  modes->localPosition = {0, -barBottom / 2, 0};
+  Node* panel = modes->Find("Panel");
+  panel->localScale = {1, 1, 1};
+  panel->localPosition = {0, barBottom / 2, 0};
+  Node* over = canvas->Find("blockPuzzleGameOverUI");
+  over->Find("Panel")->localScale = {1, 1, 1};
+  over->Find("Panel")->localPosition = {0, 0, 0};
+}
+
+// Places nodes one under another from `top`, centred on x, `gap` apart.
+// Places nodes one under another from `top` (canvas units), centred on x, `gap` apart;
+// `origin` is where their parent's centre is on the canvas.
+void Stack(std::initializer_list<Node*> nodes, float x, float top, float gap, Vec2 origin = {}) {
+  for (Node* n : nodes) {
+    const float h = n->size.y * n->localScale.y;
+    n->localPosition = {x - origin.x, top - h / 2 - origin.y, 0};
+    top -= h + gap;
+  }
+}
+
+// Landscape: the board and the tray fill the middle at full height above the banner; the
+// scores, the clock and back in a column on the left, the switches, money and the two paid
+// buttons in a column on the right.
+void LayOutWide(Node& root) {
+  Node* canvas = &root;
+  engine::World& world = canvas->world();
+  FillCanvas(canvas);
+  const Vec2 cv = canvas->size;
+  const SafeBox safe = KV_Utility::SafeRect(world);
+  const SafeBox clear = KV_Utility::SafeRectAbove(world, BannerStrip(cv));
+  const float leftX = safe.min.x + kMargin + kColumnW / 2, rightX = safe.max.x - kMargin - kColumnW / 2;
+  const float top = clear.max.y - kMargin, bottomY = clear.min.y + kMargin;
+
+  // The middle: what the columns leave. The tray goes beside the board or below it, whichever
+  // leaves the larger board (below on a squarer screen).
+  const float midL = leftX + kColumnW / 2 + kMargin, midR = rightX - kColumnW / 2 - kMargin;
+  auto scaleFor = [&](bool side) {
+    const Vec2 size = MapFor(side).size;
+    return std::min((top - bottomY) / size.y, (midR - midL) / size.x);
+  };
+  const bool side = scaleFor(true) >= scaleFor(false);
+  PlaceMap(canvas, side, std::max(0.3f, scaleFor(side)), {(midL + midR) / 2, (top + bottomY) / 2});
+
+  // The top bar becomes a layer over the whole safe area: its buttons take canvas places.
+  Node* bar = canvas->FindDeep("TopBar");
+  bar->size = safe.size();
+  bar->localPosition = {0, -safe.size().y / 2, 0};
+  const Vec2 barAt = safe.centre();
+  Node* row = canvas->Find("ScoreRow");
+  row->size = cv;
+  row->localPosition = {};
+  Node* bottom = canvas->Find("BottomBar");
+  bottom->size = cv;
+  bottom->localPosition = {};
+
+  Node* back = bar->Find("backHomeBtn");
+  back->localPosition = {leftX - kColumnW / 2 + kBarButton / 2 - barAt.x, top - kBarButton / 2 - barAt.y, 0};
+  const float belowBack = top - kBarButton - 30;
+  Stack({row->Find("ScoreTitle")}, leftX, belowBack, 0);
+  Stack({row->Find("scoreText")}, leftX, belowBack - 50, 0);
+  Stack({row->Find("BestPanel"), row->Find("StepPanel")}, leftX, belowBack - 190, 30);
+  Stack({bar->Find("TimePanel")}, leftX, belowBack - 190 - 2 * 150, 0, barAt);
+
+  bar->Find("soundBtn")->localPosition = {rightX + kColumnW / 2 - kBarButton * 1.5f - 20 - barAt.x, top - kBarButton / 2 - barAt.y, 0};
+  bar->Find("shakeBtn")->localPosition = {rightX + kColumnW / 2 - kBarButton / 2 - barAt.x, top - kBarButton / 2 - barAt.y, 0};
+  Stack({bar->Find("MoneyPanel")}, rightX, top - kBarButton - 40, 0, barAt);
+  Stack({bottom->Find("resetBlockBtn"), bottom->Find("videoAdd100MoneyBtn")}, rightX,
+        bottomY + 2 * 130 + 40, 40);
+
+  // The mode panel leaves the left column uncovered for back.
+  Node* modes = canvas->Find("modeSelectUI");
+  const float coverL = leftX + kColumnW / 2;
+  modes->size = {cv.x / 2 - coverL, cv.y};
+  modes->localPosition = {(coverL + cv.x / 2) / 2, 0, 0};
+  // Its panel stands over the board's middle.
+  const float boardX = (midL + midR) / 2;
+  SafeBox modeClear = clear;
+  modeClear.min.x = coverL;
+  modeClear.max.x = std::min(clear.max.x, 2 * boardX - coverL);
+  KV_Utility::FitPanelInto(*modes->Find("Panel"), modeClear, kMargin, modes->localPosition.xy());
+  KV_Utility::FitPanelInto(*canvas->Find("blockPuzzleGameOverUI/Panel"), clear, kMargin);
+}
+
+}  // namespace
+
+void BuildBlockPuzzle(engine::World& world) {
+  Node* canvas = world.CreateNode("BlockPuzzleCanvas");
+  canvas->size = world.canvasSize();
+  const Vec2 cv = canvas->size;
+  AddImage(canvas, "Background", sprite::kHubBackground, cv);
+  auto* ui = canvas->AddComponent<BlockPuzzle>();
+
   AddTopBar(canvas, ui);
-  AddScoreRow(canvas, ui, scoreY);
-  AddBottomBar(canvas, ui, bottomY);
+  AddScoreRow(canvas, ui, 0);
+  AddBottomBar(canvas, ui, 0);
   // After the bars: cells flying to the score pass over them.
-  AddBoard(canvas, ui, scale, mapY);
+  AddBoard(canvas, ui, 1, 0);
 
   Node* coins = AddNode(canvas, "uICurrencyCollect", cv);
   ui->uICurrencyCollect = coins->AddComponent<UICurrencyCollect>();
@@ -263,6 +429,11 @@ void BuildBlockPuzzle(engine::World& world) {
 
   AddModePanel(canvas, ui);
   AddGameOverDialog(canvas, ui);
+
+  auto* layout = canvas->AddComponent<KV_Utility::ShapeLayout>();
+  layout->obj_H = LayOutWide;
+  layout->obj_S = LayOutTall;
+  layout->Fit();
 }
 
 void RegisterBlockPuzzleScene() { engine::Scenes::Register(scenes::kBlockPuzzle, BuildBlockPuzzle); }

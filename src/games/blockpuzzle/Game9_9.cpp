@@ -70,7 +70,7 @@ void Game9_9::MakePiece(int slot) {
   engine::Node* piece = blockBtnParentBorn->CreateChild("BlockBtn_" + shape.name);
   const float w = static_cast<float>(shape.width()) * cellSize, h = static_cast<float>(shape.height()) * cellSize;
   piece->size = {w, h};
-  piece->localPosition = {kSlotX[k], 0, 0};
+  piece->localPosition = slotPos[k];
   piece->localScale = {BlockBtn::kTrayScale, BlockBtn::kTrayScale, 1};
   // The touch area: the slot's width, so a small piece is as easy to pick up as a large one.
   const float touch = std::max({w, h, 5 * cellSize});
@@ -129,6 +129,16 @@ void Game9_9::Produce1() {
   const int refilled =
       blockpuzzle::Produce1(board_.tray, static_cast<int>(blockBtnPerfabs.size()), engine::Random::Shared());
   if (refilled >= 0) MakePiece(refilled);
+}
+
+void Game9_9::PlaceSlots(const std::array<engine::Vec3, kSlots>& places) {
+  slotPos = places;
+  for (int i = 0; i < kSlots; ++i) {
+    BlockBtn* b = newBtn(i);
+    if (!b || b->isDroped) continue;
+    b->bornPos = places[static_cast<size_t>(i)];
+    if (!b->isOutPos) b->node()->localPosition = places[static_cast<size_t>(i)];
+  }
 }
 
 void Game9_9::SetSlot(int slot, int shape) {

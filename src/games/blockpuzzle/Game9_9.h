@@ -39,6 +39,9 @@ class Game9_9 : public engine::Component {
   bool isChallengeMode = false;
   BlockPuzzle* UiControlScript = nullptr;
   engine::Node* blockBtnParentBorn = nullptr;
+  // Where the tray's pieces wait in blockBtnParentBorn: a row below the board, or a column
+  // beside it when the screen is held sideways.
+  std::array<engine::Vec3, blockpuzzle::kSlots> slotPos{{{kSlotX[0], 0, 0}, {kSlotX[1], 0, 0}, {kSlotX[2], 0, 0}}};
   engine::Node* blockMerge99 = nullptr;  // the layer placed cells move into
   std::vector<blockpuzzle::PieceShape> blockBtnPerfabs;
   // Set by the screen builder: the look and size of a piece's cells (canvas units).
@@ -77,6 +80,8 @@ class Game9_9 : public engine::Component {
   void AddScore(int scoreAdd);
   void AddOneStep(int stepAdd);
 
+  // Moves the slots; pieces waiting in them move along, a lifted one flies back to its new place.
+  void PlaceSlots(const std::array<engine::Vec3, blockpuzzle::kSlots>& places);
   // Replaces the unplaced piece of `slot` by a new one of template `shape` (tests, set-ups).
   void SetSlot(int slot, int shape);
   // Entered by a placed cell; taken by a clear.

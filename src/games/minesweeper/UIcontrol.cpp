@@ -42,7 +42,7 @@ void ShowIntAd() {
 engine::AudioSource* Music() { return SoundManager::Instance ? SoundManager::Instance->bgMusicAudioSource : nullptr; }
 }  // namespace
 
-UIcontrol::~UIcontrol() { Unsubscribe(); }
+UIcontrol::~UIcontrol() { events_.Unsubscribe(); }
 
 engine::Color UIcontrol::NumberColor(int n) const {
   const engine::Color* colors[] = {&color1, &color2, &color3, &color4, &color5, &color6, &color7, &color8};
@@ -84,16 +84,10 @@ void UIcontrol::Start() {
 }
 
 void UIcontrol::OnEnable() {
-  if (rewardToken_ == 0)
-    rewardToken_ = KV_AdServices::rwdAdCompletedEvent.Subscribe([this] { OnRewardVideoCompleted(); });
+  events_.Subscribe([this] { OnRewardVideoCompleted(); });
 }
 
-void UIcontrol::OnDisable() { Unsubscribe(); }
-
-void UIcontrol::Unsubscribe() {
-  if (rewardToken_ != 0) KV_AdServices::rwdAdCompletedEvent.Unsubscribe(rewardToken_);
-  rewardToken_ = 0;
-}
+void UIcontrol::OnDisable() { events_.Unsubscribe(); }
 
 void UIcontrol::BtnListen() {
   Bind(backBtn, this, &UIcontrol::OnClickBackBtn);

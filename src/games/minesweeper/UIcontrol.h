@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "core/GameScreenKit.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Presentation.h"
@@ -80,8 +81,7 @@ class UIcontrol : public engine::Component {
   void ShowTipsNum();
   void RunHintStep();
   void ShowDialog(engine::Node* dialog);
-  void Unsubscribe();
 
   int mode_ = 0;
-  int rewardToken_ = 0;
+  screenkit::ScreenEvents events_;
 };

@@ -217,6 +217,7 @@ void Wood2048::ShowFinalView(bool withInterstitial) {
     if (engine::Node* panel = wood2048GameOverUI ? wood2048GameOverUI->Find("Panel") : nullptr)
       KV_Utility::MyAniUtility::ShowObj(panel);
   }
+  SetText(TipsTileText, Localized("Game.GameOver"));
   Show(notContinueUI, true);
   Show(continueUI, false);
 }

@@ -54,10 +54,13 @@ engine::Label* AddLabel(Node* parent, const char* name, const std::string& text,
                     {.size = fontSize, .color = color, .bold = true, .wrap = false});
 }
 
-// A full-screen dialog: a dim backdrop that takes every touch and a cream panel "Panel".
-Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize) {
+// A full-screen dialog of the game's dialog family: a dim backdrop that takes every touch and
+// a cream panel "Panel" with the ribbon title, whose label is named `titleName` for the field
+// that refers to it.
+Node* AddDialog(Node* canvas, const char* name, Vec2 panelSize, const char* titleName, engine::Label** title) {
   Node* dialog = kit::Backdrop(canvas, name, canvas->size, true)->node();
-  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {});
+  kit::DialogPanel(dialog, "Panel", {.size = panelSize}, {.ribbon = true}, title);
+  (*title)->node()->name = titleName;
   dialog->SetActive(false);
   return dialog;
 }
@@ -118,6 +121,7 @@ void AddTopBar(Node* canvas, Node* safe, Wood2048* ui) {
   ui->moneyCountText = AddLabel(money, "moneyCountText", "0", {170, 84}, {0, 0, 0}, 56, kLight);
   ui->addMoneyBtn = AddButton(money, "addMoneyBtn", sprite::kBtnGreen, {86, 86}, {128, 0, 0});
   AddImage(ui->addMoneyBtn->node(), "Icon", sprite::kPlus, {50, 50});
+  kit::WidenTouchArea(ui->addMoneyBtn, {132, 132});  // 48 dp on a 411 dp wide phone
 
   Node* sound = AddRoundButton(bar, "soundBtn", {edge - kBarButton - 30, 0, 0}, &ui->soundBtn);
   ui->soundOnObj = AddImage(sound, "soundOnObj", sprite::kSoundOn, {76, 76})->node();
@@ -168,14 +172,13 @@ void AddScorePair(Node* panel, Wood2048* ui, float y) {
   ui->gameOverUIBestScoreText = AddLabel(b, "gameOverUIBestScoreText", "0", {230, 90}, {40, 0, 0}, 66, pal::kGoldLight);
 }
 
+// The ribbon's title shows the offer's question in the offer view and the end in the final one.
 void AddEndDialog(Node* canvas, Wood2048* ui) {
-  ui->wood2048GameOverUI = AddDialog(canvas, "wood2048GameOverUI", {880, 980});
+  ui->wood2048GameOverUI = AddDialog(canvas, "wood2048GameOverUI", {880, 980}, "TipsTileText", &ui->TipsTileText);
   Node* panel = ui->wood2048GameOverUI->Find("Panel");
   AddScorePair(panel, ui, 230);
 
   ui->continueUI = AddNode(panel, "continueUI", panel->size);
-  AddImage(ui->continueUI, "Ribbon", sprite::kTitleRibbon, {780, 170}, {0, 400, 0});
-  ui->TipsTileText = AddLabel(ui->continueUI, "TipsTileText", "", {600, 110}, {0, 412, 0}, 70, kLight);
   Node* count = AddImage(ui->continueUI, "CountDown", sprite::kBtnRoundDark, {190, 190}, {0, 20, 0})->node();
   ui->continueTimeCounterText = AddLabel(count, "continueTimeCounterText", "", {150, 130}, {0, 4, 0}, 96, kLight);
   ui->continueBtn = AddButton(ui->continueUI, "continueBtn", sprite::kBtnGreen, {560, 160}, {0, -260, 0});
@@ -183,8 +186,6 @@ void AddEndDialog(Node* canvas, Wood2048* ui) {
   AddLabel(ui->continueBtn->node(), "Text", Text("Wood2048.Watch"), {330, 110}, {50, 4, 0}, 60, kLight);
 
   ui->notContinueUI = AddNode(panel, "notContinueUI", panel->size);
-  AddImage(ui->notContinueUI, "Ribbon", sprite::kTitleRibbon, {780, 170}, {0, 400, 0});
-  AddLabel(ui->notContinueUI, "Title", Text("Game.GameOver"), {600, 110}, {0, 412, 0}, 70, kLight);
   ui->replayBtn = AddButton(ui->notContinueUI, "replayBtn", sprite::kBtnGreen, {560, 160}, {0, -40, 0});
   AddImage(ui->replayBtn->node(), "Icon", sprite::kRestart, {84, 84}, {-170, 4, 0});
   AddLabel(ui->replayBtn->node(), "Text", Text("Game.Replay"), {330, 110}, {50, 4, 0}, 60, kLight);
@@ -197,10 +198,8 @@ void AddEndDialog(Node* canvas, Wood2048* ui) {
 }
 
 void AddUnlockDialog(Node* canvas, Wood2048* ui) {
-  ui->unlockNewNumUI = AddDialog(canvas, "unlockNewNumUI", {880, 980});
+  ui->unlockNewNumUI = AddDialog(canvas, "unlockNewNumUI", {880, 980}, "unlockNumTipsText", &ui->unlockNumTipsText);
   Node* panel = ui->unlockNewNumUI->Find("Panel");
-  AddImage(panel, "Ribbon", sprite::kTitleRibbon, {780, 170}, {0, 400, 0});
-  ui->unlockNumTipsText = AddLabel(panel, "unlockNumTipsText", "", {600, 110}, {0, 412, 0}, 70, kLight);
   Node* tile = AddImage(panel, "UnlockTile", sprite::Tile2048(0), {300, 300}, {0, 140, 0})->node();
   ui->unlockNumText = AddLabel(tile, "unlockNumText", "", {250, 150}, {0, 8, 0}, 110, pal::kGoldLight);
   Node* reward = AddNode(panel, "Reward", {400, 120}, {0, -90, 0});
@@ -212,6 +211,103 @@ void AddUnlockDialog(Node* canvas, Wood2048* ui) {
   AddImage(ui->videoClaimMoneyBtn->node(), "Icon", sprite::kVideo, {90, 90}, {-80, 4, 0});
   AddLabel(ui->videoClaimMoneyBtn->node(), "Text", "x3", {150, 110}, {60, 4, 0}, 70, kLight);
   engine::BackKey::On(ui->unlockNewNumUI, ui->claimMoneyBtn, engine::BackKey::kDialog);
+}
+
+// ---- layout for the screen's shape
+
+using KV_Utility::SafeBox;
+
+constexpr float kColumnW = 460;  // a side column in landscape
+
+void FillCanvas(Node* canvas) {
+  const Vec2 cv = canvas->world().canvasSize();
+  canvas->size = cv;
+  for (const char* name : {"Background", "uICurrencyCollect", "aniTextLayer", "wood2048GameOverUI", "unlockNewNumUI"})
+    if (Node* n = canvas->Find(name)) n->size = cv;
+}
+
+// A dialog's panel: upright in the middle at full size; sideways fitted above the banner.
+void FitPanel(Node* dialog, const SafeBox* clear) {
+  Node* panel = dialog ? dialog->Find("Panel") : nullptr;
+  if (!panel) return;
+  if (clear) return KV_Utility::FitPanelInto(*panel, *clear, 30);
+  panel->localScale = {1, 1, 1};
+  panel->localPosition = {0, 0, panel->localPosition.z};
+}
+
+void LayOutTall(Node& canvas) {
+  FillCanvas(&canvas);
+  const Vec2 cv = canvas.size;
+  const float edge = cv.x / 2 - kSideMargin - kBarButton / 2;
+  Node* bar = canvas.FindDeep("TopBar");
+  bar->size = {cv.x, kTopBarHeight};
+  bar->localPosition = {0, -kTopBarHeight / 2, 0};
+  bar->Find("backHomeBtn")->localPosition = {-edge, 0, 0};
+  bar->Find("MoneyPanel")->localPosition = {-edge + 300, 0, 0};
+  bar->Find("soundBtn")->localPosition = {edge - kBarButton - 30, 0, 0};
+  bar->Find("shakeBtn")->localPosition = {edge, 0, 0};
+
+  const float plateY = -kTopBarHeight - kPlateRowHeight / 2;
+  Node* row = canvas.FindDeep("ScoreRow");
+  row->size = {cv.x, kPlateRowHeight};
+  row->localPosition = {0, plateY, 0};
+  row->Find("ScorePlate")->localPosition = {-240, 0, 0};
+  row->Find("BestPlate")->localPosition = {240, 0, 0};
+  Node* info = canvas.FindDeep("InfoRow");
+  info->size = {cv.x, kInfoRowHeight};
+  info->localPosition = {0, plateY - kPlateRowHeight / 2 - kInfoRowHeight / 2, 0};
+  info->Find("TimePanel")->localPosition = {-240, 0, 0};
+  info->Find("StepPanel")->localPosition = {240, 0, 0};
+
+  // The board fills the room between the info row and the banner, as wide as it may be.
+  const float top = cv.y / 2 - kTopBarHeight - kPlateRowHeight - kInfoRowHeight - KV_Utility::TopInset(canvas.world());
+  const float bottom = -cv.y / 2 + BannerStrip(cv);
+  const float room = std::min({cv.x - 2 * kSideMargin, kMaxBoardWidth, top - bottom - 2 * kSideMargin});
+  Node* board = canvas.Find("Game4_4");
+  board->localPosition = {0, (top + bottom) / 2, 0};
+  const float s = room / kFrameSide;
+  board->localScale = {s, s, 1};
+  FitPanel(canvas.Find("wood2048GameOverUI"), nullptr);
+  FitPanel(canvas.Find("unlockNewNumUI"), nullptr);
+}
+
+// Landscape: the board in the middle at the full height above the banner; back, money and
+// the two score plates in a column on the left, the switches, the clock and the steps on the
+// right.
+void LayOutWide(Node& canvas) {
+  FillCanvas(&canvas);
+  const Vec2 cv = canvas.size;
+  const SafeBox safe = KV_Utility::SafeRect(canvas.world());
+  const SafeBox clear = KV_Utility::SafeRectAbove(canvas.world(), BannerStrip(cv));
+  const float leftX = safe.min.x + kSideMargin + kColumnW / 2, rightX = safe.max.x - kSideMargin - kColumnW / 2;
+  const float top = clear.max.y - kSideMargin, bottom = clear.min.y + kSideMargin;
+
+  // The three bars become layers over the whole safe area; their parts take canvas places.
+  const Vec2 o = safe.centre();
+  for (const char* name : {"TopBar", "ScoreRow", "InfoRow"}) {
+    Node* layer = canvas.FindDeep(name);
+    layer->size = safe.size();
+    layer->localPosition = {0, -safe.size().y / 2, 0};
+  }
+  auto place = [&](const char* path, float x, float y) { canvas.FindDeep(path)->localPosition = {x - o.x, y - o.y, 0}; };
+  const float barY = top - kBarButton / 2;
+  place("backHomeBtn", leftX - kColumnW / 2 + kBarButton / 2, barY);
+  place("MoneyPanel", leftX, barY - kBarButton / 2 - 40 - 55);
+  place("ScorePlate", leftX, barY - kBarButton / 2 - 40 - 110 - 40 - 80);
+  place("BestPlate", leftX, barY - kBarButton / 2 - 40 - 110 - 40 - 160 - 30 - 80);
+  place("soundBtn", rightX + kColumnW / 2 - kBarButton * 1.5f - 30, barY);
+  place("shakeBtn", rightX + kColumnW / 2 - kBarButton / 2, barY);
+  place("TimePanel", rightX, barY - kBarButton / 2 - 40 - 48);
+  place("StepPanel", rightX, barY - kBarButton / 2 - 40 - 96 - 30 - 48);
+
+  const float midL = leftX + kColumnW / 2 + kSideMargin, midR = rightX - kColumnW / 2 - kSideMargin;
+  const float room = std::min({midR - midL, top - bottom, kMaxBoardWidth});
+  Node* board = canvas.Find("Game4_4");
+  board->localPosition = {(midL + midR) / 2, (top + bottom) / 2, 0};
+  const float s = room / kFrameSide;
+  board->localScale = {s, s, 1};
+  FitPanel(canvas.Find("wood2048GameOverUI"), &clear);
+  FitPanel(canvas.Find("unlockNewNumUI"), &clear);
 }
 
 }  // namespace
@@ -226,12 +322,7 @@ void BuildWood2048(engine::World& world) {
   Node* safe = KV_Utility::AddSafeArea(canvas);
   AddTopBar(canvas, safe, ui);
   AddScoreRows(canvas, safe, ui);
-
-  // The board fills the room between the info row and the banner, as wide as it may be.
-  const float top = cv.y / 2 - kTopBarHeight - kPlateRowHeight - kInfoRowHeight - KV_Utility::TopInset(world);
-  const float bottom = -cv.y / 2 + BannerStrip(cv);
-  const float room = std::min({cv.x - 2 * kSideMargin, kMaxBoardWidth, top - bottom - 2 * kSideMargin});
-  AddBoard(canvas, ui, {0, (top + bottom) / 2, 0}, room / kFrameSide);
+  AddBoard(canvas, ui, {}, 1);
 
   Node* flying = AddNode(canvas, "aniTextLayer", cv);
   ui->aniTextLayer = flying;
@@ -246,6 +337,11 @@ void BuildWood2048(engine::World& world) {
   AddEndDialog(canvas, ui);
   AddUnlockDialog(canvas, ui);
   canvas->Find("uICurrencyCollect")->SetAsLastSibling();
+
+  auto* layout = canvas->AddComponent<KV_Utility::ShapeLayout>();
+  layout->obj_H = LayOutWide;
+  layout->obj_S = LayOutTall;
+  layout->Fit();
 }
 
 void RegisterWood2048Scene() { engine::Scenes::Register(scenes::kWood2048, BuildWood2048); }

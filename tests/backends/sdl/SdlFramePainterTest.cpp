@@ -102,6 +102,17 @@ TEST(FramePainter, PartialRepaintEqualsWholeRepaint) {
       {"bar fills", [](Screen& s) { s.bar->fillAmount = 0.7f; }, true},
       // Mid-tween the button is drawn from its rest-size texture, scaled.
       {"button swells", [](Screen& s) { s.button->localScale = {1.15f, 1.15f, 1}; }, false},
+      // Items come and go without a whole repaint: over others, under others, from a mask.
+      {"a node appears", [](Screen& s) { s.Add("new", nullptr, {100, 100}, {0, 0})->AddComponent<Image>(art::sprite::kStar); }, true},
+      {"the rotated flag goes", [](Screen& s) { s.flag->Destroy(); }, true},
+      {"the masked cell goes", [](Screen& s) { s.maskedCell->node()->SetActive(false); }, true},
+      {"a node appears under the timer",
+       [](Screen& s) {
+         Node* n = s.Add("under", nullptr, {200, 90}, {0, 830});
+         n->AddComponent<Image>(art::sprite::kBtnBlue);
+         n->SetSiblingIndex(s.timer->node()->GetSiblingIndex());
+       },
+       true},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.name);
@@ -206,7 +217,6 @@ TEST(FramePainter, ASpriteThatStopsScalingIsRepaintedSharp) {
 
 TEST(FramePainter, RepaintsWholeOrNothingWhenAPartDoesNotFit) {
   const Change cases[] = {
-      {"a node appears", [](Screen& s) { s.Add("new", nullptr, {100, 100}, {0, 0})->AddComponent<Image>(art::sprite::kStar); }, true},
       {"the backdrop recolours", [](Screen& s) { s.bgImage->color = Color::Hex(0xC0FFC0); }, true},
   };
   for (const Change& c : cases) {

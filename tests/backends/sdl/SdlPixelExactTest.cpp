@@ -77,6 +77,32 @@ TEST(PixelExact, CellsBetweenPixelsTileWithoutGapsAndCopyOneToOne) {
   }
 }
 
+// A sliding sprite (a tile on its way) lands a different fraction of a pixel each frame; it
+// keeps one pixel size on the way, so one picture serves the whole slide.
+TEST(PixelExact, ASlidingSpriteKeepsOneSizeAndOnePicture) {
+  engine::World w;
+  w.SetScreenSize(540, 960);
+  engine::Node* tile = Add(w, "tile", {67, 67}, {-300, 0.25f}, art::sprite::kMineCovered);  // 33.5 px
+  Target out(540, 960);
+  backends::sdl::Renderer r(out.r);
+  w.Step(1 / 60.f);
+  r.Render(w.CollectDrawList());
+  int painted = 0, width = 0;
+  for (float step : {37.3f, 41.9f, 38.6f, 43.1f, 39.7f, 40.4f, 36.8f, 42.2f}) {
+    tile->localPosition.x += step;
+    tile->localPosition.y += step * 0.37f;
+    w.Step(1 / 60.f);
+    r.Render(w.CollectDrawList());
+    painted += r.stats().spritesPainted;
+    const SDL_Rect& b = r.placements()[0].bounds;
+    if (width == 0) width = b.w;
+    EXPECT_EQ(b.w, width) << "at x " << tile->localPosition.x;
+    EXPECT_EQ(b.h, width);
+    EXPECT_EQ(r.stats().resampled, 0);
+  }
+  EXPECT_LE(painted, 1) << "the slide's one size, if it is not the size at rest";
+}
+
 TEST(PixelExact, ASpritePaintedInBandsEqualsOneWholePaint) {
   // The backdrop at 600 x 1000 pixels takes several bands.
   engine::World w;

@@ -81,6 +81,76 @@ TEST(Renderer, TextIsColouredAndSpritesArePainted) {
   EXPECT_EQ(out.At(5, 470), 0xFFFFFFu);  // background
 }
 
+// A coloured text is drawn from a copy of its texture that carries the colour; its own alpha
+// may go into the copy, a group's fade must be applied once on top.
+TEST(Renderer, TextKeepsItsColourAndAlphaWithAndWithoutAFade) {
+  struct Case {
+    const char* name;
+    engine::Color colour;
+    float groupAlpha;
+    uint32_t ink;  // the most covered pixel over the white background
+  } cases[] = {
+      {"opaque red", engine::Color::Hex(0xFF0000), 1, 0xFF0000},
+      {"red in a half fade", engine::Color::Hex(0xFF0000), 0.5f, 0xFF8080},
+      {"translucent black", engine::Color::Hex(0x000000, 0.28f), 1, 0xB8B8B8},
+      {"translucent black in a half fade", engine::Color::Hex(0x000000, 0.28f), 0.5f, 0xDCDCDC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene sc;
+    sc.label->color = c.colour;
+    sc.label->node()->AddComponent<engine::CanvasGroup>()->alpha = c.groupAlpha;
+    Surface out;
+    backends::sdl::Renderer r(out.r);
+    ASSERT_TRUE(r.text().HasFonts()) << "install fonts-noto-core";
+    for (int frame = 0; frame < 2; ++frame) {  // the copy made, then the copy reused
+      r.Render(sc.w.CollectDrawList());
+      uint32_t ink = 0xFFFFFF;
+      int inkSum = 3 * 255;
+      for (int y = 60; y < 150; ++y)
+        for (int x = 0; x < 270; ++x) {
+          const uint32_t p = out.At(x, y);
+          const int sum = static_cast<int>((p >> 16) + ((p >> 8) & 0xFF) + (p & 0xFF));
+          if (sum < inkSum) inkSum = sum, ink = p;
+        }
+      for (int shift : {16, 8, 0})
+        // SDL's blend rounds down by a few levels.
+        EXPECT_NEAR(static_cast<int>((ink >> shift) & 0xFF), static_cast<int>((c.ink >> shift) & 0xFF), 5) << "frame " << frame;
+    }
+  }
+}
+
+// While its scale changes, a sprite or a text is shown at its scale rounded to a step, copied
+// pixel for pixel from a resampled copy made once per step.
+TEST(Renderer, AScalingItemIsCopiedFromOneResampledCopyPerStep) {
+  Scene sc;
+  sc.label->text = "III";
+  Surface out;
+  backends::sdl::Renderer r(out.r);
+  // The green run along the button's middle row (150 px wide at rest on this target).
+  auto greenWidth = [&] {
+    int n = 0;
+    for (int x = 0; x < 270; ++x) {
+      const uint32_t p = out.At(x, 240);
+      n += ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 40;
+    }
+    return n;
+  };
+  r.Render(sc.w.CollectDrawList());
+  const int rest = greenWidth();
+  ASSERT_GT(rest, 140);
+  const float scales[] = {1.1f, 1.2f, 0.55f, 1.1f, 1.2f};
+  for (size_t i = 0; i < std::size(scales); ++i) {
+    SCOPED_TRACE(scales[i]);
+    sc.button->node()->localScale = {scales[i], scales[i], 1};
+    sc.label->node()->localScale = {scales[i], scales[i], 1};
+    r.Render(sc.w.CollectDrawList());
+    EXPECT_EQ(r.stats().resampled, 0);
+    EXPECT_EQ(r.stats().copiesMade, i < 3 ? 2 : 0) << "a step seen before is copied from its copy";
+    EXPECT_NEAR(greenWidth(), rest * scales[i], rest / 32.f + 3);
+  }
+}
+
 TEST(Renderer, FrameFingerprintFollowsWhatDraws) {
   Scene sc;
   uint64_t a = backends::sdl::HashDrawList(sc.w.CollectDrawList());

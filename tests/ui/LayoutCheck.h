@@ -1,0 +1,123 @@
+#pragma once
+// Checks of a screen's layout on the tree: the rectangles of named parts in screen pixels
+// (y up), the safe area the notch panels leave, the banner strip at the bottom, and the faults
+// a player would see (a part outside the safe area or under the banner, parts on top of each
+// other), as readable lines.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+#include "engine/Presentation.h"
+#include "engine/World.h"
+#include "ui/ScreenFit.h"
+
+namespace layout_check {
+
+struct Box {
+  engine::Vec2 min, max;
+  float w() const { return max.x - min.x; }
+  float h() const { return max.y - min.y; }
+  bool Overlaps(const Box& o, float slack = 0.5f) const {
+    return min.x < o.max.x - slack && o.min.x < max.x - slack && min.y < o.max.y - slack && o.min.y < max.y - slack;
+  }
+  bool Inside(const Box& o, float slack = 0.5f) const {
+    return min.x >= o.min.x - slack && min.y >= o.min.y - slack && max.x <= o.max.x + slack && max.y <= o.max.y + slack;
+  }
+  std::string Text() const {
+    auto i = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    return "@" + i(min.x) + "," + i(min.y) + " " + i(w()) + "x" + i(h());
+  }
+};
+
+inline Box ScreenBox(const engine::World& w, const engine::Node& n) {
+  const engine::Vec2 a = w.WorldToScreen(n.LocalToWorldPoint(n.RectMin()));
+  const engine::Vec2 b = w.WorldToScreen(n.LocalToWorldPoint(n.RectMax()));
+  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+// A node with everything drawn under it (ribbons and close buttons stand out of panels).
+inline Box DrawnBox(const engine::World& w, const engine::Node& n) {
+  Box box = ScreenBox(w, n);
+  std::function<void(const engine::Node&)> walk = [&](const engine::Node& c) {
+    for (const auto& ch : c.children()) {
+      if (!ch->activeSelf()) continue;
+      if (ch->GetComponent<engine::Image>() || ch->GetComponent<engine::Label>()) {
+        const Box b = ScreenBox(w, *ch);
+        box.min = {std::min(box.min.x, b.min.x), std::min(box.min.y, b.min.y)};
+        box.max = {std::max(box.max.x, b.max.x), std::max(box.max.y, b.max.y)};
+      }
+      walk(*ch);
+    }
+  };
+  walk(n);
+  return box;
+}
+
+// The safe area in screen pixels, less the banner strip the game screens keep at the bottom
+// (a quarter of the width high in portrait, a fifth of the height held sideways).
+inline Box ClearBox(const engine::World& w) {
+  const KV_Utility::SafeBox safe = KV_Utility::SafeRect(w);
+  const engine::Vec2 half = w.canvasSize() * 0.5f, cv = w.canvasSize();
+  const float banner = cv.x > cv.y ? cv.y / 5 : cv.x / 4;
+  Box box{w.WorldToScreen(safe.min + half), w.WorldToScreen(safe.max + half)};
+  box.min.y = std::max(box.min.y, w.WorldToScreen({0, banner}).y);
+  return box;
+}
+
+struct Part {
+  std::string path;
+  Box box;
+};
+
+// The named parts' drawn boxes; a missing part is reported as a fault line.
+inline std::vector<Part> Parts(const engine::World& w, const std::vector<std::string>& paths,
+                               std::vector<std::string>& faults, bool drawn = false) {
+  std::vector<Part> out;
+  for (const std::string& p : paths) {
+    const engine::Node* n = w.FindPath(p, false);
+    if (!n) {
+      faults.push_back("no node " + p);
+      continue;
+    }
+    out.push_back({p, drawn ? DrawnBox(w, *n) : ScreenBox(w, *n)});
+  }
+  return out;
+}
+
+// Parts outside `clear`, and pairs of parts on top of each other.
+inline std::vector<std::string> Faults(const std::vector<Part>& parts, const Box& clear) {
+  std::vector<std::string> faults;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (!parts[i].box.Inside(clear))
+      faults.push_back(parts[i].path + " " + parts[i].box.Text() + " leaves " + clear.Text());
+    for (size_t j = i + 1; j < parts.size(); ++j)
+      if (parts[i].box.Overlaps(parts[j].box))
+        faults.push_back(parts[i].path + " " + parts[i].box.Text() + " on " + parts[j].path + " " + parts[j].box.Text());
+  }
+  return faults;
+}
+
+struct Shape {
+  int w, h;
+  engine::World::SafeArea insets;
+  const char* name;
+};
+
+// The phone shapes players hold, each way up, with the notches' insets where they have them.
+inline const std::vector<Shape>& Shapes() {
+  static const std::vector<Shape> shapes{
+      {1080, 1920, {}, "1080x1920"},
+      {1080, 2340, {.top = 120}, "1080x2340_notch"},
+      {1170, 2532, {.top = 141}, "1170x2532_notch"},
+      {1536, 2048, {}, "1536x2048_tablet"},
+      {1920, 1080, {}, "1920x1080"},
+      {2340, 1080, {.left = 120}, "2340x1080_notch_left"},
+      {2532, 1170, {.right = 141}, "2532x1170_notch_right"},
+      {2048, 1536, {}, "2048x1536_tablet"},
+  };
+  return shapes;
+}
+
+}  // namespace layout_check

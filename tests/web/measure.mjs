@@ -1,0 +1,133 @@
+// Speed figures of the web build, as medians over several runs (a loaded machine scatters single
+// runs): navigation to the loading screen's first frame, and the main thread's work per frame in a
+// Minesweeper Hard flood. Prints the figures; no pass or fail.
+// Usage: node measure.mjs BUILD_DIR [RUNS] [first|flood]   (both by default; PP_PROFILE=DIR writes
+// a CPU profile of each run there)
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { chromium } from "playwright-core";
+
+const buildDir = path.resolve(process.argv[2] || "build-web-app");
+const runs = Number(process.argv[3] || 7);
+const only = process.argv[4] || "";
+const profileDir = process.env.PP_PROFILE || "";
+const chromiumPath = process.env.PP_CHROMIUM || "/usr/bin/chromium";
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const srv = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "-d", buildDir], {
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    srv.stdout.on("data", (d) => {
+      const m = /port (\d+)/.exec(String(d));
+      if (m) resolve({ srv, url: `http://127.0.0.1:${m[1]}/` });
+    });
+    srv.on("error", reject);
+    setTimeout(() => reject(new Error("the server did not start")), 10000);
+  });
+}
+
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length ? s[Math.floor(s.length / 2)] : NaN;
+};
+const run = (page, s) => page.evaluate((t) => window.pocketPuzzles.runScript(t), s);
+async function until(page, script, seconds = 15) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) if ((await run(page, script + "\nwait 0.1")).code === 0) return;
+  throw new Error("timed out: " + script);
+}
+async function touch(page, p) {
+  const r = await page.evaluate((q) => window.pocketPuzzles.rectOf(q), p);
+  if (!r) throw new Error("no node " + p);
+  await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+  await run(page, "frames 2");
+}
+async function open(browser, url, profileName = "") {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  let cdp = null;
+  if (profileDir && profileName) {
+    cdp = await context.newCDPSession(page);
+    await cdp.send("Profiler.enable");
+    await cdp.send("Profiler.setSamplingInterval", { interval: 100 });
+    await cdp.send("Profiler.start");
+  }
+  await page.goto(url);
+  await page.waitForFunction(() => window.pocketPuzzles && window.pocketPuzzles.firstFrameMs !== null, null, { timeout: 15000 });
+  if (cdp) {
+    const { profile } = await cdp.send("Profiler.stop");
+    fs.mkdirSync(profileDir, { recursive: true });
+    fs.writeFileSync(path.join(profileDir, profileName + ".cpuprofile"), JSON.stringify(profile));
+  }
+  return { context, page };
+}
+
+async function firstFrame(browser, url, i) {
+  const { context, page } = await open(browser, url, `start-${i}`);
+  const r = await page.evaluate(() => {
+    const nav = performance.getEntriesByType("navigation")[0];
+    return {
+      firstFrameMs: window.pocketPuzzles.firstFrameMs,
+      startedMs: window.pocketPuzzles.startedMs,
+      responseEndMs: nav ? nav.responseEnd : 0,
+    };
+  });
+  await context.close();
+  return r;
+}
+
+async function flood(browser, url, i) {
+  const { context, page } = await open(browser, url);
+  await until(page, "expect-active acceptBtn true");
+  await touch(page, "acceptBtn");
+  await until(page, "expect-scene Home");
+  await touch(page, "minesweeperBtn");
+  await until(page, "expect-active hardBtn true");
+  await touch(page, "hardBtn");
+  await until(page, "expect-scene MinesLevel");
+  await run(page, "wait 0.5");
+  await touch(page, "MineBlockBtn_15_8");
+  await run(page, "wait 0.6");
+  let cdp = null;
+  if (profileDir) {
+    cdp = await context.newCDPSession(page);
+    await cdp.send("Profiler.enable");
+    await cdp.send("Profiler.setSamplingInterval", { interval: 100 });
+    await cdp.send("Profiler.start");
+  }
+  const mark = (await page.evaluate(() => window.pocketPuzzles.stats())).frameMs.length;
+  await touch(page, "MineBlockBtn_15_8");
+  await run(page, "wait 1.5");
+  const ms = (await page.evaluate(() => window.pocketPuzzles.stats())).frameMs.slice(mark);
+  if (cdp) {
+    const { profile } = await cdp.send("Profiler.stop");
+    fs.mkdirSync(profileDir, { recursive: true });
+    fs.writeFileSync(path.join(profileDir, `flood-${i}.cpuprofile`), JSON.stringify(profile));
+  }
+  await context.close();
+  ms.sort((a, b) => a - b);
+  return { frames: ms.length, median: median(ms), p95: ms[Math.floor(ms.length * 0.95)], max: ms[ms.length - 1] };
+}
+
+const { srv, url } = await startServer();
+const browser = await chromium.launch({ executablePath: chromiumPath, args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"] });
+const load = os.loadavg().map((v) => v.toFixed(1)).join(" ");
+try {
+  const ff = [];
+  for (let i = 0; i < runs && only !== "flood"; ++i) ff.push(await firstFrame(browser, url, i));
+  const fl = [];
+  for (let i = 0; i < runs && only !== "first"; ++i) fl.push(await flood(browser, url, i));
+  const fmt = (v) => v.map((x) => x.toFixed(1)).join(" ");
+  console.log(`load average at start: ${load}; now: ${os.loadavg().map((v) => v.toFixed(1)).join(" ")}`);
+  if (ff.length) console.log(`first frame ms (${runs} runs): median ${median(ff.map((r) => r.firstFrameMs)).toFixed(1)}  all: ${fmt(ff.map((r) => r.firstFrameMs))}`);
+  if (ff.length) console.log(`  main started ms: median ${median(ff.map((r) => r.startedMs)).toFixed(1)}; html response end: ${median(ff.map((r) => r.responseEndMs)).toFixed(1)}`);
+  if (fl.length) console.log(`Hard flood frame ms (${runs} runs), medians of: median ${median(fl.map((r) => r.median)).toFixed(2)}  p95 ${median(fl.map((r) => r.p95)).toFixed(2)}  worst ${median(fl.map((r) => r.max)).toFixed(2)}`);
+  for (const r of fl) console.log(`  frames ${r.frames}  median ${r.median.toFixed(2)}  p95 ${r.p95.toFixed(2)}  worst ${r.max.toFixed(2)}`);
+} finally {
+  await browser.close();
+  srv.kill();
+}
