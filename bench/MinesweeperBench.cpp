@@ -19,6 +19,7 @@
 #include "core/GameData.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/ScenePreview.h"
 #include "engine/Store.h"
 #include "engine/World.h"
 #include "games/minesweeper/BtnMapControl.h"
@@ -149,9 +150,12 @@ namespace {
 
 // Every frame of opening Hard at 1080 x 1920 on the desktop's software renderer, from the
 // frame the screen is built to its first second, as the window loop runs them: the build, the
-// frames that paint its pictures ahead (8 ms each), then step and repaint; the backdrop
-// already painted as the hub leaves it. Counters: the worst frame and the first shown, in ms.
+// frames that paint its pictures ahead (up to 8 ms each, within 11 ms with the step), then
+// step and repaint; the backdrop already painted as the hub leaves it. Arg 1: the board's
+// pictures were painted from its preview while the hub showed, as the window does in spare
+// time. Counters: the worst frame and the first shown, in ms.
 void BM_OpenHardFrames1080(benchmark::State& state) {
+  const bool ahead = state.range(0) == 1;
   Setup();
   BenchStores stores(false);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_XRGB8888);
@@ -171,6 +175,11 @@ void BM_OpenHardFrames1080(benchmark::State& state) {
     w.LoadScene("MinesBenchBackdrop");
     w.Step(kDt);
     painter.Paint(w.CollectDrawList());
+    if (ahead) {
+      engine::ScenePreview preview(w, "MinesLevel");
+      while (!r.PaintAhead(preview.drawList(), 0.008)) {
+      }
+    }
     w.LoadScene("MinesLevel");
     state.ResumeTiming();
     int held = 1;  // frame 0 builds the screen
@@ -180,7 +189,8 @@ void BM_OpenHardFrames1080(benchmark::State& state) {
       w.Step(kDt);
       bool painting = f > 0 && !shown;
       if (f > 0 && held > 0) {
-        if (r.PaintAhead(w.CollectDrawList(), 0.008) || ++held > 12) held = 0;
+        const double slice = std::clamp(0.011 - Millis(t0) / 1000, 0.001, 0.008);
+        if (r.PaintAhead(w.CollectDrawList(), slice) || ++held > 12) held = 0;
         painting = false;
       } else if (f > 0) {
         painter.Paint(w.CollectDrawList());
@@ -195,6 +205,6 @@ void BM_OpenHardFrames1080(benchmark::State& state) {
   SDL_DestroyRenderer(target);
   SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_OpenHardFrames1080)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenHardFrames1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "art/Gallery.h"
 #include "art/Sounds.h"
 #include "art/SpriteNames.h"
@@ -140,5 +142,37 @@ void BM_SynthesizeAllSounds(benchmark::State& state) {
     for (auto name : art::Sounds::Names()) benchmark::DoNotOptimize(art::Sounds::Make(name));
 }
 BENCHMARK(BM_SynthesizeAllSounds)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The loading screen's first frame at the default 540 x 960 window: its full-screen backdrop
+// not painted yet. Arg 0: painted on demand in the frame; arg 1: drafted as the window does
+// (rows of its colours now, its bands in later frames' spare time).
+void BM_LoadingBackdropFirstFrame540(benchmark::State& state) {
+  engine::World w;
+  w.SetScreenSize(540, 960);
+  auto* bg = w.CreateNode("bg");
+  bg->size = w.canvasSize();
+  bg->AddComponent<engine::Image>(art::sprite::kLoadingBackground);
+  w.Step(1 / 60.f);
+  const auto list = w.CollectDrawList();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_XRGB8888);
+  SDL_Renderer* target = SDL_CreateSoftwareRenderer(s);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto r = std::make_unique<backends::sdl::Renderer>(target);
+    r->SetDrafts(state.range(0) == 1);
+    state.ResumeTiming();
+    r->Render(list);
+    state.PauseTiming();
+    r.reset();
+    state.ResumeTiming();
+  }
+  SDL_DestroyRenderer(target);
+  SDL_FreeSurface(s);
+}
+BENCHMARK(BM_LoadingBackdropFirstFrame540)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,7 @@ set -euo pipefail
 kind=${1:-play}
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libstb-dev
       libsqlite3-dev libfribidi-dev libthai-dev nlohmann-json3-dev fonts-noto-core fonts-noto-cjk
-      libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libnotify-dev)
+      libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libdbus-1-dev)
 if [ "$kind" = test ]; then
   # chromium: the browser tests drive Debian's browser (no browser download); clang and its
   # runtime give libFuzzer for scripts/fuzz.sh.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppHost.h"
+#include "app/NextScreens.h"
 #include "art/Sounds.h"
 #include "backends/net/DesktopPush.h"
 #include "backends/sdl/Audio.h"
@@ -90,6 +91,9 @@ int RunDesktop(const Options& opt) {
   w.onFocus = [](bool focused) { KV_Ads::NotifyApplicationFocus(focused); };
   // Nothing audible for a second: the sound device closes and its thread stops waking.
   w.afterFrame = [sound](double now) { sound->Maintain(now); };
+  // The pictures of the screens a player reaches next are painted in frames' spare time.
+  NextScreens next(world);
+  w.aheadScreen = [&next](bool done) { return next.Next(done); };
   // The window maps first; the game launches into it.
   w.beforeLoop = [&host] { return host.Launch(); };
   return backends::sdl::RunWindow(world, w);

@@ -33,6 +33,10 @@ World::~World() {
 
 World* World::Current() { return gCurrent; }
 
+void World::StepAside() {
+  if (gCurrent == this) gCurrent = previousCurrent_;
+}
+
 DateTime World::Now() const {
   if (systemClock_) return DateTime::SystemNow();
   return clockStart_.AddSeconds(static_cast<int64_t>(time_.realtime));

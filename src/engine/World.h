@@ -226,6 +226,9 @@ class World {
   void DestroyNow(Node* n);
   void DoLoadScene(const std::string& name);
   void Awaken(Component* c);
+  friend class ScenePreview;
+  bool inert_ = false;  // a preview's world: its components never wake
+  void StepAside();     // no longer the current world: the one before it is again
 
   TimeState time_;
   DateTime clockStart_;

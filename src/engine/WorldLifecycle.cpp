@@ -41,6 +41,7 @@ void World::OnAttach(Component* c) {
 }
 
 void World::Awaken(Component* c) {
+  if (inert_) return;
   c->awoken_ = true;
   c->Awake();
   if (!c->destroyed_ && c->enabled_ && c->node_->activeInHierarchy() && !c->enabledCalled_) {

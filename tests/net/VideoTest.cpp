@@ -73,4 +73,14 @@ TEST_F(VideoTest, FilesThatDoNotDecodeFail) {
   EXPECT_TRUE(missing->failed());
 }
 
+TEST_F(VideoTest, WithoutTheDecoderLibrariesStreamsFailWithTheReason) {
+  backends::media::FfmpegVideo none({"libpocket-puzzles-no-such-decoder.so.1"});
+  auto s = none.Open(good, 32, 18);
+  engine::Bitmap last;
+  EXPECT_EQ(TakeFor(*s, 1.0, last), 0);
+  EXPECT_TRUE(s->failed());
+  EXPECT_NE(s->error().find("video decoding is not available"), std::string::npos) << s->error();
+  EXPECT_NE(s->error().find("libpocket-puzzles-no-such-decoder.so.1"), std::string::npos) << s->error();
+}
+
 }  // namespace

@@ -104,7 +104,9 @@ struct CurlHttp::Impl {
             break;
           }
       }
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      // With nothing in flight only Send or the end wakes it (curl_multi_wakeup): a quiet
+      // game keeps this thread asleep instead of waking it every second.
+      curl_multi_poll(multi, nullptr, 0, active.empty() ? 3'600'000 : 1000, nullptr);
     }
     for (auto& t : active) {
       curl_multi_remove_handle(multi, t->easy);

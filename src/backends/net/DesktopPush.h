@@ -1,8 +1,8 @@
 #pragma once
-// The push interface on the desktop: notifications through the desktop's notification
-// service on the session bus (libnotify). The permission request completes when that service
-// answers and fails with the bus's error otherwise. The bus is asked on a worker thread; the
-// answer is handed to the main thread in Poll.
+// The push interface on the desktop: the desktop's notification service on the session bus,
+// asked through libdbus (no toolkit library, no main-loop thread). The permission request
+// completes when that service answers and fails with the bus's error otherwise. The bus is
+// asked on a worker thread; the answer is handed to the main thread in Poll.
 #include <memory>
 
 #include "engine/Push.h"

@@ -11,17 +11,6 @@ namespace backends::sdl {
 using namespace engine;
 namespace {
 
-// Holds the device lock for one scope (a no-op while the device is closed).
-struct DeviceLock {
-  SDL_AudioDeviceID dev;
-  explicit DeviceLock(SDL_AudioDeviceID d) : dev(d) {
-    if (dev) SDL_LockAudioDevice(dev);
-  }
-  ~DeviceLock() {
-    if (dev) SDL_UnlockAudioDevice(dev);
-  }
-};
-
 constexpr int kRate = 44100;
 constexpr int kBufferFrames = 1024;
 
@@ -54,14 +43,31 @@ Audio::~Audio() {
   QuitSubsystem();
 }
 
-bool Audio::Open() {
-  if (dev_) return true;
-  if (!usable_) return false;
+void Audio::Open() {
+  if (dev_ || opener_ || !usable_) return;
+  quietSince_ = -1;
+  opened_ = false;
+  opener_ = SDL_CreateThread(
+      [](void* self) {
+        auto* a = static_cast<Audio*>(self);
+        a->OpenNow();
+        a->opened_ = true;
+        return 0;
+      },
+      "pp-audio-open", this);
+  if (!opener_) {
+    OpenNow();  // no thread to be had: open it here
+    if (!openerNote_.empty()) Log::Warning(openerNote_);
+    openerNote_.clear();
+  }
+}
+
+void Audio::OpenNow() {
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log::Warning(std::string("(Audio) no sound: ") + SDL_GetError());
+      openerNote_ = std::string("(Audio) no sound: ") + SDL_GetError();
       usable_ = false;
-      return false;
+      return;
     }
     subsystem_ = true;
   }
@@ -72,27 +78,50 @@ bool Audio::Open() {
   want.samples = kBufferFrames;
   want.callback = &Audio::Callback;
   want.userdata = this;
-  dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (!dev_) {
-    Log::Warning(std::string("(Audio) cannot open the sound device, playing silently: ") + SDL_GetError());
+  const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (!dev) {
+    openerNote_ = std::string("(Audio) cannot open the sound device, playing silently: ") + SDL_GetError();
     usable_ = false;
     QuitSubsystem();
-    return false;
+    return;
   }
-  if (have.freq != rate_) {
-    for (auto& v : voices_) v.step = v.clip ? static_cast<double>(v.clip->sampleRate) / have.freq : 1;
+  {
+    std::lock_guard lock(mutex_);
+    if (have.freq != rate_) {
+      for (auto& v : voices_) v.step = v.clip ? static_cast<double>(v.clip->sampleRate) / have.freq : 1;
+    }
+    rate_ = have.freq;
   }
-  rate_ = have.freq;
-  quietSince_ = -1;
-  SDL_PauseAudioDevice(dev_, 0);
-  return true;
+  dev_ = dev;
+  SDL_PauseAudioDevice(dev, 0);  // the voices queued meanwhile start from their beginning
+}
+
+void Audio::JoinOpener() {
+  if (!opener_) return;
+  SDL_WaitThread(opener_, nullptr);
+  opener_ = nullptr;
+  opened_ = false;
+  if (!openerNote_.empty()) Log::Warning(openerNote_);
+  openerNote_.clear();
+  if (!dev_) {
+    // No device after all: the one-shots waiting for it will not be heard.
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [](const Voice& v) { return v.done || (!v.loop && !v.paused); });
+  }
+}
+
+bool Audio::WaitOpen() {
+  JoinOpener();
+  return dev_ != 0;
 }
 
 void Audio::Close() {
+  JoinOpener();
   if (!dev_) return;
   SDL_CloseAudioDevice(dev_);  // joins the audio thread
   dev_ = 0;
   // Only held voices outlive the device: a one-shot that is not heard is over.
+  std::lock_guard lock(mutex_);
   std::erase_if(voices_, [](const Voice& v) { return v.done || (!v.loop && !v.paused); });
 }
 
@@ -131,6 +160,7 @@ void Audio::Mix(std::vector<Voice>& voices, int16_t* out, int frames) {
 
 void Audio::Callback(void* self, Uint8* stream, int len) {
   auto* a = static_cast<Audio*>(self);
+  std::lock_guard lock(a->mutex_);
   Mix(a->voices_, reinterpret_cast<int16_t*>(stream), len / 4);
 }
 
@@ -143,26 +173,26 @@ Audio::Voice* Audio::Find(VoiceId v) {
 VoiceId Audio::Play(const AudioClipRef& clip, float volume, bool loop) {
   VoiceId id = next_++;
   if (!usable_ || !clip || clip->samples.empty() || clip->sampleRate <= 0) return id;
-  if (volume > 0 && !Open()) return id;
+  if (volume > 0) Open();
   Voice v;
   v.id = id;
   v.clip = clip;
-  v.step = static_cast<double>(clip->sampleRate) / rate_;
   v.volume = std::clamp(volume, 0.f, 1.f);
   v.loop = loop;
-  DeviceLock lock(dev_);
+  std::lock_guard lock(mutex_);
+  v.step = static_cast<double>(clip->sampleRate) / rate_;
   std::erase_if(voices_, [](const Voice& x) { return x.done; });
   voices_.push_back(std::move(v));
   return id;
 }
 
 void Audio::Stop(VoiceId v) {
-  DeviceLock lock(dev_);
+  std::lock_guard lock(mutex_);
   std::erase_if(voices_, [v](const Voice& x) { return x.id == v; });
 }
 
 void Audio::Pause(VoiceId v) {
-  DeviceLock lock(dev_);
+  std::lock_guard lock(mutex_);
   if (Voice* x = Find(v)) x->paused = true;
 }
 
@@ -170,35 +200,35 @@ void Audio::Resume(VoiceId v) {
   // A resumed voice may be the first audible one: the device comes back for it.
   bool wanted = false;
   {
-    DeviceLock lock(dev_);
+    std::lock_guard lock(mutex_);
     if (Voice* x = Find(v)) wanted = x->paused && x->volume > 0;
   }
   if (wanted) Open();
-  DeviceLock lock(dev_);
+  std::lock_guard lock(mutex_);
   if (Voice* x = Find(v)) x->paused = false;
 }
 
 void Audio::SetVolume(VoiceId v, float volume) {
   bool wanted = false;
   {
-    DeviceLock lock(dev_);
+    std::lock_guard lock(mutex_);
     if (Voice* x = Find(v)) {
       wanted = !x->paused && volume > 0;
     }
   }
   if (wanted) Open();
-  DeviceLock lock(dev_);
+  std::lock_guard lock(mutex_);
   if (Voice* x = Find(v)) x->volume = std::clamp(volume, 0.f, 1.f);
 }
 
 bool Audio::IsPlaying(VoiceId v) {
-  DeviceLock lock(dev_);
+  std::lock_guard lock(mutex_);
   Voice* x = Find(v);
   return x && !x->paused;
 }
 
 int Audio::channels() {
-  DeviceLock lock(dev_);
+  std::lock_guard lock(mutex_);
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& x) { return !x.done; }));
 }
 
@@ -207,16 +237,18 @@ bool Audio::Audible() const {
 }
 
 void Audio::Maintain(double now, double quietSeconds) {
-  if (!dev_) {
+  if (opened_) JoinOpener();
+  if (!dev_ && !opener_) {
     // Restarting the subsystem costs milliseconds on the next sound: it lingers a while.
     if (subsystem_ && now - closedAt_ >= kSubsystemLinger) QuitSubsystem();
     return;
   }
   bool audible;
   {
-    DeviceLock lock(dev_);
+    std::lock_guard lock(mutex_);
     audible = Audible();
   }
+
   if (audible) {
     quietSince_ = -1;
     return;

@@ -2,9 +2,14 @@
 // engine::IAudio on SDL's own audio device with a small mixer of ours (the clips are ours:
 // mono 16-bit). Any number of voices overlap. The device is opened on the first sound and
 // closed again once nothing has been audible for a moment, with SDL's audio subsystem, so a
-// silent game keeps no audio thread awake. Without a sound device it stays silent.
+// silent game keeps no audio thread awake. Starting them takes milliseconds, so a worker
+// opens them and the sound starts from its beginning when they are up; the frame goes on.
+// Without a sound device it stays silent.
 #include <SDL.h>
 
+#include <atomic>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/Platform.h"
@@ -21,8 +26,10 @@ class Audio : public IAudio {
   Audio& operator=(const Audio&) = delete;
   // False when there is no way to make sound (everything then plays silently).
   bool ok() const { return usable_; }
-  // True while the device is open (something was audible a moment ago).
-  bool deviceOpen() const { return dev_ != 0; }
+  // True while the device is open or being opened (something was audible a moment ago).
+  bool deviceOpen() const { return dev_ != 0 || opener_ != nullptr; }
+  // Waits for a device being opened; true when it is open.
+  bool WaitOpen();
 
   VoiceId Play(const AudioClipRef& clip, float volume, bool loop) override;
   void Stop(VoiceId v) override;
@@ -52,18 +59,24 @@ class Audio : public IAudio {
 
  private:
   static void Callback(void* self, Uint8* stream, int len);
-  bool Open();
+  void Open();          // starts the opener unless the device is open or opening
+  void OpenNow();       // the opener's work
+  void JoinOpener();    // main thread: the opener is done; tells what it found
   void Close();
   void QuitSubsystem();
   Voice* Find(VoiceId v);
   bool Audible() const;
 
-  bool usable_ = false;
+  std::atomic<bool> usable_{false};
   bool subsystem_ = false;
-  SDL_AudioDeviceID dev_ = 0;
-  int rate_ = 44100;
+  std::atomic<SDL_AudioDeviceID> dev_{0};
+  SDL_Thread* opener_ = nullptr;  // an SDL thread: SDL frees its error text when it ends
+  std::atomic<bool> opened_{false};  // the opener has finished
+  std::string openerNote_;           // its warning, logged by the main thread
+  int rate_ = 44100;                 // under mutex_
   double quietSince_ = -1, closedAt_ = 0;
-  std::vector<Voice> voices_;  // shared with the audio thread: under the device lock
+  std::mutex mutex_;           // voices_ and rate_, shared with the audio thread and the opener
+  std::vector<Voice> voices_;
   VoiceId next_ = 1;
 };
 

@@ -112,11 +112,28 @@ std::string Renderer::SpriteKey(const std::string& name, int pw, int ph, float f
 }
 
 Renderer::Renderer(SDL_Renderer* target) : r_(target) {}
+struct Renderer::Banded {
+  std::string key, name;
+  float fill = 1;
+  Laid l;
+  CachedTexture ct;
+  int y = 0, band = 1;
+  bool opaque = true;
+  std::vector<uint32_t> argb;
+  std::vector<uint8_t> alpha;  // of the whole sprite, when it takes several bands
+  art::RasterCanvas::Box core;
+  ~Banded() {
+    if (ct.texture) SDL_DestroyTexture(ct.texture);
+  }
+};
+
 Renderer::~Renderer() = default;
 
 void Renderer::SetTextLanguage(std::string_view language) { language_ = language; }
 
 void Renderer::Retarget(SDL_Renderer* target) {
+  banded_.clear();
+  draftRows_.clear();
   sprites_.Clear();
   latestFill_.clear();
   texts_.Clear();
@@ -201,6 +218,8 @@ bool Renderer::PaintAhead(const DrawList& list, double seconds) {
   Prepare(list);
   ahead_ = false;
   bool done = !aheadShort_;
+  const Uint64 deadline = start + limit;
+  PaintQueued(deadline);
   for (size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& item = list.items[i];
     const Laid& l = laid_[i];
@@ -213,6 +232,17 @@ bool Renderer::PaintAhead(const DrawList& list, double seconds) {
     if (SDL_GetPerformanceCounter() - start > limit) {
       done = false;
       break;
+    }
+    if (l.capPx == 0 && l.pw * l.ph >= kDraftPixels) {
+      QueueBands(key, name, fill, l);
+      // A screen about to show need not wait for its backdrop: its draft stands in.
+      if (drafts_ && l.snapped && DraftRows(key, name, fill, l)) continue;
+      PaintQueued(deadline);
+      if (!banded_.empty()) {
+        done = false;
+        break;
+      }
+      continue;
     }
     ++stats_.spritesPainted;
     const CachedTexture* t = l.capPx > 0 ? PaintSliced(key, name, fill, l) : nullptr;
@@ -564,8 +594,27 @@ void Renderer::DrawSprite(const DrawItem& item, const Laid& l) {
   std::string key = SpriteKey(name, l.pw, l.ph, fill, l.capPx > 0);
   const CachedTexture* t = sprites_.Find(key);
   if (!t && engine::Bitmaps::IsBitmapSprite(name)) t = BitmapTexture(name, key);
+  if (!t && drafts_ && l.snapped && l.capPx == 0 && l.pw * l.ph >= kDraftPixels && !art::Skin::UsesFill(name) &&
+      !engine::Bitmaps::IsBitmapSprite(name)) {
+    // Painting it now would stall this frame: its colours now, its pixels over the next frames.
+    FillBackground();
+    if (DrawDraft(key, name, fill, l, item.color)) {
+      QueueBands(key, name, fill, l);
+      return;
+    }
+  }
   if (!t) {
     if (engine::Bitmaps::IsBitmapSprite(name)) return;  // gone: nothing to show
+    // Being painted in bands: finish it now rather than paint it twice.
+    for (auto it = banded_.begin(); it != banded_.end() && !t; ++it)
+      if ((*it)->key == key) {
+        PaintBands(**it, ~Uint64{0});
+        t = FinishBands(**it);
+        banded_.erase(it);
+        break;
+      }
+  }
+  if (!t) {
     ++stats_.spritesPainted;
     if (l.capPx > 0) t = PaintSliced(key, name, fill, l);
     if (!t) t = PaintSprite(key, name, fill, l);
@@ -594,41 +643,135 @@ void Renderer::DrawSprite(const DrawItem& item, const Laid& l) {
 }
 
 const CachedTexture* Renderer::PaintSprite(const std::string& key, const std::string& name, float fill, const Laid& l) {
+  auto b = StartBands(key, name, fill, l, kBandPixels);
+  if (!b) return nullptr;
+  PaintBands(*b, ~Uint64{0});
+  return FinishBands(*b);
+}
+
+std::unique_ptr<Renderer::Banded> Renderer::StartBands(const std::string& key, const std::string& name, float fill,
+                                                       const Laid& l, int bandPixels) {
+  auto b = std::make_unique<Banded>();
+  b->ct.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, l.pw, l.ph);
+  if (!b->ct.texture) return nullptr;
+  b->key = key, b->name = name, b->fill = fill, b->l = l;
+  b->band = std::clamp(bandPixels / l.pw, 1, l.ph);
+  b->argb.resize(static_cast<size_t>(l.pw) * static_cast<size_t>(b->band));
+  if (b->band < l.ph) b->alpha.resize(static_cast<size_t>(l.pw) * static_cast<size_t>(l.ph));
+  return b;
+}
+
+bool Renderer::PaintBands(Banded& b, Uint64 deadline) {
+  const Laid& l = b.l;
   const int pw = l.pw, ph = l.ph;
-  CachedTexture ct;
-  ct.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pw, ph);
-  if (!ct.texture) return nullptr;
   // Local rect -> texture pixels, y down.
   const float ax = pw / (l.x1 - l.x0), ay = ph / (l.y1 - l.y0);
-  const int band = std::clamp(kBandPixels / pw, 1, ph);
-  std::vector<uint32_t> argb(static_cast<size_t>(pw) * static_cast<size_t>(band));
-  std::vector<uint8_t> alpha;  // of the whole sprite, when it takes several bands
-  if (band < ph) alpha.resize(static_cast<size_t>(pw) * static_cast<size_t>(ph));
-  bool opaque = true;
-  art::RasterCanvas::Box core;
-  for (int y0 = 0; y0 < ph; y0 += band) {
-    const int rows = std::min(band, ph - y0);
+  while (b.y < ph && SDL_GetPerformanceCounter() < deadline) {
+    const int y0 = b.y, rows = std::min(b.band, ph - y0);
     art::RasterCanvas canvas(pw, rows, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
       return text_.RenderCoverage(s, px, bold, out);
     });
     canvas.SetTransform({ax, 0, 0, -ay, -l.x0 * ax, l.y1 * ay - static_cast<float>(y0)});
-    art::Skin::Paint(canvas, name, {l.x0, l.y0, l.x1, l.y1}, Color::White(), fill);
-    canvas.ToARGB(argb.data(), pw);
-    opaque = opaque && canvas.Opaque();
-    if (alpha.empty()) {
-      core = canvas.OpaqueCore();
+    art::Skin::Paint(canvas, b.name, {l.x0, l.y0, l.x1, l.y1}, Color::White(), b.fill);
+    canvas.ToARGB(b.argb.data(), pw);
+    b.opaque = b.opaque && canvas.Opaque();
+    if (b.alpha.empty()) {
+      b.core = canvas.OpaqueCore();
     } else {
-      uint8_t* a = alpha.data() + static_cast<size_t>(y0) * static_cast<size_t>(pw);
-      for (size_t i = 0, n = static_cast<size_t>(pw) * static_cast<size_t>(rows); i < n; ++i) a[i] = static_cast<uint8_t>(argb[i] >> 24);
+      uint8_t* a = b.alpha.data() + static_cast<size_t>(y0) * static_cast<size_t>(pw);
+      for (size_t i = 0, n = static_cast<size_t>(pw) * static_cast<size_t>(rows); i < n; ++i)
+        a[i] = static_cast<uint8_t>(b.argb[i] >> 24);
     }
     const SDL_Rect rows_rc{0, y0, pw, rows};
-    SDL_UpdateTexture(ct.texture, &rows_rc, argb.data(), pw * 4);
+    SDL_UpdateTexture(b.ct.texture, &rows_rc, b.argb.data(), pw * 4);
+    b.y += rows;
   }
-  if (!alpha.empty()) core = art::OpaqueCoreOf(alpha.data(), pw, ph);
-  ct.w = pw, ct.h = ph, ct.opaque = opaque;
-  ct.coreX0 = core.x0, ct.coreY0 = core.y0, ct.coreX1 = core.x1, ct.coreY1 = core.y1;
+  return b.y >= ph;
+}
+
+const CachedTexture* Renderer::FinishBands(Banded& b) {
+  const int pw = b.l.pw, ph = b.l.ph;
+  if (!b.alpha.empty()) b.core = art::OpaqueCoreOf(b.alpha.data(), pw, ph);
+  CachedTexture ct = b.ct;
+  b.ct.texture = nullptr;  // the cache owns it now
+  ct.w = pw, ct.h = ph, ct.opaque = b.opaque;
+  ct.coreX0 = b.core.x0, ct.coreY0 = b.core.y0, ct.coreX1 = b.core.x1, ct.coreY1 = b.core.y1;
   SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
-  return sprites_.Put(key, ct);
+  draftRows_.erase(b.key);
+  return sprites_.Put(b.key, ct);
+}
+
+void Renderer::QueueBands(const std::string& key, const std::string& name, float fill, const Laid& l) {
+  for (const auto& b : banded_)
+    if (b->key == key) return;
+  if (auto b = StartBands(key, name, fill, l, kSliceBandPixels)) banded_.push_back(std::move(b));
+}
+
+bool Renderer::PaintQueued(Uint64 deadline) {
+  bool finished = false;
+  while (!banded_.empty() && SDL_GetPerformanceCounter() < deadline) {
+    Banded& b = *banded_.front();
+    if (!PaintBands(b, deadline)) break;
+    ++stats_.spritesPainted;
+    FinishBands(b);
+    banded_.pop_front();
+    finished = true;
+  }
+  return finished;
+}
+
+bool Renderer::ContinuePainting(double seconds) {
+  const auto limit = static_cast<Uint64>(std::max(seconds, 0.0) * static_cast<double>(SDL_GetPerformanceFrequency()));
+  return PaintQueued(SDL_GetPerformanceCounter() + limit);
+}
+
+const std::vector<SDL_Color>* Renderer::DraftRows(const std::string& key, const std::string& name, float fill,
+                                                  const Laid& l) {
+  constexpr int kCols = 8;
+  auto& rows = draftRows_[key];
+  if (rows.empty()) {
+    // The sprite painted 8 pixels wide and a quarter of its height: one colour per 4 rows.
+    const int h = std::max(1, (l.ph + kDraftRowPx - 1) / kDraftRowPx);
+    art::RasterCanvas canvas(kCols, h, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
+      return text_.RenderCoverage(s, px, bold, out);
+    });
+    const float ax = kCols / (l.x1 - l.x0), ay = h / (l.y1 - l.y0);
+    canvas.SetTransform({ax, 0, 0, -ay, -l.x0 * ax, l.y1 * ay});
+    art::Skin::Paint(canvas, name, {l.x0, l.y0, l.x1, l.y1}, Color::White(), fill);
+    std::vector<uint32_t> argb(static_cast<size_t>(kCols) * static_cast<size_t>(h));
+    canvas.ToARGB(argb.data(), kCols);
+    rows.resize(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+      unsigned sum[4] = {};
+      for (int x = 0; x < kCols; ++x) {
+        const uint32_t v = argb[static_cast<size_t>(y) * kCols + static_cast<size_t>(x)];
+        for (int k = 0; k < 4; ++k) sum[k] += (v >> (8 * k)) & 0xFF;
+      }
+      rows[static_cast<size_t>(y)] = {static_cast<Uint8>(sum[2] / kCols), static_cast<Uint8>(sum[1] / kCols),
+                                      static_cast<Uint8>(sum[0] / kCols), static_cast<Uint8>(sum[3] / kCols)};
+    }
+  }
+  // Rows of colour stand in well only for what covers its whole rect.
+  if (std::any_of(rows.begin(), rows.end(), [](const SDL_Color& rc) { return rc.a < 255; })) return nullptr;
+  return &rows;
+}
+
+bool Renderer::DrawDraft(const std::string& key, const std::string& name, float fill, const Laid& l, Color c) {
+  const std::vector<SDL_Color>* draft = DraftRows(key, name, fill, l);
+  if (!draft) return false;
+  const auto& rows = *draft;
+  constexpr int kRowPx = kDraftRowPx;
+  for (size_t y = 0; y < rows.size(); ++y) {
+    const SDL_Color& rc = rows[y];
+    const int top = l.dst.y + static_cast<int>(y) * kRowPx;
+    const SDL_Rect band{l.dst.x, top, l.dst.w, std::min(kRowPx, l.dst.y + l.dst.h - top)};
+    const Uint8 a = static_cast<Uint8>(rc.a * c.a);
+    SDL_SetRenderDrawBlendMode(r_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, static_cast<Uint8>(rc.r * c.r), static_cast<Uint8>(rc.g * c.g),
+                           static_cast<Uint8>(rc.b * c.b), a);
+    SDL_RenderFillRect(r_, &band);
+  }
+  return true;
 }
 
 const CachedTexture* Renderer::BitmapTexture(const std::string& sprite, const std::string& key) {

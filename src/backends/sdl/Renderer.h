@@ -6,6 +6,8 @@
 // out once per text and size into cached textures; a frame is then only blits.
 #include <SDL.h>
 
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,7 +37,17 @@ class Renderer : public IRenderer {
   void Draw(const SDL_Rect* region = nullptr);
   // Paints the sprites of `list` not yet cached, for about `seconds`, drawing nothing: a new
   // screen's pictures spread over frames instead of stalling its first one. True when all are.
+  // Big sprites are painted here band by band, so a slice ends on time; with drafts on, a
+  // big opaque one is only queued (it shows as a draft, its bands follow in ContinuePainting).
   bool PaintAhead(const DrawList& list, double seconds);
+
+  // Drafts (for a window, off by default): a big upright opaque sprite (a backdrop) not
+  // painted yet shows at once as rows of its colours, and its pixels are painted in bands by ContinuePainting.
+  void SetDrafts(bool on) { drafts_ = on; }
+  // Paints bands of drafted sprites for about `seconds`; true when one was finished (the
+  // target then shows a draft where the real pixels are ready: repaint it whole).
+  bool ContinuePainting(double seconds);
+  bool painting() const { return !banded_.empty(); }
 
   // Where an item of the prepared list lands, in target pixels.
   struct Placement {
@@ -78,6 +90,11 @@ class Renderer : public IRenderer {
   static constexpr size_t kSpriteScreens = 4;  // sprite budget in whole-target bitmaps
   static constexpr int kBandPixels = 1 << 18;  // the float canvas of one painting band
   static constexpr int kTileW = 32;            // the middle tile of a sliced sprite
+  // Painting ahead and drafted sprites go in smaller bands (about 2-4 ms each at 540 wide).
+  static constexpr int kSliceBandPixels = 1 << 16;
+  // Sprites from this size are drafted or painted over several slices.
+  static constexpr int kDraftPixels = 1 << 17;
+  static constexpr int kDraftRowPx = 4;  // a draft's rows of one colour
   // A scaling item is shown at its scale rounded to 1/kScaleSteps, from a resampled copy made
   // once per step: a whole-pixel copy each frame instead of a resampling blit.
   static constexpr int kScaleSteps = 32;
@@ -120,6 +137,20 @@ class Renderer : public IRenderer {
   // Paints a sprite into a new texture, in bands so that a big one never needs a
   // full-size float canvas.
   const CachedTexture* PaintSprite(const std::string& key, const std::string& name, float fill, const Laid& l);
+  // One sprite being painted band by band (PaintSprite runs one to the end at once).
+  struct Banded;
+  std::unique_ptr<Banded> StartBands(const std::string& key, const std::string& name, float fill, const Laid& l,
+                                     int bandPixels);
+  bool PaintBands(Banded& b, Uint64 deadline);  // true when all rows are painted
+  const CachedTexture* FinishBands(Banded& b);
+  // Queues a drafted or sliced sprite for banded painting unless it is queued already.
+  void QueueBands(const std::string& key, const std::string& name, float fill, const Laid& l);
+  bool PaintQueued(Uint64 deadline);  // true when one finished
+  // The rows of colour that stand in for an opaque sprite until its bands are painted;
+  // false (drawing nothing) when the sprite is not opaque: it is painted at once instead.
+  bool DrawDraft(const std::string& key, const std::string& name, float fill, const Laid& l, Color c);
+  // Its rows of colour, made once; null when the sprite is not opaque.
+  const std::vector<SDL_Color>* DraftRows(const std::string& key, const std::string& name, float fill, const Laid& l);
   // The same as caps and a middle tile; null when the middle turns out not to repeat.
   const CachedTexture* PaintSliced(const std::string& key, const std::string& name, float fill, const Laid& l);
   void BlitSliced(const CachedTexture& t, const SDL_Rect& dst, Color c);
@@ -149,6 +180,9 @@ class Renderer : public IRenderer {
   TextureCache texts_{kMinTextBudget};
   int budgetW_ = 0, budgetH_ = 0;
   bool slicing_ = true;
+  bool drafts_ = false;
+  std::deque<std::unique_ptr<Banded>> banded_;
+  std::unordered_map<std::string, std::vector<SDL_Color>> draftRows_;
   // While painting ahead: texts are laid out only until this performance-counter deadline.
   bool ahead_ = false, aheadShort_ = false;
   Uint64 aheadDeadline_ = 0;

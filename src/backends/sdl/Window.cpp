@@ -20,7 +20,10 @@ constexpr double kIdleWait = 1.0;  // nothing live: every wake source (input, ro
 constexpr double kRoutineWait = 0.1;  // timed routines live, next wake unknown
 // A new screen's pictures: painted for this long a frame, shown after at most so many frames.
 constexpr double kPaintAheadSeconds = 0.008;
+// A frame's own work plus painting ahead stays within this (a band may run over by ~3 ms).
+constexpr double kFrameBudget = 0.011;
 constexpr int kMaxHeldFrames = 12;
+constexpr int kMaxAheadFrames = 60;
 
 // How long the routines may sleep. Uses the scheduler's own answer when it offers one.
 template <class S>
@@ -45,7 +48,9 @@ class Loop {
   // Takes `sr`. `onSurface`: it is a software renderer of the window's own surface, so a
   // frame may repaint and update only what changed.
   Loop(World& w, SDL_Window* win, SDL_Renderer* sr, bool onSurface)
-      : world_(w), window_(win), onSurface_(onSurface), target_{sr}, renderer_(sr) {}
+      : world_(w), window_(win), onSurface_(onSurface), target_{sr}, renderer_(sr) {
+    renderer_.SetDrafts(true);
+  }
   int Run(const WindowOptions& o);
 
  private:
@@ -191,6 +196,10 @@ int Loop::Run(const WindowOptions& o) {
   bool active = true;
   double plannedWait = 0;
   int held = 0;  // frames a new scene has waited for its pictures
+  const DrawList* ahead = nullptr;  // the next screen whose pictures are painted in spare time
+  bool askAhead = true;             // ask for it (again) before the next spare slice
+  int aheadFrames = 0;              // frames spent on it: one that never completes is given up
+  double aheadSize = 0;
   int64_t drawn = 0, steps = 0;
   for (int64_t frame = 0; !world_.quitRequested && (o.maxFrames <= 0 || frame < o.maxFrames) &&
                          (o.maxSeconds <= 0 || now() - start < o.maxSeconds);
@@ -218,12 +227,15 @@ int Loop::Run(const WindowOptions& o) {
     const bool fresh = world_.sceneLoads() != lastLoads;
     lastLoads = world_.sceneLoads();
     bool changed = false, show = true;
+    auto spare = [&](double most) { return std::min(most, kFrameBudget - (now() - t)); };
     if (fresh) {
       held = 1;
       show = false;
+      askAhead = true;  // the screens reachable from here may be new ones
     } else if (held > 0) {
       show = false;
-      if (renderer_.PaintAhead(world_.CollectDrawList(), kPaintAheadSeconds) || ++held > kMaxHeldFrames) held = 0;
+      if (renderer_.PaintAhead(world_.CollectDrawList(), std::max(spare(kPaintAheadSeconds), 0.001)) || ++held > kMaxHeldFrames)
+        held = 0;
     }
     if (show) {
       DrawList list = world_.CollectDrawList();
@@ -240,9 +252,24 @@ int Loop::Run(const WindowOptions& o) {
         ++drawn;
       }
     }
+    // Spare time of the frame: first the bands of drafted sprites, then the pictures of the
+    // screens the player can reach next.
+    if (const double area = static_cast<double>(pw_) * ph_; area != aheadSize) aheadSize = area, askAhead = true;
+    if (held == 0 && spare(kPaintAheadSeconds) > 0.001) {
+      if (renderer_.painting()) {
+        if (renderer_.ContinuePainting(spare(kPaintAheadSeconds))) forceRender_ = true;
+      } else if (o.aheadScreen) {
+        if (askAhead) ahead = o.aheadScreen(false), askAhead = false, aheadFrames = 0;
+        if (ahead && (renderer_.PaintAhead(*ahead, spare(kPaintAheadSeconds)) || ++aheadFrames > kMaxAheadFrames)) {
+          ahead = o.aheadScreen(true);
+          aheadFrames = 0;
+        }
+      }
+    }
+    const bool painting = renderer_.painting() || forceRender_ || ahead || (askAhead && o.aheadScreen);
     bool versionMoved = world_.version() != lastVersion;
     lastVersion = world_.version();
-    active = changed || !show || versionMoved || inputSeen_ || mouseHeld_ || !fingers_.empty() || world_.tweens().live() > 0;
+    active = changed || !show || painting || versionMoved || inputSeen_ || mouseHeld_ || !fingers_.empty() || world_.tweens().live() > 0;
     inputSeen_ = false;
     int fps = std::max(world_.time().targetFrameRate, 1);
     // Frames start at most at the target rate (a vsync'd present has usually waited already).

@@ -45,6 +45,10 @@ struct WindowOptions {
   // Called once the window is up, before the first frame (the game's launch, so the window
   // maps early); false ends the run with exit code 2.
   std::function<bool()> beforeLoop;
+  // The next screen the player may reach, whose pictures are painted in the spare time of
+  // frames, a slice at a time: `done` tells that the last one given is ready. Null when none
+  // is left; asked again after a scene load or a resize. A list lives until the next call.
+  std::function<const DrawList*(bool done)> aheadScreen;
   // Told of every frame drawn, with what it drew.
   std::function<void(const DrawList& list)> onDrawn;
 };
