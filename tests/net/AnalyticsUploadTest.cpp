@@ -50,13 +50,13 @@ TEST_F(AnalyticsUploadTest, BatchesEveryThirtySecondsAndEachEventOnce) {
   Append(0, 130);
   MakeNetServices();
   StartSdk();
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettleStill());
   EXPECT_EQ(Received(), Range(0, 100));
   Run(29);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettleStill());
   EXPECT_EQ(server.Hits("/events"), 1);  // not before 30 s
   Run(1.5);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettleStill());
   EXPECT_EQ(Received(), Range(0, 130));
 }
 

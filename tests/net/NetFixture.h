@@ -71,6 +71,8 @@ class NetFixture : public AdsFixture {
     houseAds = KV_MyAdServices::instance;
   }
   bool Settle(double seconds = 8) { return nettest::RunUntilIdle(*world, *http, seconds); }
+  // The same, with the game clock standing while requests are out.
+  bool SettleStill(double seconds = 8) { return nettest::RunUntilIdle(*world, *http, seconds, 3, 0.0f); }
   int CountLogs(const std::string& part) const {
     int n = 0;
     for (auto& l : logs) n += l.second.find(part) != std::string::npos;

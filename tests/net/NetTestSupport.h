@@ -21,12 +21,15 @@ inline bool Drain(engine::IHttp& http, double seconds = 5) {
 }
 
 // Runs frames of the world (1/60 s each) until nothing is in flight and `frames` more have run.
-inline bool RunUntilIdle(engine::World& world, engine::IHttp& http, double seconds = 5, int settle = 3) {
+// `inFlightStep` is the game time each frame takes while a request is out; a test that counts game
+// time passes 0 so a slow machine does not move its clock on.
+inline bool RunUntilIdle(engine::World& world, engine::IHttp& http, double seconds = 5, int settle = 3,
+                         float inFlightStep = 1.0f / 60) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int quiet = 0;
   while (quiet < settle) {
     if (std::chrono::steady_clock::now() > end) return false;
-    world.Step(1.0f / 60);
+    world.Step(http.InFlight() == 0 ? 1.0f / 60 : inFlightStep);
     if (http.InFlight() == 0) ++quiet;
     else {
       quiet = 0;

@@ -166,7 +166,7 @@ TEST(ShootMergeBoardTest, TheLastCellWithoutEqualNeighbourEndsTheGameAfterSixTen
 
 TEST(ShootMergeBoardTest, AFullBoardFromTheSaveEndsAtOnce) {
   std::string full = kFullButOne;
-  full.replace(full.rfind('.'), 1, "2");
+  full[full.rfind('.')] = '2';
   Board b(full);
   EXPECT_EQ(b.rec.gameOvers, 1);
   EXPECT_EQ(b.play.launcherId, 0);
