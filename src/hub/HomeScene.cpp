@@ -169,6 +169,8 @@ void BuildSettings(Node* content, Home* home, Vec2 cover) {
                                     {.sprite = sprite::kLanguageBtn});
     kit::Label(b->node(), "Text", {.pos = {0, 3}, .size = {250, 72}}, kNativeNames[static_cast<size_t>(i)],
                style::Text(42, pal::kInk, true));
+    // The picture stays put while the sideways layout gives the touch area a taller row.
+    kit::WidenTouchArea(b, {284, kFinger.y - 2});
     home->LanguageButton(static_cast<Languages>(i)) = b;
   }
 
@@ -234,18 +236,25 @@ void LayOutSettingsSideways(Node* panel) {
     if (size) n->size = *size;
   };
   constexpr Vec2 kSize{1840, 940};
+  // The panel is drawn about a fifth smaller sideways, so every touch area here is kTouch tall
+  // (a finger's height on the screen); the pictures of the icons and switches keep their size.
+  constexpr float kTouch = 158, kRow = kTouch + 2;
   panel->size = kSize;
   place("Title", {0, kSize.y / 2 - 10});
-  place("closeSettingBtn", {kSize.x / 2 - 60, kSize.y / 2 - 60});
-  place("Switches", {0, 290}, Vec2{1760, 150});
+  place("closeSettingBtn", {kSize.x / 2 - 60, kSize.y / 2 - 60}, Vec2{kTouch, kTouch});
+  place("Switches", {0, 245}, Vec2{1760, 150});
   place("SoundRow", {-440, 0});
   place("ShakeRow", {440, 0});
-  place("LanguageHeader", {-430, 155});
-  place("LanguageGrid", {0, -92}, Vec2{1800, 396});
+  place("numberRiddleSoundBtn", {310, 0}, Vec2{190, kTouch});
+  place("shakeBtn", {310, 0}, Vec2{190, kTouch});
+  // The language header shares its row with the two link buttons.
+  place("LanguageHeader", {-430, 83});
+  place("privacyBtn", {245, 83}, Vec2{420, kTouch});
+  place("reviewBtn", {685, 83}, Vec2{420, kTouch});
+  place("LanguageGrid", {0, -240}, Vec2{1800, 3 * kRow});
   for (int i = 0; i < TolvSDK::MyLanguage::kLanguageCount; ++i)
-    place(kButtonNames[static_cast<size_t>(i)], {static_cast<float>(i % 6) * 290 - 725, 132 - static_cast<float>(i / 6) * 132});
-  place("privacyBtn", {-225, -370});
-  place("reviewBtn", {225, -370});
+    place(kButtonNames[static_cast<size_t>(i)], {static_cast<float>(i % 6) * 290 - 725, kRow - static_cast<float>(i / 6) * kRow},
+          Vec2{284, kTouch});
 }
 
 // Keeps the hub laid out for the canvas's shape: a rotation lays it out again within the frame.
@@ -282,7 +291,8 @@ void LayOutHome(Node& root) {
     if (first) {
       std::function<void(Node*)> keep = [&](Node* n) {
         layout->settingsBuilt_.push_back({n->ref(), n->localPosition, n->size});
-        if (n->name == "SettingPanel" || n->name == "Switches" || n->name == "LanguageGrid")
+        if (n->name == "SettingPanel" || n->name == "Switches" || n->name == "SoundRow" || n->name == "ShakeRow" ||
+            n->name == "LanguageGrid")
           for (const auto& c : n->children()) keep(c.get());
       };
       keep(settings);

@@ -10,6 +10,7 @@
 #include "art/SpriteNames.h"
 #include "engine/BackKey.h"
 #include "engine/Tween.h"
+#include "ui/Kit.h"
 #include "ui/ScreenFit.h"
 #include "games/numberriddle/RiddleBoardScene.h"
 #include "games/numberriddle/RiddleResultFx.h"
@@ -103,6 +104,7 @@ void BuildChooser(Node* content, Home* home, Vec2 cover) {
   home->numberRiddleMapChooseUI = ui;
   Node* panel = hub_style::Dialog(ui, "NumberRiddlePanel", {.pos = {0, 20}, .size = {1000, 1300}}, "Home.NumberRiddle");
   home->numRidBackBtn = SpriteButton(panel, "numRidBackBtn", sprite::kClose, {440, 590}, {110, 110});
+  kit::WidenTouchArea(home->numRidBackBtn, {150, 150});
   BuildChooserColumn(panel, home, Mode::EasyMode, -235);
   BuildChooserColumn(panel, home, Mode::HardMode, 235);
   home->resetLevelsBtn =
@@ -278,10 +280,14 @@ void LayOutChooser(Node* content, const Room& r) {
       const int i = n - riddle::kMinSize;
       const Vec2 at = r.wide ? Vec2{side * 450 + (i % 2 == 0 ? -210.f : 210.f), 125 - static_cast<float>(i / 2) * 140}
                              : Vec2{side * 235, 300 - static_cast<float>(i) * 140};
-      Place(panel->Find(prefix + Pair(n) + "Btn"), at);
+      Node* b = panel->Find(prefix + Pair(n) + "Btn");
+      Place(b, at);
+      // Sideways the panel is drawn smaller: a little taller buttons keep a finger's height.
+      if (b) b->size.y = r.wide ? 136 : 124;
     }
   }
   Place(panel->Find("resetLevelsBtn"), r.wide ? Vec2{0, -300} : Vec2{0, -545});
+  if (Node* reset = panel->Find("resetLevelsBtn")) reset->size.y = r.wide ? 140 : 120;
   FitPanel(panel, r, 20);
 }
 

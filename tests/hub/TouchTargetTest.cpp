@@ -1,6 +1,6 @@
 // Every button of the hub, its settings and the Minesweeper screen is at least 48 dp each way
 // on the phone shapes, and so are the block puzzle's and Wood 2048's held either way (1 dp =
-// the screen's shorter side / 411). Board cells are left out: the board zooms.
+// the screen's shorter side / 411), and the dialogs held sideways. Board cells are left out: the board zooms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,6 +78,39 @@ TEST_P(GameTouchTargetTest, GameButtonsAreAtLeast48dp) {
   RunFor(0.5);
   EXPECT_EQ(SmallButtons(), std::vector<std::string>{}) << "wood 2048";
 }
+
+using SidewaysTouchTargetTest = TouchTargetTest;
+
+// The dialogs that grow wide and short held sideways: settings, the riddle's chooser and the
+// unlock dialogs of shoot merge and Wood 2048 (opened straight, their contents are what counts).
+TEST_P(SidewaysTouchTargetTest, DialogButtonsAreAtLeast48dp) {
+  const Shape s = GetParam();
+  w().SetScreenSize(s.w, s.h);
+  w().SetSafeArea({.left = static_cast<float>(s.top)});
+  LaunchToHub();
+  Tap("settingBtn"), RunFor(0.6);
+  EXPECT_EQ(SmallButtons("settingUI"), std::vector<std::string>{}) << "settings";
+  Tap("closeSettingBtn"), RunFor(0.6);
+  Tap("numberRiddleBtn"), RunFor(0.6);
+  EXPECT_EQ(SmallButtons("numberRiddleMapChooseUI"), std::vector<std::string>{}) << "riddle chooser";
+  Tap("numRidBackBtn"), RunFor(0.6);
+  for (const char* game : {"shootMergeBtn", "wood2048Btn"}) {
+    Tap(game);
+    ASSERT_GT(FramesUntilScene(std::string(game) == "wood2048Btn" ? "Wood2048" : "ShootMerge"), 0);
+    RunFor(0.5);
+    engine::Node* unlock = Find("unlockNewNumUI");
+    ASSERT_NE(unlock, nullptr);
+    unlock->SetActive(true), RunFor(0.6);
+    EXPECT_EQ(SmallButtons("unlockNewNumUI"), std::vector<std::string>{}) << game << " unlock";
+    unlock->SetActive(false), Frames(1);
+    Tap("backHomeBtn");
+    ASSERT_GT(FramesUntilScene("Home"), 0);
+    RunFor(1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, SidewaysTouchTargetTest, ::testing::Values(Shape{1920, 1080, 0}, Shape{2340, 1080, 120}),
+                         [](const auto& info) { return std::to_string(info.param.w); });
 
 INSTANTIATE_TEST_SUITE_P(Phones, GameTouchTargetTest,
                          ::testing::Values(Shape{1080, 1920, 0}, Shape{1080, 2340, 120}, Shape{1170, 2532, 141},

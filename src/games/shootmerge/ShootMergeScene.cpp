@@ -226,8 +226,10 @@ void AddDialogs(Node* canvas, ShootMerge* ui) {
   ui->videoClaimMoneyBtn = AddButton(panel, "videoClaimMoneyBtn", sprite::kBtnGreen, {540, 150}, {0, -165, 0});
   AddImage(ui->videoClaimMoneyBtn->node(), "Icon", sprite::kVideo, {84, 84}, {-170, 4, 0});
   AddLabel(ui->videoClaimMoneyBtn->node(), "Text", "x3", {300, 110}, {40, 4, 0}, 66, kLight);
-  ui->claimMoneyBtn = AddButton(panel, "claimMoneyBtn", sprite::kBtnOrange, {420, 120}, {0, -320, 0});
+  ui->claimMoneyBtn = AddButton(panel, "claimMoneyBtn", sprite::kBtnOrange, {420, 120}, {0, -325, 0});
   AddLabel(ui->claimMoneyBtn->node(), "Text", Text("Claim.Button"), {360, 100}, {0, 4, 0}, 52, kLight);
+  // The panel shrinks held sideways: a taller touch area, clear of the video button, keeps a finger's height.
+  kit::WidenTouchArea(ui->claimMoneyBtn, {420, 146});
 }
 
 // ---- the layout for the canvas's present shape, again after every rotation

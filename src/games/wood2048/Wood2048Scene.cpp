@@ -210,6 +210,8 @@ void AddUnlockDialog(Node* canvas, Wood2048* ui) {
   ui->videoClaimMoneyBtn = AddButton(panel, "videoClaimMoneyBtn", sprite::kBtnGreen, {370, 160}, {200, -310, 0});
   AddImage(ui->videoClaimMoneyBtn->node(), "Icon", sprite::kVideo, {90, 90}, {-80, 4, 0});
   AddLabel(ui->videoClaimMoneyBtn->node(), "Text", "x3", {150, 110}, {60, 4, 0}, 70, kLight);
+  // The panel shrinks held sideways: taller touch areas keep a finger's height.
+  for (engine::Button* b : {ui->claimMoneyBtn, ui->videoClaimMoneyBtn}) kit::WidenTouchArea(b, {370, 172});
   engine::BackKey::On(ui->unlockNewNumUI, ui->claimMoneyBtn, engine::BackKey::kDialog);
 }
 
