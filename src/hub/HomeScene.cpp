@@ -241,17 +241,17 @@ void LayOutSettingsSideways(Node* panel) {
   constexpr float kTouch = 158, kRow = kTouch + 2;
   panel->size = kSize;
   place("Title", {0, kSize.y / 2 - 10});
-  place("closeSettingBtn", {kSize.x / 2 - 60, kSize.y / 2 - 60}, Vec2{kTouch, kTouch});
-  place("Switches", {0, 245}, Vec2{1760, 150});
+  place("closeSettingBtn", {kSize.x / 2 - 60, kSize.y / 2 - 25}, Vec2{kTouch, kTouch});
+  place("Switches", {0, 285}, Vec2{1760, 150});
   place("SoundRow", {-440, 0});
   place("ShakeRow", {440, 0});
   place("numberRiddleSoundBtn", {310, 0}, Vec2{190, kTouch});
   place("shakeBtn", {310, 0}, Vec2{190, kTouch});
   // The language header shares its row with the two link buttons.
-  place("LanguageHeader", {-430, 83});
-  place("privacyBtn", {245, 83}, Vec2{420, kTouch});
-  place("reviewBtn", {685, 83}, Vec2{420, kTouch});
-  place("LanguageGrid", {0, -240}, Vec2{1800, 3 * kRow});
+  place("LanguageHeader", {-430, 125});
+  place("privacyBtn", {250, 125}, Vec2{400, kTouch});
+  place("reviewBtn", {670, 125}, Vec2{400, kTouch});
+  place("LanguageGrid", {0, -195}, Vec2{1800, 3 * kRow});
   for (int i = 0; i < TolvSDK::MyLanguage::kLanguageCount; ++i)
     place(kButtonNames[static_cast<size_t>(i)], {static_cast<float>(i % 6) * 290 - 725, kRow - static_cast<float>(i / 6) * kRow},
           Vec2{284, kTouch});
