@@ -10,26 +10,15 @@ namespace {
 
 using layout_check::Shape;
 
-struct Case {
-  Shape shape;
-  bool turned;  // opened the other way up, then turned to this shape
-  // The least part of the screen's height (held sideways) or width (upright) the board takes:
-  // a squarer screen held sideways has less room beside the side columns.
-  float boardShare;
-};
+using layout_check::Case;
 
 class BlockLayoutTest : public block_test::BlockFixture, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(BlockLayoutTest, BarsBoardAndDialogsFitTheScreen) {
-  const auto [shape, turned, share] = GetParam();
-  if (turned) world->SetScreenSize(shape.h, shape.w);
-  else world->SetScreenSize(shape.w, shape.h), world->SetSafeArea(shape.insets);
-  Open();
-  if (turned) {
-    world->SetScreenSize(shape.w, shape.h);
-    world->SetSafeArea(shape.insets);
-    world->Step(kDt);  // one frame: the drawn frame must be laid out already
-  }
+  const Case& c = GetParam();
+  const layout_check::Shape& shape = c.shape;
+  const float share = c.boardShare;
+  layout_check::OpenOnShape(*world, c, [&] { Open(); });
   const engine::World& w = *world;
   const layout_check::Box clear = layout_check::ClearBox(w);
   std::vector<std::string> faults;

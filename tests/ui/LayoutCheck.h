@@ -105,6 +105,29 @@ struct Shape {
   const char* name;
 };
 
+// A layout case: a shape, opened that way up or turned to it from the other way up.
+struct Case {
+  Shape shape;
+  bool turned;
+  // The least part of the screen's height (held sideways) or width (upright) the board takes:
+  // a squarer screen held sideways has less room beside the side columns.
+  float boardShare;
+};
+
+// Opens a screen on the case's shape; a turned case opens the other way up, turns, and runs
+// one frame, since the drawn frame must be laid out already.
+inline void OpenOnShape(engine::World& world, const Case& c, const std::function<void()>& open) {
+  const Shape& shape = c.shape;
+  if (c.turned) world.SetScreenSize(shape.h, shape.w);
+  else world.SetScreenSize(shape.w, shape.h), world.SetSafeArea(shape.insets);
+  open();
+  if (c.turned) {
+    world.SetScreenSize(shape.w, shape.h);
+    world.SetSafeArea(shape.insets);
+    world.Step(1.f / 60);
+  }
+}
+
 // The phone shapes players hold, each way up, with the notches' insets where they have them.
 inline const std::vector<Shape>& Shapes() {
   static const std::vector<Shape> shapes{
