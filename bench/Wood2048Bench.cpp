@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/NextScreens.h"
 #include "backends/sdl/FramePainter.h"
 #include "backends/sdl/Renderer.h"
 #include "core/GameData.h"
@@ -103,7 +104,8 @@ struct Target {
 // desktop window's software painting at 1080x1920 (only what changed, on a surface that
 // keeps its pixels). The time reported is the worst frame of the swipe; the frames after
 // it, while its eight score texts fly to the score, are reported apart, and so is the worst
-// frame of the first swipe, which makes the pop's and the texts' copies.
+// frame of the first swipe after the screen opened, which makes the pop's and the texts'
+// scaled copies for the first time.
 void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
   Screen screen;
   Target t;
@@ -125,7 +127,16 @@ void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
     return ms;
   };
   painter.Paint(screen.w.CollectDrawList());
-  // One swipe beforehand: a game in progress has shown these pictures before.
+  // The first swipe after the screen opened, as the window meets it: the screen shows and
+  // each frame's spare time (8 ms, as the window gives) paints the pictures to come until
+  // they are all painted, within the half second before a player's first swipe.
+  app::NextScreens next(screen.w);
+  int aheadFrames = 0;
+  for (const engine::DrawList* ahead = next.Next(false); ahead && aheadFrames < 30;) {
+    frame();
+    ++aheadFrames;
+    if (r.PaintAhead(*ahead, 0.008)) ahead = next.Next(true);
+  }
   screen.board->SetBoard(FromRows(kPairs));
   frame();
   screen.SwipeLeft();
@@ -162,6 +173,7 @@ void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
   std::sort(flights.begin(), flights.end());
   state.counters["median_flight_frame_ms"] = flights.empty() ? 0 : flights[flights.size() / 2];
   state.counters["first_swipe_worst_ms"] = firstSwipeMs;
+  state.counters["ahead_frames"] = aheadFrames;
   state.counters["max_repainted_share"] = repaintedShare;
   for (int i = 0; i < 4; ++i) state.counters["frame" + std::to_string(i + 1) + "_ms"] = swipes ? perFrame[i] / swipes : 0;
 }

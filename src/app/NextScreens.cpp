@@ -3,12 +3,20 @@
 #include "core/GameData.h"
 #include "core/SceneNames.h"
 #include "engine/Node.h"
+#include "games/wood2048/Wood2048.h"
 
 namespace app {
 
 namespace {
 
-std::unique_ptr<engine::ScenePreview> Build(engine::World& world, size_t i) {
+// The list the current scene paints ahead; empty when it has none.
+std::string GroupOf(const std::string& scene) {
+  if (scene == scenes::kLoading || scene == scenes::kHome) return scenes::kHome;
+  if (scene == scenes::kWood2048) return scenes::kWood2048;
+  return {};
+}
+
+std::unique_ptr<engine::ScenePreview> BuildHubs(engine::World& world, size_t i) {
   if (i == 0) {
     return std::make_unique<engine::ScenePreview>(world, scenes::kHome, [](engine::World& w) {
       if (engine::Node* chooser = w.FindPath("minesweeperMapUI", false)) chooser->SetActive(true);
@@ -23,18 +31,34 @@ std::unique_ptr<engine::ScenePreview> Build(engine::World& world, size_t i) {
   return preview;
 }
 
+std::unique_ptr<engine::ScenePreview> BuildWood2048(engine::World& world, size_t i) {
+  if (i > 0) return nullptr;
+  return std::make_unique<engine::ScenePreview>(world, scenes::kWood2048, [](engine::World& w) {
+    if (engine::Node* canvas = w.FindPath("Wood2048Canvas", false))
+      if (auto* ui = canvas->GetComponent<Wood2048>()) ui->ShowPicturesToCome();
+  });
+}
+
 }  // namespace
 
 const engine::DrawList* NextScreens::Next(bool done) {
   if (world_.screenSize() != size_) {
     size_ = world_.screenSize();
-    next_ = 0;
+    next_.clear();
     current_.reset();
   } else if (done && current_) {
-    ++next_;
+    ++next_[group_];
     current_.reset();  // its pictures are in the renderer's cache; the tree is not needed
   }
-  if (!current_) current_ = Build(world_, next_);
+  const std::string group = GroupOf(world_.sceneName());
+  if (group != group_) {
+    group_ = group;
+    current_.reset();  // another screen's list: its unfinished preview is built again later
+  }
+  if (!current_ && !group_.empty()) {
+    const size_t i = next_[group_];
+    current_ = group_ == scenes::kWood2048 ? BuildWood2048(world_, i) : BuildHubs(world_, i);
+  }
   return current_ ? &current_->drawList() : nullptr;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The screens a player can reach next from the loading bar and the hub (the hub with the
-// Minesweeper size chooser open, and the three boards), built as previews one at a time for
-// the window to paint their pictures ahead. Rebuilt when the screen size changes.
+// The pictures a player can meet next, built as previews one at a time for the window to
+// paint ahead in spare time. From the loading bar and the hub: the hub with the Minesweeper
+// size chooser open and the three boards. On Wood 2048: what its first merges and its end
+// show for the first time. Each is painted once per screen size.
+#include <map>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "engine/ScenePreview.h"
 
@@ -18,7 +20,8 @@ class NextScreens {
  private:
   engine::World& world_;
   engine::Vec2 size_;
-  size_t next_ = 0;
+  std::string group_;  // which screen's list current_ belongs to
+  std::map<std::string, size_t> next_;  // by list: the first preview not painted yet
   std::unique_ptr<engine::ScenePreview> current_;
 };
 

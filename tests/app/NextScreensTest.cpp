@@ -14,6 +14,9 @@
 #include "engine/Node.h"
 #include "engine/ScenePreview.h"
 #include "games/minesweeper/MineSave.h"
+#include "games/wood2048/Game4_4.h"
+#include "games/wood2048/Rules2048.h"
+#include "games/wood2048/Wood2048.h"
 
 namespace {
 
@@ -99,6 +102,59 @@ TEST_F(NextScreensTest, ABigSpriteShowsItsColoursFirstThenItsPixelsOnceItsBandsA
   window.Render(list);
   EXPECT_EQ(window.stats().spritesPainted, 0) << "painted once, in its bands";
   EXPECT_EQ(drafted.Pixels(), exact.Pixels());
+}
+
+// On Wood 2048 the pictures to come are painted ahead: a full board's first swipe, with its
+// eight merges, pops and "+n" texts, paints no picture and lays out no text but the step
+// counter. Building that preview plays, saves and changes nothing of the running game.
+TEST_F(NextScreensTest, OnWood2048TheFirstMergesFindTheirPicturesAndTextsReady) {
+  w().SetScreenSize(540, 960);
+  LaunchToHub();
+  Tap("wood2048Btn");
+  ASSERT_GT(FramesUntilScene("Wood2048"), 0);
+  Frames(2);
+  Surface target(540, 960);
+  backends::sdl::Renderer r(target.r);
+  r.Render(w().CollectDrawList());
+
+  auto* board = w().FindPath("Game4_4")->GetComponent<Game4_4>();
+  const std::string before = w2048::BoardText(board->numMap);
+  const size_t sounds = audio->plays().size();
+  app::NextScreens next(w());
+  int lists = 0;
+  for (const engine::DrawList* list = next.Next(false); list; list = next.Next(true), ++lists)
+    while (!r.PaintAhead(*list, 1.0)) {
+    }
+  EXPECT_EQ(lists, 1);
+  EXPECT_EQ(engine::World::Current(), &w());
+  EXPECT_EQ(w2048::BoardText(board->numMap), before);
+  EXPECT_EQ(board->tiles().size(), 1u);
+  EXPECT_EQ(audio->plays().size(), sounds);
+  EXPECT_FALSE(Active("Wood2048Canvas/wood2048GameOverUI"));
+
+  w2048::Board full;
+  const int rows[4][4] = {{2, 2, 4, 4}, {8, 8, 16, 16}, {32, 32, 64, 64}, {16, 16, 8, 8}};
+  for (int row = 1; row <= 4; ++row)
+    for (int c = 1; c <= 4; ++c) full.at(row, c) = rows[row - 1][c - 1];
+  board->SetBoard(full);
+  Frames(1);
+  r.Render(w().CollectDrawList());
+  EXPECT_EQ(r.stats().spritesPainted, 0) << "every number's tile";
+  const engine::Vec2 c = w().screenSize() * 0.5f;
+  w().QueuePointer({engine::RawPointer::Kind::Down, 0, c + engine::Vec2{150, 0}});
+  Frames(1);
+  w().QueuePointer({engine::RawPointer::Kind::Up, 0, c - engine::Vec2{150, 0}});
+  int frames = 0, texts = 0;
+  auto* ui = w().FindPath("Wood2048Canvas")->GetComponent<Wood2048>();
+  for (; frames < 120; ++frames) {
+    Frames(1);
+    if (frames > 0 && !board->moving() && ui->scoresInFlight() < 8) break;  // a landing writes a new score
+    r.Render(w().CollectDrawList());
+    EXPECT_EQ(r.stats().spritesPainted, 0) << "frame " << frames;
+    texts += r.stats().textsRendered;
+  }
+  EXPECT_GT(frames, 20) << "the slide, the pops and the texts' rise were drawn";
+  EXPECT_LE(texts, 1) << "only the step counter is new";
 }
 
 }  // namespace

@@ -372,11 +372,25 @@ float Renderer::PaintScale(const DrawItem& item, float current, const Affine& fu
                                                        : static_cast<const void*>(item.image);
   if (moved) *moved = false;
   if (!key) return current;
-  auto [it, fresh] = seen_.try_emplace(key, Seen{current, frame_, full.tx, full.ty});
-  bool still = fresh || std::fabs(it->second.scale - current) < 1e-3f * current;
-  if (moved) *moved = !fresh && it->second.frame + 1 == frame_ && (it->second.tx != full.tx || it->second.ty != full.ty);
-  it->second = {current, frame_, full.tx, full.ty};
+  // Freed components' addresses come back for new ones: the node tells them apart.
+  const engine::NodeId owner = item.node ? item.node->id() : 0;
+  const void* world = item.node ? static_cast<const void*>(&item.node->world()) : nullptr;
+  auto [it, fresh] = seen_.try_emplace(key, Seen{current, frame_, full.tx, full.ty, 0, owner, world});
+  Seen& seen = it->second;
+  if (!fresh && (seen.owner != owner || seen.world != world)) {
+    seen = {current, frame_, full.tx, full.ty, 0, owner, world};
+    fresh = true;
+  }
+  const bool still = fresh || std::fabs(seen.scale - current) < 1e-3f * current;
+  if (moved) *moved = !fresh && seen.frame + 1 == frame_ && (seen.tx != full.tx || seen.ty != full.ty);
+  // Held for two frames in a row: the size a later pop or shrink starts from.
+  if (!fresh && still && seen.frame + 1 == frame_) seen.rest = current;
+  seen.scale = current, seen.frame = frame_, seen.tx = full.tx, seen.ty = full.ty;
   if (still || !item.node) return current;
+  // A pop of something shown at rest is drawn from its picture at rest. Dividing by the whole
+  // chain would also take out the layout's own scales (a board shown smaller), and the pop
+  // would be stretched from a smaller picture.
+  if (seen.rest > 0 && current <= kMostUpscale * seen.rest) return seen.rest;
   Vec2 chain = ChainScale(item.node);
   float k = std::max(chain.x, chain.y);
   return k > 1e-3f ? current / k : current;

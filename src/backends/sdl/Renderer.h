@@ -167,8 +167,8 @@ class Renderer : public IRenderer {
   // The largest opaque core of a big sprite drawn after item `index` (already cached).
   bool OpaqueCoreAfter(size_t index, SDL_Rect& core) const;
   static std::string SpriteKey(const std::string& name, int pw, int ph, float fill, bool sliced = false);
-  // Size in pixels to paint at: the current size once it holds still, else the size at
-  // rest (scale 1), so scale animations reuse one texture.
+  // Size in pixels to paint at: the current size once it holds still, else the size it last
+  // held still (or at a chain scale of 1), so scale animations reuse one texture.
   // `moved` (may be null): it was drawn the frame before somewhere else at the same scale.
   float PaintScale(const DrawItem& item, float current, const Affine& full, bool* moved);
   const std::string& CurrentLanguage();
@@ -202,7 +202,13 @@ class Renderer : public IRenderer {
     float scale;
     uint64_t frame;
     float tx, ty;  // where it was drawn
+    float rest;    // the scale it last held still (0: none yet)
+    engine::NodeId owner;
+    const void* world;
   };
+  // A scaling item is drawn from its picture at rest up to this much larger; beyond, from
+  // its size at a chain scale of 1.
+  static constexpr float kMostUpscale = 1.5f;
   std::unordered_map<const void*, Seen> seen_;
   // A bar's picture changes with its fill: only its latest one is kept, by name and size.
   std::unordered_map<std::string, std::string> latestFill_;

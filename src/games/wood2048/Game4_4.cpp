@@ -63,7 +63,15 @@ void Game4_4::SetBoard(const w2048::Board& b) {
   SetDrawOrder();
 }
 
-Btn2048* Game4_4::CreateTile(int slot, int number) {
+void Game4_4::ShowEveryNumber() {
+  ClearTiles();
+  int slot = 1;
+  for (int v = 2; v <= 2 * 4096 && slot <= w2048::kSlots; v *= 2, ++slot)
+    btnMap[static_cast<size_t>(slot)] = CreateTile(slot, v, false);
+  SetDrawOrder();
+}
+
+Btn2048* Game4_4::CreateTile(int slot, int number, bool sound) {
   const int row = w2048::RowOf(slot), column = w2048::ColumnOf(slot);
   engine::Node* n = world().Instantiate(btnPerfab[number == 4 ? 1 : 0], tileLayer);
   auto* tile = n->GetComponent<Btn2048>();
@@ -75,7 +83,7 @@ Btn2048* Game4_4::CreateTile(int slot, int number) {
   n->localPosition = CellPosition(row, column);
   if (number != 2 && number != 4) ShowNumber(tile);
   tile->ShowShadowForRow(row);
-  SoundManager::PlayBtnSound();
+  if (sound) SoundManager::PlayBtnSound();
   tiles_.push_back(tile);
   return tile;
 }

@@ -70,6 +70,9 @@ class Game4_4 : public engine::Component {
   void NewGame();
   // Lays out a given board at rest (tests and the benchmark start from known positions).
   void SetBoard(const w2048::Board& b);
+  // For a preview of the screen: one tile of each number from 2 to the first one past the
+  // pictures, at rest and without a sound, so their pictures can be painted ahead.
+  void ShowEveryNumber();
   // From the swipe until the next tile has spawned.
   bool moving() const { return updating_; }
   // A merged tile has gone: it is no longer part of the board.
@@ -87,7 +90,7 @@ class Game4_4 : public engine::Component {
   bool PressOnThisScreen(engine::Vec2 screenPoint) const;
   void RefreshNumMap();
   void SetDrawOrder();
-  Btn2048* CreateTile(int slot, int number);
+  Btn2048* CreateTile(int slot, int number, bool sound = true);
   void ClearTiles();
   void ShowNumber(Btn2048* tile) const;
   void ApplyHelp();

@@ -168,6 +168,23 @@ void Wood2048::AddScore(int score, engine::Vec2 pos) {
       });
 }
 
+void Wood2048::ShowPicturesToCome() {
+  if (game4_4Scripts) game4_4Scripts->ShowEveryNumber();
+  engine::Node* layer = aniTextLayer ? aniTextLayer : node();
+  const engine::Vec2 centre = WorldCentre(node());
+  for (int score = 4; score <= 2 * 4096; score *= 2)
+    for (const bool risen : {false, true}) {
+      engine::Node* text = world().Instantiate(aniTextPerfab, layer);
+      text->SetWorldPosition(centre);
+      if (risen) text->localScale = {1, 1, 1};
+      const std::string shown = "+" + std::to_string(score);
+      for (const auto& child : text->children())
+        if (auto* label = child->GetComponent<engine::Label>()) label->text = shown;
+    }
+  Show(wood2048GameOverUI, true);
+  Show(unlockNewNumUI, true);
+}
+
 // ---------------------------------------------------------------- offers and the end
 
 void Wood2048::GameNearDie() { ShowGameTipsUI(); }

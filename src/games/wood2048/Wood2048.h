@@ -77,6 +77,11 @@ class Wood2048 : public engine::Component {
 
   // Floating score texts still on their way.
   int scoresInFlight() const { return inFlight_; }
+  // For a preview of the screen, whose components never run: shows at once what the first
+  // merges and the end would show for the first time (every number's tile, each "+n" at the
+  // size it appears at and the size it rises to, the end and new-number dialogs), so that a
+  // window paints those pictures ahead and the first swipe only copies them.
+  void ShowPicturesToCome();
 
   ~Wood2048() override;
 

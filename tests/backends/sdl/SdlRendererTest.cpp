@@ -151,6 +151,55 @@ TEST(Renderer, AScalingItemIsCopiedFromOneResampledCopyPerStep) {
   }
 }
 
+// A pop of something shown at rest in a board drawn smaller is copied from its picture at
+// rest, not painted again at the size it would have without the board's scale.
+TEST(Renderer, APopInsideAScaledParentStartsFromThePictureAtRest) {
+  engine::World w;
+  w.SetScreenSize(270, 480);
+  engine::Node* board = w.CreateNode("board");
+  board->localScale = {0.5f, 0.5f, 1};
+  engine::Node* tile = w.CreateNode("tile", board);
+  tile->size = {600, 200};
+  tile->AddComponent<engine::Image>(art::sprite::kBtnGreen);
+  w.Step(1 / 60.f);
+  Surface out;
+  backends::sdl::Renderer r(out.r);
+  r.Render(w.CollectDrawList());
+  r.Render(w.CollectDrawList());  // held still
+  ASSERT_EQ(r.stats().spritesPainted, 0);
+  for (const float s : {1.1f, 1.2f, 0.95f}) {
+    SCOPED_TRACE(s);
+    tile->localScale = {s, s, 1};
+    r.Render(w.CollectDrawList());
+    EXPECT_EQ(r.stats().spritesPainted, 0);
+    EXPECT_EQ(r.stats().copiesMade, 1);
+    EXPECT_EQ(r.stats().resampled, 0);
+  }
+}
+
+// A component freed and another made at its address (a new tile where a merged one was) is
+// a new item at its own size, not the old one scaling.
+TEST(Renderer, AnItemAtAFreedOnesAddressIsNew) {
+  Scene sc;
+  Surface out;
+  backends::sdl::Renderer r(out.r);
+  r.Render(sc.w.CollectDrawList());
+  r.Render(sc.w.CollectDrawList());
+  engine::Node* other = sc.w.CreateNode("other");
+  other->size = {600, 200};
+  other->localScale = {0.7f, 0.7f, 1};
+  other->AddComponent<engine::Image>(art::sprite::kBtnGreen);
+  sc.button->node()->SetActive(false);
+  sc.w.Step(1 / 60.f);
+  engine::DrawList list = sc.w.CollectDrawList();
+  for (engine::DrawItem& item : list.items)
+    if (item.node == other) item.image = sc.button;  // the address the button's image had
+  r.Render(list);
+  EXPECT_EQ(r.stats().spritesPainted, 1) << "painted at its own size";
+  EXPECT_EQ(r.stats().copiesMade, 0);
+  EXPECT_EQ(r.stats().resampled, 0);
+}
+
 TEST(Renderer, FrameFingerprintFollowsWhatDraws) {
   Scene sc;
   uint64_t a = backends::sdl::HashDrawList(sc.w.CollectDrawList());
