@@ -126,10 +126,12 @@ void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
     repaintedShare = std::max(repaintedShare, area / (static_cast<double>(kW) * kH));
     return ms;
   };
+  // The first swipe after the screen opened on a saved full board, as the window meets it:
+  // the screen shows and each frame's spare time (8 ms, as the window gives) paints the
+  // pictures to come until they are all painted, within the half second before a player's
+  // first swipe.
+  screen.board->SetBoard(FromRows(kPairs));
   painter.Paint(screen.w.CollectDrawList());
-  // The first swipe after the screen opened, as the window meets it: the screen shows and
-  // each frame's spare time (8 ms, as the window gives) paints the pictures to come until
-  // they are all painted, within the half second before a player's first swipe.
   app::NextScreens next(screen.w);
   int aheadFrames = 0;
   for (const engine::DrawList* ahead = next.Next(false); ahead && aheadFrames < 30;) {
@@ -137,7 +139,6 @@ void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
     ++aheadFrames;
     if (r.PaintAhead(*ahead, 0.008)) ahead = next.Next(true);
   }
-  screen.board->SetBoard(FromRows(kPairs));
   frame();
   screen.SwipeLeft();
   for (int i = 0; i < 120 && (i == 0 || screen.board->moving() || ui->scoresInFlight() > 0); ++i)

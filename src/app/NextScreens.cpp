@@ -3,6 +3,7 @@
 #include "core/GameData.h"
 #include "core/SceneNames.h"
 #include "engine/Node.h"
+#include "games/wood2048/Game4_4.h"
 #include "games/wood2048/Wood2048.h"
 
 namespace app {
@@ -31,11 +32,18 @@ std::unique_ptr<engine::ScenePreview> BuildHubs(engine::World& world, size_t i) 
   return preview;
 }
 
+Wood2048* Wood2048Screen(engine::World& w) {
+  engine::Node* canvas = w.FindPath("Wood2048Canvas", false);
+  return canvas ? canvas->GetComponent<Wood2048>() : nullptr;
+}
+
 std::unique_ptr<engine::ScenePreview> BuildWood2048(engine::World& world, size_t i) {
   if (i > 0) return nullptr;
-  return std::make_unique<engine::ScenePreview>(world, scenes::kWood2048, [](engine::World& w) {
-    if (engine::Node* canvas = w.FindPath("Wood2048Canvas", false))
-      if (auto* ui = canvas->GetComponent<Wood2048>()) ui->ShowPicturesToCome();
+  // The board being played picks the merges whose pops are made ahead.
+  w2048::Board live;
+  if (Wood2048* ui = Wood2048Screen(world); ui && ui->game4_4Scripts) live = ui->game4_4Scripts->numMap;
+  return std::make_unique<engine::ScenePreview>(world, scenes::kWood2048, [&live](engine::World& w) {
+    if (Wood2048* ui = Wood2048Screen(w)) ui->ShowPicturesToCome(live);
   });
 }
 

@@ -18,6 +18,10 @@ class Image : public Component {
   bool raycastTarget = true;
   // Horizontal fill from the left, 0..1 (bars).
   float fillAmount = 1;
+  // The range of scales a coming pop will show it at, relative to its scale now: a hint to a
+  // renderer that keeps one scaled or coloured copy per step, to make them ahead from a
+  // preview. {0, 0}: none.
+  Vec2 aheadScales{};
   void SetAlpha(float a) { color.a = a; }
   float alpha() const { return color.a; }
 };
@@ -41,6 +45,8 @@ class Label : public Component {
   bool shrinkToFit = false;
   float minFontSize = 16;
   bool raycastTarget = false;
+  // As Image's: the range of scales a coming pop or flight will show it at.
+  Vec2 aheadScales{};
   // Set by the text layout for languages where the system prefers bold.
   void SetAlpha(float a) { color.a = a; }
   float alpha() const { return color.a; }

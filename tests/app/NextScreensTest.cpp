@@ -104,21 +104,28 @@ TEST_F(NextScreensTest, ABigSpriteShowsItsColoursFirstThenItsPixelsOnceItsBandsA
   EXPECT_EQ(drafted.Pixels(), exact.Pixels());
 }
 
-// On Wood 2048 the pictures to come are painted ahead: a full board's first swipe, with its
-// eight merges, pops and "+n" texts, paints no picture and lays out no text but the step
-// counter. Building that preview plays, saves and changes nothing of the running game.
+// On Wood 2048 the pictures to come are painted ahead, and for the merges the board being
+// played can make, the scaled copies of their pops and "+n" texts too: the first swipe of a
+// resumed full board, with its eight merges, paints no picture, lays out no text but the
+// step counter and makes no copy. Building that preview plays, saves and changes nothing.
 TEST_F(NextScreensTest, OnWood2048TheFirstMergesFindTheirPicturesAndTextsReady) {
   w().SetScreenSize(540, 960);
   LaunchToHub();
   Tap("wood2048Btn");
   ASSERT_GT(FramesUntilScene("Wood2048"), 0);
   Frames(2);
+  auto* board = w().FindPath("Game4_4")->GetComponent<Game4_4>();
+  auto* ui = w().FindPath("Wood2048Canvas")->GetComponent<Wood2048>();
+  w2048::Board full;
+  const int rows[4][4] = {{2, 2, 4, 4}, {8, 8, 16, 16}, {4, 4, 2, 2}, {16, 16, 8, 8}};
+  for (int row = 1; row <= 4; ++row)
+    for (int c = 1; c <= 4; ++c) full.at(row, c) = rows[row - 1][c - 1];
+  board->SetBoard(full);
+  Frames(1);
   Surface target(540, 960);
   backends::sdl::Renderer r(target.r);
   r.Render(w().CollectDrawList());
 
-  auto* board = w().FindPath("Game4_4")->GetComponent<Game4_4>();
-  const std::string before = w2048::BoardText(board->numMap);
   const size_t sounds = audio->plays().size();
   app::NextScreens next(w());
   int lists = 0;
@@ -127,34 +134,41 @@ TEST_F(NextScreensTest, OnWood2048TheFirstMergesFindTheirPicturesAndTextsReady) 
     }
   EXPECT_EQ(lists, 1);
   EXPECT_EQ(engine::World::Current(), &w());
-  EXPECT_EQ(w2048::BoardText(board->numMap), before);
-  EXPECT_EQ(board->tiles().size(), 1u);
+  EXPECT_EQ(board->numMap, full);
+  EXPECT_EQ(board->tiles().size(), 16u);
   EXPECT_EQ(audio->plays().size(), sounds);
   EXPECT_FALSE(Active("Wood2048Canvas/wood2048GameOverUI"));
+  EXPECT_EQ(ui->scoresInFlight(), 0);
 
-  w2048::Board full;
-  const int rows[4][4] = {{2, 2, 4, 4}, {8, 8, 16, 16}, {32, 32, 64, 64}, {16, 16, 8, 8}};
-  for (int row = 1; row <= 4; ++row)
-    for (int c = 1; c <= 4; ++c) full.at(row, c) = rows[row - 1][c - 1];
-  board->SetBoard(full);
-  Frames(1);
-  r.Render(w().CollectDrawList());
-  EXPECT_EQ(r.stats().spritesPainted, 0) << "every number's tile";
   const engine::Vec2 c = w().screenSize() * 0.5f;
   w().QueuePointer({engine::RawPointer::Kind::Down, 0, c + engine::Vec2{150, 0}});
   Frames(1);
   w().QueuePointer({engine::RawPointer::Kind::Up, 0, c - engine::Vec2{150, 0}});
   int frames = 0, texts = 0;
-  auto* ui = w().FindPath("Wood2048Canvas")->GetComponent<Wood2048>();
   for (; frames < 120; ++frames) {
     Frames(1);
     if (frames > 0 && !board->moving() && ui->scoresInFlight() < 8) break;  // a landing writes a new score
     r.Render(w().CollectDrawList());
     EXPECT_EQ(r.stats().spritesPainted, 0) << "frame " << frames;
+    EXPECT_EQ(r.stats().copiesMade, 0) << "frame " << frames;
     texts += r.stats().textsRendered;
   }
   EXPECT_GT(frames, 20) << "the slide, the pops and the texts' rise were drawn";
   EXPECT_LE(texts, 1) << "only the step counter is new";
+}
+
+// The merges whose pops are made ahead: those a swipe of the board can make, or a new
+// game's first ones.
+TEST(Wood2048NextMerges, AreTheMergesOfAnyDirection) {
+  w2048::Board b;
+  EXPECT_EQ(Wood2048::NextMerges(b, 4), (std::vector<int>{4, 8}));
+  b.at(1, 1) = 2;
+  b.at(1, 4) = 2;   // a row apart: a swipe left or right merges them
+  b.at(2, 1) = 16;
+  b.at(4, 1) = 16;  // a column apart, with a gap
+  b.at(3, 3) = 64;  // alone
+  EXPECT_EQ(Wood2048::NextMerges(b, 4), (std::vector<int>{4, 32}));
+  EXPECT_EQ(Wood2048::NextMerges(b, 1), (std::vector<int>{4}));
 }
 
 }  // namespace

@@ -248,8 +248,34 @@ bool Renderer::PaintAhead(const DrawList& list, double seconds) {
     const CachedTexture* t = l.capPx > 0 ? PaintSliced(key, name, fill, l) : nullptr;
     if (!t) PaintSprite(key, name, fill, l);
   }
+  if (done) done = MakeStepsAhead(list, deadline);
   list_ = nullptr;  // nothing to draw from this list
   return done;
+}
+
+bool Renderer::MakeStepsAhead(const DrawList& list, Uint64 deadline) {
+  if (!targets_) return true;
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const DrawItem& item = list.items[i];
+    const Laid& l = laid_[i];
+    const bool text = item.kind == DrawItem::Kind::Text;
+    const Vec2 range = text ? (item.label ? item.label->aheadScales : Vec2{}) : (item.image ? item.image->aheadScales : Vec2{});
+    if (!l.visible || l.fill || l.capPx > 0 || range.y <= 0) continue;
+    // The same copies a scaling item is shown from (LayOutResized, CopyResized).
+    std::string key = text ? l.key : SpriteKey(item.image->sprite, l.pw, l.ph, std::clamp(item.image->fillAmount, 0.f, 1.f));
+    const CachedTexture* t = text ? texts_.Find(key) : sprites_.Find(key);
+    if (!t) continue;
+    const Color tint = LastingTint(item);
+    const int last = static_cast<int>(std::floor(range.y * kScaleSteps));
+    for (int s = static_cast<int>(std::ceil(range.x * kScaleSteps)); s <= last; ++s) {
+      const float q = static_cast<float>(s) / kScaleSteps;
+      const long w = std::lround(static_cast<float>(t->w) * q), h = std::lround(static_cast<float>(t->h) * q);
+      if (w < 1 || h < 1 || w > 4096 || h > 4096) continue;
+      if (SDL_GetPerformanceCounter() > deadline) return false;
+      Resized(key, *t, static_cast<int>(w), static_cast<int>(h), tint);
+    }
+  }
+  return true;
 }
 
 void Renderer::Draw(const SDL_Rect* region) {

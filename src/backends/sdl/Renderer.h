@@ -134,6 +134,9 @@ class Renderer : public IRenderer {
   // target cannot make it.
   const CachedTexture* Resized(const std::string& key, const CachedTexture& t, int w, int h, Color tint);
   void CopyResized(const std::string& key, const CachedTexture& t, const Laid& l, const DrawItem& item);
+  // While painting ahead: the copies of every step an item hinted with aheadScales will pop
+  // or fly through. False when the deadline came first.
+  bool MakeStepsAhead(const DrawList& list, Uint64 deadline);
   // Paints a sprite into a new texture, in bands so that a big one never needs a
   // full-size float canvas.
   const CachedTexture* PaintSprite(const std::string& key, const std::string& name, float fill, const Laid& l);

@@ -12,6 +12,8 @@
 namespace {
 constexpr float kMergePunch = 0.22f;
 constexpr float kMergePunchSeconds = 0.22f;
+constexpr int kMergePunchVibrato = 4;
+constexpr float kMergePunchElasticity = 0.5f;
 constexpr int kNearEndEmpty = 3;
 constexpr int kTopNumberIndex = 11;  // 4096
 }  // namespace
@@ -62,6 +64,8 @@ void Game4_4::SetBoard(const w2048::Board& b) {
   RefreshNumMap();
   SetDrawOrder();
 }
+
+engine::Vec2 Game4_4::PopScales() { return {1 - kMergePunch * kMergePunchElasticity, 1 + kMergePunch}; }
 
 void Game4_4::ShowEveryNumber() {
   ClearTiles();
@@ -257,7 +261,8 @@ void Game4_4::CombineBtn(Btn2048* theBtn, int num) {
   if (!face) face = theBtn->node();
   engine::Tweens::Kill(face);
   face->localScale = {1, 1, 1};
-  engine::Tweens::PunchScale(face, {kMergePunch, kMergePunch, 0}, kMergePunchSeconds, 4, 0.5f);
+  engine::Tweens::PunchScale(face, {kMergePunch, kMergePunch, 0}, kMergePunchSeconds, kMergePunchVibrato,
+                             kMergePunchElasticity);
   SoundManager::PlayUnlockSound();
 }
 

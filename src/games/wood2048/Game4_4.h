@@ -73,6 +73,8 @@ class Game4_4 : public engine::Component {
   // For a preview of the screen: one tile of each number from 2 to the first one past the
   // pictures, at rest and without a sound, so their pictures can be painted ahead.
   void ShowEveryNumber();
+  // The range of scales a merged tile's face goes through in its pop.
+  static engine::Vec2 PopScales();
   // From the swipe until the next tile has spawned.
   bool moving() const { return updating_; }
   // A merged tile has gone: it is no longer part of the board.

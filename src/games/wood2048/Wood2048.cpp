@@ -1,5 +1,6 @@
 #include "games/wood2048/Wood2048.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/GameData.h"
@@ -14,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/Store.h"
 #include "engine/Tween.h"
+#include "games/wood2048/Btn2048.h"
 #include "games/wood2048/Game4_4.h"
 #include "games/wood2048/Wood2048Save.h"
 #include "services/GameConfig.h"
@@ -168,18 +170,48 @@ void Wood2048::AddScore(int score, engine::Vec2 pos) {
       });
 }
 
-void Wood2048::ShowPicturesToCome() {
-  if (game4_4Scripts) game4_4Scripts->ShowEveryNumber();
+std::vector<int> Wood2048::NextMerges(const w2048::Board& b, size_t most) {
+  std::vector<int> made;
+  for (const w2048::Dir d : {w2048::Dir::Left, w2048::Dir::Right, w2048::Dir::Up, w2048::Dir::Down}) {
+    const w2048::Plan p = w2048::PlanMove(b, d);
+    for (int s = 1; s <= w2048::kSlots; ++s)
+      if (p.tiles[static_cast<size_t>(s)].partner != 0) made.push_back(2 * b.num[static_cast<size_t>(s)]);
+  }
+  if (made.empty()) made = {4, 8};
+  std::sort(made.begin(), made.end());
+  made.erase(std::unique(made.begin(), made.end()), made.end());
+  if (made.size() > most) made.resize(most);
+  return made;
+}
+
+void Wood2048::ShowPicturesToCome(const w2048::Board& live) {
+  // A copy per step is about a tile's picture in memory: only the likeliest merges get them.
+  const std::vector<int> next = NextMerges(live, 4);
+  auto coming = [&](int number) { return std::find(next.begin(), next.end(), number) != next.end(); };
+  if (game4_4Scripts) {
+    game4_4Scripts->ShowEveryNumber();
+    for (Btn2048* tile : game4_4Scripts->tiles())
+      if (coming(tile->myNum))
+        if (engine::Node* face = tile->node()->Find("Face"))
+          if (auto* img = face->GetComponent<engine::Image>()) img->aheadScales = Game4_4::PopScales();
+  }
   engine::Node* layer = aniTextLayer ? aniTextLayer : node();
   const engine::Vec2 centre = WorldCentre(node());
   for (int score = 4; score <= 2 * 4096; score *= 2)
     for (const bool risen : {false, true}) {
       engine::Node* text = world().Instantiate(aniTextPerfab, layer);
       text->SetWorldPosition(centre);
+      const float first = text->localScale.x;
       if (risen) text->localScale = {1, 1, 1};
       const std::string shown = "+" + std::to_string(score);
       for (const auto& child : text->children())
-        if (auto* label = child->GetComponent<engine::Label>()) label->text = shown;
+        if (auto* label = child->GetComponent<engine::Label>()) {
+          label->text = shown;
+          // It shows first as it is (its coloured copy), rises from its first scale to 1,
+          // then shrinks on its way to the score.
+          if (!risen) label->aheadScales = {1, 1};
+          else if (coming(score)) label->aheadScales = {std::min(first, kTextArriveScale), 1.f};
+        }
     }
   Show(wood2048GameOverUI, true);
   Show(unlockNewNumUI, true);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/GameScreenKit.h"
 #include "core/RewardedClaim.h"
@@ -8,6 +9,7 @@
 #include "engine/Presentation.h"
 #include "engine/Routine.h"
 #include "engine/World.h"
+#include "games/wood2048/Rules2048.h"
 
 class Game4_4;
 class UICurrencyCollect;
@@ -80,8 +82,13 @@ class Wood2048 : public engine::Component {
   // For a preview of the screen, whose components never run: shows at once what the first
   // merges and the end would show for the first time (every number's tile, each "+n" at the
   // size it appears at and the size it rises to, the end and new-number dialogs), so that a
-  // window paints those pictures ahead and the first swipe only copies them.
-  void ShowPicturesToCome();
+  // window paints those pictures ahead. The merges `live` (the board being played) can make
+  // next are also hinted with the scales their pops and texts go through, so their scaled
+  // copies are made ahead too and the first swipe only copies pictures.
+  void ShowPicturesToCome(const w2048::Board& live);
+  // Numbers a swipe of `b` can make, the smallest first, at most `most`; a board with no
+  // merge yet gives a new game's first ones, 4 and 8.
+  static std::vector<int> NextMerges(const w2048::Board& b, size_t most);
 
   ~Wood2048() override;
 
