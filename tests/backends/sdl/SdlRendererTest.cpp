@@ -46,6 +46,13 @@ struct Scene {
   }
 };
 
+// The last frame's pictures painted, scaled or coloured copies made and resampling blits.
+void ExpectFrame(const backends::sdl::Renderer& r, int painted, int copies, int resampled) {
+  EXPECT_EQ(r.stats().spritesPainted, painted);
+  EXPECT_EQ(r.stats().copiesMade, copies);
+  EXPECT_EQ(r.stats().resampled, resampled);
+}
+
 }  // namespace
 
 TEST(Renderer, StaticScreenReusesEveryTexture) {
@@ -171,9 +178,7 @@ TEST(Renderer, APopInsideAScaledParentStartsFromThePictureAtRest) {
     SCOPED_TRACE(s);
     tile->localScale = {s, s, 1};
     r.Render(w.CollectDrawList());
-    EXPECT_EQ(r.stats().spritesPainted, 0);
-    EXPECT_EQ(r.stats().copiesMade, 1);
-    EXPECT_EQ(r.stats().resampled, 0);
+    ExpectFrame(r, 0, 1, 0);
   }
 }
 
@@ -195,9 +200,7 @@ TEST(Renderer, AnItemAtAFreedOnesAddressIsNew) {
   for (engine::DrawItem& item : list.items)
     if (item.node == other) item.image = sc.button;  // the address the button's image had
   r.Render(list);
-  EXPECT_EQ(r.stats().spritesPainted, 1) << "painted at its own size";
-  EXPECT_EQ(r.stats().copiesMade, 0);
-  EXPECT_EQ(r.stats().resampled, 0);
+  ExpectFrame(r, 1, 0, 0);  // painted at its own size and copied as it is
 }
 
 TEST(Renderer, FrameFingerprintFollowsWhatDraws) {
