@@ -25,6 +25,7 @@
 #include "games/numberriddle/RiddleDump.h"
 #include "games/numberriddle/RiddleRules.h"
 #include "hub/Home.h"
+#include "ThreadClock.h"
 
 namespace {
 
@@ -36,13 +37,7 @@ double CpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// This thread's processor time: a frame's own cost, without the time a busy machine spends
-// running other work in the middle of it.
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
+using bench::ThreadCpuMs;
 
 // The launched game on its hub at 1080x1920, with the 8x8 easy board bought.
 struct Hub {

@@ -108,14 +108,11 @@ BENCHMARK(BM_WriteSavedGameSqlite)->Unit(benchmark::kMicrosecond);
 #include "games/shootmerge/Game6_7.h"
 #include "games/shootmerge/ShootMerge.h"
 #include "games/shootmerge/ShootMergeScene.h"
+#include "ThreadClock.h"
 
 namespace {
 
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::ThreadSeconds;
 
 // The seed whose first draw makes the launcher's tile a 4.
 uint64_t SeedForFour() {

@@ -22,6 +22,7 @@
 #include "games/wood2048/Rules2048.h"
 #include "games/wood2048/Wood2048.h"
 #include "games/wood2048/Wood2048Scene.h"
+#include "ThreadClock.h"
 
 namespace {
 
@@ -116,11 +117,14 @@ void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
   int frames = 0, moving = 0, swipes = 0;
   double perFrame[4] = {};
   std::vector<double> flights;  // each swipe's worst frame while its texts fly
+  double lastCpuMs = 0, worstCpuMs = 0;
   auto frame = [&] {
+    const double c0 = bench::ThreadCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     screen.w.Step(kDt);
     const auto& rects = painter.Paint(screen.w.CollectDrawList());
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    lastCpuMs = bench::ThreadCpuMs() - c0;
     double area = 0;
     for (const SDL_Rect& q : rects) area += static_cast<double>(q.w) * q.h;
     repaintedShare = std::max(repaintedShare, area / (static_cast<double>(kW) * kH));
@@ -151,6 +155,7 @@ void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
     double worst = 0;
     for (int i = 0; i < 120; ++i) {
       const double ms = frame();
+      worstCpuMs = std::max(worstCpuMs, lastCpuMs);
       if (i == 0) moving = screen.board->isMovingBtnNum;
       worst = std::max(worst, ms);
       if (i < 4) perFrame[i] += ms;
@@ -167,6 +172,9 @@ void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
     state.SetIterationTime(worst / 1000);
   }
   state.counters["worst_frame_ms"] = worstMs;
+  // The same frames by this thread's processor time: a wall-clock worst far above it was
+  // spent waiting for the processor, not drawing.
+  state.counters["worst_frame_cpu_ms"] = worstCpuMs;
   state.counters["mean_frame_ms"] = frames ? sumMs / frames : 0;
   state.counters["frames_per_swipe"] = swipes ? static_cast<double>(frames) / swipes : 0;
   state.counters["tiles_moving"] = moving;

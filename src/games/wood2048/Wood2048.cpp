@@ -203,7 +203,8 @@ void Wood2048::ShowPicturesToCome(const w2048::Board& live) {
       text->SetWorldPosition(centre);
       const float first = text->localScale.x;
       if (risen) text->localScale = {1, 1, 1};
-      const std::string shown = "+" + std::to_string(score);
+      std::string shown("+");  // not "+" + ...: GCC 12 warns falsely on that
+      shown += std::to_string(score);
       for (const auto& child : text->children())
         if (auto* label = child->GetComponent<engine::Label>()) {
           label->text = shown;
