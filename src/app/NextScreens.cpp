@@ -62,6 +62,8 @@ const engine::DrawList* NextScreens::Next(bool done) {
   if (group != group_) {
     group_ = group;
     current_.reset();  // another screen's list: its unfinished preview is built again later
+    // Wood 2048's copies follow the board being played: made again on each visit.
+    if (group_ == scenes::kWood2048) next_[group_] = 0;
   }
   if (!current_ && !group_.empty()) {
     const size_t i = next_[group_];

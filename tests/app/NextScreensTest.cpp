@@ -155,6 +155,14 @@ TEST_F(NextScreensTest, OnWood2048TheFirstMergesFindTheirPicturesAndTextsReady) 
   }
   EXPECT_GT(frames, 20) << "the slide, the pops and the texts' rise were drawn";
   EXPECT_LE(texts, 1) << "only the step counter is new";
+
+  // Each visit gets its preview again, for the board played then.
+  w().LoadScene("Home");
+  ASSERT_GT(FramesUntilScene("Home"), 0);
+  next.Next(false);
+  w().LoadScene("Wood2048");
+  ASSERT_GT(FramesUntilScene("Wood2048"), 0);
+  EXPECT_NE(next.Next(false), nullptr);
 }
 
 // The merges whose pops are made ahead: those a swipe of the board can make, or a new
