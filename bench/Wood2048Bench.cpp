@@ -118,6 +118,7 @@ void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
   double perFrame[4] = {};
   std::vector<double> flights;  // each swipe's worst frame while its texts fly
   double lastCpuMs = 0, worstCpuMs = 0;
+  backends::sdl::Renderer::Stats worstStats;  // of the single worst frame
   auto frame = [&] {
     const double c0 = bench::ThreadCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
@@ -156,6 +157,7 @@ void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
       const double ms = frame();
       worstCpuMs = std::max(worstCpuMs, lastCpuMs);
+      if (ms > worstMs && ms > worst) worstStats = r.stats();
       if (i == 0) moving = screen.board->isMovingBtnNum;
       worst = std::max(worst, ms);
       if (i < 4) perFrame[i] += ms;
@@ -175,6 +177,10 @@ void BM_WorstFrameFullBoardSwipe(benchmark::State& state) {
   // The same frames by this thread's processor time: a wall-clock worst far above it was
   // spent waiting for the processor, not drawing.
   state.counters["worst_frame_cpu_ms"] = worstCpuMs;
+  // What the single worst frame did beyond copying pictures.
+  state.counters["worst_painted"] = worstStats.spritesPainted;
+  state.counters["worst_texts"] = worstStats.textsRendered;
+  state.counters["worst_copies"] = worstStats.copiesMade;
   state.counters["mean_frame_ms"] = frames ? sumMs / frames : 0;
   state.counters["frames_per_swipe"] = swipes ? static_cast<double>(frames) / swipes : 0;
   state.counters["tiles_moving"] = moving;
