@@ -240,3 +240,32 @@ void BM_RenderWood2048Still(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderWood2048Still)->Unit(benchmark::kMillisecond);
 }  // namespace
+namespace {
+// The control for the worst frames above: one and the same partial repaint (the board's band,
+// about a swipe's share of the screen) 2,000 times. Its spread, with nothing changing, is how
+// much this machine alone varies a frame's time.
+void BM_IdenticalFrameSpread(benchmark::State& state) {
+  Screen screen;
+  screen.board->SetBoard(FromRows(kPairs));
+  screen.w.Step(kDt);
+  Target t;
+  backends::sdl::Renderer r(t.r);
+  const engine::DrawList list = screen.w.CollectDrawList();
+  r.Render(list);
+  const SDL_Rect band{0, 500, kW, 700};
+  std::vector<double> ms;
+  for (auto _ : state) {
+    for (int i = 0; i < 2000; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      r.Prepare(list);
+      r.Draw(&band);
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+  state.counters["worst_ms"] = ms.back();
+}
+BENCHMARK(BM_IdenticalFrameSpread)->Iterations(1)->Unit(benchmark::kMillisecond);
+}  // namespace
