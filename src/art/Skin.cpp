@@ -249,6 +249,19 @@ float Skin::SideCap(std::string_view name, const Rect& r) {
 
 bool Skin::UsesFill(std::string_view name) { return IsPlainRect(name) || name == sprite::kProgressFill; }
 
+std::string Skin::PictureKey(std::string_view name, int pw, int ph, float fill) {
+  std::string key(name);
+  key += '|';
+  key += std::to_string(pw);
+  key += 'x';
+  key += std::to_string(ph);
+  if (UsesFill(name)) {
+    key += '|';
+    key += std::to_string(static_cast<int>(std::lround(fill * static_cast<float>(pw))));
+  }
+  return key;
+}
+
 bool Skin::Knows(std::string_view name) {
   if (IsPlainRect(name)) return true;
   for (const char* n : sprite::kAllFixed)

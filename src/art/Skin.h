@@ -1,5 +1,6 @@
 #pragma once
 // The game's look: turns a sprite name into shapes on a Canvas2D.
+#include <string>
 #include <string_view>
 
 #include "art/Canvas2D.h"
@@ -20,6 +21,9 @@ class Skin {
   static bool IsPlainRect(std::string_view sprite);
   // The fill amount changes the picture (bars); other sprites ignore it.
   static bool UsesFill(std::string_view sprite);
+  // What a backend keeps a painted picture under: the name, the size in pixels, and the fill
+  // where the fill changes the picture.
+  static std::string PictureKey(std::string_view sprite, int pw, int ph, float fill);
   // For a sprite whose picture is the same in every column between two side caps (shapes
   // spanning the whole width, gradients only top to bottom): the width of each cap, in the
   // rect's units, generous. 0 for any other sprite. Lets a backend keep the caps and a

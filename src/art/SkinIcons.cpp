@@ -166,6 +166,12 @@ Frame IconFrame(const Rect& r) {
   return {s.center(), s.w() * 0.5f, {}};
 }
 
+// An icon that is one shape in its frame.
+template <void (*Shape)(const Pen&, const Frame&)>
+void PaintIcon(const Pen& p, std::string_view, const Rect& r, float) {
+  Shape(p, IconFrame(r));
+}
+
 using namespace sprite;
 
 void PaintBack(const Pen& p, std::string_view, const Rect& r, float) {
@@ -362,41 +368,6 @@ void PaintStar(const Pen& p, std::string_view name, const Rect& r, float) {
   Star(p, f, name == kStar);
 }
 
-void PaintCoin(const Pen& p, std::string_view, const Rect& r, float) {
-  const Frame f = IconFrame(r);
-  Coin(p, f);
-}
-
-void PaintDiamond(const Pen& p, std::string_view, const Rect& r, float) {
-  const Frame f = IconFrame(r);
-  Diamond(p, f);
-}
-
-void PaintMine(const Pen& p, std::string_view, const Rect& r, float) {
-  const Frame f = IconFrame(r);
-  Mine(p, f);
-}
-
-void PaintFlag(const Pen& p, std::string_view, const Rect& r, float) {
-  const Frame f = IconFrame(r);
-  Flag(p, f);
-}
-
-void PaintHint(const Pen& p, std::string_view, const Rect& r, float) {
-  const Frame f = IconFrame(r);
-  Bulb(p, f);
-}
-
-void PaintLock(const Pen& p, std::string_view, const Rect& r, float) {
-  const Frame f = IconFrame(r);
-  Lock(p, f);
-}
-
-void PaintTrophy(const Pen& p, std::string_view, const Rect& r, float) {
-  const Frame f = IconFrame(r);
-  Trophy(p, f);
-}
-
 void PaintVideo(const Pen& p, std::string_view, const Rect& r, float) {
   const Frame f = IconFrame(r);
   p.RR(f.R(-0.9f, -0.66f, 0.9f, 0.6f), f.L(0.22f), {0, 0, 0, 0.25f}, f.L(0.08f));
@@ -455,13 +426,13 @@ constexpr NamedPainter kNamed[] = {
     {kClose, PaintClose},
     {kStar, PaintStar},
     {kStarEmpty, PaintStar},
-    {kCoin, PaintCoin},
-    {kDiamond, PaintDiamond},
-    {kMine, PaintMine},
-    {kFlag, PaintFlag},
-    {kHint, PaintHint},
-    {kLock, PaintLock},
-    {kTrophy, PaintTrophy},
+    {kCoin, PaintIcon<Coin>},
+    {kDiamond, PaintIcon<Diamond>},
+    {kMine, PaintIcon<Mine>},
+    {kFlag, PaintIcon<Flag>},
+    {kHint, PaintIcon<Bulb>},
+    {kLock, PaintIcon<Lock>},
+    {kTrophy, PaintIcon<Trophy>},
     {kVideo, PaintVideo},
     {kPlus, PaintPlus},
     {kCheck, PaintPlus},

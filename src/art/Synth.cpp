@@ -40,6 +40,27 @@ inline float Osc(float phase, Wave w) {  // phase in cycles, 0..1
   return 0;
 }
 
+// A voice of n samples: a linear attack, an exponential decay (time constant `decay`), and a
+// short fade at the end against clicks.
+class Envelope {
+ public:
+  Envelope(size_t n, float attack, float decay, int rate)
+      : n_(n),
+        attackN_(static_cast<size_t>(attack * rate)),
+        // The decay as a per-sample factor: exp() per sample would dominate the music's cost.
+        k_(std::exp(-1.f / (decay * rate))),
+        fade_(0.004f * rate) {}
+  float operator()(size_t i) {
+    float e = i < attackN_ ? static_cast<float>(i) / attackN_ : (env_ *= k_);
+    if (n_ - i < fade_) e *= (n_ - i) / fade_;
+    return e;
+  }
+
+ private:
+  size_t n_, attackN_;
+  float k_, fade_, env_ = 1;
+};
+
 }  // namespace
 
 void Buf::SetLoop(float seconds) {
@@ -53,22 +74,22 @@ float& Buf::At(size_t i) {
   return s_[i];
 }
 
-void Buf::Tone(float t0, float dur, float f0, float f1, float amp, Wave w, float attack, float decay) {
-  size_t start = static_cast<size_t>(t0 * rate_), n = static_cast<size_t>(dur * rate_);
+float* Buf::Span(float t0, size_t n) {
+  size_t start = static_cast<size_t>(t0 * rate_);
   if (!loop_) At(start + n);
-  float* out = &At(start);
-  float phase = 0, fade = 0.004f * rate_;
-  // The decay as a per-sample factor: exp() per sample would dominate the music's cost.
-  const float k = std::exp(-1.f / (decay * rate_));
-  const size_t attackN = static_cast<size_t>(attack * rate_);
-  float env = 1;
+  return &At(start);
+}
+
+void Buf::Tone(float t0, float dur, float f0, float f1, float amp, Wave w, float attack, float decay) {
+  size_t n = static_cast<size_t>(dur * rate_);
+  float* out = Span(t0, n);
+  float phase = 0;
+  Envelope envelope(n, attack, decay, rate_);
   for (size_t i = 0; i < n; ++i) {
     float f = f0 + (f1 - f0) * (static_cast<float>(i) / n);
     phase += f / rate_;
     if (phase >= 1.f) phase -= 1.f;
-    float e = i < attackN ? static_cast<float>(i) / attackN : (env *= k);
-    if (n - i < fade) e *= (n - i) / fade;
-    *out += amp * e * Osc(phase, w);
+    *out += amp * envelope(i) * Osc(phase, w);
     Advance(out);
   }
 }
@@ -80,31 +101,25 @@ void Buf::Pluck(float t0, float freq, float amp, float decay) {
 }
 
 void Buf::Noise(float t0, float dur, float amp, float c0, float c1, float attack, float decay) {
-  size_t start = static_cast<size_t>(t0 * rate_), n = static_cast<size_t>(dur * rate_);
-  if (!loop_) At(start + n);
-  float* out = &At(start);
-  float y = 0, fade = 0.004f * rate_;
-  const float kd = std::exp(-1.f / (decay * rate_));
-  const size_t attackN = static_cast<size_t>(attack * rate_);
-  float env = 1;
+  size_t n = static_cast<size_t>(dur * rate_);
+  float* out = Span(t0, n);
+  float y = 0;
+  Envelope envelope(n, attack, decay, rate_);
   for (size_t i = 0; i < n; ++i) {
     float cutoff = c0 + (c1 - c0) * (static_cast<float>(i) / n);
     float k = std::min(kTwoPi * cutoff / rate_, 1.f);  // one-pole coefficient, small-angle form
     seed_ = seed_ * 1664525u + 1013904223u;
     float white = static_cast<float>(seed_ >> 8) / 8388608.f - 1.f;
     y += k * (white - y);
-    float e = i < attackN ? static_cast<float>(i) / attackN : (env *= kd);
-    if (n - i < fade) e *= (n - i) / fade;
-    *out += amp * e * y;
+    *out += amp * envelope(i) * y;
     Advance(out);
   }
 }
 
 void Buf::Mix(const Buf& voice, float t0, float gain) {
   if (voice.s_.empty()) return;
-  size_t start = static_cast<size_t>(t0 * rate_), n = voice.s_.size();
-  if (!loop_) At(start + n);
-  float* out = &At(start);
+  size_t n = voice.s_.size();
+  float* out = Span(t0, n);
   for (size_t i = 0; i < n; ++i) {
     *out += gain * voice.s_[i];
     Advance(out);

@@ -29,6 +29,8 @@ class Buf {
 
  private:
   float& At(size_t i);
+  // Where n samples from t0 on are written: the buffer grows to hold them, or they wrap a loop.
+  float* Span(float t0, size_t n);
   // Next sample, wrapping around a loop.
   void Advance(float*& p) {
     if (++p == s_.data() + s_.size() && loop_) p = s_.data();

@@ -51,38 +51,31 @@ DrawList World::CollectDrawList() const {
   list.canvasSize = canvas_;
   for (Node* top : SortedTopLevel(*root_)) {
     VisitDrawOrder(*top, {}, list.clips, [&](const Node& n, const VisitCtx& ctx) {
+      // The item's colour carries the alpha of every group above it.
+      auto item = [&](DrawItem::Kind kind, Color color, float a) -> DrawItem& {
+        DrawItem& it = list.items.emplace_back();
+        it.kind = kind;
+        it.node = &n;
+        it.toWorld = ctx.m;
+        it.rectMin = n.RectMin();
+        it.rectMax = n.RectMax();
+        it.color = color;
+        it.color.a = a;
+        it.clip = ctx.clip;
+        return it;
+      };
       for (auto& c : n.components()) {
         if (!c->enabled()) continue;
         if (c->role() == Component::Role::Image) {
           auto* img = static_cast<const Image*>(c.get());
           float a = img->color.a * ctx.alpha;
           if (a <= 0.001f) continue;
-          DrawItem it;
-          it.kind = DrawItem::Kind::Sprite;
-          it.node = &n;
-          it.image = img;
-          it.toWorld = ctx.m;
-          it.rectMin = n.RectMin();
-          it.rectMax = n.RectMax();
-          it.color = img->color;
-          it.color.a = a;
-          it.clip = ctx.clip;
-          list.items.push_back(it);
+          item(DrawItem::Kind::Sprite, img->color, a).image = img;
         } else if (c->role() == Component::Role::Label) {
           auto* lab = static_cast<const Label*>(c.get());
           float a = lab->color.a * ctx.alpha;
           if (a <= 0.001f || lab->text.empty()) continue;
-          DrawItem it;
-          it.kind = DrawItem::Kind::Text;
-          it.node = &n;
-          it.label = lab;
-          it.toWorld = ctx.m;
-          it.rectMin = n.RectMin();
-          it.rectMax = n.RectMax();
-          it.color = lab->color;
-          it.color.a = a;
-          it.clip = ctx.clip;
-          list.items.push_back(it);
+          item(DrawItem::Kind::Text, lab->color, a).label = lab;
         }
       }
     });

@@ -116,6 +116,16 @@ void World::DispatchPointer(const RawPointer& p) {
   e.worldPosition = ScreenToWorld(p.position);
   auto hits = RaycastAll(p.position);
   Node* hit = hits.empty() ? nullptr : hits.front();
+  if (p.kind != RawPointer::Kind::Down) {
+    // A move or a lift goes with the press before it; without one it is dropped.
+    if (!st.down) {
+      pointers_.erase(p.pointerId);
+      return;
+    }
+    e.delta = p.position - st.pos;
+    e.pressPosition = st.pressPos;
+    e.pressed = st.pressTarget;
+  }
   switch (p.kind) {
     case RawPointer::Kind::Down: {
       st = PointerState{};
@@ -133,13 +143,6 @@ void World::DispatchPointer(const RawPointer& p) {
       break;
     }
     case RawPointer::Kind::Move: {
-      if (!st.down) {
-        pointers_.erase(p.pointerId);
-        return;
-      }
-      e.delta = p.position - st.pos;
-      e.pressPosition = st.pressPos;
-      e.pressed = st.pressTarget;
       st.pos = p.position;
       if (!st.dragging && st.dragTarget && (p.position - st.pressPos).Length() >= dragThresholdPixels) {
         st.dragging = true;
@@ -159,13 +162,6 @@ void World::DispatchPointer(const RawPointer& p) {
       break;
     }
     case RawPointer::Kind::Up: {
-      if (!st.down) {
-        pointers_.erase(p.pointerId);
-        return;
-      }
-      e.delta = p.position - st.pos;
-      e.pressPosition = st.pressPos;
-      e.pressed = st.pressTarget;
       e.dragging = st.dragging;
       PointerState s = st;
       pointers_.erase(p.pointerId);

@@ -19,11 +19,7 @@
 namespace hub {
 namespace {
 
-namespace sprite = art::sprite;
-namespace pal = art::palette;
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
+using namespace scenekit::names;
 namespace style = hub_style;
 using Languages = Home::Languages;
 
@@ -364,9 +360,7 @@ void LayOutHome(Node& root) {
 
 void BuildHomeScene(engine::World& world) {
   const Vec2 canvas = world.canvasSize();
-  Node* root = world.CreateNode("Canvas");
-  root->size = canvas;
-  kit::Image(root, "Background", {.size = canvas}, {.sprite = sprite::kHubBackground});
+  Node* root = scenekit::AddCanvas(world, "Canvas", sprite::kHubBackground);
   // The content fills the canvas in its own units: the top bar sits at the real top of a
   // tall screen, dialog backdrops cover everything, the cards stay in the middle.
   const Vec2 cover = ShapeOf(canvas).cover;

@@ -2,6 +2,7 @@
 // only) the age-rating corner with its notice.
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
+#include "core/GameSceneKit.h"
 #include "core/GameData.h"
 #include "core/HomeLoading.h"
 #include "core/KeepAlive.h"
@@ -32,10 +33,7 @@
 namespace hub {
 namespace {
 
-namespace sprite = art::sprite;
-namespace pal = art::palette;
-using engine::Node;
-using engine::Vec2;
+using namespace scenekit::names;
 
 constexpr const char* kMusicClip = "bgMusic";
 constexpr Vec2 kReference{1080, 1920};
@@ -112,9 +110,7 @@ void BuildLoadingScene(engine::World& world) {
   CreateLongLivedObjects(world);
 
   const Vec2 canvas = world.canvasSize();
-  Node* root = world.CreateNode("Canvas");
-  root->size = canvas;
-  kit::Image(root, "Background", {.size = canvas}, {.sprite = sprite::kLoadingBackground});
+  Node* root = scenekit::AddCanvas(world, "Canvas", sprite::kLoadingBackground);
   // Drawn for 1080 x 1920, scaled to fit; the content fills the canvas in its own units so
   // the age corner sits in the real corner of any screen.
   const float fit = std::min(canvas.x / kReference.x, canvas.y / kReference.y);

@@ -8,6 +8,7 @@
 
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
+#include "core/GameSceneKit.h"
 #include "engine/BackKey.h"
 #include "engine/Tween.h"
 #include "ui/Kit.h"
@@ -21,11 +22,7 @@
 namespace hub {
 namespace {
 
-namespace sprite = art::sprite;
-namespace pal = art::palette;
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
+using namespace scenekit::names;
 using Mode = Home::NumberRiddleMapMode;
 
 // The kit's calls in the shape this layout reads best in: name, sprite or text, place.

@@ -25,10 +25,7 @@ using KV_Utility::MyUtility;
 
 namespace {
 
-namespace sprite = art::sprite;
-namespace pal = art::palette;
-using engine::Node;
-using engine::Vec2;
+using namespace scenekit::names;
 
 using kit::Ink;
 using kit::Text;

@@ -14,6 +14,7 @@
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
 #include "core/DialogKit.h"
+#include "core/GameSceneKit.h"
 #include "ui/Kit.h"
 
 using KV_Utility::MyAniUtility;
@@ -21,10 +22,7 @@ using KV_Utility::MySoundUtility;
 
 namespace {
 
-namespace sprite = art::sprite;
-namespace pal = art::palette;
-using engine::Node;
-using engine::Vec2;
+using namespace scenekit::names;
 
 using kit::Ink;
 using kit::Text;

@@ -10,17 +10,15 @@
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
 #include "core/DialogKit.h"
+#include "core/GameSceneKit.h"
 #include "engine/Localization.h"
 #include "ui/Kit.h"
 
 using KV_Utility::MyAniUtility;
 using KV_Utility::MySoundUtility;
-using engine::Node;
-using engine::Vec2;
 
 namespace {
-namespace sprite = art::sprite;
-namespace pal = art::palette;
+using namespace scenekit::names;
 
 using kit::Text;
 

@@ -60,28 +60,26 @@ std::vector<engine::NodeRef>* NodePool::PoolListFor(const engine::Node* obj) {
   return it == objectsInPoolDic.end() ? nullptr : &it->second;
 }
 
-void NodePool::DespawnInternal(engine::Node* obj) {
-  if (!obj || obj->destroyPending()) return;
+std::vector<engine::NodeRef>* NodePool::ReturnListFor(engine::Node* obj) {
+  if (!obj || obj->destroyPending()) return nullptr;
   // Listing an idle object a second time would hand it out to two users.
-  if (IsIdle(obj)) return;
+  if (IsIdle(obj)) return nullptr;
   auto* list = PoolListFor(obj);
-  if (!list) {
-    obj->Destroy();
-    return;
-  }
+  if (!list) obj->Destroy();
+  return list;
+}
+
+void NodePool::DespawnInternal(engine::Node* obj) {
+  auto* list = ReturnListFor(obj);
+  if (!list) return;
   obj->SetActive(false);
   obj->SetParent(myTransform, true);
   list->push_back(obj->ref());
 }
 
 void NodePool::DespawnInternal(engine::Node* obj, engine::Vec3 pos, engine::Node* parent) {
-  if (!obj || obj->destroyPending()) return;
-  if (IsIdle(obj)) return;
-  auto* list = PoolListFor(obj);
-  if (!list) {
-    obj->Destroy();
-    return;
-  }
+  auto* list = ReturnListFor(obj);
+  if (!list) return;
   PlaceAt(obj, pos, obj->rotation, parent);
   obj->SetActive(false);
   list->push_back(obj->ref());

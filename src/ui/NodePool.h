@@ -56,6 +56,9 @@ class NodePool : public engine::Component {
 
  private:
   std::vector<engine::NodeRef>* PoolListFor(const engine::Node* obj);
+  // The list a despawned object goes back to; null when it goes to none (gone, already idle,
+  // or not pooled, which destroys it).
+  std::vector<engine::NodeRef>* ReturnListFor(engine::Node* obj);
 };
 
 // Places obj at a world position under parent (null: the top level).

@@ -98,15 +98,7 @@ SDL_Rect Bounds(const Affine& full, float x0, float y0, float x1, float y1) {
 }  // namespace
 
 std::string Renderer::SpriteKey(const std::string& name, int pw, int ph, float fill, bool sliced) {
-  std::string key = name;
-  key += '|';
-  key += std::to_string(pw);
-  key += 'x';
-  key += std::to_string(ph);
-  if (art::Skin::UsesFill(name)) {
-    key += '|';
-    key += Num(fill * pw);
-  }
+  std::string key = art::Skin::PictureKey(name, pw, ph, fill);
   if (sliced) key += "|s";
   return key;
 }

@@ -424,15 +424,7 @@ void CanvasRenderer::DrawSprite(const DrawItem& item, const Affine& full, int cl
   const int pw = std::max(1, static_cast<int>(std::lround((x1 - x0) * k * sx / cur)));
   const int ph = std::max(1, static_cast<int>(std::lround((y1 - y0) * k * sy / cur)));
   if (pw > 4096 || ph > 4096) return;
-  std::string key = name;
-  key += '|';
-  key += std::to_string(pw);
-  key += 'x';
-  key += std::to_string(ph);
-  if (art::Skin::UsesFill(name)) {
-    key += '|';
-    key += Num(fill * static_cast<float>(pw));
-  }
+  std::string key = art::Skin::PictureKey(name, pw, ph, fill);
   const Color& t = item.color;
   if (t.r < 1 || t.g < 1 || t.b < 1) {
     key += '#';

@@ -26,12 +26,7 @@
 
 namespace {
 
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
-using engine::Vec3;
-namespace sprite = art::sprite;
-namespace pal = art::palette;
+using namespace scenekit::names;
 
 // ---- layout (canvas units; the board's own units are scaled by kBoard.scale)
 constexpr float kTopBarHeight = 170, kScoreRowHeight = 170, kBottomBarHeight = 160, kMargin = 20;
@@ -411,10 +406,8 @@ void LayOutWide(Node& root) {
 }  // namespace
 
 void BuildBlockPuzzle(engine::World& world) {
-  Node* canvas = world.CreateNode("BlockPuzzleCanvas");
-  canvas->size = world.canvasSize();
+  Node* canvas = scenekit::AddCanvas(world, "BlockPuzzleCanvas", sprite::kHubBackground);
   const Vec2 cv = canvas->size;
-  AddImage(canvas, "Background", sprite::kHubBackground, cv);
   auto* ui = canvas->AddComponent<BlockPuzzle>();
 
   AddTopBar(canvas, ui);

@@ -25,12 +25,7 @@
 
 namespace {
 
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
-using engine::Vec3;
-namespace sprite = art::sprite;
-namespace pal = art::palette;
+using namespace scenekit::names;
 
 // ---- layout (canvas units)
 constexpr float kTopBarHeight = 200, kBottomBarHeight = 230, kSideMargin = 20;
@@ -349,10 +344,8 @@ class MinesLayout : public engine::Component {
 
 void BuildMinesLevel(engine::World& world) {
   const int mode = GameData::minesweeperGameMode;
-  Node* canvas = world.CreateNode("MinesCanvas");
-  canvas->size = world.canvasSize();
+  Node* canvas = scenekit::AddCanvas(world, "MinesCanvas", sprite::kHubBackground);
   const Vec2 cv = canvas->size;
-  kit::Image(canvas, "Background", {.size = cv}, {.sprite = sprite::kHubBackground});
 
   auto* ui = canvas->AddComponent<UIcontrol>();
   const Color* n = pal::kMineNumbers;

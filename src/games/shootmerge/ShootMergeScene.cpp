@@ -23,12 +23,7 @@
 
 namespace {
 
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
-using engine::Vec3;
-namespace sprite = art::sprite;
-namespace pal = art::palette;
+using namespace scenekit::names;
 
 // ---- layout (canvas units; the board in its own units, 100 a cell)
 // The bars are kept low so that the board's columns get the height: a finger's width each on
@@ -408,10 +403,8 @@ class ShootMergeLayout : public engine::Component {
 }  // namespace
 
 void BuildShootMerge(engine::World& world) {
-  Node* canvas = world.CreateNode("ShootMergeCanvas");
-  canvas->size = world.canvasSize();
+  Node* canvas = scenekit::AddCanvas(world, "ShootMergeCanvas", sprite::kShootBackground);
   const Vec2 cv = canvas->size;
-  AddImage(canvas, "Background", sprite::kShootBackground, cv);
   auto* ui = canvas->AddComponent<ShootMerge>();
 
   AddTopBar(canvas, ui);

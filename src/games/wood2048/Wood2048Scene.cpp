@@ -20,12 +20,7 @@
 
 namespace {
 
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
-using engine::Vec3;
-namespace sprite = art::sprite;
-namespace pal = art::palette;
+using namespace scenekit::names;
 
 // ---- layout (canvas units unless said otherwise)
 constexpr float kTopBarHeight = 200, kPlateRowHeight = 200, kInfoRowHeight = 110, kSideMargin = 40;
@@ -315,10 +310,8 @@ void LayOutWide(Node& canvas) {
 }  // namespace
 
 void BuildWood2048(engine::World& world) {
-  Node* canvas = world.CreateNode("Wood2048Canvas");
-  canvas->size = world.canvasSize();
+  Node* canvas = scenekit::AddCanvas(world, "Wood2048Canvas", sprite::kWoodBackground);
   const Vec2 cv = canvas->size;
-  AddImage(canvas, "Background", sprite::kWoodBackground, cv);
   auto* ui = canvas->AddComponent<Wood2048>();
 
   Node* safe = KV_Utility::AddSafeArea(canvas);
