@@ -222,43 +222,44 @@ BENCHMARK(BM_SwipeToNextSpawn)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 namespace {
+// The screen with the full board at rest, drawn whole once by its own renderer.
+struct StillBoard {
+  Screen screen;
+  Target t;
+  backends::sdl::Renderer r{t.r};
+  engine::DrawList list;
+  StillBoard() {
+    screen.board->SetBoard(FromRows(kPairs));
+    screen.w.Step(kDt);
+    list = screen.w.CollectDrawList();
+    r.Render(list);
+  }
+};
+
 // A still frame of the screen with a full board drawn whole (what a first frame or an
 // exposed window costs), for comparison with the moving ones.
 void BM_RenderWood2048Still(benchmark::State& state) {
-  Screen screen;
-  screen.board->SetBoard(FromRows(kPairs));
-  screen.w.Step(kDt);
-  Target t;
-  backends::sdl::Renderer r(t.r);
-  auto list = screen.w.CollectDrawList();
-  r.Render(list);
+  StillBoard still;
   for (auto _ : state) {
-    screen.w.Step(kDt);
-    r.Render(screen.w.CollectDrawList());
+    still.screen.w.Step(kDt);
+    still.r.Render(still.screen.w.CollectDrawList());
   }
-  state.counters["items"] = static_cast<double>(list.items.size());
+  state.counters["items"] = static_cast<double>(still.list.items.size());
 }
 BENCHMARK(BM_RenderWood2048Still)->Unit(benchmark::kMillisecond);
-}  // namespace
-namespace {
+
 // The control for the worst frames above: one and the same partial repaint (the board's band,
 // about a swipe's share of the screen) 2,000 times. Its spread, with nothing changing, is how
 // much this machine alone varies a frame's time.
 void BM_IdenticalFrameSpread(benchmark::State& state) {
-  Screen screen;
-  screen.board->SetBoard(FromRows(kPairs));
-  screen.w.Step(kDt);
-  Target t;
-  backends::sdl::Renderer r(t.r);
-  const engine::DrawList list = screen.w.CollectDrawList();
-  r.Render(list);
+  StillBoard still;
   const SDL_Rect band{0, 500, kW, 700};
   std::vector<double> ms;
   for (auto _ : state) {
     for (int i = 0; i < 2000; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
-      r.Prepare(list);
-      r.Draw(&band);
+      still.r.Prepare(still.list);
+      still.r.Draw(&band);
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
   }
