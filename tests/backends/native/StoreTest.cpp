@@ -20,6 +20,7 @@
 #include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "../../support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -115,17 +116,8 @@ TEST(DateTimeTest, SystemNowIsLocalWallClock) {
 
 // ---- helpers --------------------------------------------------------------------------------
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pp-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+struct TempDir : test_support::TempDir {
+  TempDir() : test_support::TempDir("pp-store") {}
   fs::path Db() const { return path / SqliteDatabase::kFileName; }
 };
 
