@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../backends/sdl/SoftTarget.h"
 #include "../hub/HubFixture.h"
 #include "app/NextScreens.h"
 #include "art/SpriteNames.h"
@@ -20,20 +21,7 @@
 
 namespace {
 
-struct Surface {
-  SDL_Surface* s;
-  SDL_Renderer* r;
-  Surface(int w, int h)
-      : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888)), r(SDL_CreateSoftwareRenderer(s)) {}
-  ~Surface() {
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(s);
-  }
-  std::vector<uint8_t> Pixels() const {
-    const auto* p = static_cast<const uint8_t*>(s->pixels);
-    return {p, p + static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h)};
-  }
-};
+using Surface = sdl_test::SoftTarget;
 
 class NextScreensTest : public hub_test::HubFixture {};
 

@@ -61,11 +61,20 @@ TEST(ScriptTest, FailedExpectationsNameTheLineAndWhatWasFound) {
 
 // Game commands act only on a game screen, and a place that cannot happen is a failure.
 TEST(ScriptTest, GameCommandsFailClearlyOffTheirScreenAndOnBadPlaces) {
-  auto r = RunText("launch\ndump-board\n");
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, "FAIL line 2: dump-board: no game board on this screen (Sandbox)\n");
-  r = RunText("launch\nplace 1 0 0\n");
-  EXPECT_EQ(r.out, "FAIL line 2: place 1 0 0: no block puzzle board on screen (scene Sandbox)\n");
+  struct OffScreen {
+    const char* line;
+    const char* out;
+  } offScreen[] = {
+      {"dump-board", "FAIL line 2: dump-board: no game board on this screen (Sandbox)\n"},
+      {"place 1 0 0", "FAIL line 2: place 1 0 0: no block puzzle board on screen (scene Sandbox)\n"},
+      {"shoot 3", "FAIL line 2: shoot: no shoot-merge board on this screen (Sandbox)\n"},
+  };
+  for (const auto& c : offScreen) {
+    const auto off = RunText("launch\n" + std::string(c.line) + "\n");
+    EXPECT_EQ(off.code, 1) << c.line;
+    EXPECT_EQ(off.out, c.out);
+  }
+  Outcome r;
   const std::string open = "launch\ntap classicModeBtn\nwait 0.5\n";
   struct Case {
     const char* line;
@@ -139,14 +148,8 @@ TEST(ScriptTest, DumpPrefsIsSortedAndTyped) {
   EXPECT_EQ(r.out, "a\tint\t3\nb\ttext\ttwo words\n");
 }
 
-TEST(ScriptTest, GameCommandsFailOffTheirScreenAndDumpTheShootMergeBoard) {
-  auto r = RunText("launch\ndump-board\n");
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, "FAIL line 2: dump-board: no game board on this screen (Sandbox)\n");
-  r = RunText("launch\nshoot 3\n");
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, "FAIL line 2: shoot: no shoot-merge board on this screen (Sandbox)\n");
-  r = RunText("shoot 6\n");
+TEST(ScriptTest, ShootTakesAColumnAndDumpBoardPrintsTheShootMergeBoard) {
+  auto r = RunText("shoot 6\n");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("line 1: shoot takes a column 0 to 5"), std::string::npos) << r.err;
 

@@ -27,6 +27,7 @@
 #include "games/blockpuzzle/BlockPuzzleScene.h"
 #include "games/blockpuzzle/Game9_9.h"
 #include "services/KV_AdServices.h"
+#include "../support/RepoAssets.h"
 
 namespace block_test {
 
@@ -36,13 +37,7 @@ class BlockFixture : public screen_test::ScreenFixture<CountingAdapter> {
  protected:
   void SetUp() override {
     ServicesFixture::SetUp();
-    engine::Assets::SetTextReader([](std::string_view path) -> std::optional<std::string> {
-      std::ifstream in(std::string(PP_ASSETS_DIR) + "/" + std::string(path), std::ios::binary);
-      if (!in) return std::nullopt;
-      std::stringstream ss;
-      ss << in.rdbuf();
-      return ss.str();
-    });
+    test_support::ReadAssetsFromRepo();
     app::RegisterAllScenes();
     engine::Random::InitState(20261224);
     Boot(*world);

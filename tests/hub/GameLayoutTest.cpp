@@ -11,23 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "../ui/LayoutCheck.h"
 #include "HubFixture.h"
 #include "ui/ScreenFit.h"
 
 namespace {
 
-struct Box {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  float h() const { return y1 - y0; }
-  bool Inside(const Box& o) const { return x0 >= o.x0 - 0.5f && y0 >= o.y0 - 0.5f && x1 <= o.x1 + 0.5f && y1 <= o.y1 + 0.5f; }
-  bool Overlaps(const Box& o) const { return x0 < o.x1 - 0.5f && o.x0 < x1 - 0.5f && y0 < o.y1 - 0.5f && o.y0 < y1 - 0.5f; }
-  Box Union(const Box& o) const { return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)}; }
-};
-
-std::string Str(const Box& b) {
-  return "@" + std::to_string(static_cast<int>(b.x0)) + "," + std::to_string(static_cast<int>(b.y0)) + " " +
-         std::to_string(static_cast<int>(b.x1 - b.x0)) + "x" + std::to_string(static_cast<int>(b.y1 - b.y0));
-}
+// The shared box, here in pixels from the top-left corner.
+using layout_check::Box;
 
 struct Shape {
   int w, h, top;
@@ -38,11 +29,11 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
   // The node's rectangle on the screen.
   Box ScreenBox(const engine::Node& n) {
     const engine::Vec2 a = n.RectMin(), b = n.RectMax();
-    Box r{1e9f, 1e9f, -1e9f, -1e9f};
+    Box r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
     for (engine::Vec2 c : {a, engine::Vec2{b.x, a.y}, b, engine::Vec2{a.x, b.y}}) {
       const engine::Vec2 p = w().WorldToScreen(n.LocalToWorldPoint(c));
-      const float y = w().screenSize().y - p.y;
-      r = {std::min(r.x0, p.x), std::min(r.y0, y), std::max(r.x1, p.x), std::max(r.y1, y)};
+      const engine::Vec2 down{p.x, w().screenSize().y - p.y};
+      r = r.Union({down, down});
     }
     return r;
   }
@@ -65,7 +56,7 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
     const engine::Vec2 s = w().screenSize();
     const auto parts = KV_Utility::NotchPartsNow(w());
     const float banner = s.x > s.y ? s.y / 5 : s.x / 4;
-    return {parts.left * s.x, parts.top * s.y, s.x - parts.right * s.x, s.y - banner};
+    return {{parts.left * s.x, parts.top * s.y}, {s.x - parts.right * s.x, s.y - banner}};
   }
   bool Wide() { return w().screenSize().x > w().screenSize().y; }
 
@@ -86,10 +77,10 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
   // The board's checks on the shape now; `what` names the screen in the messages.
   void CheckBoard(const std::string& what, const Box& board, const std::map<std::string, Box>& beside) {
     const Box room = Room();
-    EXPECT_TRUE(board.Inside(room)) << what << ": board " << Str(board) << " leaves the room " << Str(room);
+    EXPECT_TRUE(board.Inside(room)) << what << ": board " << board.Text() << " leaves the room " << room.Text();
     for (const auto& [name, b] : beside) {
-      EXPECT_FALSE(b.Overlaps(board)) << what << ": " << name << " " << Str(b) << " over the board " << Str(board);
-      EXPECT_TRUE(b.Inside(Box{0, 0, w().screenSize().x, w().screenSize().y})) << what << ": " << name << " off the screen";
+      EXPECT_FALSE(b.Overlaps(board)) << what << ": " << name << " " << b.Text() << " over the board " << board.Text();
+      EXPECT_TRUE(b.Inside(Box{{0, 0}, w().screenSize()})) << what << ": " << name << " off the screen";
     }
     if (Wide()) {
       EXPECT_GE(board.h(), 0.7f * w().screenSize().y) << what << ": the board is small held sideways";
@@ -97,7 +88,7 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
   }
   void CheckDialog(const std::string& path) {
     const Box b = PanelBox(path), room = Room();
-    EXPECT_TRUE(b.Inside(room)) << path << " " << Str(b) << " leaves the room " << Str(room);
+    EXPECT_TRUE(b.Inside(room)) << path << " " << b.Text() << " leaves the room " << room.Text();
   }
 
   void Launch(const Shape& s) {
@@ -150,7 +141,7 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
     return m;
   }
   void ExpectSame(const std::map<std::string, Box>& was, const std::map<std::string, Box>& now) {
-    for (const auto& [name, b] : was) EXPECT_EQ(Str(now.at(name)), Str(b)) << name << " after turning back";
+    for (const auto& [name, b] : was) EXPECT_EQ(now.at(name).Text(), b.Text()) << name << " after turning back";
   }
 };
 
@@ -227,7 +218,7 @@ TEST_P(GameLayoutTest, HubCardsAndDialogsFitAndTurn) {
     const Box room = Room();
     for (const char* card : {"minesweeperBtn", "blockPuzleBtn", "wood2048Btn", "shootMergeBtn", "numberRiddleBtn"}) {
       const Box b = BoxOf(card);
-      EXPECT_TRUE(b.Inside(room)) << card << " " << Str(b) << " leaves the room " << Str(room);
+      EXPECT_TRUE(b.Inside(room)) << card << " " << b.Text() << " leaves the room " << room.Text();
     }
     for (const char* d : {"SettingPanel", "MinesweeperPanel", "QuitPanel", "NumberRiddlePanel", "PassPanel"}) CheckDialog(d);
   }

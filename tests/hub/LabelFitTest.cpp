@@ -116,6 +116,23 @@ class LabelFitTest : public HubFixture {
   void TapIfActive(const std::string& path) {
     if (Active(path)) Tap(path);
   }
+
+  // Picks the language in the settings and closes them.
+  void ChooseLanguage(const std::string& language) {
+    Tap("settingBtn");
+    RunFor(1);
+    Tap(ButtonOf(language));
+    Tap("closeSettingBtn");
+    RunFor(1);
+  }
+
+  // Back to the hub by `button`; false when the hub does not come.
+  bool BackHome(const std::string& button) {
+    Tap(button);
+    if (FramesUntilScene("Home") <= 0) return false;
+    Frames(2);
+    return true;
+  }
 };
 
 TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
@@ -164,9 +181,7 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
       ASSERT_GT(FramesUntilScene("MinesLevel"), 0);
       RunFor(1);
       Expect(Check(std::string("minesweeper ") + size, name));
-      Tap("backBtn");
-      ASSERT_GT(FramesUntilScene("Home"), 0);
-      Frames(2);
+      ASSERT_TRUE(BackHome("backBtn"));
     }
     // Wood 2048 and its dialogs with their longest texts: the offer, the final view, the unlock.
     Tap("wood2048Btn");
@@ -191,9 +206,7 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
       Expect(Check(std::string("wood2048 ") + view, name));
     }
     w().FindPath("unlockNewNumUI", false)->SetActive(false);
-    Tap("backHomeBtn");
-    ASSERT_GT(FramesUntilScene("Home"), 0);
-    Frames(2);
+    ASSERT_TRUE(BackHome("backHomeBtn"));
     // The block puzzle: mode panel, play, the end-of-game dialog and its button row.
     Tap("blockPuzleBtn");
     ASSERT_GT(FramesUntilScene("BlockPuzzle"), 0);
@@ -209,9 +222,7 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
     Tap("claimMoneyBtn");
     RunFor(1);
     Expect(Check("block puzzle game over buttons", name));
-    Tap("menuBtn");
-    ASSERT_GT(FramesUntilScene("Home"), 0);
-    Frames(2);
+    ASSERT_TRUE(BackHome("menuBtn"));
   }
 }
 
@@ -227,11 +238,7 @@ TEST_F(LabelFitTest, ShootMergeScreenAndDialogsFitInEveryLanguage) {
   RunFor(3);
   for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
     const std::string name = TolvSDK::MyLanguage::LanguageName(language);
-    Tap("settingBtn");
-    RunFor(1);
-    Tap(ButtonOf(name));
-    Tap("closeSettingBtn");
-    RunFor(1);
+    ChooseLanguage(name);
     Tap("shootMergeBtn");
     ASSERT_GT(FramesUntilScene("ShootMerge"), 0);
     RunFor(1);
@@ -250,9 +257,7 @@ TEST_F(LabelFitTest, ShootMergeScreenAndDialogsFitInEveryLanguage) {
     ui->GameOver();
     RunFor(1);
     Expect(Check("shoot merge game over", name));
-    Tap("menuBtn");
-    ASSERT_GT(FramesUntilScene("Home"), 0);
-    Frames(2);
+    ASSERT_TRUE(BackHome("menuBtn"));
     ShootMergeSave::Save(saved);
   }
 }
@@ -278,11 +283,7 @@ TEST_F(LabelFitTest, OfflineNoticeFitsAndSpeaksTheChosenLanguage) {
   device->reachability = engine::Reachability::NotReachable;
   for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
     const std::string name = TolvSDK::MyLanguage::LanguageName(language);
-    Tap("settingBtn");
-    RunFor(1);
-    Tap(ButtonOf(name));
-    Tap("closeSettingBtn");
-    RunFor(1);
+    ChooseLanguage(name);
     // The notice comes from the second offline start on.
     for (int i = 0; i < 2 && !Active("OfflineUi/panel"); ++i) {
       Tap("minesweeperBtn");
@@ -290,9 +291,7 @@ TEST_F(LabelFitTest, OfflineNoticeFitsAndSpeaksTheChosenLanguage) {
       Tap("easyBtn");
       RunFor(1);
       if (Active("OfflineUi/panel")) break;
-      Tap("backBtn");
-      ASSERT_GT(FramesUntilScene("Home"), 0);
-      Frames(2);
+      ASSERT_TRUE(BackHome("backBtn"));
     }
     ASSERT_TRUE(Active("OfflineUi/panel")) << name;
     Expect(Check("offline notice", name));
@@ -305,9 +304,7 @@ TEST_F(LabelFitTest, OfflineNoticeFitsAndSpeaksTheChosenLanguage) {
     RunFor(4);
     ASSERT_FALSE(Active("OfflineUi/panel")) << name;
     device->reachability = engine::Reachability::NotReachable;
-    Tap("backBtn");
-    ASSERT_GT(FramesUntilScene("Home"), 0);
-    Frames(2);
+    ASSERT_TRUE(BackHome("backBtn"));
   }
 }
 
@@ -321,11 +318,7 @@ TEST_F(LabelFitTest, NumberRiddleScreensFitInEveryLanguage) {
   Frames(1);
   for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
     const std::string name = TolvSDK::MyLanguage::LanguageName(language);
-    Tap("settingBtn");
-    RunFor(1);
-    Tap(ButtonOf(name));
-    Tap("closeSettingBtn");
-    RunFor(1);
+    ChooseLanguage(name);
     Tap("numberRiddleBtn");
     RunFor(0.5);
     Expect(Check("riddle chooser", name));

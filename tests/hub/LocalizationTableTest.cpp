@@ -73,10 +73,10 @@ TEST(LocalizationTableTest, EveryKeyTheCodeLooksUpIsInTheTable) {
   // Keys of the game's table are "Area.Name" literals ("Game.Win", "Home.Settings" ...).
   const auto used = LiteralsInSources(std::regex(R"re("([A-Z][A-Za-z0-9]*\.[A-Z0-9][A-Za-z0-9_]*)")re"));
   ASSERT_GT(used.size(), 20u) << "the source scan found too little: is the source tree there?";
-  for (const char* spec : {"Game.Win", "Game.Next", "Game.GameOver", "Game.Replay", "Game.Step", "Game.Level",
-                           "Game.Classic", "Game.Challenge", "Game.Continue", "Game.NeedHelp", "Game.Good", "Game.Nice",
-                           "Game.Beautiful", "Game.Wahoo", "Game.Cool", "Game.NO1"})
-    EXPECT_TRUE(table.HasKey(spec)) << spec;
+  for (const char* key : {"Game.Win", "Game.Next", "Game.GameOver", "Game.Replay", "Game.Step", "Game.Level",
+                          "Game.Classic", "Game.Challenge", "Game.Continue", "Game.NeedHelp", "Game.Good", "Game.Nice",
+                          "Game.Beautiful", "Game.Wahoo", "Game.Cool", "Game.NO1"})
+    EXPECT_TRUE(table.HasKey(key)) << key;
   for (const auto& key : used) EXPECT_TRUE(table.HasKey(key)) << key << " is used in the code but missing from Localization.csv";
 }
 

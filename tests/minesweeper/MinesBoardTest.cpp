@@ -225,6 +225,16 @@ class MinesChordTest : public MinesFixture {
       }
     return std::nullopt;
   }
+  // Easy opened at (5, 5), and a spot with every mine around it flagged, half a second ago.
+  std::optional<ChordSpot> FlaggedSpot() {
+    Open(1);
+    FirstTouch(5, 5);
+    auto spot = FindSpot(8);
+    if (!spot) return spot;
+    for (const Cell& m : spot->mines) FlagTap(m.row, m.column);
+    Frames(30);
+    return spot;
+  }
   void TwoTaps(Cell c, int framesApart) {
     TapCell(c.row, c.column);
     Frames(framesApart - 2);  // a tap takes two frames
@@ -233,12 +243,8 @@ class MinesChordTest : public MinesFixture {
 };
 
 TEST_F(MinesChordTest, TwoTapsQuarterSecondApartOpenTheUnflaggedNeighbours) {
-  Open(1);
-  FirstTouch(5, 5);
-  auto spot = FindSpot(8);
+  auto spot = FlaggedSpot();
   ASSERT_TRUE(spot);
-  for (const Cell& m : spot->mines) FlagTap(m.row, m.column);
-  Frames(30);
   TwoTaps(spot->number, 15);  // 0.25 s
   EXPECT_TRUE(Logged("double clicked"));
   RunFloods();
@@ -247,12 +253,8 @@ TEST_F(MinesChordTest, TwoTapsQuarterSecondApartOpenTheUnflaggedNeighbours) {
 }
 
 TEST_F(MinesChordTest, TwoTapsMoreThanThreeTenthsApartDoNothingMore) {
-  Open(1);
-  FirstTouch(5, 5);
-  auto spot = FindSpot(8);
+  auto spot = FlaggedSpot();
   ASSERT_TRUE(spot);
-  for (const Cell& m : spot->mines) FlagTap(m.row, m.column);
-  Frames(30);
   TwoTaps(spot->number, 21);  // 0.35 s
   EXPECT_FALSE(Logged("double clicked"));
   EXPECT_TRUE(AnyLogContains("time2-time1  0.3"));

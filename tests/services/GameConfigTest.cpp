@@ -4,6 +4,7 @@
 #include "engine/Assets.h"
 #include "services/DebugSwitch.h"
 #include "ServicesFixture.h"
+#include "../support/RepoAssets.h"
 
 namespace {
 
@@ -53,13 +54,7 @@ TEST_F(GameConfigTest, EnumValuesAndChannelNames) {
 }
 
 TEST_F(GameConfigTest, ShippedSettingsFileLoadsThroughAssets) {
-  engine::Assets::SetTextReader([](std::string_view path) -> std::optional<std::string> {
-    std::ifstream in(std::string(PP_ASSETS_DIR) + "/" + std::string(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  });
+  test_support::ReadAssetsFromRepo();
   ASSERT_TRUE(GameConfig::LoadFromAssets());
   engine::Assets::SetTextReader(nullptr);
 

@@ -19,6 +19,10 @@ class ShootMergeScreenTest : public hub_test::HubFixture {
     OpenStores();
     ShootMergeSave::Save(saved);
     engine::PlayerPrefs::SetInt("moneyCount", money);
+    LaunchAndOpen();
+  }
+  // Launches on the stores as they are and opens the screen from the hub's card.
+  void LaunchAndOpen() {
     ASSERT_TRUE(host->Launch());
     ASSERT_GT(FramesUntilScene("Home"), 0);
     RunFor(2);
@@ -127,12 +131,7 @@ TEST_F(ShootMergeScreenTest, ADamagedSaveIsNotOfferedAndANewGameStarts) {
   const int sink = engine::Log::AddSink([&](engine::LogLevel l, std::string_view line) {
     refused += l == engine::LogLevel::Warning && line.find("refused") != std::string_view::npos;
   });
-  ASSERT_TRUE(host->Launch());
-  ASSERT_GT(FramesUntilScene("Home"), 0);
-  RunFor(2);
-  Tap("shootMergeBtn");
-  ASSERT_GT(FramesUntilScene("ShootMerge"), 0);
-  RunFor(0.5);
+  ASSERT_NO_FATAL_FAILURE(LaunchAndOpen());
   engine::Log::RemoveSink(sink);
   EXPECT_EQ(refused, 1);
   EXPECT_FALSE(Active("continueLastTimeUI"));

@@ -6,6 +6,7 @@ build=${1:-build-test}
 out=${2:-$build/shots/l10n}
 mkdir -p "$out"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+. "$(dirname "$0")/steps.sh"
 for pair in Russian:russianBtn Ukrainian:ukrainianBtn Thai:thailandBtn Persian:persianBtn \
             Vietnamese:vietnameseBtn Korean:koreanBtn; do
   lang=${pair%%:*} btn=${pair##*:}
@@ -19,30 +20,10 @@ tap acceptBtn
 wait 4
 tap settingBtn
 wait 1
-tap $btn
-wait 0.5
-screenshot $out/${lang}_settings.png
-tap closeSettingBtn
-wait 1
-screenshot $out/${lang}_hub.png
-tap minesweeperBtn
-wait 0.5
-tap mediumBtn
-wait 1.5
-screenshot $out/${lang}_minesweeper.png
+$(language_shots "$btn" "$out/${lang}")
 tap backBtn
 wait 1
-online false
-tap minesweeperBtn
-wait 0.5
-tap easyBtn
-wait 1
-tap backBtn
-wait 1
-tap minesweeperBtn
-wait 0.5
-tap easyBtn
-wait 1
+$offline
 screenshot $out/${lang}_offline.png
 SCRIPT
   "$build/pocket-puzzles" --headless --script "$script" > /dev/null

@@ -9,6 +9,7 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 failed=0
+. "$(dirname "$0")/steps.sh"
 
 run() {  # NAME SCRIPT_TEXT
   local script
@@ -21,12 +22,19 @@ run() {  # NAME SCRIPT_TEXT
   rm -f "$script"
 }
 
-# NAME WIDTH HEIGHT TOP_INSET
-for shape in 1080x1920:0 1080x2340:120 1080x2400:0 1170x2532:141 1536x2048:0 1920x1080:0; do
-  size=${shape%%:*} top=${shape##*:} w=${size%%x*} h=${size##*x}
+# Every shape as WIDTHxHEIGHT:TOP_INSET.
+shapes="1080x1920:0 1080x2340:120 1080x2400:0 1170x2532:141 1536x2048:0 1920x1080:0"
+# at_shape SHAPE: its size, the PNG prefix p and the driver lines that set its screen.
+at_shape() {
+  size=${1%%:*} top=${1##*:} w=${size%%x*} h=${size##*x}
   p="$out/${size}"
-  run "$size-hub" "screen $w $h
-safe-area $top 0 0 0
+  screen="screen $w $h
+safe-area $top 0 0 0"
+}
+
+for shape in $shapes; do
+  at_shape "$shape"
+  run "$size-hub" "$screen
 launch
 frames 2
 screenshot ${p}_01_loading.png
@@ -73,8 +81,7 @@ tap classicModeBtn
 wait 1
 screenshot ${p}_12_block.png"
 
-  run "$size-ads" "screen $w $h
-safe-area $top 0 0 0
+  run "$size-ads" "$screen
 pref-int PassPrivacy 1
 pref-int mineTipsNum 0
 ads fill
@@ -96,17 +103,7 @@ tap AdFullScreen/adCloseBtn
 wait 1.5
 key back
 wait 1.5
-online false
-tap minesweeperBtn
-wait 0.5
-tap easyBtn
-wait 1
-tap backBtn
-wait 1
-tap minesweeperBtn
-wait 0.5
-tap easyBtn
-wait 1
+$offline
 screenshot ${p}_23_offline.png"
 done
 
@@ -120,42 +117,17 @@ launch
 wait 4
 tap settingBtn
 wait 0.5
-tap $btn
-wait 0.5
-screenshot ${p}_settings.png
-tap closeSettingBtn
-wait 1
-screenshot ${p}_hub.png
-tap minesweeperBtn
-wait 0.5
-tap mediumBtn
-wait 1.5
-screenshot ${p}_minesweeper.png"
+$(language_shots "$btn" "$p")"
 done
 # ---- the loading bar alone, every dialog of Minesweeper, shoot merge and the Number Riddle
 # (each flow its own run, so that a fixed seed gives the same boards on every shape).
-mines_saved_loss='pref-int canLoadGame1 1
-pref-int game1minePosR0 1
-pref-int game1minePosC0 1
-pref-int game1minePosR1 1
-pref-int game1minePosC1 3
-pref-int game1minePosR2 1
-pref-int game1minePosC2 5
-pref-int game1minePosR3 1
-pref-int game1minePosC3 7
-pref-int game1minePosR4 1
-pref-int game1minePosC4 9
-pref-int game1minePosR5 9
-pref-int game1minePosC5 1
-pref-int game1minePosR6 9
-pref-int game1minePosC6 3
-pref-int game1minePosR7 9
-pref-int game1minePosC7 5
-pref-int game1minePosR8 9
-pref-int game1minePosC8 7
-pref-int game1minePosR9 9
-pref-int game1minePosC9 9
-pref-int flagedMineNum1 0'
+# A saved Easy board: ten mines, on rows 1 and 9 at the odd columns.
+mines_saved_loss='pref-int canLoadGame1 1'
+for i in 0 1 2 3 4 5 6 7 8 9; do
+  mines_saved_loss+=$'\n'"pref-int game1minePosR$i $(( i < 5 ? 1 : 9 ))"
+  mines_saved_loss+=$'\n'"pref-int game1minePosC$i $(( 2 * (i % 5) + 1 ))"
+done
+mines_saved_loss+=$'\n''pref-int flagedMineNum1 0'
 # A column that chains 4 + 4 up to 128 when the launcher's 4 (seed 5) goes into column 0.
 shoot_chain='pref-int canContinue 1
 pref-int ShootMergeBtnValue00 4
@@ -176,26 +148,23 @@ for r in 0 1 2 3 4 5 6; do
   done
 done
 
-for shape in 1080x1920:0 1080x2340:120 1080x2400:0 1170x2532:141 1536x2048:0 1920x1080:0; do
-  size=${shape%%:*} top=${shape##*:} w=${size%%x*} h=${size##*x}
-  p="$out/${size}"
-  run "$size-loading" "screen $w $h
-safe-area $top 0 0 0
+# The taps that solve seed 7's Easy 3x3 board.
+riddle_taps=$(for n in 7 4 1 6 5 3 6 5 2 4 8; do printf 'tap 3_3/%s\nwait 0.3\n' "$n"; done)
+
+for shape in $shapes; do
+  at_shape "$shape"
+  run "$size-loading" "$screen
 pref-int PassPrivacy 1
 launch
 wait 0.5
 screenshot ${p}_30_loading_bar.png"
 
-  run "$size-mines-dialogs" "screen $w $h
-safe-area $top 0 0 0
+  run "$size-mines-dialogs" "$screen
 pref-int PassPrivacy 1
 $mines_saved_loss
 launch
 wait 4
-tap minesweeperBtn
-wait 0.5
-tap easyBtn
-wait 1
+$easy
 expect-active ContinueUI true
 screenshot ${p}_31_mines_continue.png
 tap continueBtn
@@ -205,8 +174,7 @@ expect-active gameOverUI true
 screenshot ${p}_32_mines_result.png"
 
   run "$size-shoot-dialogs" "seed 5
-screen $w $h
-safe-area $top 0 0 0
+$screen
 pref-int PassPrivacy 1
 $shoot_chain
 launch
@@ -224,8 +192,7 @@ expect-active unlockNewNumUI true
 screenshot ${p}_35_shoot_unlock.png"
 
   run "$size-shoot-end" "seed 5
-screen $w $h
-safe-area $top 0 0 0
+$screen
 pref-int PassPrivacy 1
 $shoot_full
 ads fill
@@ -244,8 +211,7 @@ expect-active notContinueUI true
 screenshot ${p}_37_shoot_game_over.png"
 
   run "$size-riddle" "seed 7
-screen $w $h
-safe-area $top 0 0 0
+$screen
 pref-int PassPrivacy 1
 launch
 wait 4
@@ -255,34 +221,12 @@ screenshot ${p}_38_riddle_chooser.png
 tap Easy33Btn
 wait 8
 screenshot ${p}_39_riddle_board.png
-tap 3_3/7
-wait 0.3
-tap 3_3/4
-wait 0.3
-tap 3_3/1
-wait 0.3
-tap 3_3/6
-wait 0.3
-tap 3_3/5
-wait 0.3
-tap 3_3/3
-wait 0.3
-tap 3_3/6
-wait 0.3
-tap 3_3/5
-wait 0.3
-tap 3_3/2
-wait 0.3
-tap 3_3/4
-wait 0.3
-tap 3_3/8
-wait 0.3
+$riddle_taps
 wait 1.5
 expect-active numberRiddlePassLevelUI true
 screenshot ${p}_40_riddle_win.png"
 
-  run "$size-riddle-hard" "screen $w $h
-safe-area $top 0 0 0
+  run "$size-riddle-hard" "$screen
 pref-int PassPrivacy 1
 pref-int moneyCount 500
 launch
@@ -306,17 +250,14 @@ scenario() {
     { print; for (i = 1; i <= n; i++) { split(s[i], kv, "=>"); gsub(/_/, " ", kv[1]); if ($0 == kv[1]) print "screenshot " kv[2] } }' \
     "tests/scenarios/$file"
 }
-for shape in 1080x1920:0 1080x2340:120 1080x2400:0 1170x2532:141 1536x2048:0 1920x1080:0; do
-  size=${shape%%:*} top=${shape##*:} w=${size%%x*} h=${size##*x}
-  p="$out/${size}"
+for shape in $shapes; do
+  at_shape "$shape"
   over=$(scenario blockpuzzle_challenge_game_over.txt \
     "expect-active_blockPuzzleGameOverUI_true=>${p}_50_block_over.png" \
     "expect-active_btnsRootObj_true=>${p}_51_block_over_buttons.png")
-  run "$size-block" "screen $w $h
-safe-area $top 0 0 0
+  run "$size-block" "$screen
 ${over}"
-  run "$size-block-turn" "screen $w $h
-safe-area $top 0 0 0
+  run "$size-block-turn" "$screen
 pref-int PassPrivacy 1
 launch
 wait 3
@@ -341,11 +282,9 @@ screenshot ${p}_54_block_turned_back_shop.png"
     "expect-text_getMoneyCountText_50=>${p}_62_wood_unlock.png" \
     "expect-text_continueTimeCounterText_10=>${p}_63_wood_continue.png" \
     "expect-active_notContinueUI_true=>${p}_64_wood_final.png")
-  run "$size-wood" "screen $w $h
-safe-area $top 0 0 0
+  run "$size-wood" "$screen
 ${game}"
-  run "$size-wood-turn" "screen $w $h
-safe-area $top 0 0 0
+  run "$size-wood-turn" "$screen
 pref-int PassPrivacy 1
 launch
 wait 3

@@ -21,23 +21,15 @@
 #include "backends/native/SqliteStore.h"
 #include "games/minesweeper/MineRules.h"
 #include "games/minesweeper/MineSave.h"
+#include "../support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pp-kill-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+struct TempDir : test_support::TempDir {
+  TempDir() : test_support::TempDir("pp-kill") {}
 };
 
 // The preferences as the file holds them (the game is not running), or a problem.

@@ -3,6 +3,8 @@
 // (y up), the safe area the notch panels leave, the banner strip at the bottom, and the faults
 // a player would see (a part outside the safe area or under the banner, parts on top of each
 // other), as readable lines.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -25,6 +27,9 @@ struct Box {
   bool Inside(const Box& o, float slack = 0.5f) const {
     return min.x >= o.min.x - slack && min.y >= o.min.y - slack && max.x <= o.max.x + slack && max.y <= o.max.y + slack;
   }
+  Box Union(const Box& o) const {
+    return {{std::min(min.x, o.min.x), std::min(min.y, o.min.y)}, {std::max(max.x, o.max.x), std::max(max.y, o.max.y)}};
+  }
   std::string Text() const {
     auto i = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
     return "@" + i(min.x) + "," + i(min.y) + " " + i(w()) + "x" + i(h());
@@ -43,11 +48,7 @@ inline Box DrawnBox(const engine::World& w, const engine::Node& n) {
   std::function<void(const engine::Node&)> walk = [&](const engine::Node& c) {
     for (const auto& ch : c.children()) {
       if (!ch->activeSelf()) continue;
-      if (ch->GetComponent<engine::Image>() || ch->GetComponent<engine::Label>()) {
-        const Box b = ScreenBox(w, *ch);
-        box.min = {std::min(box.min.x, b.min.x), std::min(box.min.y, b.min.y)};
-        box.max = {std::max(box.max.x, b.max.x), std::max(box.max.y, b.max.y)};
-      }
+      if (ch->GetComponent<engine::Image>() || ch->GetComponent<engine::Label>()) box = box.Union(ScreenBox(w, *ch));
       walk(*ch);
     }
   };
@@ -99,6 +100,20 @@ inline std::vector<std::string> Faults(const std::vector<Part>& parts, const Box
   return faults;
 }
 
+// A game screen's faults: its bars outside the clear box or on each other, then its dialogs,
+// with what stands out of them, outside it.
+inline std::vector<std::string> ScreenFaults(const engine::World& w, const std::vector<std::string>& bars,
+                                             const std::vector<std::string>& dialogs) {
+  const Box clear = ClearBox(w);
+  std::vector<std::string> faults;
+  auto parts = Parts(w, bars, faults);
+  for (auto& f : Faults(parts, clear)) faults.push_back(f);
+  for (const std::string& dialog : dialogs)
+    for (auto& p : Parts(w, {dialog}, faults, true))
+      if (!p.box.Inside(clear)) faults.push_back(p.path + " " + p.box.Text() + " leaves " + clear.Text());
+  return faults;
+}
+
 struct Shape {
   int w, h;
   engine::World::SafeArea insets;
@@ -141,6 +156,30 @@ inline const std::vector<Shape>& Shapes() {
       {2048, 1536, {}, "2048x1536_tablet"},
   };
   return shapes;
+}
+
+// Both ways of reaching every shape; upright the board takes `upright` of the width, held
+// sideways 0.7 of the height, or 0.55 on a squarer screen.
+inline std::vector<Case> Cases(float upright) {
+  std::vector<Case> cases;
+  for (const Shape& s : Shapes()) {
+    const float share = s.w <= s.h ? upright : s.w >= 1.6f * s.h ? 0.7f : 0.55f;
+    cases.push_back({s, false, share}), cases.push_back({s, true, share});
+  }
+  return cases;
+}
+
+inline std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return std::string(info.param.shape.name) + (info.param.turned ? "_turned" : "");
+}
+
+// The board is large: the case's share of the height held sideways, of the width upright.
+inline void ExpectBoardShare(const Box& board, const Case& c) {
+  if (c.shape.w > c.shape.h) {
+    EXPECT_GE(board.h(), c.boardShare * c.shape.h) << board.Text();
+  } else {
+    EXPECT_GE(board.w(), c.boardShare * c.shape.w) << board.Text();
+  }
 }
 
 }  // namespace layout_check

@@ -92,12 +92,13 @@ async function consentToHub(page) {
   await until(page, "expect-scene Home", "the hub follows the consent", 15);
 }
 
-// Minesweeper Easy with a known board (seeded), played with real taps.
-async function startEasy(page) {
+// Minesweeper at a size ("Easy", "Hard") with a known board (seeded), played with real taps.
+async function startMines(page, size = "Easy") {
+  const btn = size.toLowerCase() + "Btn";
   await touch(page, "minesweeperBtn");
-  await until(page, "expect-active easyBtn true", "the size chooser opens");
-  await touch(page, "easyBtn");
-  await until(page, "expect-scene MinesLevel", "the Easy board opens");
+  await until(page, `expect-active ${btn} true`, "the size chooser opens");
+  await touch(page, btn);
+  await until(page, "expect-scene MinesLevel", `the ${size} board opens`);
 }
 
 const tests = {
@@ -120,7 +121,7 @@ const tests = {
     await consentToHub(page);
     await expectScript(page, "expect-pref-int PassPrivacy 1", "the consent is stored");
     await shot(page, "hub-english.png");
-    await startEasy(page);
+    await startMines(page);
     await expectScript(page, "expect-active ContinueUI false\nexpect-text mineRemainNumText 10", "a fresh Easy board");
     await touch(page, "MineBlockBtn_5_5");
     await run(page, "wait 1.5");
@@ -143,7 +144,7 @@ const tests = {
     // A reload (a closed tab) right after the taps keeps the board: the continue dialog resumes it.
     await go();
     await until(page, "expect-scene Home", "the hub after a reload", 15);
-    await startEasy(page);
+    await startMines(page);
     await until(page, "expect-active ContinueUI true", "the continue dialog offers the saved board");
     await touch(page, "continueBtn");
     await run(page, "wait 0.5");
@@ -162,15 +163,11 @@ const tests = {
     await touch(page, "classicModeBtn");
     await until(page, "expect-active modeSelectUI false", "a classic game starts");
     const cdp = await context.newCDPSession(page);
-    const centre = async (p) => {
-      const r = await page.evaluate((q) => window.pocketPuzzles.rectOf(q), p);
-      check(r, `no active node ${p}`);
-      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-    };
     const tray = await expectScript(page, "dump-tree blockBtnParentBorn", "the tray prints");
     const piece = (/(BlockBtn_\w+) \[active\]/.exec(tray) || [])[1];
     check(piece, "no piece in the tray:\n" + tray);
-    const from = await centre(`blockBtnParentBorn/${piece}`), to = await centre("BlockBG_4_4"), rest = await centre("BlockBG_8_0");
+    const from = await centreOf(page, `blockBtnParentBorn/${piece}`);
+    const to = await centreOf(page, "BlockBG_4_4"), rest = await centreOf(page, "BlockBG_8_0");
     const points = (p) => [{ x: p.x, y: p.y, id: 1 }, { x: rest.x, y: rest.y, id: 2 }];
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points(from) });
     for (let i = 1; i <= 12; ++i) {
@@ -249,7 +246,7 @@ const tests = {
     await context.setOffline(true);
     let shown = false;
     for (let i = 0; i < 3 && !shown; ++i) {
-      await startEasy(page);
+      await startMines(page);
       await run(page, "wait 1");
       shown = (await run(page, "expect-active OfflineUi/panel true")).code === 0;
       if (!shown) {
@@ -273,7 +270,7 @@ const tests = {
     };
     const { page, log, context } = await openPage(browser, url, { init });
     await consentToHub(page);
-    await startEasy(page);
+    await startMines(page);
     await touch(page, "MineBlockBtn_5_5");
     await run(page, "wait 0.5");
     const lines = log.warnings.filter((w) => /Web Audio/.test(w));
@@ -293,7 +290,7 @@ const tests = {
       const { page, log, context, go } = await openPage(browser, url, { init });
       await consentToHub(page);
       await expectScript(page, "expect-pref-int PassPrivacy 1", `${name}: the consent is kept in memory`);
-      await startEasy(page);
+      await startMines(page);
       await touch(page, "MineBlockBtn_5_5");
       const lines = log.warnings.filter((w) => pattern.test(w));
       check(lines.length === 1, `${name}: expected one line about storage, found ${lines.length}: ${log.warnings.join(" | ")}`);
@@ -342,10 +339,7 @@ const tests = {
   async "measured: frame work in a Hard flood, a timer-only screen draws only on ticks"(browser, url) {
     const { page, log, context } = await openPage(browser, url);
     await consentToHub(page);
-    await touch(page, "minesweeperBtn");
-    await until(page, "expect-active hardBtn true", "the size chooser opens");
-    await touch(page, "hardBtn");
-    await until(page, "expect-scene MinesLevel", "the Hard board opens");
+    await startMines(page, "Hard");
     await run(page, "wait 0.5");
     // The first tap on the zoomed-out board zooms in; the next opens (and floods).
     await touch(page, "MineBlockBtn_15_8");
@@ -375,10 +369,7 @@ const tests = {
   async "a frame that repaints only its changed parts shows what a whole repaint shows"(browser, url) {
     const { page, log, context } = await openPage(browser, url);
     await consentToHub(page);
-    await touch(page, "minesweeperBtn");
-    await until(page, "expect-active hardBtn true", "the size chooser opens");
-    await touch(page, "hardBtn");
-    await until(page, "expect-scene MinesLevel", "the Hard board opens");
+    await startMines(page, "Hard");
     await touch(page, "MineBlockBtn_15_8");
     await run(page, "wait 0.6");
     // The flood opens cells a few per frame: those frames repaint parts of the canvas.
@@ -515,7 +506,7 @@ async function settleNet(page, what, hits, paths) {
   check(paths.every((p) => hits.some((h) => h.path === p)), `${what}: requested ${JSON.stringify(hits.map((h) => h.path))}`);
 }
 async function hubAgain(page) {
-  await startEasy(page);
+  await startMines(page);
   await run(page, "wait 0.3");
   await touch(page, "backBtn");
   await until(page, "expect-scene Home", "back on the hub");
@@ -636,7 +627,7 @@ Object.assign(tests, {
   async "a hidden page holds the game: the clock, frames and sound stop, the time is stored; shown again it goes on"(browser, url) {
     const { page, log, context } = await openPage(browser, url);
     await consentToHub(page);
-    await startEasy(page);
+    await startMines(page);
     await touch(page, "MineBlockBtn_5_5");
     await run(page, "wait 2.3");
     const seconds = () => page.evaluate(() => {

@@ -15,6 +15,7 @@
 #include "backends/native/SqliteStore.h"
 #include "engine/Log.h"
 #include "engine/analytics/Analytics.h"
+#include "../../support/TempDir.h"
 
 namespace {
 
@@ -22,17 +23,8 @@ namespace fs = std::filesystem;
 using backends::native::LineFile;
 using backends::native::SqliteDatabase;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pp-folder-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+struct TempDir : test_support::TempDir {
+  TempDir() : test_support::TempDir("pp-folder") {}
 };
 
 std::string ReadFile(const fs::path& p) {

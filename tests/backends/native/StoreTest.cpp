@@ -20,6 +20,7 @@
 #include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "../../support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -115,17 +116,8 @@ TEST(DateTimeTest, SystemNowIsLocalWallClock) {
 
 // ---- helpers --------------------------------------------------------------------------------
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pp-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+struct TempDir : test_support::TempDir {
+  TempDir() : test_support::TempDir("pp-store") {}
   fs::path Db() const { return path / SqliteDatabase::kFileName; }
 };
 
@@ -556,6 +548,17 @@ std::pair<int, std::string> InChild(const std::function<void(int report)>& body)
   return {status, report};
 }
 
+// Fills the disk for this process: no file may grow, and the write says so instead of a
+// signal. Gives back the limit that was, to make room again.
+rlimit FillTheDisk() {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit full{0, limit.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &full);
+  return limit;
+}
+
 void Report(int fd, const std::string& what) {
   const std::string line = what + "\n";
   if (write(fd, line.data(), line.size()) < 0) _exit(3);
@@ -615,11 +618,7 @@ TEST(SqliteStoreTest, FailedWritesStayInMemoryLogOnceAndAreRetried) {
     LogCapture log;
     auto opened = SqliteDatabase::Open(dir.path.string());
     opened.prefs->SetInt("before", 1);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit full{0, limit.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &full);
+    const rlimit limit = FillTheDisk();
 
     opened.prefs->SetInt("during", 2);
     opened.prefs->SetString("before", "replaced");
@@ -768,11 +767,7 @@ TEST(SqliteStoreTest, ExitTriesOnceMoreAndNamesWhatCouldNotBeWritten) {
       LogCapture log;
       auto opened = SqliteDatabase::Open(dir.path.string());
       opened.prefs->SetInt("kept", 1);
-      signal(SIGXFSZ, SIG_IGN);
-      rlimit limit{};
-      getrlimit(RLIMIT_FSIZE, &limit);
-      const rlimit full{0, limit.rlim_max};
-      setrlimit(RLIMIT_FSIZE, &full);
+      const rlimit limit = FillTheDisk();
       opened.prefs->SetInt("coins", 5);
       opened.prefs->DeleteKey("kept");
       opened.saveFile->SetString("board", "abc");

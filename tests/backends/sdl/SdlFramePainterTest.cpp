@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "backends/sdl/Renderer.h"
 #include "engine/Presentation.h"
 #include "engine/World.h"
+#include "SoftTarget.h"
 
 namespace {
 
@@ -21,20 +23,8 @@ using engine::Label;
 using engine::Node;
 
 // 300 x 480 for a 1080 x 1920 canvas: 15 px letterbox bars on both sides.
-struct Target {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 300, 480, 32, SDL_PIXELFORMAT_XRGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-  ~Target() {
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(s);
-  }
-  uint32_t At(int x, int y) const { return static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x] & 0xFFFFFF; }
-  int DifferentPixels(const Target& o) const {
-    int n = 0;
-    for (int y = 0; y < s->h; ++y)
-      for (int x = 0; x < s->w; ++x) n += At(x, y) != o.At(x, y);
-    return n;
-  }
+struct Target : sdl_test::SoftTarget {
+  Target() : SoftTarget(300, 480) {}
 };
 
 // A game screen in small: opaque backdrop and board, a masked panel whose children overflow
@@ -80,6 +70,17 @@ struct Screen {
     return n;
   }
 };
+
+// The first pixel that differs between the targets outside all the regions, or "".
+std::string FirstChangeOutside(const Target& painted, const Target& before, const std::vector<SDL_Rect>& rects) {
+  for (int y = 0; y < painted.s->h; ++y)
+    for (int x = 0; x < painted.s->w; ++x) {
+      const SDL_Point p{x, y};
+      const bool inside = std::any_of(rects.begin(), rects.end(), [&](const SDL_Rect& r) { return SDL_PointInRect(&p, &r); });
+      if (!inside && painted.At(x, y) != before.At(x, y)) return "pixel " + std::to_string(x) + "," + std::to_string(y);
+    }
+  return "";
+}
 
 bool IsWhole(const std::vector<SDL_Rect>& rects) {
   return rects.size() == 1 && rects[0].x == 0 && rects[0].y == 0 && rects[0].w == 300 && rects[0].h == 480;
@@ -143,15 +144,7 @@ TEST(FramePainter, PartialRepaintEqualsWholeRepaint) {
       EXPECT_EQ(painted.DifferentPixels(fresh), 0);
     }
     // Only the reported region changed on the painted target.
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 300; ++x) {
-        SDL_Point p{x, y};
-        if (!SDL_PointInRect(&p, &rects[0]) && painted.At(x, y) != before.At(x, y)) {
-          ADD_FAILURE() << "pixel " << x << "," << y << " changed outside the region";
-          y = 480;
-          break;
-        }
-      }
+    EXPECT_EQ(FirstChangeOutside(painted, before, rects), "");
   }
 }
 
@@ -181,15 +174,7 @@ TEST(FramePainter, ChangesFarApartAreRepaintedAsSeparateRegions) {
     EXPECT_FALSE(SDL_HasIntersection(&rects[0], &rects[1]));
     wr.Render(list);
     EXPECT_EQ(painted.DifferentPixels(whole), 0);
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 300; ++x) {
-        SDL_Point p{x, y};
-        if (!SDL_PointInRect(&p, &rects[0]) && !SDL_PointInRect(&p, &rects[1]) && painted.At(x, y) != before.At(x, y)) {
-          ADD_FAILURE() << "pixel " << x << "," << y << " changed outside the regions";
-          y = 480;
-          break;
-        }
-      }
+    EXPECT_EQ(FirstChangeOutside(painted, before, rects), "");
   }
 }
 

@@ -16,29 +16,14 @@
 #include "backends/sdl/TextureCache.h"
 #include "engine/Presentation.h"
 #include "engine/World.h"
+#include "SoftTarget.h"
 
 namespace {
 
 using engine::Color;
 using engine::Image;
 
-struct Target {
-  SDL_Surface* s;
-  SDL_Renderer* r;
-  Target(int w, int h)
-      : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888)), r(SDL_CreateSoftwareRenderer(s)) {}
-  ~Target() {
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(s);
-  }
-  uint32_t At(int x, int y) const { return static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x] & 0xFFFFFF; }
-  int DifferentPixels(const Target& o) const {
-    int n = 0;
-    for (int y = 0; y < s->h; ++y)
-      for (int x = 0; x < s->w; ++x) n += At(x, y) != o.At(x, y);
-    return n;
-  }
-};
+using Target = sdl_test::SoftTarget;
 
 engine::Node* Add(engine::World& w, const std::string& name, engine::Vec2 size, engine::Vec2 pos, const char* sprite) {
   engine::Node* n = w.CreateNode(name);

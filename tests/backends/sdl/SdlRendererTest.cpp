@@ -12,17 +12,12 @@
 #include "backends/sdl/Window.h"
 #include "engine/Presentation.h"
 #include "engine/World.h"
+#include "SoftTarget.h"
 
 namespace {
 
-struct Surface {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 270, 480, 32, SDL_PIXELFORMAT_XRGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-  ~Surface() {
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(s);
-  }
-  uint32_t At(int x, int y) const { return static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x] & 0xFFFFFF; }
+struct Surface : sdl_test::SoftTarget {
+  Surface() : SoftTarget(270, 480) {}
 };
 
 struct Scene {
