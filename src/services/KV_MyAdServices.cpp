@@ -127,7 +127,7 @@ void KV_MyAdServices::ReadConfigAndDownload(Kind k) {
   f.needFirstShowIdsList.clear();
   HouseAdFeed::Parsed parsed = HouseAdFeed::Parse(f.configTxt);
   const char* kind = k == Kind::Icon ? "(MyAds) icon feed " : "(MyAds) video feed ";
-  for (const auto& problem : parsed.problems) engine::Log::Warning(kind + problem + "; that line is left out");
+  for (const auto& problem : parsed.problems) engine::Log::Warning(kind + problem);
   if (parsed.lines.size() < 2) {
     engine::Log::Warning(std::string(kind) + "holds no ads");
     return;
@@ -145,7 +145,8 @@ void KV_MyAdServices::ReadConfigAndDownload(Kind k) {
     if (f.priorities[n] > 0) AddOnce(f.idsList, id);
     if (files && files->Exists(CacheFileOf(k, id))) {
       AddOnce(f.hasDownloadedIdsList, id);
-      AddOnce(f.needFirstShowIdsList, id);
+      // A refresh puts back only what this launch has not shown yet.
+      if (!f.shownFiles.count(CacheFileOf(k, id))) AddOnce(f.needFirstShowIdsList, id);
     }
   }
   if (k == Kind::Icon && f.version == engine::PlayerPrefs::GetString(IconAdConfigVersion, "")) return;
@@ -201,7 +202,7 @@ void KV_MyAdServices::DownloadById(Kind k, int id) {
               MyDebug::Log(std::string(L.mediaSuccess) + std::to_string(id));
               Feed& f = FeedOf(k);
               AddOnce(f.hasDownloadedIdsList, id);
-              AddOnce(f.needFirstShowIdsList, id);
+              if (!f.shownFiles.count(file)) AddOnce(f.needFirstShowIdsList, id);
               DownloadByPriority(k);
             });
 }
@@ -259,6 +260,7 @@ void KV_MyAdServices::ShowIconAd() {
     if (bytes) engine::Bitmaps::DecodeLater(std::move(*bytes), std::move(show));
     else show(std::nullopt);
   }
+  icon.shownFiles.insert(CacheFileOf(Kind::Icon, icon.curShowId));
   std::erase(icon.needFirstShowIdsList, icon.curShowId);
   world().MarkDirty();
 }
@@ -270,6 +272,7 @@ void KV_MyAdServices::ShowVideoAd() {
     curShowVideoAdPlayer->url = curShowVideoAdVideoUrl;
     curShowVideoAdPlayer->Play();
   }
+  video.shownFiles.insert(CacheFileOf(Kind::Video, video.curShowId));
   std::erase(video.needFirstShowIdsList, video.curShowId);
   world().MarkDirty();
 }

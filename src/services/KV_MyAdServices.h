@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,7 @@ class KV_MyAdServices : public engine::Component {
     std::vector<int> idsList;              // priority above 0, not this app, feed order
     std::vector<int> hasDownloadedIdsList; // cache file exists
     std::vector<int> needFirstShowIdsList; // not shown since found on disk or downloaded
+    std::set<std::string> shownFiles;      // cache files of the ads shown in this launch
     std::string version;                   // header field 0
     int curShowId = -1;
     std::string curShowUrl, curShowName;

@@ -90,6 +90,47 @@ TEST_F(HouseAdsTest, IconsDownloadOneAtATimeByPriorityAndShowOnceEachInThatOrder
   EXPECT_EQ(FirstShowOrder(), (std::vector<int>{2, 3, 1}));
 }
 
+TEST_F(HouseAdsTest, AShownAdLeavesTheFirstShowQueueAndARefreshAddsOnlyNewOnes) {
+  // Ads by (package, priority, icon); the icon names the cache file, the line number the id.
+  auto feed = [&](const char* version, std::vector<std::tuple<const char*, int, int>> ads) {
+    std::string text = std::string(version) + "\tx\tx\tx\tx\tx\tx";
+    for (size_t i = 0; i < ads.size(); ++i)
+      text += "\n" + Line(static_cast<int>(i + 1), std::get<0>(ads[i]), std::get<1>(ads[i]),
+                          server.Url("/i" + std::to_string(std::get<2>(ads[i])) + ".png"));
+    return text;
+  };
+  ServeIcons(4);
+  struct Step {
+    std::string feed;
+    int showFirst;                // how many to show before the next refresh
+    std::vector<int> firstShows;  // then the queue, in showing order, ids of this feed
+  } steps[] = {
+      {feed("v1", {{"com.a", 5, 1}, {"com.b", 9, 2}, {"com.c", 7, 3}}), 1, {}},  // 2 shown
+      {feed("v1", {{"com.a", 5, 1}, {"com.b", 9, 2}, {"com.c", 7, 3}}), 0, {3, 1}},
+      {feed("v1", {{"com.a", 5, 1}, {"com.b", 9, 2}, {"com.c", 7, 3}}), 0, {}},
+      // A new ad, the lines renumbered: only the new one waits.
+      {feed("v2", {{"com.d", 1, 4}, {"com.b", 9, 2}, {"com.c", 7, 3}, {"com.a", 5, 1}}), 0, {1}},
+  };
+  int n = 0;
+  for (auto& st : steps) {
+    SCOPED_TRACE(n);
+    const std::string path = "/icons" + std::to_string(n++) + ".txt";
+    server.Serve(path, st.feed);
+    GameConfig::IconAdConfigUrl = server.Url(path);
+    houseAds->GetIconAd();
+    ASSERT_TRUE(Settle());
+    for (int i = 0; i < st.showFirst; ++i) {
+      ASSERT_TRUE(houseAds->HasIconAd());
+      houseAds->ShowIconAd();
+    }
+    if (st.showFirst == 0) {
+      EXPECT_EQ(FirstShowOrder(), st.firstShows);
+    }
+  }
+  EXPECT_FALSE(houseAds->HasNeedFirstShowIconAds());
+  EXPECT_TRUE(houseAds->HasIconAd());  // random picks from here on
+}
+
 TEST_F(HouseAdsTest, TwoUpdatesInARowStillDownloadOneAtATime) {
   server.Serve("/icons.txt", IconFeed("v1", {{"com.a", 5}, {"com.b", 4}}));
   ServeIcons(2);
@@ -166,6 +207,7 @@ TEST_F(HouseAdsTest, BadFeedsLogOneLineEachAndWriteOnlyHashNamesInsideTheDataFol
   ServeIcons(1);
   Fetch();
   EXPECT_EQ(CountLogs("carriage returns before line feeds removed"), 1);
+  EXPECT_EQ(CountLogs("removed; that line is left out"), 0);  // no line is left out for them
   EXPECT_EQ(CountLogs("line 2: fewer than 7 fields"), 1);
   EXPECT_EQ(CountLogs("line 3: the id '4' is not the line number"), 1);
   EXPECT_EQ(CountLogs("line 4: the media address is not http or https"), 1);
