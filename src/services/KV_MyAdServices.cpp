@@ -142,6 +142,7 @@ void KV_MyAdServices::ReadConfigAndDownload(Kind k) {
     if (!parsed.valid[n]) continue;
     const int id = static_cast<int>(n);
     if (f.ads[n][HouseAdFeed::kPackage] == self) continue;
+    if (f.droppedFiles.count(CacheFileOf(k, id))) continue;
     if (f.priorities[n] > 0) AddOnce(f.idsList, id);
     if (files && files->Exists(CacheFileOf(k, id))) {
       AddOnce(f.hasDownloadedIdsList, id);
@@ -263,6 +264,25 @@ void KV_MyAdServices::ShowIconAd() {
   icon.shownFiles.insert(CacheFileOf(Kind::Icon, icon.curShowId));
   std::erase(icon.needFirstShowIdsList, icon.curShowId);
   world().MarkDirty();
+}
+
+void KV_MyAdServices::DropVideoAd(int id, const std::string& error) {
+  if (id < 0 || static_cast<size_t>(id) >= video.ads.size()) return;
+  const std::string file = CacheFileOf(Kind::Video, id);
+  engine::IFiles* files = Files();
+  const bool removed = files && files->Remove(file);
+  engine::Log::Warning("(MyAds) video " + std::to_string(id) + " does not decode (" + error + "); " +
+                       (removed ? "dropped from the cache" : "left out, its file cannot be removed"));
+  video.droppedFiles.insert(file);
+  // Every ad of the feed that uses this file goes.
+  for (size_t n = 1; n < video.ads.size(); ++n) {
+    if (CacheFileOf(Kind::Video, static_cast<int>(n)) != file) continue;
+    const int other = static_cast<int>(n);
+    std::erase(video.idsList, other);
+    std::erase(video.hasDownloadedIdsList, other);
+    std::erase(video.needFirstShowIdsList, other);
+  }
+  if (video.curShowId == id) video.curShowId = -1;
 }
 
 void KV_MyAdServices::ShowVideoAd() {

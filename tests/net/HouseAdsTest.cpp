@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <random>
 #include <regex>
 
 #include "NetFixture.h"
+#include "TinyVideo.h"
 #include "backends/media/FfmpegVideo.h"
 #include "services/MyAdUi.h"
 
@@ -234,36 +237,58 @@ TEST_F(HouseAdsTest, BadFeedsLogOneLineEachAndWriteOnlyHashNamesInsideTheDataFol
   }
 }
 
-TEST_F(HouseAdsTest, TheHubShowsTheVideoFirstAndATapOpensItsStorePage) {
+// A video that does not decode leaves the cache and the lists with one line, and the next
+// ad takes its place at once.
+TEST_F(HouseAdsTest, TheHubShowsTheVideoFirstAndOneThatDoesNotDecodeGivesWayToTheNext) {
   server.Serve("/icons.txt", IconFeed("v1", {{"com.a", 5}}));
   ServeIcons(1);
-  server.Serve("/videos.txt", "v1\tx\tx\tx\tx\tx\tx\n" + Line(1, "com.v", 4, server.Url("/v1.mp4"), "Video Game"));
-  server.Serve("/v1.mp4", "not really a video", "video/mp4");
+  std::string garbage(200 * 1024, '\0');
+  std::mt19937 random(29);
+  for (auto& c : garbage) c = static_cast<char>(random());
+  const fs::path good = fs::path(dataDir) / "good-source.mp4";
+  ASSERT_TRUE(nettest::WriteTinyMp4(good.string(), 64, 36, 6, 30));
+  std::ifstream in(good, std::ios::binary);
+  const std::string goodBytes((std::istreambuf_iterator<char>(in)), {});
+  fs::remove(good);
+  const std::string videoFeed = "v1\tx\tx\tx\tx\tx\tx\n" + Line(1, "com.v", 9, server.Url("/v1.mp4"), "Broken Video") +
+                                "\n" + Line(2, "com.w", 4, server.Url("/v2.mp4"), "Video Game");
+  server.Serve("/videos.txt", videoFeed);
+  server.Serve("/v1.mp4", garbage, "video/mp4");
+  server.Serve("/v2.mp4", goodBytes, "video/mp4");
   backends::media::FfmpegVideo decoder;
   world->platform.video = &decoder;
   Fetch(true, true);
-  EXPECT_TRUE(Exists(HouseAdFeed::HashName(server.Url("/v1.mp4")) + ".mp4"));
+  const std::string broken = HouseAdFeed::HashName(server.Url("/v1.mp4")) + ".mp4";
+  ASSERT_TRUE(Exists(broken));
   GameConfig::ShowMyAd = true;
   engine::Node* host = world->CreateNode("myAdUi");
   host->size = {1000, 120};
   MyAdUi* view = MyAdUi::Attach(host);
   engine::PlayerPrefs::SetInt("ShowMyAd", 1);
   view->ShowMyAd();
-  Run(0.5);
+  Run(0.1);
   EXPECT_TRUE(AnyLogContains("MyAd: First show video ad."));
+  EXPECT_EQ(view->videoAdNameText->text, "Broken Video");
+  // The decoder works on its own thread.
+  auto runUntil = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 400 && !done(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      Run(1.0 / 60);
+    }
+  };
+  runUntil([&] { return CountLogs("does not decode") > 0; });
+  runUntil([&] { return view->videoAdPlayer->framesShown() > 0; });
+  EXPECT_EQ(CountLogs("(MyAds) video 1 does not decode"), 1);
+  EXPECT_EQ(CountLogs("shows no video"), 0);  // one line, not two
+  EXPECT_FALSE(Exists(broken));
+  EXPECT_EQ(houseAds->_hasDownloadedVideoAdIdsList, std::vector<int>{2});
+  EXPECT_EQ(houseAds->_videoAdIdsList, std::vector<int>{2});
   EXPECT_TRUE(view->videoAdBtn->node()->activeSelf());
-  EXPECT_FALSE(view->iconAdBtn->node()->activeSelf());
   EXPECT_EQ(view->videoAdNameText->text, "Video Game");
-  // This file does not decode: no picture, one line (the decoder works on its own thread).
-  for (int i = 0; i < 400 && CountLogs("shows no video") == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    Run(1.0 / 60);
-  }
-  Run(0.5);
-  EXPECT_EQ(CountLogs("shows no video"), 1);
-  EXPECT_EQ(view->videoAdPlayer->framesShown(), 0);
+  EXPECT_GT(view->videoAdPlayer->framesShown(), 0);
+  EXPECT_FALSE(view->iconAdBtn->node()->activeSelf());
   Tap(view->videoAdBtn->node());
-  EXPECT_EQ(device.openedUrls, std::vector<std::string>{"https://store.example.com/app1"});
+  EXPECT_EQ(device.openedUrls, std::vector<std::string>{"https://store.example.com/app2"});
   EXPECT_FALSE(view->videoAdBtn->node()->activeSelf());
 
   view->ShowMyAd();  // the icon's first show comes next
@@ -271,6 +296,12 @@ TEST_F(HouseAdsTest, TheHubShowsTheVideoFirstAndATapOpensItsStorePage) {
   EXPECT_TRUE(AnyLogContains("MyAd: First show icon ad."));
   EXPECT_TRUE(engine::Bitmaps::IsBitmapSprite(view->iconAdImage->sprite));
   EXPECT_EQ(view->iconAdNameText->text, "Game1");
+
+  // A refresh of the feed in this launch does not fetch the broken one again.
+  houseAds->GetVideoAd();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(server.Hits("/v1.mp4"), 1);
+  EXPECT_EQ(houseAds->_videoAdIdsList, std::vector<int>{2});
   world.reset();  // before the decoder goes
 }
 
