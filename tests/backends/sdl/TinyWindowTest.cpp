@@ -1,8 +1,14 @@
-// A window shrunk to almost nothing still draws the hub and a game without a crash.
+// A window shrunk to almost nothing still draws the hub and a game without a crash; a quit
+// signal in the middle of a frame ends the loop with that frame.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <csignal>
 #include <cstdlib>
 
+#include "backends/sdl/QuitSignal.h"
+#include "backends/sdl/TextEngine.h"
 #include "backends/sdl/Window.h"
 #include "core/GameData.h"
 #include "core/SceneNames.h"
@@ -31,6 +37,56 @@ TEST_F(TinyWindowTest, ASixteenPixelWindowDrawsTheHubAndMinesweeper) {
   stats = {};
   EXPECT_EQ(backends::sdl::RunWindow(w(), o), 0);
   EXPECT_GT(stats.drawn, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Raises SIGTERM in its third update, as a `kill` arriving in the middle of a frame's work.
+class SignalInThirdFrame : public engine::Component {
+ public:
+  int updates = 0;
+
+ protected:
+  void Update() override {
+    if (++updates == 3) std::raise(SIGTERM);
+  }
+};
+
+TEST(WindowQuitTest, ASignalDuringAFramesWorkEndsTheLoopWithThatFrameAndStopsTextLayout) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  engine::World w;
+  auto* probe = w.CreateNode("probe")->AddComponent<SignalInThirdFrame>();
+  backends::sdl::WindowOptions o;
+  o.width = 64, o.height = 64;
+  o.fitToDisplay = false;
+  o.maxFrames = 60;
+  backends::sdl::WindowOptions::Stats stats;
+  o.stats = &stats;
+  EXPECT_EQ(backends::sdl::RunWindow(w, o), 0);
+  EXPECT_EQ(probe->updates, 3);
+  EXPECT_EQ(stats.stepped, 3);  // no frame after the one the signal came in
+  EXPECT_TRUE(w.quitRequested);
+
+  // Text layout gives up at once while the signal stands.
+  ASSERT_TRUE(backends::sdl::QuitSignalled());
+  backends::sdl::TextEngine te;
+  backends::sdl::TextRequest rq;
+  const std::string name(5000, 'a');
+  rq.text = name;
+  rq.wrapWidth = 200;
+  const uint64_t before = te.measuredCodePoints();
+  EXPECT_TRUE(te.Layout(rq).lines.empty());
+  EXPECT_EQ(te.measuredCodePoints(), before);
+
+  // Forget it, and SDL's quit event too, for whatever runs next in this process.
+  backends::sdl::ClearQuitSignal();
+  EXPECT_FALSE(te.Layout(rq).lines.empty());
+  SDL_InitSubSystem(SDL_INIT_EVENTS);
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_QUIT);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace
