@@ -4,8 +4,14 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "../../net/FakeSessionBus.h"
+#include "backends/net/SessionBus.h"
 
 #include "backends/sdl/QuitSignal.h"
 #include "backends/sdl/TextEngine.h"
@@ -87,6 +93,42 @@ TEST(WindowQuitTest, ASignalDuringAFramesWorkEndsTheLoopWithThatFrameAndStopsTex
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_QUIT);
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// A session bus that accepts and never answers: SDL connects to it while it starts, and
+// libdbus would wait there without a bound. Looked at first, it is set aside and the window
+// opens; a watchdog hangs the bus up after 10 s so that a regression fails instead of hanging.
+TEST(WindowQuitTest, AStuckSessionBusDoesNotHoldTheWindowBack) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  FakeSessionBus bus(FakeSessionBus::Mode::Silent);
+  ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str());
+  std::mutex m;
+  std::condition_variable cv;
+  bool finished = false, hungUp = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(m);
+    if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return finished; })) {
+      hungUp = true;
+      bus.Hangup();
+    }
+  });
+  EXPECT_EQ(backends::net::PrepareSessionBus().state, backends::net::SessionBusState::Stuck);
+  engine::World w;
+  backends::sdl::WindowOptions o;
+  o.width = 64, o.height = 64;
+  o.fitToDisplay = false;
+  o.maxFrames = 3;
+  backends::sdl::WindowOptions::Stats stats;
+  o.stats = &stats;
+  EXPECT_EQ(backends::sdl::RunWindow(w, o), 0);
+  {
+    std::lock_guard lock(m);
+    finished = true;
+  }
+  cv.notify_all();
+  watchdog.join();
+  EXPECT_FALSE(hungUp) << "the window waited on the bus";
+  EXPECT_EQ(stats.stepped, 3);
 }
 
 }  // namespace
