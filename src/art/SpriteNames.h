@@ -15,6 +15,7 @@ inline constexpr const char* kTitleRibbon = "panel/ribbon"; // dialog title ribb
 inline constexpr const char* kDimMask = "mask/dim";       // semi-transparent black full screen
 inline constexpr const char* kToast = "toast";            // tip / notice backdrop
 inline constexpr const char* kWhite = "white";            // plain rectangle in the tint
+inline constexpr const char* kFocusRing = "ui/focus";     // the keyboard's focus ring round a button
 
 // Buttons (rounded, bevelled); the "/pressed" look is drawn darker and lower.
 inline constexpr const char* kBtnGreen = "btn/green";  // primary
@@ -179,7 +180,7 @@ inline std::string RiddleBoard(int n) { return "riddle/board/" + std::to_string(
 
 // Every fixed name, for the gallery and tests.
 inline constexpr std::array kAllFixed{
-    kPanel, kPanelDark, kPanelInner, kTitleRibbon, kDimMask, kToast, kWhite,
+    kPanel, kPanelDark, kPanelInner, kTitleRibbon, kDimMask, kToast, kWhite, kFocusRing,
     kBtnGreen, kBtnBlue, kBtnOrange, kBtnRed, kBtnGrey, kBtnRound, kBtnRoundDark,
     kLanguageBtn, kLanguageBtnSelected,
     kClose, kBack, kSettings, kSoundOn, kSoundOff, kVibrationOn, kVibrationOff, kSwitchOn, kSwitchOff,

@@ -7,6 +7,7 @@
 #include "core/HomeLoading.h"
 #include "core/KeepAlive.h"
 #include "core/Keys.h"
+#include "core/FocusRing.h"
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
 #include "core/Tolv.h"
@@ -91,6 +92,7 @@ void CreateLongLivedObjects(engine::World& world) {
   CreateSoundManager(world);
   CreateKitObjects(world);
   MyGame::Create(world);
+  kit::FocusRing::Install(world);
   CreateServicesObject(world, [](Node& services) {
     KV_Ads::AddTo(services);
     KV_GameAnalytics::AddTo(services);

@@ -58,8 +58,13 @@ int Swipe(Session& s, const Args& a) {
   return 0;
 }
 
-int Key(Session& s, const Args&) {
-  s.world().QueueBack();
+std::string KnownKey(const Args& a) {
+  return engine::ParseKeyName(a[1]) ? "" : "key takes back, left, right, up, down, tab, shift+tab, enter, space, a letter or a digit";
+}
+
+// A key press through the same queue the window's keyboard fills; one frame delivers it.
+int Key(Session& s, const Args& a) {
+  s.world().QueueKey(*engine::ParseKeyName(a[1]));
   s.Frames(1);
   return 0;
 }
@@ -71,7 +76,7 @@ const bool kRegistered = AddRows({
     {"drag", 2, 2, When::AfterLaunch, {}, Drag},
     {"swipe", 1, 1, When::AfterLaunch,
      OneOf(1, {"left", "right", "up", "down"}, "swipe takes left, right, up or down"), Swipe},
-    {"key", 1, 1, When::AfterLaunch, OneOf(1, {"back"}, "key takes back"), Key},
+    {"key", 1, 1, When::AfterLaunch, KnownKey, Key},
 });
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "backends/sdl/Window.h"
+#include "backends/sdl/KeyMap.h"
 
 #include <SDL.h>
 
@@ -150,7 +151,7 @@ void Loop::Handle(const SDL_Event& e) {
       }
       break;
     case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) world_.QueueBack();
+      if (auto k = KeyFromSdl(e.key.keysym)) world_.QueueKey(*k);
       inputSeen_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
