@@ -352,6 +352,16 @@
     e.preventDefault();
     wake();
   }
+  // The driver's name for a key the game reads, or null.
+  const namedKeys = { ArrowLeft: "left", ArrowRight: "right", ArrowUp: "up", ArrowDown: "down",
+                      Tab: "tab", Enter: "enter", " ": "space" };
+  function keyName(e) {
+    let name = namedKeys[e.key];
+    if (!name && e.key.length === 1 && /[a-z0-9]/i.test(e.key)) name = e.key.toLowerCase();
+    if (!name) return null;
+    return e.shiftKey && name.length > 1 ? "shift+" + name : name;
+  }
+
   function listen() {
     const cv = canvas();
     cv.addEventListener("pointerdown", (e) => pointer(0, e));
@@ -362,7 +372,15 @@
     window.addEventListener("resize", fit);
     window.addEventListener("orientationchange", fit);
     window.addEventListener("keydown", (e) => {
-      if (e.key === "Escape" || e.key === "GoBack" || e.key === "BrowserBack") { e.preventDefault(); Module._pp_back(); wake(); }
+      if (e.key === "Escape" || e.key === "GoBack" || e.key === "BrowserBack") { e.preventDefault(); Module._pp_back(); wake(); return; }
+      if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
+      const name = keyName(e);
+      if (!name) return;
+      e.preventDefault();  // no page scroll or browser focus walk: the game takes these
+      const at = allocText(name);
+      Module._pp_key(at);
+      _free(at);
+      wake();
     });
     // The browser's back: a guard entry in the history turns it into the game's back key.
     history.pushState({ pocketPuzzles: true }, "");

@@ -109,6 +109,12 @@ void WebApp::Back() {
   inputSeen_ = true;
 }
 
+void WebApp::Key(const std::string& name) {
+  if (!host_) return;
+  if (auto k = engine::ParseKeyName(name)) world().QueueKey(*k);
+  inputSeen_ = true;
+}
+
 void WebApp::Resize(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);

@@ -66,6 +66,8 @@ class WebApp {
   // Input and page events, in canvas backing pixels from the top-left.
   void Pointer(int kind, int id, float x, float y);
   void Back();
+  // A key by the driver's name for it ("left", "shift+tab", "f" …); unknown names are dropped.
+  void Key(const std::string& name);
   void Resize(int width, int height);
   // The page shown or hidden (visibilitychange, pagehide): hidden, the game holds.
   void Focus(bool focused);

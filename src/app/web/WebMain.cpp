@@ -38,6 +38,10 @@ EMSCRIPTEN_KEEPALIVE void pp_pointer(int kind, int id, float x, float y) {
 EMSCRIPTEN_KEEPALIVE void pp_back() {
   if (g_app) g_app->Back();
 }
+// name: the key as the automation driver writes it ("left", "shift+tab", "enter", "f").
+EMSCRIPTEN_KEEPALIVE void pp_key(const char* name) {
+  if (g_app && name) g_app->Key(name);
+}
 EMSCRIPTEN_KEEPALIVE void pp_resize(int width, int height) {
   if (g_app) g_app->Resize(width, height);
 }
