@@ -8,6 +8,7 @@
 #include "core/KeepAlive.h"
 #include "core/Keys.h"
 #include "core/FocusRing.h"
+#include "core/Motion.h"
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
 #include "core/Tolv.h"
@@ -93,6 +94,7 @@ void CreateLongLivedObjects(engine::World& world) {
   CreateKitObjects(world);
   MyGame::Create(world);
   kit::FocusRing::Install(world);
+  motion::Apply(world);
   CreateServicesObject(world, [](Node& services) {
     KV_Ads::AddTo(services);
     KV_GameAnalytics::AddTo(services);

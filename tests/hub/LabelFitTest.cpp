@@ -146,6 +146,11 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
     Tap(ButtonOf(name));
     Frames(2);
     Expect(Check("settings", name));
+    Tap("keysBtn");
+    RunFor(1);
+    Expect(Check("keys", name));
+    Tap("closeKeysBtn");
+    RunFor(1);
     Tap("closeSettingBtn");
     RunFor(1);
     Expect(Check("hub", name));
