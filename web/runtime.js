@@ -343,12 +343,29 @@
   const held = new Set();
   function pointer(kind, e) {
     const mouse = e.pointerType === "mouse";
+    if (mouse && e.button === 2 && (kind === 0 || kind === 2)) { secondary(kind, e); return; }
     if (mouse && kind === 0 && e.button !== 0) return;
     if (kind !== 0 && !held.has(e.pointerId)) return;  // moves without a press are not the game's
     if (kind === 0) { held.add(e.pointerId); unlockAudio(); try { canvas().setPointerCapture(e.pointerId); } catch (x) {} }
     if (kind === 2) held.delete(e.pointerId);
     const [x, y] = toCanvas(e);
     Module._pp_pointer(kind, mouse ? -1 : e.pointerId, x, y);
+    e.preventDefault();
+    wake();
+  }
+  // The mouse's right button: a click when let go near where it went down.
+  let rightAt = null;
+  function secondary(kind, e) {
+    const [x, y] = toCanvas(e);
+    if (kind === 0) rightAt = [x, y];
+    else if (rightAt && Math.hypot(x - rightAt[0], y - rightAt[1]) < 10) { Module._pp_secondary_click(x, y); wake(); }
+    if (kind === 2) rightAt = null;
+    e.preventDefault();
+  }
+  function wheel(e) {
+    const [x, y] = toCanvas(e);
+    const unit = e.deltaMode === 1 ? 40 : e.deltaMode === 2 ? 800 : 1;  // lines, pages, pixels
+    Module._pp_scroll(x, y, -e.deltaX * unit, -e.deltaY * unit);
     e.preventDefault();
     wake();
   }
@@ -369,6 +386,7 @@
     cv.addEventListener("pointerup", (e) => pointer(2, e));
     cv.addEventListener("pointercancel", (e) => pointer(2, e));
     cv.addEventListener("contextmenu", (e) => e.preventDefault());
+    cv.addEventListener("wheel", wheel, { passive: false });
     window.addEventListener("resize", fit);
     window.addEventListener("orientationchange", fit);
     window.addEventListener("keydown", (e) => {

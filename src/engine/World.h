@@ -203,6 +203,9 @@ class World {
     if (k.code == KeyCode::Back) backQueued_ = true;
     else keys_.push_back(k);
   }
+  // The mouse's right click and wheel at a screen point (desktop and page).
+  void QueueSecondaryClick(Vec2 screenPoint) { extras_.push_back({false, screenPoint, {}}); }
+  void QueueScroll(Vec2 screenPoint, Vec2 delta) { extras_.push_back({true, screenPoint, delta}); }
   KeyFocus& keyFocus() { return focus_; }
   const KeyFocus& keyFocus() const { return focus_; }
   // The pointer a focused button's press uses; it leaves the ring showing.
@@ -236,6 +239,7 @@ class World {
   void DispatchInput();
   void DispatchPointer(const RawPointer& p);
   void DispatchKey(const KeyEvent& k);
+  void DispatchMouseExtras();
   void UpdateComponents();
   void FlushDestroy();
   void DestroyNow(Node* n);
@@ -265,6 +269,11 @@ class World {
   std::deque<RawPointer> rawInput_;
   bool backQueued_ = false;
   std::deque<KeyEvent> keys_;
+  struct MouseExtra {
+    bool scroll;
+    Vec2 at, delta;
+  };
+  std::vector<MouseExtra> extras_;
   KeyFocus focus_;
   SafeArea safeArea_;
   struct PointerState {

@@ -75,6 +75,7 @@ void World::DispatchInput() {
     keys_.pop_front();
     DispatchKey(k);
   }
+  DispatchMouseExtras();
   std::set<int> changed;
   while (!rawInput_.empty()) {
     RawPointer p = rawInput_.front();
@@ -110,6 +111,27 @@ void World::DispatchInput() {
     }
     if (p.pointerId == 0) input_.mousePos_ = p.position;
     DispatchPointer(p);
+  }
+}
+
+void World::DispatchMouseExtras() {
+  const auto extras = std::move(extras_);
+  extras_.clear();
+  for (const MouseExtra& x : extras) {
+    PointerEventData e;
+    e.position = e.pressPosition = x.at;
+    e.worldPosition = ScreenToWorld(x.at);
+    const auto hits = RaycastAll(x.at);
+    Node* hit = hits.empty() ? nullptr : hits.front();
+    if (x.scroll) {
+      const NodeRef target(HandlerNode<IScrollHandler>(hit));
+      SendTo<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(e, x.delta); });
+    } else {
+      focus_.Hide(*this);
+      const NodeRef target(HandlerNode<ISecondaryClickHandler>(hit));
+      SendTo<ISecondaryClickHandler>(target, [&](ISecondaryClickHandler& h) { h.OnSecondaryClick(e); });
+    }
+    MarkDirty();
   }
 }
 

@@ -69,6 +69,34 @@ int Key(Session& s, const Args& a) {
   return 0;
 }
 
+// The desktop mouse's right click on a node's centre.
+int RightClick(Session& s, const Args& a) {
+  int rc = 0;
+  engine::Node* n = PointerTarget(s, "right-click " + a[1], a[1], rc);
+  if (!n) return rc;
+  s.world().QueueSecondaryClick(ScreenPointOf(s.world(), n));
+  s.Frames(1);
+  return 0;
+}
+
+// The wheel over a node's centre: NOTCHES away from the player (negative: towards).
+int Wheel(Session& s, const Args& a) {
+  int rc = 0;
+  engine::Node* n = PointerTarget(s, "wheel " + a[1], a[1], rc);
+  if (!n) return rc;
+  double notches = 0;
+  ToFloat(a[2], notches);
+  constexpr float kNotchPixels = 80;
+  s.world().QueueScroll(ScreenPointOf(s.world(), n), {0, static_cast<float>(notches) * kNotchPixels});
+  s.Frames(1);
+  return 0;
+}
+
+std::string NotchCount(const Args& a) {
+  double n = 0;
+  return ToFloat(a[2], n) && std::abs(n) <= 1000 ? "" : "wheel takes PATH NOTCHES (-1000..1000)";
+}
+
 const bool kRegistered = AddRows({
     PointerRow("tap", true, true),
     PointerRow("press", true, false),
@@ -77,6 +105,8 @@ const bool kRegistered = AddRows({
     {"swipe", 1, 1, When::AfterLaunch,
      OneOf(1, {"left", "right", "up", "down"}, "swipe takes left, right, up or down"), Swipe},
     {"key", 1, 1, When::AfterLaunch, KnownKey, Key},
+    {"right-click", 1, 1, When::AfterLaunch, {}, RightClick},
+    {"wheel", 2, 2, When::AfterLaunch, NotchCount, Wheel},
 });
 
 }  // namespace

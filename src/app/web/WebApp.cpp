@@ -115,6 +115,18 @@ void WebApp::Key(const std::string& name) {
   inputSeen_ = true;
 }
 
+void WebApp::SecondaryClick(float x, float y) {
+  if (!host_) return;
+  world().QueueSecondaryClick({x, static_cast<float>(height_) - y});
+  inputSeen_ = true;
+}
+
+void WebApp::Scroll(float x, float y, float dx, float dy) {
+  if (!host_) return;
+  world().QueueScroll({x, static_cast<float>(height_) - y}, {dx, dy});
+  inputSeen_ = true;
+}
+
 void WebApp::Resize(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
