@@ -78,6 +78,7 @@ const pal::ButtonTone* ToneOf(std::string_view base) {
   if (base == sprite::kBtnOrange) return &pal::kOrange;
   if (base == sprite::kBtnRed) return &pal::kRed;
   if (base == sprite::kBtnGrey) return &pal::kGrey;
+  if (base == sprite::kBtnGold) return &pal::kGoldTone;
   return nullptr;
 }
 
@@ -190,6 +191,7 @@ constexpr NamedPainter kChrome[] = {
     {sprite::kBtnOrange, ToneButton, true},
     {sprite::kBtnRed, ToneButton, true},
     {sprite::kBtnGrey, ToneButton, true},
+    {sprite::kBtnGold, ToneButton, true},
     {sprite::kBtnRound, RoundButton, true},
     {sprite::kBtnRoundDark, RoundButton, true},
     {sprite::kLanguageBtn, LanguageButton, true},

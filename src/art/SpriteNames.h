@@ -23,6 +23,7 @@ inline constexpr const char* kBtnBlue = "btn/blue";
 inline constexpr const char* kBtnOrange = "btn/orange";
 inline constexpr const char* kBtnRed = "btn/red";
 inline constexpr const char* kBtnGrey = "btn/grey";
+inline constexpr const char* kBtnGold = "btn/gold";  // light: a dark caption, a chosen mode
 inline constexpr const char* kBtnPrimary = kBtnGreen;
 inline std::string Pressed(std::string_view buttonSprite) { return std::string(buttonSprite) + "/pressed"; }
 inline constexpr const char* kBtnRound = "btn/round";      // round icon button backdrop
@@ -181,7 +182,7 @@ inline std::string RiddleBoard(int n) { return "riddle/board/" + std::to_string(
 // Every fixed name, for the gallery and tests.
 inline constexpr std::array kAllFixed{
     kPanel, kPanelDark, kPanelInner, kTitleRibbon, kDimMask, kToast, kWhite, kFocusRing,
-    kBtnGreen, kBtnBlue, kBtnOrange, kBtnRed, kBtnGrey, kBtnRound, kBtnRoundDark,
+    kBtnGreen, kBtnBlue, kBtnOrange, kBtnRed, kBtnGrey, kBtnGold, kBtnRound, kBtnRoundDark,
     kLanguageBtn, kLanguageBtnSelected,
     kClose, kBack, kSettings, kSoundOn, kSoundOff, kVibrationOn, kVibrationOff, kSwitchOn, kSwitchOff,
     kLock, kStar, kStarEmpty, kDiamond, kCoin, kVideo, kHint, kFlag, kQuestion, kMine, kPlus,

@@ -351,7 +351,7 @@ void BuildMinesLevel(engine::World& world) {
   const Color* n = pal::kMineNumbers;
   ui->color1 = n[1], ui->color2 = n[2], ui->color3 = n[3], ui->color4 = n[4];
   ui->color5 = n[5], ui->color6 = n[6], ui->color7 = n[7], ui->color8 = n[8];
-  ui->clickedSprite = sprite::kBtnOrange;
+  ui->clickedSprite = sprite::kBtnGold;
   ui->unClickedSprite = sprite::kBtnGrey;
   ui->clickedColor = Color::Hex(0xFFF1D6);
 

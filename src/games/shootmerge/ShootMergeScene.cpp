@@ -111,7 +111,7 @@ void AddScoreRow(Node* canvas, ShootMerge* ui) {
 
   ui->scoreText = AddLabel(row, "scoreText", "0", {380, 120}, {}, 104, kLight);
   ui->scoreTextAni = ui->scoreText->node();
-  ui->stepText = AddLabel(row, "stepText", "", {300, 46}, {}, 38, pal::kDiamondLight);
+  ui->stepText = AddLabel(row, "stepText", "", {300, 46}, {}, 38, kLight);
 
   Node* time = AddImage(row, "TimePanel", sprite::kPanelDark, kStatPanel)->node();
   AddImage(time, "Icon", sprite::kClock, {56, 56}, {0, 28, 0});
