@@ -7,7 +7,9 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <vector>
 
+#include "art/AppIcon.h"
 #include "backends/sdl/FramePainter.h"
 #include "backends/sdl/Renderer.h"
 #include "engine/Log.h"
@@ -322,6 +324,16 @@ int Loop::Run(const WindowOptions& o) {
 }  // namespace
 
 namespace {
+// The app's icon in the title bar and the task switcher, painted as the installed icons are.
+void SetWindowIcon(SDL_Window* win) {
+  constexpr int kSize = 64;
+  std::vector<uint32_t> argb = art::PaintAppIcon(kSize);
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), kSize, kSize, 32, kSize * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_SetWindowIcon(win, icon);
+    SDL_FreeSurface(icon);
+  }
+}
+
 constexpr const char* kNoDisplay = "cannot open a window: no display; use --headless --script FILE for automation";
 bool Set(const char* name) {
   const char* v = SDL_getenv(name);
@@ -377,6 +389,7 @@ int RunWindow(World& world, const WindowOptions& o) {
     if (!inited) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
+  SetWindowIcon(win);
   SDL_Renderer* r = nullptr;
   bool onSurface = false;
   if (o.softwareRenderer) {
