@@ -303,13 +303,6 @@ void LayOutHome(Node& root) {
     if (shape.landscape) LayOutSettingsSideways(settings);
   }
 
-  if (Node* bar = content->FindDeep("TopBar")) {
-    bar->size.x = cover.x;
-    bar->Find("MoneyBar")->localPosition.x = -cover.x / 2 + 240;
-    bar->Find("rateBtn")->localPosition.x = cover.x / 2 - 370;
-    bar->Find("shareBtn")->localPosition.x = cover.x / 2 - 230;
-    bar->Find("settingBtn")->localPosition.x = cover.x / 2 - 90;
-  }
   // The room between the notch and the banner strip, in the content's units.
   const float banner = BannerStrip(canvas) / shape.fit;
   const float roomTop = cover.y / 2 - KV_Utility::NotchPartsNow(world).top * cover.y - 20;
@@ -360,6 +353,15 @@ void LayOutHome(Node& root) {
   }
   // The notch panels follow their resized parents in this frame, not the next.
   KV_Utility::RefitNotchPanels(*content);
+  // The top bar spans the notch panel it sits in: the safe area's width, not the screen's.
+  if (Node* bar = content->FindDeep("TopBar")) {
+    const float wide = bar->parent() ? bar->parent()->size.x : cover.x;
+    bar->size.x = wide;
+    bar->Find("MoneyBar")->localPosition.x = -wide / 2 + 240;
+    bar->Find("rateBtn")->localPosition.x = wide / 2 - 370;
+    bar->Find("shareBtn")->localPosition.x = wide / 2 - 230;
+    bar->Find("settingBtn")->localPosition.x = wide / 2 - 90;
+  }
   LayOutNumberRiddleScreens(content, cover, banner, shape.landscape);
 }
 
