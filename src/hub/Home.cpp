@@ -1,5 +1,6 @@
 #include "hub/Home.h"
 
+#include "art/SpriteNames.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
 #include "core/MyGame.h"
@@ -189,8 +190,21 @@ void Home::ShowSoundState() {
 // ---------------------------------------------------------------- languages
 
 void Home::TintLanguageButtons(Languages highlighted, engine::Color highlight) {
-  for (Languages l : TolvSDK::MyLanguage::AllLanguages()) Tint(LanguageButton(l), defaultColor);
+  for (Languages l : TolvSDK::MyLanguage::AllLanguages()) {
+    engine::Button* b = LanguageButton(l);
+    Tint(b, defaultColor);
+    MarkLanguageButton(b, l == highlighted);
+  }
   Tint(LanguageButton(highlighted), highlight);
+}
+
+// A tint alone is too faint to read at a glance: the current language also gets the filled
+// backdrop and its check mark.
+void Home::MarkLanguageButton(engine::Button* b, bool current) {
+  if (!b) return;
+  if (auto* img = b->node()->GetComponent<engine::Image>())
+    img->sprite = current ? art::sprite::kLanguageBtnSelected : art::sprite::kLanguageBtn;
+  if (engine::Node* mark = b->node()->Find(kCurrentLanguageMark)) mark->SetActive(current);
 }
 
 void Home::OnClickLanguageBtn(Languages language) {
