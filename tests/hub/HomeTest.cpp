@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "art/SpriteNames.h"
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
 #include "core/Tolv.h"
@@ -25,6 +29,21 @@ class HomeTest : public HubFixture {
     return home()->LanguageButton(language)->node()->GetComponent<engine::Image>()->color;
   }
   int Plays(const char* clip) { return audio->CountOf(clip); }
+  // The button reads as the current language without its tint: filled and check-marked.
+  bool MarkedAsCurrent(L language) {
+    engine::Node* b = home()->LanguageButton(language)->node();
+    engine::Node* mark = b->Find(Home::kCurrentLanguageMark);
+    const bool filled = b->GetComponent<engine::Image>()->sprite == art::sprite::kLanguageBtnSelected;
+    EXPECT_EQ(filled, mark && mark->activeSelf()) << TolvSDK::MyLanguage::LanguageName(language);
+    return filled && mark && mark->activeSelf();
+  }
+  // The languages marked as current, by name.
+  std::vector<std::string> Marked() {
+    std::vector<std::string> out;
+    for (L l : TolvSDK::MyLanguage::AllLanguages())
+      if (MarkedAsCurrent(l)) out.push_back(TolvSDK::MyLanguage::LanguageName(l));
+    return out;
+  }
 };
 
 TEST_F(HomeTest, FirstLaunchShowsAnEmptyBalanceSoundOnAndRegistersTheHub) {
@@ -170,8 +189,10 @@ TEST_F(HomeTest, AfterGermanThenUzbekOnlyUzbekWearsTheChosenTint) {
   // Opening tints the current language (English here) as selected.
   EXPECT_EQ(TintOf(L::English), home()->selectedColor);
   EXPECT_EQ(TintOf(L::German), home()->defaultColor);
+  EXPECT_EQ(Marked(), std::vector<std::string>{"English"});
   Tap("germanBtn");
   EXPECT_EQ(TintOf(L::German), home()->chooseColor);
+  EXPECT_EQ(Marked(), std::vector<std::string>{"German"});
   EXPECT_EQ(engine::Localization::Table("Localization").currentLanguage(), "German");
   EXPECT_EQ(TextOf("SettingPanel/Title/Text"), "Einstellungen");
   Tap("uzbekBtn");
@@ -179,6 +200,7 @@ TEST_F(HomeTest, AfterGermanThenUzbekOnlyUzbekWearsTheChosenTint) {
   EXPECT_EQ(TextOf("SettingPanel/Title/Text"), "Sozlamalar");
   for (L l : TolvSDK::MyLanguage::AllLanguages())
     EXPECT_EQ(TintOf(l), l == L::Uzbek ? home()->chooseColor : home()->defaultColor) << TolvSDK::MyLanguage::LanguageName(l);
+  EXPECT_EQ(Marked(), std::vector<std::string>{"Uzbek"});
   EXPECT_TRUE(Active("settingUI"));
 
   // Reopening re-tints from the current language: Uzbek is now the selected one.
@@ -187,6 +209,7 @@ TEST_F(HomeTest, AfterGermanThenUzbekOnlyUzbekWearsTheChosenTint) {
   Tap("settingBtn");
   for (L l : TolvSDK::MyLanguage::AllLanguages())
     EXPECT_EQ(TintOf(l), l == L::Uzbek ? home()->selectedColor : home()->defaultColor) << TolvSDK::MyLanguage::LanguageName(l);
+  EXPECT_EQ(Marked(), std::vector<std::string>{"Uzbek"});
   // The choice is not stored.
   EXPECT_FALSE(engine::PlayerPrefs::Store().All().empty());
   for (auto& e : engine::PlayerPrefs::Store().All()) EXPECT_EQ(e.textValue.find("Uzbek"), std::string::npos) << e.key;
