@@ -170,9 +170,9 @@ void BuildBoardScreen(Node* content, Home* home, Vec2 cover) {
   // Wide enough that the long skip words (de, ru, uk) keep most of their size.
   home->diamondNextBtn = SpriteButton(skips, "diamondNextBtn", sprite::kBtnOrange, {-255, 0}, {480, 150});
   Node* d = home->diamondNextBtn->node();
-  Picture(d, "Diamond", sprite::kDiamond, {-170, 6}, {80, 80});
-  Text(d, "Price", {-95, 6}, {80, 70}, 44, pal::kTextLight, {}, std::to_string(Home::kRiddlePrice))->bold = true;
-  Text(d, "Text", {95, 6}, {260, 80}, 50, pal::kTextLight, "Riddle.Skip")->bold = true;
+  Picture(d, "Diamond", sprite::kDiamond, {-172, 6}, {76, 76});
+  Text(d, "Price", {-96, 6}, {80, 70}, 44, pal::kTextLight, {}, std::to_string(Home::kRiddlePrice))->bold = true;
+  Text(d, "Text", {95, 6}, {256, 80}, 50, pal::kTextLight, "Riddle.Skip")->bold = true;
   home->videoNextBtn = SpriteButton(skips, "videoNextBtn", sprite::kBtnGreen, {255, 0}, {480, 150});
   Node* v = home->videoNextBtn->node();
   Picture(v, "Video", sprite::kVideo, {-150, 6}, {84, 84});

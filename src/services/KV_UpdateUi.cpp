@@ -24,7 +24,7 @@ using kit::Text;
 
 engine::Button* Choice(Node* panel, const char* name, const char* spriteName, float x, std::string caption) {
   // Wide captions: "Aktualisieren" and "Mettre à jour" keep most of their size.
-  return kit::Button(panel, name, {.pos = {x, -310}, .size = {290, 130}},
+  return kit::Button(panel, name, {.pos = {x, -310}, .size = {284, 130}},
                      {.sprite = spriteName,
                       .caption = std::move(caption),
                       .captionStyle = {.size = 50, .color = kit::CaptionColor(spriteName, pal::kTextLight), .bold = true,
@@ -39,16 +39,16 @@ engine::Prefab KV_UpdateUi::MakePrefab() {
             root.size = canvas;
             auto* ui = root.AddComponent<KV_UpdateUi>();
             ui->bg = kit::Backdrop(&root, "bg", canvas, true);
-            Node* panel = kit::DialogPanel(&root, "panel", {.size = {980, 900}}, {.touchable = true});
+            Node* panel = kit::DialogPanel(&root, "panel", {.size = {1000, 900}}, {.touchable = true});
             ui->panel = panel;
             ui->updateTitle = kit::Label(panel, "updateTitle", {.pos = {0, 330}, .size = {800, 110}}, "",
                                          {.size = 62, .color = pal::kInk, .bold = true});
             ui->updateTips = kit::Label(panel, "updateTips", {.pos = {0, 60}, .size = {800, 380}}, "",
                                         {.size = 44, .color = pal::kInk});
-            ui->cancelBtn = Choice(panel, "cancelBtn", sprite::kBtnGrey, -305, Text("Update.Cancel", "Cancel"));
+            ui->cancelBtn = Choice(panel, "cancelBtn", sprite::kBtnGrey, -300, Text("Update.Cancel", "Cancel"));
             ui->laterBtn = Choice(panel, "laterBtn", sprite::kBtnOrange, 0, Text("Update.Later", "Later"));
-            ui->updateBtn = Choice(panel, "updateBtn", sprite::kBtnGreen, 305, Text("Update.Update", "Update"));
-            ui->quitBtn = Choice(panel, "quitBtn", sprite::kBtnRed, -305, Text("Update.Quit", "Quit"));
+            ui->updateBtn = Choice(panel, "updateBtn", sprite::kBtnGreen, 300, Text("Update.Update", "Update"));
+            ui->quitBtn = Choice(panel, "quitBtn", sprite::kBtnRed, -300, Text("Update.Quit", "Quit"));
           }};
 }
 
