@@ -11,6 +11,7 @@
 #include "backends/sdl/TextLayout.h"
 #include "core/Tolv.h"
 #include "games/blockpuzzle/Game9_9.h"
+#include "games/minesweeper/UIcontrol.h"
 #include "games/shootmerge/ShootMerge.h"
 #include "games/wood2048/Wood2048.h"
 #include "games/shootmerge/ShootMergeSave.h"
@@ -23,8 +24,10 @@
 #include "games/numberriddle/RiddleRules.h"
 #include "services/GameConfig.h"
 #include "services/KV_AdServices.h"
+#include "services/KV_SocialServices.h"
 #include "services/KV_UpdateServices.h"
 #include "ui/KitLocalization.h"
+#include "ui/MyAniUtility.h"
 
 namespace {
 
@@ -500,6 +503,61 @@ TEST_F(LabelFitTest, UpdateDialogFitsInEveryLanguage) {
     GameConfig::UpdateTips.clear();
   }
   GameConfig::ResetToDefaults();
+}
+
+}  // namespace
+
+namespace {
+
+// The review prompt, the rating sheet and the Minesweeper dialogs (saved game, win, loss, the
+// hint offer), opened as their screens open them.
+TEST_F(LabelFitTest, ReviewAndMinesweeperDialogsFitAndSpeakEveryLanguage) {
+  ASSERT_TRUE(Engine().HasFonts());
+  LaunchToHub();
+  ASSERT_NE(KV_SocialServices::instance, nullptr);
+  for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
+    const std::string name = TolvSDK::MyLanguage::LanguageName(language);
+    ChooseLanguage(name);
+    auto* social = KV_SocialServices::instance;
+    engine::Node* prompt = w().Instantiate(social->reviewUi, social->node());
+    RunFor(1);
+    ASSERT_TRUE(prompt->activeInHierarchy()) << name;
+    Expect(Problems("review prompt", name));
+    prompt->Destroy();
+    Frames(2);
+    engine::PlayerPrefs::DeleteKey(KV_SocialServices::ReviewShow);  // the sheet comes on the first rating only
+    Tap("rateBtn");
+    RunFor(1);
+    EXPECT_TRUE(Active("RatingSheet")) << name;
+    Expect(Problems("rating sheet", name));
+    if (engine::Node* sheet = w().FindPath("RatingSheet", false)) sheet->Destroy();
+    Frames(2);
+
+    Tap("minesweeperBtn");
+    RunFor(1);
+    Tap("easyBtn");
+    ASSERT_GT(FramesUntilScene("MinesLevel"), 0);
+    RunFor(1);
+    auto* ui = Find("MinesCanvas")->GetComponent<UIcontrol>();
+    ASSERT_NE(ui, nullptr);
+    for (bool won : {true, false}) {
+      ui->GameOver(won);
+      RunFor(1);
+      ASSERT_TRUE(Active("gameOverUI")) << name;
+      Expect(Problems(won ? "minesweeper won" : "minesweeper lost", name));
+      if (engine::Node* p = w().FindPath("ReviewUi", false)) p->Destroy();
+      ui->gameOverUI->SetActive(false);
+    }
+    for (engine::Node* dialog : {ui->ContinueUI, ui->videoAddTipsUI}) {
+      dialog->SetActive(true);
+      KV_Utility::MyAniUtility::ShowObj(dialog->Find("Panel"));
+      RunFor(1);
+      Expect(Problems("minesweeper " + dialog->name, name));
+      dialog->SetActive(false);
+    }
+    GameData::isGameOver = false;
+    ASSERT_TRUE(BackHome("backBtn"));
+  }
 }
 
 }  // namespace
