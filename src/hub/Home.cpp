@@ -1,6 +1,5 @@
 #include "hub/Home.h"
 
-#include "art/SpriteNames.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
 #include "core/MyGame.h"
@@ -17,6 +16,7 @@
 #include "services/KV_NetworkServices.h"
 #include "services/KV_PrivacyServices.h"
 #include "services/KV_SocialServices.h"
+#include "ui/Kit.h"
 #include "ui/KitLocalization.h"
 #include "ui/MySoundUtility.h"
 
@@ -38,8 +38,7 @@ void Bind(engine::Button* b, Home* home, void (Home::*handler)()) {
 }
 
 void Tint(engine::Button* b, engine::Color c) {
-  if (!b) return;
-  if (auto* img = b->node()->GetComponent<engine::Image>()) img->color = c;
+  if (auto* img = Home::Picture(b)) img->color = c;
 }
 
 }  // namespace
@@ -198,13 +197,19 @@ void Home::TintLanguageButtons(Languages highlighted, engine::Color highlight) {
   Tint(LanguageButton(highlighted), highlight);
 }
 
-// A tint alone is too faint to read at a glance: the current language also gets the filled
-// backdrop and its check mark.
+// A tint alone does not read at a glance (and is lost on a pale button): the current language
+// also wears its check mark.
 void Home::MarkLanguageButton(engine::Button* b, bool current) {
   if (!b) return;
-  if (auto* img = b->node()->GetComponent<engine::Image>())
-    img->sprite = current ? art::sprite::kLanguageBtnSelected : art::sprite::kLanguageBtn;
   if (engine::Node* mark = b->node()->Find(kCurrentLanguageMark)) mark->SetActive(current);
+}
+
+engine::Image* Home::Picture(engine::Button* b) {
+  if (!b) return nullptr;
+  // A button widened for the finger draws its picture on a child; its own image only takes touches.
+  if (engine::Node* face = b->node()->Find(kit::kFaceName))
+    if (auto* img = face->GetComponent<engine::Image>()) return img;
+  return b->node()->GetComponent<engine::Image>();
 }
 
 void Home::OnClickLanguageBtn(Languages language) {

@@ -184,6 +184,10 @@ class Home : public engine::Component, public NumberRiddleHost {
   void OnClickLanguageBtn(Languages language);
   void TintLanguageButtons(Languages highlighted, engine::Color highlight);
   static void MarkLanguageButton(engine::Button* b, bool current);
+ public:
+  // The picture a player sees on a button (its face when the touch area was widened).
+  static engine::Image* Picture(engine::Button* b);
+ private:
   void ShowSoundState();
   void OpenGame(std::string_view scene, bool minesweeperSound);
   void ShowComingSoon();

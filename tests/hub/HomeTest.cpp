@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "art/SpriteNames.h"
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
 #include "core/Tolv.h"
@@ -25,17 +24,18 @@ void EnsureMinesLevel() {
 
 class HomeTest : public HubFixture {
  protected:
-  engine::Color TintOf(L language) {
-    return home()->LanguageButton(language)->node()->GetComponent<engine::Image>()->color;
-  }
+  // The tint of the picture a player sees on the language's button.
+  engine::Color TintOf(L language) { return Home::Picture(home()->LanguageButton(language))->color; }
   int Plays(const char* clip) { return audio->CountOf(clip); }
-  // The button reads as the current language without its tint: filled and check-marked.
+  // The current language's button wears its check mark, whatever its tint.
   bool MarkedAsCurrent(L language) {
     engine::Node* b = home()->LanguageButton(language)->node();
+    // The tint goes on the picture the player sees; the wider touch area stays invisible
+    // (tinted, it showed as a thin frame around every button).
+    EXPECT_NE(Home::Picture(home()->LanguageButton(language)), b->GetComponent<engine::Image>());
+    EXPECT_EQ(b->GetComponent<engine::Image>()->color.a, 0.f) << TolvSDK::MyLanguage::LanguageName(language);
     engine::Node* mark = b->Find(Home::kCurrentLanguageMark);
-    const bool filled = b->GetComponent<engine::Image>()->sprite == art::sprite::kLanguageBtnSelected;
-    EXPECT_EQ(filled, mark && mark->activeSelf()) << TolvSDK::MyLanguage::LanguageName(language);
-    return filled && mark && mark->activeSelf();
+    return mark && mark->activeSelf();
   }
   // The languages marked as current, by name.
   std::vector<std::string> Marked() {
