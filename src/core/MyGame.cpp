@@ -199,6 +199,7 @@ void MyGame::ShowShopUI() {
   // The language may have changed since the panel was built.
   SetText(shopUI, "panel/Title/Text", "Shop.Title");
   SetText(claimDiamondUI, "panel/Title/Text", "Claim.Title");
+  SetText(claimDiamondUI, "panel/claimDiamondBtn/Text", "Claim.Button");
   SetText(shopUI, "panel/videoAddDiamondBtn/freeText", "Shop.Free");
   SetText(shopUI, "panel/tipsText", "Shop.VideoTips");
   if (diamondCountText) diamondCountText->text = std::to_string(GameData::moneyCount);

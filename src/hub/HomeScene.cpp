@@ -166,6 +166,10 @@ void BuildSettings(Node* content, Home* home, Vec2 cover) {
                                     {.sprite = sprite::kLanguageBtn});
     kit::Label(b->node(), "Text", {.pos = {0, 3}, .size = {250, 72}}, kNativeNames[static_cast<size_t>(i)],
                style::Text(42, pal::kInk, true));
+    // The current language's mark, on the corner so it covers no letter.
+    kit::Image(b->node(), Home::kCurrentLanguageMark, {.pos = {124, 26}, .size = {52, 52}}, {.sprite = sprite::kCheck})
+        ->node()
+        ->SetActive(false);
     // The picture stays put while the sideways layout gives the touch area a taller row.
     kit::WidenTouchArea(b, {284, kFinger.y - 2});
     home->LanguageButton(static_cast<Languages>(i)) = b;

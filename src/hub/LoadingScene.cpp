@@ -134,7 +134,7 @@ void BuildLoadingScene(engine::World& world) {
   slider->fill = kit::Image(bar, "Fill", {.size = {820, 64}}, {.sprite = sprite::kProgressFill});
   slider->SetValue(0);
   loading->loadingBar = slider;
-  loading->loadingProgress = kit::Label(content, "loadingProgress", {.pos = {0, -610}, .size = {400, 80}}, "0 %",
+  loading->loadingProgress = kit::Label(content, "loadingProgress", {.pos = {0, -610}, .size = {400, 80}}, HomeLoading::PercentText(0),
                                         hub_style::Text(52, pal::kTextLight, true));
 
   BuildAgeCorner(content, loading, cover);

@@ -124,7 +124,7 @@ void BlockPuzzle::InitGame() {
   blockPuzzleCurrentScore = 0;
   SetText(scoreText, "0");
   step = 0;
-  SetText(stepText, Localized("Game.Step") + " 0");
+  SetText(stepText, engine::Localization::TextWith("Game.StepCount", 0));
   const bool challenge = gameControlScript && gameControlScript->isChallengeMode;
   blockPuzzleBestScore = BlockPuzzleSave::StoredBest(challenge);
   comparableBest_ = BlockPuzzleSave::ComparableBest(blockPuzzleBestScore);
@@ -158,7 +158,7 @@ void BlockPuzzle::AddScore(int score) {
 
 void BlockPuzzle::AddOneStep(int step1) {
   step += step1;
-  SetText(stepText, Localized("Game.Step") + " " + std::to_string(step));
+  SetText(stepText, engine::Localization::TextWith("Game.StepCount", step));
 }
 
 void BlockPuzzle::GameOver() {

@@ -178,7 +178,7 @@ void ShootMerge::InitGame() {
 
 void ShootMerge::ShowScoreAndStep() {
   SetText(scoreText, std::to_string(shootMergeCurrentScore));
-  SetText(stepText, Localized("Game.Step") + " " + std::to_string(step));
+  SetText(stepText, engine::Localization::TextWith("Game.StepCount", step));
   world().MarkDirty();
 }
 
@@ -225,7 +225,7 @@ void ShootMerge::OnClickNewGameBtn() {
 
 void ShootMerge::AddOneStep(int32_t step1) {
   step += step1;
-  SetText(stepText, Localized("Game.Step") + " " + std::to_string(step));
+  SetText(stepText, engine::Localization::TextWith("Game.StepCount", step));
 }
 
 void ShootMerge::AddScore(int32_t score, engine::Vec2 worldPos) {

@@ -114,7 +114,7 @@ void Wood2048::BtnListen() {
 void Wood2048::ShowSoundState() { screenkit::ShowSwitches(soundOnObj, soundOffObj, shakeOffObj); }
 
 void Wood2048::ShowScore() { SetText(scoreText, std::to_string(wood2048CurrentScore)); }
-void Wood2048::ShowStep() { SetText(stepText, Localized("Game.Step") + " " + std::to_string(step)); }
+void Wood2048::ShowStep() { SetText(stepText, engine::Localization::TextWith("Game.StepCount", step)); }
 void Wood2048::ShowMoney() { SetText(moneyCountText, std::to_string(GameData::moneyCount)); }
 void Wood2048::OnDiamondUpdate() { ShowMoney(); }
 
@@ -236,11 +236,11 @@ void Wood2048::ShowGameTipsUI() {
   CopyScoresToEndDialog();
   const bool videoReady = KV_AdServices::HasRwdAdSafe();
   if (!isGameOver) {
-    if (videoReady) OpenOffer("Need Help ?", kHelpSeconds);
+    if (videoReady) OpenOffer(Localized("Game.NeedHelp"), kHelpSeconds);
     return;
   }
   if (!hasContinue && videoReady)
-    OpenOffer("Continue ?", kContinueSeconds);
+    OpenOffer(Localized("Game.ContinueAsk"), kContinueSeconds);
   else
     ShowFinalView(true);
 }
