@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Math.h"
+
 namespace shootmerge {
 
 namespace {
@@ -152,6 +154,8 @@ void BoardPlay::NewGame() {
   std::erase_if(queue_, [](const Pending& p) { return p.kind != Kind::LateRestart && p.kind != Kind::WaitTools; });
   std::make_heap(queue_.begin(), queue_.end(), [](const Pending& a, const Pending& b) { return Later(a, b); });
   tileSteps_ = 0;
+  score = 0;
+  steps = 0;
   theOldBtn = 0;
   canUndo = false;
   gameDie = false;
@@ -201,6 +205,7 @@ bool BoardPlay::Shoot(int shootColumn) {
                       Motion::Flight);
   Schedule(rows * kFlightMsPerRow, {.kind = Kind::FlightEnd, .id = t.id, .cell = {kBottomRow - rows, shootColumn}});
 
+  steps = engine::SaturatingAdd(steps, 1);
   listener_->Step();
   theOldBtn = t.id;
   theOldBtnValue = t.value;
@@ -303,6 +308,7 @@ void BoardPlay::ChangeSprite(int id) {
   listener_->TileValue(id, t->value, t->value > 128 || t->showGoodFX);
   Schedule(kGrowMs, {.kind = Kind::GrowEnd, .id = id});
   canShootAndShowLine = true;
+  score = engine::SaturatingAdd(score, t->value / 4);
   listener_->Score(t->value, at);
 }
 

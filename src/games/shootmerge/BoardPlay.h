@@ -76,6 +76,9 @@ class BoardPlay {
   int exchangeBtn1 = 0;
   int exchangeBtn2 = 0;
   bool tileTapsOn = false;
+  // The game's running score (a quarter of every merge's value) and its shots, as saved.
+  int32_t score = 0;
+  int32_t steps = 0;
 
   // ---- start and saved game
   // Puts saved values onto an empty board (row-major, 0 for empty).

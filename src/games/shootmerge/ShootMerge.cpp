@@ -15,7 +15,6 @@
 #include "engine/Store.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "games/shootmerge/Game6_7.h"
 #include "games/shootmerge/ShootMergeSave.h"
 #include "services/KV_AdServices.h"
 #include "services/KV_SocialServices.h"
@@ -93,8 +92,6 @@ void PressFlagOnClick(engine::Button* b) {
     g->ClearLater();
   }
 }
-
-int32_t Balance() { return GameData::moneyCount; }
 }  // namespace
 
 ShootMerge::~ShootMerge() { events_.Unsubscribe(); }
@@ -176,6 +173,11 @@ void ShootMerge::InitGame() {
   ShowMoney();
 }
 
+void ShootMerge::SetProgress(int32_t score, int32_t step1) {
+  shootMergeCurrentScore = score;
+  step = step1;
+}
+
 void ShootMerge::ShowScoreAndStep() {
   SetText(scoreText, std::to_string(shootMergeCurrentScore));
   SetText(stepText, Localized("Game.Step") + " " + std::to_string(step));
@@ -218,6 +220,7 @@ void ShootMerge::OnClickNewGameBtn() {
   SoundManager::PlayBtnSound();
   Show(continueLastTimeUI, false);
   if (gameControlScript) gameControlScript->NewGame();
+  ShowScoreAndStep();
   GameReStart();
 }
 
@@ -230,7 +233,6 @@ void ShootMerge::AddOneStep(int32_t step1) {
 
 void ShootMerge::AddScore(int32_t score, engine::Vec2 worldPos) {
   const int32_t points = score / 4;
-  pendingScore_ += points;
   engine::Node* layer = aniTextLayer ? aniTextLayer : node();
   engine::Node* text = layer->CreateChild("aniText");
   text->size = {240, 90};
@@ -259,7 +261,6 @@ void ShootMerge::AddScore(int32_t score, engine::Vec2 worldPos) {
               SoundManager::PlayScoreInSound();
               if (ref) ref->Destroy();
               Punch(scoreTextAni);
-              pendingScore_ -= points;
               shootMergeCurrentScore += points;
               SetText(scoreText, std::to_string(shootMergeCurrentScore));
               if (shootMergeCurrentScore > shootMergeBestScore) {
@@ -450,6 +451,7 @@ void ShootMerge::OnClickReplayBtn() {
   SoundManager::PlayBtnSound();
   ShootMergeSave::ReplayChosen();
   if (gameControlScript) gameControlScript->NewGame();
+  ShowScoreAndStep();
   GameReStart();
   world().LoadScene(scenes::kShootMerge);
 }
@@ -480,58 +482,30 @@ void ShootMerge::OnClickShakeBtn() {
 
 void ShootMerge::OnClickUndoBtn() {
   PressFlagOnClick(undoBtn);
-  if (!gameControlScript) return;
-  if (gameControlScript->UnDo(Balance()) == shootmerge::ToolAnswer::NeedMoney) {
-    // Too few diamonds: the shop, and nothing charged.
-    SoundManager::PlayWarningSound();
-    OpenShop();
-  }
+  if (gameControlScript) gameControlScript->UseTool(shootmerge::Tool::Undo);
 }
 
 void ShootMerge::OnClickRemoveBtn() {
   PressFlagOnClick(removeBtn);
-  if (!gameControlScript) return;
-  auto& play = gameControlScript->play();
-  if (play.removeOneStart) {
-    SoundManager::PlayWoodDropSound();
-    gameControlScript->RemoveOneEnd();
-    return;
-  }
-  if (play.exChangeStart) return;
-  // A tile taken off while a chain runs or behind a dialog would break the chain's moves.
-  const auto answer = play.Busy() || play.gameStoped || play.gameDie ? shootmerge::ToolAnswer::Refused
-                                                                      : play.CanRemove(Balance());
-  if (answer == shootmerge::ToolAnswer::Done) {
-    OpenTool(removeBtn, removeAni, true);
-  } else {
-    SoundManager::PlayWarningSound();
-    if (answer == shootmerge::ToolAnswer::NeedMoney) OpenShop();
-  }
+  if (gameControlScript) gameControlScript->UseTool(shootmerge::Tool::Remove);
 }
 
 void ShootMerge::OnClickExchangeBtn() {
   PressFlagOnClick(exchangeBtn);
-  if (!gameControlScript) return;
-  auto& play = gameControlScript->play();
-  if (play.exChangeStart) {
-    if (play.swapRunning()) return;  // the swap closes the tool when it arrives
-    SoundManager::PlayWoodDropSound();
-    gameControlScript->ExChangeEnd();
-    return;
-  }
-  if (play.removeOneStart) return;
-  const auto answer = play.Busy() || play.gameStoped || play.gameDie ? shootmerge::ToolAnswer::Refused
-                                                                      : play.CanExchange(Balance());
-  if (answer == shootmerge::ToolAnswer::Done) {
-    OpenTool(exchangeBtn, exchangeAni, false);
-  } else {
-    SoundManager::PlayWarningSound();
-    if (answer == shootmerge::ToolAnswer::NeedMoney) OpenShop();
-  }
+  if (gameControlScript) gameControlScript->UseTool(shootmerge::Tool::Exchange);
 }
 
-void ShootMerge::OpenTool(engine::Button* button, engine::Node* ani, bool remove) {
-  SoundManager::PlayWoodTapSound();
+void ShootMerge::NotEnoughDiamonds() {
+  // Nothing charged; the shop offers more.
+  OpenShop();
+}
+
+void ShootMerge::ToolOpened(shootmerge::Tool tool) {
+  if (tool == shootmerge::Tool::Undo) return;
+  const bool remove = tool == shootmerge::Tool::Remove;
+  engine::Button* button = remove ? removeBtn : exchangeBtn;
+  engine::Node* ani = remove ? removeAni : exchangeAni;
+  if (!button) return;
   engine::Node* n = button->node();
   engine::Tweens::Kill(n, true);
   engine::Tweens::Scale(n, kToolScale, kToolSeconds)->SetEase(engine::Ease::OutBack);
@@ -542,10 +516,6 @@ void ShootMerge::OpenTool(engine::Button* button, engine::Node* ani, bool remove
     ani->localScale = {1, 1, 1};
     engine::Tweens::Scale(ani, 1.15f, 0.4f)->SetLoops(-1, engine::LoopType::Yoyo);
   }
-  if (remove)
-    gameControlScript->RemoveOneStart();
-  else
-    gameControlScript->ExChangeStart();
   Show(maskBG, true);
   if (maskBG && n->parent() == maskBG->parent()) {
     toolRestIndex_ = n->GetSiblingIndex();
