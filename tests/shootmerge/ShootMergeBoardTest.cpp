@@ -164,6 +164,26 @@ TEST(ShootMergeBoardTest, TheLastCellWithoutEqualNeighbourEndsTheGameAfterSixTen
   EXPECT_FALSE(b.Shoot(0));
 }
 
+TEST(ShootMergeBoardTest, FiveFullColumnsAndAShotThatLandsHigherPlayOn) {
+  // The shot still flies past the bottom row when the end is first looked at; only the
+  // settled board, with free cells left in the last column, decides.
+  for (int held = 0; held <= 3; ++held) {
+    std::string board;
+    std::istringstream rows(kFullButOne);
+    std::string line;
+    for (int r = 0; std::getline(rows, line); ++r) {
+      if (r >= held) line = line.substr(0, line.rfind(' ')) + " .";
+      board += line + "\n";
+    }
+    Board b(board, {8, 2});
+    ASSERT_TRUE(b.ShootAndSettle(5)) << held;
+    EXPECT_EQ(b.rec.gameOvers, 0) << held << " tiles in the last column";
+    EXPECT_FALSE(b.play.gameDie) << held;
+    EXPECT_EQ(b.play.grid.at(held, 5).value, 8) << held;
+    EXPECT_TRUE(b.play.theNewBtn) << held << ": a tile waits for the next shot";
+  }
+}
+
 TEST(ShootMergeBoardTest, AFullBoardFromTheSaveEndsAtOnce) {
   std::string full = kFullButOne;
   full[full.rfind('.')] = '2';

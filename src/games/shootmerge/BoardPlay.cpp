@@ -47,6 +47,10 @@ void BoardPlay::Advance(double seconds) {
     // A step schedules what follows it from its own time, not from the end of this advance.
     nowMs_ = std::max(nowMs_, p.at);
     Run(p);
+    if (produceOnSettle_ && !Busy()) {
+      produceOnSettle_ = false;
+      ProduceOne();
+    }
   }
   nowMs_ = target;
   AfterChange();
@@ -154,6 +158,7 @@ void BoardPlay::NewGame() {
   std::erase_if(queue_, [](const Pending& p) { return p.kind != Kind::LateRestart && p.kind != Kind::WaitTools; });
   std::make_heap(queue_.begin(), queue_.end(), [](const Pending& a, const Pending& b) { return Later(a, b); });
   tileSteps_ = 0;
+  produceOnSettle_ = false;
   score = 0;
   steps = 0;
   theOldBtn = 0;
@@ -168,6 +173,12 @@ void BoardPlay::NewGame() {
 // ---------------------------------------------------------------- launcher and end
 
 void BoardPlay::ProduceOne() {
+  // A shot still on its way sits in the bottom row of its column: with the rest of that row
+  // full, only the still board can tell whether the game has ended.
+  if (Busy() && grid.RowFull(kBottomRow)) {
+    produceOnSettle_ = true;
+    return;
+  }
   Cell at;
   const bool lastHasNoPair = TileOf(theOldBtn, &at) ? !CheckAround(grid, at).any() : grid.RowFull(kBottomRow);
   // A full board restored from the save has no last shot to test, and no shot can be taken.

@@ -171,6 +171,7 @@ class BoardPlay {
   bool swapRunning_ = false;
   uint64_t restartGeneration_ = 0;
   bool wasBusy_ = false;
+  bool produceOnSettle_ = false;  // the end test waits for a still board
 };
 
 }  // namespace shootmerge
