@@ -25,6 +25,7 @@ struct Recorder : shootmerge::BoardListener {
   int gameOvers = 0;
   int settled = 0;
   std::vector<int> gone;
+  std::vector<std::pair<int, int32_t>> newValues;  // (tile, value) of every merge, in order
   std::vector<std::string> log;
   void LogLine(std::string_view l) override { log.emplace_back(l); }
   void Score(int32_t v, Cell) override { scores.push_back(v); }
@@ -37,6 +38,7 @@ struct Recorder : shootmerge::BoardListener {
   void GameOver() override { ++gameOvers; }
   void Settled() override { ++settled; }
   void TileGone(int id) override { gone.push_back(id); }
+  void TileValue(int id, int32_t v, bool) override { newValues.emplace_back(id, v); }
 };
 
 // 7 lines of 6 tokens, top row first: a number or ".".

@@ -47,6 +47,9 @@ void BoardPlay::Advance(double seconds) {
     // A step schedules what follows it from its own time, not from the end of this advance.
     nowMs_ = std::max(nowMs_, p.at);
     Run(p);
+    // Moves that met a cell still held can leave a hole once every step has run; the tiles
+    // under it close it as after any removal.
+    if (tileSteps_ == 0 && !grid.Stacked()) CloseGaps();
     if (produceOnSettle_ && !Busy()) {
       produceOnSettle_ = false;
       ProduceOne();
@@ -260,6 +263,8 @@ void BoardPlay::CheckAroundOf(int id) {
   Cell at;
   Tile* t = TileOf(id, &at);
   if (!t) return;
+  // A tile on its way, being swallowed or still merging looks around when that step ends.
+  if (t->mergeMove || t->merging || t->isMovingForward) return;
   const Around a = CheckAround(grid, at);
   if (!a.any()) {
     t->isActive = false;
@@ -268,9 +273,15 @@ void BoardPlay::CheckAroundOf(int id) {
   }
   canShootAndShowLine = false;
   const int64_t grown = std::min<int64_t>(int64_t{t->value} << a.count(), kMaxTileValue);
+  // The centre is no equal neighbour of any other tile until its new value has grown.
+  t->isActive = true;
+  t->merging = true;
   if (a.onlyUp()) {
     // The one exception: this tile rises onto the equal tile above instead of pulling it down.
-    t->isActive = true;
+    Tile& above = grid.at(at.row - 1, at.column);
+    above.isActive = true;
+    above.mergeMove = true;
+    t->mergeMove = true;
     t->value = static_cast<int32_t>(grown);
     t->showGoodFX = false;
     listener_->TileMove(id, Step(at, Side::Up), static_cast<double>(kMoveMs) / 1000.0, Motion::Merge);
@@ -290,6 +301,7 @@ void BoardPlay::MergeTo(Cell from, Side towards) {
   Tile& n = grid.at(from.row, from.column);
   const bool wasActive = n.isActive;
   n.isActive = true;
+  n.mergeMove = true;
   listener_->TileMove(n.id, Step(from, towards), static_cast<double>(kMoveMs) / 1000.0, Motion::Merge);
   Schedule(kMoveMs, {.kind = Kind::MergeMoveEnd, .id = n.id, .side = towards, .flag = wasActive});
 }
@@ -300,7 +312,8 @@ void BoardPlay::MergeMoveEnd(int id, Side towards, bool wasActive) {
   if (!t) return;
   Tile moved = *t;
   *t = Tile{};
-  moved.isActive = false;
+  moved.mergeMove = false;
+  moved.isActive = moved.merging;
   BackBtnForward(at);
   const Cell above = Step(at, Side::Up);
   if (towards == Side::Up && wasActive && InBoard(above.row, above.column)) {
@@ -326,6 +339,8 @@ void BoardPlay::ChangeSprite(int id) {
 void BoardPlay::GrowEnd(int id) {
   Tile* t = TileOf(id);
   if (!t) return;
+  t->merging = false;
+  if (t->isMovingForward) return;  // it rose while growing; that move looks around when it ends
   t->isActive = false;
   CheckMoveForward(id);
 }
@@ -345,8 +360,16 @@ void BoardPlay::MoveForward(int id) {
   Cell at;
   Tile* t = TileOf(id, &at);
   if (!t) return;
+  // A tile in a merge move leaves its cell by that move; rows it owes are taken up after it.
+  if (t->mergeMove) return;
   t->isActive = true;
   if (t->isMovingForward) return;  // the running move takes up the added row when it ends
+  if (at.row == 0) {
+    // Nothing is above the top row: a row owed there was closed another way.
+    t->shouldMoveNum = 0;
+    Schedule(kStepPauseMs, {.kind = Kind::CheckAround, .id = id});
+    return;
+  }
   t->isMovingForward = true;
   listener_->TileMove(id, Step(at, Side::Up), static_cast<double>(kMoveMs) / 1000.0, Motion::Forward);
   Schedule(kMoveMs, {.kind = Kind::ForwardEnd, .id = id});
@@ -385,6 +408,21 @@ void BoardPlay::CheckMoveForward(int id) {
   } else {
     Log("can not move");
     Schedule(kStepPauseMs, {.kind = Kind::CheckAround, .id = id});
+  }
+}
+
+void BoardPlay::CloseGaps() {
+  for (int c = 0; c < kColumns; ++c) {
+    int empty = 0;
+    for (int r = 0; r < kRows; ++r) {
+      Tile& t = grid.at(r, c);
+      if (!t) {
+        ++empty;
+      } else if (empty > 0) {
+        t.shouldMoveNum = empty;
+        MoveForward(t.id);
+      }
+    }
   }
 }
 

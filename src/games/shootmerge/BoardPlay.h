@@ -153,6 +153,7 @@ class BoardPlay {
   void MoveForward(int id);
   void ForwardEnd(int id);
   void CheckMoveForward(int id);
+  void CloseGaps();
   void RestoreState(int id);
   void UndoLand();
   void ExChange();
