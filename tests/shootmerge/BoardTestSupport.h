@@ -102,4 +102,10 @@ inline std::string Rows(std::initializer_list<const char*> rows) {
 inline const std::string kEmpty = Rows({". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
                                         ". . . . . .", ". . . . . ."});
 
+// 41 tiles, no two equal neighbours, the bottom-right cell free; one 2 among them.
+inline const std::string kFullButOne = Rows({"2 512 128 512 128 512", "256 1024 256 1024 256 1024",
+                                             "512 128 512 128 512 128", "1024 256 1024 256 1024 256",
+                                             "128 512 128 512 128 512", "256 1024 256 1024 256 1024",
+                                             "512 128 512 128 512 ."});
+
 }  // namespace sm_test

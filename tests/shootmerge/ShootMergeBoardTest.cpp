@@ -216,12 +216,6 @@ TEST(ShootMergeBoardTest, APauseWinsOverAnEarlierRestart) {
   EXPECT_TRUE(b.play.gameStoped);
 }
 
-// 41 tiles, no two equal neighbours, the bottom-right cell free; one 2 among them.
-const std::string kFullButOne = Rows({"2 512 128 512 128 512", "256 1024 256 1024 256 1024",
-                                      "512 128 512 128 512 128", "1024 256 1024 256 1024 256",
-                                      "128 512 128 512 128 512", "256 1024 256 1024 256 1024",
-                                      "512 128 512 128 512 ."});
-
 TEST(ShootMergeBoardTest, TheLastCellWithoutEqualNeighbourEndsTheGameAfterSixTenths) {
   Board b(kFullButOne, {2, 8});
   ASSERT_TRUE(b.Shoot(5));

@@ -88,6 +88,56 @@ TEST_F(ShootMergeScreenTest, BackInTheMiddleOfAShotSavesTheLastStillBoard) {
   EXPECT_EQ(ShootMergeSave::ReadRaw(), g) << "the board, score and steps before the shot, with no hole";
 }
 
+TEST_F(ShootMergeScreenTest, ABoardThatIsOverIsNeverOfferedAgain) {
+  // The shot into the last cell meets no equal tile; the end dialog is due 0.6 s later.
+  ShootMergeSave::SavedGame lastCell;
+  lastCell.values = sm_test::Values(sm_test::kFullButOne);
+  lastCell.score = 900;
+  lastCell.step = 41;
+  ShootMergeSave::SavedGame full = lastCell;
+  full.values.back() = 2;  // what leaving inside those 0.6 s used to store
+  struct Case {
+    const char* name;
+    const ShootMergeSave::SavedGame* stored;
+    bool shootLastCell;
+    bool backButton;  // else the screen goes as a killed app's does, with nothing saved on the way
+  };
+  const Case cases[] = {
+      {"back before the end dialog", &lastCell, true, true},
+      {"killed before the end dialog", &lastCell, true, false},
+      {"a full board already stored", &full, false, false},
+  };
+  OpenWith({});
+  for (const Case& k : cases) {
+    ShootMergeSave::Save(*k.stored);
+    w().LoadScene("Home");
+    RunFor(0.5);
+    Tap("shootMergeBtn");
+    RunFor(0.5);
+    if (k.shootLastCell) {
+      ASSERT_TRUE(Active("continueLastTimeUI")) << k.name;
+      Continue();
+      NextIs(8);
+      Stroke(5);
+      RunFor(0.3);
+      ASSERT_FALSE(Active("shootMergeGameOverUI")) << k.name;
+      if (k.backButton)
+        Tap("backHomeBtn");
+      else
+        w().LoadScene("Home");
+      RunFor(0.5);
+      Tap("shootMergeBtn");
+      RunFor(0.5);
+    }
+    EXPECT_FALSE(ShootMergeSave::CanContinue()) << k.name;
+    EXPECT_FALSE(Active("continueLastTimeUI")) << k.name;
+    RunFor(1.5);
+    EXPECT_FALSE(Active("shootMergeGameOverUI")) << k.name << ": the next visit is a new game";
+    EXPECT_EQ(board()->CountBtnNum(), 0) << k.name;
+    EXPECT_EQ(TextOf("scoreText"), "0") << k.name;
+  }
+}
+
 TEST_F(ShootMergeScreenTest, TheFirst128OfAnOpeningOffersFiftyDiamondsOnce) {
   ShootMergeSave::SavedGame g;
   g.values = sm_test::Values(sm_test::Rows({"64 . 64 . . .", ". . . . . .", ". . . . . .", ". . . . . .",

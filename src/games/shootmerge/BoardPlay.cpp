@@ -106,6 +106,7 @@ void BoardPlay::Run(const Pending& p) {
       if (launcherId == p.id) theNewBtn = true;
       break;
     case Kind::GameDie:
+      endDue_ = false;
       gameDie = true;
       listener_->GameOver();
       break;
@@ -162,6 +163,7 @@ void BoardPlay::NewGame() {
   std::make_heap(queue_.begin(), queue_.end(), [](const Pending& a, const Pending& b) { return Later(a, b); });
   tileSteps_ = 0;
   produceOnSettle_ = false;
+  endDue_ = false;
   score = 0;
   steps = 0;
   theOldBtn = 0;
@@ -186,6 +188,7 @@ void BoardPlay::ProduceOne() {
   const bool lastHasNoPair = TileOf(theOldBtn, &at) ? !CheckAround(grid, at).any() : grid.RowFull(kBottomRow);
   // A full board restored from the save has no last shot to test, and no shot can be taken.
   if (lastHasNoPair && grid.RowFull(kBottomRow)) {
+    endDue_ = true;
     Schedule(kDieDelayMs, {.kind = Kind::GameDie});
     return;
   }

@@ -115,6 +115,8 @@ class BoardPlay {
   // A tile is active or a tile step is pending: shots and undo wait.
   bool Busy() const { return tileSteps_ > 0 || undoFlying_ != 0 || grid.AnyActive(); }
   bool Idle() const { return queue_.empty(); }
+  // The game has ended, or its end is due: the still board has no move left.
+  bool Over() const { return gameDie || endDue_; }
 
  private:
   enum class Kind : uint8_t {
@@ -173,6 +175,7 @@ class BoardPlay {
   uint64_t restartGeneration_ = 0;
   bool wasBusy_ = false;
   bool produceOnSettle_ = false;  // the end test waits for a still board
+  bool endDue_ = false;
 };
 
 }  // namespace shootmerge

@@ -165,6 +165,11 @@ ShootMergeSave::SavedGame Game6_7::Snapshot() const {
 }
 
 void Game6_7::SaveGame() {
+  // A board with no move left is never offered again.
+  if (play_->Over()) {
+    ShootMergeSave::GameEnded();
+    return;
+  }
   // Mid-chain the grid has holes and a tile may be in flight: the last still board, with its
   // own score and steps, is the game the player would continue.
   ShootMergeSave::Save(play_->Busy() ? lastSettled_ : Snapshot());
@@ -189,6 +194,10 @@ void Game6_7::NewGame() {
 }
 
 void Game6_7::Settled() {
+  if (play_->Over()) {
+    ShootMergeSave::GameEnded();
+    return;
+  }
   lastSettled_ = Snapshot();
   ShootMergeSave::Save(lastSettled_);
 }

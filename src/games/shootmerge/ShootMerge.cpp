@@ -1,5 +1,6 @@
 #include "games/shootmerge/ShootMerge.h"
 
+#include <optional>
 #include <string>
 
 #include "core/GameData.h"
@@ -154,8 +155,15 @@ void ShootMerge::BindPressFlag(engine::Button* button, bool Game6_7::*flag) {
 void ShootMerge::InitUIShow() {
   screenkit::ShowSwitches(soundOnObj, soundOffObj, shakeOffObj);
   SetText(bestScoreText, std::to_string(ShootMergeSave::BestScore()));
-  // A damaged save is refused here, before the offer: there is nothing to continue then.
-  const bool canContinue = ShootMergeSave::CanContinue() && ShootMergeSave::Read().has_value();
+  // A damaged save is refused here, before the offer: there is nothing to continue then. A
+  // board left with no move (as older builds could store it) is over, not offered.
+  std::optional<ShootMergeSave::SavedGame> saved;
+  if (ShootMergeSave::CanContinue()) saved = ShootMergeSave::Read();
+  if (saved && ShootMergeSave::NoMoveLeft(*saved)) {
+    ShootMergeSave::GameEnded();
+    saved.reset();
+  }
+  const bool canContinue = saved.has_value();
   Show(continueLastTimeUI, canContinue);
   if (canContinue)
     GameStoped();
