@@ -125,10 +125,10 @@ TEST(ShootMergeBoardTest, AColumnClosingUnderAMergeKeepsEveryTile) {
   EXPECT_EQ(b.play.score, 20);
 }
 
-TEST(ShootMergeBoardTest, RandomGamesNeverLoseOrDoubleATile) {
+TEST(ShootMergeBoardTest, RandomGamesNeverLoseOrDoubleATileAndEndAsForeseen) {
   // Chains on crowded boards race: columns close while merges run beside and below them.
-  // Whatever the order, each shot adds one tile, each swallowed tile goes once, and the still
-  // board is stacked.
+  // Whatever the order, each shot adds one tile, each swallowed tile goes once, the still
+  // board is stacked, and it is the board worked out at the moment of the shot.
   std::mt19937 gen(11);
   const int32_t kinds[] = {4, 8, 8, 16};
   int shots = 0;
@@ -155,7 +155,10 @@ TEST(ShootMergeBoardTest, RandomGamesNeverLoseOrDoubleATile) {
       for (const auto& t : b.play.grid.cells)
         if (t) value[t.id] = t.value;
       const std::string was = b.text();
-      ASSERT_TRUE(b.ShootAndSettle(column)) << was;
+      ASSERT_TRUE(b.Shoot(column)) << was;
+      const BoardPlay::Outcome foreseen = b.play.Resolve();
+      b.play.RunUntilIdle();
+      ASSERT_EQ(b.play.Now(), foreseen) << was << "shot into " << column << ": worked out at the shot";
       ++shots;
       const int swallowed = static_cast<int>(b.rec.gone.size() - goneBefore);
       // A merge that doubles k times swallows k tiles, no more and no fewer.

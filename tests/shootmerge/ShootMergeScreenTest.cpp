@@ -73,19 +73,36 @@ TEST_F(ShootMergeScreenTest, APressOnAButtonOverTheBoardNeverShoots) {
   EXPECT_EQ(board()->CountBtnNum(), 1);
 }
 
-TEST_F(ShootMergeScreenTest, BackInTheMiddleOfAShotSavesTheLastStillBoard) {
+TEST_F(ShootMergeScreenTest, LeavingInTheMiddleOfAShotKeepsItsOutcome) {
+  // Leaving while the shot still flies must not bring back the board before it with a new
+  // tile in the launcher: the shot counts as it will end.
   ShootMergeSave::SavedGame g;
   g.values = sm_test::Values(sm_test::Rows({"8 . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
                                             ". . . . . .", ". . . . . .", ". . . . . ."}));
   g.score = 20;
   g.step = 2;
-  OpenWith(g);
-  Continue();
-  NextIs(8);
-  Stroke(0);  // flies 5 rows up and merges into a 16 over the next half second
-  ASSERT_TRUE(board()->play().Busy());
-  Tap("backHomeBtn");
-  EXPECT_EQ(ShootMergeSave::ReadRaw(), g) << "the board, score and steps before the shot, with no hole";
+  ShootMergeSave::SavedGame after;
+  after.values = sm_test::Values(sm_test::Rows({"16 . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                                ". . . . . .", ". . . . . .", ". . . . . ."}));
+  after.score = 24;
+  after.step = 3;
+  OpenWith({});
+  for (const bool backButton : {true, false}) {
+    ShootMergeSave::Save(g);
+    w().LoadScene("Home");
+    RunFor(0.5);
+    Tap("shootMergeBtn");
+    RunFor(0.5);
+    Continue();
+    NextIs(8);
+    Stroke(0);  // flies 5 rows up and merges into a 16 over the next half second
+    ASSERT_TRUE(board()->play().Busy());
+    EXPECT_EQ(ShootMergeSave::ReadRaw(), after) << "stored the moment it is fired";
+    if (backButton) {
+      Tap("backHomeBtn");
+      EXPECT_EQ(ShootMergeSave::ReadRaw(), after) << "the back button";
+    }
+  }
 }
 
 TEST_F(ShootMergeScreenTest, ABoardThatIsOverIsNeverOfferedAgain) {

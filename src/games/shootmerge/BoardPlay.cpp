@@ -67,6 +67,15 @@ void BoardPlay::RunUntilIdle(double maxSeconds) {
   }
 }
 
+BoardPlay::Outcome BoardPlay::Resolve() const {
+  engine::RandomSource draws = *random_;
+  BoardPlay ahead(*this);
+  ahead.listener_ = &ahead.none_;
+  ahead.random_ = &draws;
+  ahead.RunUntilIdle();
+  return ahead.Now();
+}
+
 void BoardPlay::AfterChange() {
   const bool busy = Busy();
   if (wasBusy_ && !busy) listener_->Settled();

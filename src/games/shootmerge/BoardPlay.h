@@ -115,6 +115,21 @@ class BoardPlay {
   // A tile is active or a tile step is pending: shots and undo wait.
   bool Busy() const { return tileSteps_ > 0 || undoFlying_ != 0 || grid.AnyActive(); }
   bool Idle() const { return queue_.empty(); }
+  bool undoFlying() const { return undoFlying_ != 0; }
+
+  // What the saved game holds of a board.
+  struct Outcome {
+    std::array<int32_t, kCells> values{};
+    int32_t score = 0;
+    int32_t steps = 0;
+    bool over = false;
+    bool operator==(const Outcome&) const = default;
+  };
+  Outcome Now() const { return {Values(), score, steps, Over()}; }
+  // The board as the steps under way will leave it, worked out at once on a silent copy (the
+  // launcher's draws come from a copy of the source too).
+  Outcome Resolve() const;
+
   // The game has ended, or its end is due: the still board has no move left.
   bool Over() const { return gameDie || endDue_; }
 

@@ -56,6 +56,7 @@ void Game6_7::Start() {
 void Game6_7::Update() {
   ReadTouch();
   play_->Advance(world().time().deltaTime);
+  KeepIfCharged();
 }
 
 bool Game6_7::AnyTapFlag() const {
@@ -89,7 +90,18 @@ engine::Vec2 Game6_7::ColumnScreenPoint(int column) const {
 
 // ---------------------------------------------------------------- play
 
-bool Game6_7::Shoot(int shootColumn) { return play_->Shoot(shootColumn); }
+bool Game6_7::Shoot(int shootColumn) {
+  if (!play_->Shoot(shootColumn)) return false;
+  // The rules settle a shot at once; the moves only show it. Leaving before they end must not
+  // bring the board back from before the shot with a new tile to shoot.
+  Keep(play_->Resolve());
+  return true;
+}
+
+void Game6_7::ChooseTile(int id) {
+  play_->ChooseTile(id);
+  KeepIfCharged();
+}
 
 void Game6_7::UseTool(shootmerge::Tool tool) {
   using shootmerge::Tool;
@@ -156,23 +168,27 @@ void Game6_7::Delete2_4() { play_->Delete2_4(); }
 
 // ---------------------------------------------------------------- saved game
 
-ShootMergeSave::SavedGame Game6_7::Snapshot() const {
-  ShootMergeSave::SavedGame g;
-  g.values = play_->Values();
-  g.score = play_->score;
-  g.step = play_->steps;
-  return g;
-}
-
-void Game6_7::SaveGame() {
+void Game6_7::Keep(const shootmerge::BoardPlay::Outcome& o) {
   // A board with no move left is never offered again.
-  if (play_->Over()) {
+  if (o.over) {
     ShootMergeSave::GameEnded();
     return;
   }
-  // Mid-chain the grid has holes and a tile may be in flight: the last still board, with its
-  // own score and steps, is the game the player would continue.
-  ShootMergeSave::Save(play_->Busy() ? lastSettled_ : Snapshot());
+  ShootMergeSave::Save({.values = o.values, .score = o.score, .step = o.steps});
+}
+
+void Game6_7::KeepIfCharged() {
+  if (!charged_) return;
+  charged_ = false;
+  // Diamonds are gone the moment they are charged: so is the board they paid for.
+  Keep(play_->Resolve());
+}
+
+void Game6_7::SaveGame() {
+  // An undo on its way is charged when it lands; until then the store keeps the board before
+  // it. Otherwise the game is what the steps under way will leave.
+  if (play_->undoFlying()) return;
+  Keep(play_->Resolve());
 }
 
 void Game6_7::RoadGame() {
@@ -183,29 +199,18 @@ void Game6_7::RoadGame() {
   play_->score = g->score;
   play_->steps = g->step;
   if (listener) listener->SetProgress(g->score, g->step);
-  lastSettled_ = *g;
 }
 
 void Game6_7::NewGame() {
   play_->NewGame();
   if (listener) listener->SetProgress(0, 0);
-  lastSettled_ = {};
   ShootMergeSave::NewGameChosen();
 }
 
-void Game6_7::Settled() {
-  if (play_->Over()) {
-    ShootMergeSave::GameEnded();
-    return;
-  }
-  lastSettled_ = Snapshot();
-  ShootMergeSave::Save(lastSettled_);
-}
+void Game6_7::Settled() { Keep(play_->Now()); }
 
 void Game6_7::GameOver() {
-  // A finished board is never offered again; a continue bought by video saves anew once it has
-  // settled.
-  lastSettled_ = {};
+  // A continue bought by video saves anew once its board has settled.
   ShootMergeSave::GameEnded();
   if (listener) listener->GameOver();
 }
@@ -406,6 +411,7 @@ void Game6_7::Step() {
 }
 
 void Game6_7::Charge(int32_t money) {
+  charged_ = true;
   if (listener) listener->AddMoney(money);
 }
 

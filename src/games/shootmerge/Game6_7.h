@@ -15,7 +15,7 @@
 
 // The shoot-merge board controller: owns the board value and its clock, reads the finger to
 // aim and shoot, keeps a tile view per tile and moves it as the board's steps say, and keeps
-// the saved game in step with the board. The screen drives it and hears it through Listener.
+// the saved game in step with the board: what a shot or a charge will leave, and every still board. The screen drives it and hears it through Listener.
 class Game6_7 : public engine::Component, public shootmerge::BoardListener, public shootmerge::BoardIntents {
  public:
   // What the board tells the screen that drives it.
@@ -62,7 +62,7 @@ class Game6_7 : public engine::Component, public shootmerge::BoardListener, publ
   // ---- intents
   void Aim(int column) override { ShowLine(column); }
   bool Shoot(int shootColumn) override;
-  void ChooseTile(int id) override { play_->ChooseTile(id); }
+  void ChooseTile(int id) override;
   void UseTool(shootmerge::Tool tool) override;
 
   void InitData();
@@ -130,9 +130,10 @@ class Game6_7 : public engine::Component, public shootmerge::BoardListener, publ
   void ReadTouch();
   bool AnyTapFlag() const;
   void OpenTool(shootmerge::Tool tool, shootmerge::ToolAnswer answer);
-  ShootMergeSave::SavedGame Snapshot() const;
+  void Keep(const shootmerge::BoardPlay::Outcome& o);
+  void KeepIfCharged();
 
   std::unique_ptr<shootmerge::BoardPlay> play_;
   std::map<int, View> views_;
-  ShootMergeSave::SavedGame lastSettled_;
+  bool charged_ = false;  // a tool took diamonds in the step just run
 };
