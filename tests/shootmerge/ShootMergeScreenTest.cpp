@@ -183,6 +183,36 @@ TEST_F(ShootMergeScreenTest, TheFirst128OfAnOpeningOffersFiftyDiamondsOnce) {
   EXPECT_FALSE(Active("unlockNewNumUI"));
 }
 
+TEST_F(ShootMergeScreenTest, EveryNewNumberOfOneChainPaysItsReward) {
+  // 64 onto 64 makes 128, which takes the 128 on its left (256), then the 256 on its right (512).
+  ShootMergeSave::SavedGame g;
+  g.values = sm_test::Values(sm_test::Rows({"128 64 256 . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                            ". . . . . .", ". . . . . .", ". . . . . ."}));
+  OpenWith(g, 0);
+  Continue();
+  NextIs(64);
+  Stroke(1);
+  RunFor(2.5);
+  ASSERT_EQ(board()->play().grid.at(0, 1).value, 512);
+  struct Reward {
+    const char* number;
+    const char* diamonds;
+    int32_t balance;
+  };
+  for (const Reward& r : {Reward{"128", "50", 50}, Reward{"256", "60", 110}, Reward{"512", "70", 180}}) {
+    ASSERT_TRUE(Active("unlockNewNumUI")) << r.number;
+    EXPECT_EQ(TextOf("unlockNumText"), r.number);
+    EXPECT_EQ(TextOf("getMoneyCountText"), r.diamonds) << r.number;
+    EXPECT_TRUE(board()->play().gameStoped) << r.number;
+    Tap("claimMoneyBtn");
+    EXPECT_EQ(GameData::moneyCount, r.balance) << r.number;
+    RunFor(1.0);
+  }
+  EXPECT_FALSE(Active("unlockNewNumUI"));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("moneyCount", 0), 180);
+  EXPECT_FALSE(board()->play().gameStoped) << "play goes on after the last one";
+}
+
 TEST_F(ShootMergeScreenTest, ADamagedSaveIsNotOfferedAndANewGameStarts) {
   OpenStores();
   ShootMergeSave::SavedGame g;

@@ -286,20 +286,32 @@ void ShootMerge::AddScore(int32_t score, engine::Vec2 worldPos) {
 // ---------------------------------------------------------------- new numbers
 
 void ShootMerge::ShowUnlockNumUI(int32_t score) {
-  SetText(unlockNumText, std::to_string(score));
   for (const NumberReward& r : kNumberRewards) {
     if (r.number != score || this->*r.flag) continue;
     this->*r.flag = true;
-    getMoneyCount = r.diamonds;
-    SetText(getMoneyCountText, std::to_string(getMoneyCount));
-    SetText(unlockNumTipsText, Localized(r.titleKey));
-    Show(unlockNewNumUI, true);
-    if (engine::Node* panel = unlockNewNumUI ? unlockNewNumUI->Find("Panel") : nullptr)
-      KV_Utility::MyAniUtility::ShowObj(panel);
-    GameStoped();
-    if (r.number == 512 && KV_SocialServices::instance) KV_SocialServices::instance->AskShowReviewUi();
+    // One chain can pass several new numbers: each waits for the dialog before it to close.
+    waitingRewards_.push_back(static_cast<int>(&r - kNumberRewards));
+    if (!rewardShowing_) OpenNextReward();
     return;
   }
+}
+
+bool ShootMerge::OpenNextReward() {
+  if (waitingRewards_.empty()) return false;
+  const NumberReward& r = kNumberRewards[waitingRewards_.front()];
+  waitingRewards_.pop_front();
+  rewardShowing_ = true;
+  SetText(unlockNumText, std::to_string(r.number));
+  getMoneyCount = r.diamonds;
+  SetText(getMoneyCountText, std::to_string(getMoneyCount));
+  SetText(unlockNumTipsText, Localized(r.titleKey));
+  Show(unlockNewNumUI, true);
+  if (engine::Node* panel = unlockNewNumUI ? unlockNewNumUI->Find("Panel") : nullptr)
+    KV_Utility::MyAniUtility::ShowObj(panel);
+  GameStoped();
+  if (r.number == 512 && KV_SocialServices::instance) KV_SocialServices::instance->AskShowReviewUi();
+  world().MarkDirty();
+  return true;
 }
 
 void ShootMerge::OnClickClaimMoneyBtn() {
@@ -316,7 +328,10 @@ engine::Routine ShootMerge::LateBalance(float seconds, bool restart) {
   co_await engine::Wait(seconds);
   ShowMoney();
   SoundManager::PlayCoinInSound();
-  if (restart) GameReStart();
+  if (!restart) co_return;
+  // The next new number of the same chain, if one waits, before play goes on.
+  rewardShowing_ = false;
+  if (!OpenNextReward()) GameReStart();
 }
 
 void ShootMerge::OnClickVideoClaimMoneyBtn() {
@@ -432,9 +447,12 @@ engine::Routine ShootMerge::IEStartCheckRewards() {
     default: break;
   }
   if (diamonds) {
-    Show(unlockNewNumUI, false);
+    // The +100 video's diamonds never close a new-number dialog still waiting for its claim.
+    const bool keepReward = GameData::RwdPlacement == P::ShootMergeGetCoins && rewardShowing_ &&
+                            unlockNewNumUI && unlockNewNumUI->activeSelf();
+    if (!keepReward) Show(unlockNewNumUI, false);
     SoundManager::PlayCoinOutSound();
-    StartCoroutine(LateBalance(kBalanceDelay, true));
+    StartCoroutine(LateBalance(kBalanceDelay, !keepReward));
   }
   world().MarkDirty();
 }

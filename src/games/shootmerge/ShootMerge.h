@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 
 #include "core/GameScreenKit.h"
 #include "engine/Component.h"
@@ -88,6 +89,8 @@ class ShootMerge : public engine::Component, public Game6_7::Listener {
   // The open remove or exchange tool closes as its button's second press would.
   void CloseOpenTool();
   void ShowUnlockNumUI(int32_t score);
+  // Opens the first waiting new-number dialog; false when none waits.
+  bool OpenNextReward();
   void OnRewardVideoCompleted();
 
   ~ShootMerge() override;
@@ -115,5 +118,7 @@ class ShootMerge : public engine::Component, public Game6_7::Listener {
   engine::RoutineId timer_ = 0;
   engine::RoutineId continueTimer_ = 0;
   bool shopOpen_ = false;
+  std::deque<int> waitingRewards_;  // rows of the reward table, in the order they were reached
+  bool rewardShowing_ = false;      // a new-number dialog is open or its diamonds still arrive
   int toolRestIndex_ = -1;
 };
