@@ -238,7 +238,7 @@ TEST_F(ShootMergeScreenTest, ADamagedSaveIsNotOfferedAndANewGameStarts) {
   EXPECT_TRUE(board()->play().theNewBtn) << "the new game has a tile waiting";
 }
 
-TEST_F(ShootMergeScreenTest, RemoveChargesTwoHundredAndTooFewDiamondsOpenTheShop) {
+TEST_F(ShootMergeScreenTest, RemoveChargesTwoHundred) {
   ShootMergeSave::SavedGame g;
   g.values = sm_test::Values(sm_test::Rows({"2 . . . . .", "8 . . . . .", "16 . . . . .", ". . . . . .",
                                             ". . . . . .", ". . . . . .", ". . . . . ."}));
@@ -256,16 +256,40 @@ TEST_F(ShootMergeScreenTest, RemoveChargesTwoHundredAndTooFewDiamondsOpenTheShop
   EXPECT_FALSE(Active("maskBG"));
   EXPECT_LT(Find("removeBtn")->GetSiblingIndex(), Find("maskBG")->GetSiblingIndex());
   EXPECT_EQ(engine::PlayerPrefs::GetInt("ShootMergeBtnValue00", 0), 8) << "saved once the board is still";
+}
 
-  Tap("removeBtn");
-  RunFor(0.5);
-  EXPECT_FALSE(board()->play().removeOneStart);
-  EXPECT_TRUE(Active("shopUI"));
-  EXPECT_TRUE(board()->play().gameStoped);
-  EXPECT_EQ(GameData::moneyCount, 50);
-  Tap("closeShopBtn");
-  RunFor(0.5);
-  EXPECT_FALSE(board()->play().gameStoped) << "closing the shop plays on";
+TEST_F(ShootMergeScreenTest, TooFewDiamondsForAToolOnlyWarn) {
+  ShootMergeSave::SavedGame g;
+  g.values = sm_test::Values(sm_test::Rows({"2 8 . . . .", "16 . . . . .", ". . . . . .", ". . . . . .",
+                                            ". . . . . .", ". . . . . .", ". . . . . ."}));
+  struct Case {
+    const char* button;
+    int32_t balance;  // one short of the price
+  };
+  const Case cases[] = {{"undoBtn", 49}, {"removeBtn", 199}, {"exchangeBtn", 299}};
+  OpenWith(g);
+  for (const Case& k : cases) {
+    ShootMergeSave::Save(g);
+    w().LoadScene("Home");
+    RunFor(0.5);
+    Tap("shootMergeBtn");
+    RunFor(0.5);
+    Continue();
+    GameData::moneyCount = k.balance;
+    NextIs(4);
+    Stroke(3);  // a plain shot, so undo has something to take back
+    RunFor(1);
+    const int warnings = audio->CountOf("warningSound");
+    Tap(k.button);
+    RunFor(0.5);
+    EXPECT_EQ(audio->CountOf("warningSound") - warnings, 1) << k.button;
+    EXPECT_FALSE(Active("shopUI")) << k.button;
+    EXPECT_FALSE(Active("maskBG")) << k.button;
+    EXPECT_FALSE(board()->play().gameStoped) << k.button << ": play goes on";
+    EXPECT_EQ(board()->play().grid.at(0, 3).value, 4) << k.button;
+    RunFor(1);
+    EXPECT_EQ(GameData::moneyCount, k.balance) << k.button;
+  }
 }
 
 }  // namespace

@@ -109,10 +109,8 @@ void Game6_7::UseTool(shootmerge::Tool tool) {
   auto& p = *play_;
   const int32_t balance = GameData::moneyCount;
   if (tool == Tool::Undo) {
-    if (p.UnDo(balance) == ToolAnswer::NeedMoney) {
-      SoundManager::PlayWarningSound();
-      if (listener) listener->NotEnoughDiamonds();
-    }
+    // Too few diamonds: the warning and nothing else, as for every refused tool.
+    if (p.UnDo(balance) == ToolAnswer::NeedMoney) SoundManager::PlayWarningSound();
     return;
   }
   const bool remove = tool == Tool::Remove;
@@ -137,7 +135,6 @@ void Game6_7::UseTool(shootmerge::Tool tool) {
 void Game6_7::OpenTool(shootmerge::Tool tool, shootmerge::ToolAnswer answer) {
   if (answer != shootmerge::ToolAnswer::Done) {
     SoundManager::PlayWarningSound();
-    if (answer == shootmerge::ToolAnswer::NeedMoney && listener) listener->NotEnoughDiamonds();
     return;
   }
   SoundManager::PlayWoodTapSound();

@@ -33,8 +33,6 @@ class Game6_7 : public engine::Component, public shootmerge::BoardListener, publ
     virtual void GameOver() = 0;
     // A tool has opened: its button stands out over the mask.
     virtual void ToolOpened(shootmerge::Tool tool) = 0;
-    // A tool wanted more diamonds than the balance holds.
-    virtual void NotEnoughDiamonds() = 0;
     // The remove or exchange tool has closed: its button goes back to rest.
     virtual void RemoveOneEnd() = 0;
     virtual void ExchangeEnd() = 0;

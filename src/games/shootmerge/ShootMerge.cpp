@@ -521,11 +521,6 @@ void ShootMerge::OnClickExchangeBtn() {
   if (gameControlScript) gameControlScript->UseTool(shootmerge::Tool::Exchange);
 }
 
-void ShootMerge::NotEnoughDiamonds() {
-  // Nothing charged; the shop offers more.
-  OpenShop();
-}
-
 void ShootMerge::ToolOpened(shootmerge::Tool tool) {
   if (tool == shootmerge::Tool::Undo) return;
   const bool remove = tool == shootmerge::Tool::Remove;

@@ -59,7 +59,6 @@ class ShootMerge : public engine::Component, public Game6_7::Listener {
   void AddMoney(int32_t money) override;
   void GameOver() override;
   void ToolOpened(shootmerge::Tool tool) override;
-  void NotEnoughDiamonds() override;
   void RemoveOneEnd() override;
   void ExchangeEnd() override;
 
