@@ -213,6 +213,30 @@ TEST_F(ShootMergeScreenTest, EveryNewNumberOfOneChainPaysItsReward) {
   EXPECT_FALSE(board()->play().gameStoped) << "play goes on after the last one";
 }
 
+TEST_F(ShootMergeScreenTest, TheScoreStopsAtItsLargestAndIsStillOffered) {
+  ShootMergeSave::SavedGame g;
+  g.values = sm_test::Values(sm_test::Rows({"2 . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                            ". . . . . .", ". . . . . .", ". . . . . ."}));
+  g.score = INT32_MAX;
+  g.step = 5;
+  OpenWith(g);
+  Continue();
+  NextIs(2);
+  Stroke(0);  // 2 onto 2: one point more
+  RunFor(1.5);
+  ASSERT_EQ(board()->play().grid.at(0, 0).value, 4);
+  EXPECT_EQ(TextOf("scoreText"), "2147483647");
+  EXPECT_EQ(ShootMergeSave::BestScore(), INT32_MAX);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("ShootMergeScore", 0), INT32_MAX);
+  Tap("backHomeBtn");
+  RunFor(0.5);
+  Tap("shootMergeBtn");
+  RunFor(0.5);
+  EXPECT_TRUE(Active("continueLastTimeUI")) << "a saturated score is no damage";
+  Continue();
+  EXPECT_EQ(TextOf("scoreText"), "2147483647");
+}
+
 TEST_F(ShootMergeScreenTest, ADamagedSaveIsNotOfferedAndANewGameStarts) {
   OpenStores();
   ShootMergeSave::SavedGame g;

@@ -235,7 +235,7 @@ void ShootMerge::OnClickNewGameBtn() {
 // ---------------------------------------------------------------- steps and score
 
 void ShootMerge::AddOneStep(int32_t step1) {
-  step += step1;
+  step = engine::SaturatingAdd(step, step1);
   SetText(stepText, Localized("Game.Step") + " " + std::to_string(step));
 }
 
@@ -269,7 +269,7 @@ void ShootMerge::AddScore(int32_t score, engine::Vec2 worldPos) {
               SoundManager::PlayScoreInSound();
               if (ref) ref->Destroy();
               Punch(scoreTextAni);
-              shootMergeCurrentScore += points;
+              shootMergeCurrentScore = engine::SaturatingAdd(shootMergeCurrentScore, points);
               SetText(scoreText, std::to_string(shootMergeCurrentScore));
               if (shootMergeCurrentScore > shootMergeBestScore) {
                 shootMergeBestScore = shootMergeCurrentScore;
