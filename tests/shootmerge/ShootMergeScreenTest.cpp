@@ -73,6 +73,29 @@ TEST_F(ShootMergeScreenTest, APressOnAButtonOverTheBoardNeverShoots) {
   EXPECT_EQ(board()->CountBtnNum(), 1);
 }
 
+TEST_F(ShootMergeScreenTest, NoAimingLineStaysOnceTheFingerHasLifted) {
+  OpenWith({});
+  struct Case {
+    const char* name;
+    bool onBoundary;  // released on the line between two columns: no shot
+  };
+  for (const Case& k : {Case{"a release that shoots", false}, Case{"a release that shoots nothing", true}}) {
+    RunFor(1);
+    const engine::Vec2 p = board()->ColumnScreenPoint(2);
+    w().QueuePointer({engine::RawPointer::Kind::Down, 0, p});
+    Frames(1);
+    w().QueuePointer({engine::RawPointer::Kind::Move, 0, p + engine::Vec2{0, 20}});
+    Frames(1);
+    EXPECT_TRUE(Active("Line2")) << k.name << ": the finger aims";
+    const engine::Vec2 centre = (board()->ColumnScreenPoint(2) + board()->ColumnScreenPoint(3)) / 2;
+    w().QueuePointer({engine::RawPointer::Kind::Up, 0, k.onBoundary ? centre : p + engine::Vec2{0, 20}});
+    Frames(2);
+    for (int c = 0; c < shootmerge::kColumns; ++c)
+      EXPECT_FALSE(Active("Line" + std::to_string(c))) << k.name << ", line " << c;
+  }
+  EXPECT_EQ(ui()->step, 1);
+}
+
 TEST_F(ShootMergeScreenTest, LeavingInTheMiddleOfAShotKeepsItsOutcome) {
   // Leaving while the shot still flies must not bring back the board before it with a new
   // tile in the launcher: the shot counts as it will end.

@@ -66,20 +66,25 @@ bool Game6_7::AnyTapFlag() const {
 
 void Game6_7::ReadTouch() {
   const auto& input = world().input();
-  if (input.touchCount() == 0 || !play_->canShootAndShowLine || AnyTapFlag() || !canvas) return;
-  const engine::Touch& t = input.GetTouch(0);
-  const float x = canvas->WorldToLocal(world().ScreenToWorld(t.position)).x;
-  switch (t.phase) {
-    case engine::TouchPhase::Began:
-    case engine::TouchPhase::Moved:
-      if (auto c = shootmerge::AimColumn(x)) ShowLine(*c);
-      break;
-    case engine::TouchPhase::Ended:
-      if (auto c = shootmerge::ShootColumn(x)) Shoot(*c);
-      if (auto c = shootmerge::AimColumn(x)) ShowLine(*c);
-      break;
-    default: break;
+  // The aiming line follows a finger on the board and goes with it (a tap that closed a
+  // video over the board, or a release that shot nothing, leaves none behind).
+  const bool lifted = input.touchCount() == 0 || input.GetTouch(0).phase == engine::TouchPhase::Ended ||
+                      input.GetTouch(0).phase == engine::TouchPhase::Canceled;
+  if (input.touchCount() > 0 && play_->canShootAndShowLine && !AnyTapFlag() && canvas) {
+    const engine::Touch& t = input.GetTouch(0);
+    const float x = canvas->WorldToLocal(world().ScreenToWorld(t.position)).x;
+    switch (t.phase) {
+      case engine::TouchPhase::Began:
+      case engine::TouchPhase::Moved:
+        if (auto c = shootmerge::AimColumn(x)) Aim(*c);
+        break;
+      case engine::TouchPhase::Ended:
+        if (auto c = shootmerge::ShootColumn(x)) Shoot(*c);
+        break;
+      default: break;
+    }
   }
+  if (lifted) HideLines();
 }
 
 engine::Vec2 Game6_7::ColumnScreenPoint(int column) const {
@@ -154,8 +159,13 @@ void Game6_7::ShowLine(int lineNum) {
 }
 
 void Game6_7::HideLines() {
+  bool shown = false;
   for (engine::Node* l : Lines)
-    if (l) l->SetActive(false);
+    if (l && l->activeSelf()) {
+      l->SetActive(false);
+      shown = true;
+    }
+  if (shown) world().MarkDirty();
 }
 
 void Game6_7::GameStoped() { play_->GameStoped(); }

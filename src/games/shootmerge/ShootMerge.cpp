@@ -364,8 +364,10 @@ void ShootMerge::ShowGameTipsUI() {
   if (offer) {
     Show(shootMergeGameOverUI, true);
     GameStoped();
-    SetText(TipsTileText, Localized("Game.Continue"));
-    if (gameControlScript->delete24time() <= 0) {
+    // With only Replay and Home on offer, the dialog says the game is over.
+    const bool canClear = gameControlScript->delete24time() > 0;
+    SetText(TipsTileText, Localized(canClear ? "Game.Continue" : "Game.GameOver"));
+    if (!canClear) {
       Show(notContinueUI, true);
       Show(continueUI, false);
     } else {
@@ -400,8 +402,11 @@ engine::Routine ShootMerge::ContinueTimer() {
   }
   continueTimer_ = 0;
   if (isGameOver) {
+    // The offer has run out: only Replay and Home are left, under the game-over title.
+    SetText(TipsTileText, Localized("Game.GameOver"));
     Show(continueUI, false);
     Show(notContinueUI, true);
+    world().MarkDirty();
   } else {
     Show(shootMergeGameOverUI, false);
     GameReStart();
