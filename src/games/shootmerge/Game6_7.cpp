@@ -176,6 +176,9 @@ void Game6_7::Delete2_4() { play_->Delete2_4(); }
 // ---------------------------------------------------------------- saved game
 
 void Game6_7::Keep(const shootmerge::BoardPlay::Outcome& o) {
+  // A shot's board is stored when it is fired; the same board once still needs no second commit.
+  if (stored_ == o) return;
+  stored_ = o;
   // A board with no move left is never offered again.
   if (o.over) {
     ShootMergeSave::GameEnded();
@@ -205,6 +208,7 @@ void Game6_7::RoadGame() {
   play_->Load(g->values);
   play_->score = g->score;
   play_->steps = g->step;
+  stored_.reset();
   if (listener) listener->SetProgress(g->score, g->step);
 }
 
@@ -212,6 +216,7 @@ void Game6_7::NewGame() {
   play_->NewGame();
   if (listener) listener->SetProgress(0, 0);
   ShootMergeSave::NewGameChosen();
+  stored_.reset();
 }
 
 void Game6_7::Settled() { Keep(play_->Now()); }
@@ -219,6 +224,7 @@ void Game6_7::Settled() { Keep(play_->Now()); }
 void Game6_7::GameOver() {
   // A continue bought by video saves anew once its board has settled.
   ShootMergeSave::GameEnded();
+  stored_.reset();
   if (listener) listener->GameOver();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
@@ -134,4 +135,5 @@ class Game6_7 : public engine::Component, public shootmerge::BoardListener, publ
   std::unique_ptr<shootmerge::BoardPlay> play_;
   std::map<int, View> views_;
   bool charged_ = false;  // a tool took diamonds in the step just run
+  std::optional<shootmerge::BoardPlay::Outcome> stored_;  // what this board last wrote to the store
 };
