@@ -140,7 +140,7 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& error
 }
 
 OpenResult InMemory() {
-  return {MakeMemoryPrefsStore(), MakeMemorySaveFileStore(), false, false, {}};
+  return {MakeMemoryPrefsStore(), MakeMemorySaveFileStore(), false, false, {}, {}};
 }
 
 }  // namespace
@@ -592,7 +592,7 @@ std::optional<OpenResult> SqliteDatabase::OpenAt(const std::string& path, bool m
     std::shared_ptr<SqliteDatabase> db(new SqliteDatabase(path));
     error.clear();
     OpenStatus status = db->Connect(error);
-    OpenResult result{nullptr, nullptr, true, false, path};
+    OpenResult result{nullptr, nullptr, true, false, path, {}};
     int skipped = 0;
     if (status == OpenStatus::Ok) {
       auto prefs = std::make_unique<PrefsStore>(db);
@@ -637,6 +637,21 @@ OpenResult SqliteDatabase::Open(const std::string& dataDir) {
     StoreNotices::Raise(StoreNotice::ChangesNotKept);
     return InMemory();
   }
+  // Once resolved, no link lies on the way to the folder: SQLite refuses a link anywhere in a
+  // database's path, and inside the folder that is what is wanted.
+  const std::string folder = ResolveFolder(dataDir, error);
+  if (folder.empty()) {
+    Log::Error("Cannot use the data folder " + dataDir + " (" + error + "); progress will not be saved this session");
+    StoreNotices::Raise(StoreNotice::ChangesNotKept);
+    return InMemory();
+  }
+  OpenResult result = OpenIn(folder);
+  result.folder = folder;
+  return result;
+}
+
+OpenResult SqliteDatabase::OpenIn(const std::string& dataDir) {
+  std::string error;
   const std::string path = (fs::path(dataDir) / kFileName).string();
   if (!CanWriteIn(dataDir, path)) {
     std::error_code ec;

@@ -23,6 +23,9 @@ struct OpenResult {
   bool readOnly = false;
   // The database file; empty when neither persistent nor read.
   std::string path;
+  // The data folder with the links on the way to it resolved, where every other file of the
+  // folder belongs; empty when it could not be made.
+  std::string folder;
 };
 
 // One SQLite database file holding the prefs and the save-file tables. The two stores that Open
@@ -67,6 +70,7 @@ class SqliteDatabase {
   enum class OpenStatus { Ok, Damaged, Failed };
 
   explicit SqliteDatabase(std::string path) : path_(std::move(path)) {}
+  static OpenResult OpenIn(const std::string& folder);
   static OpenResult OpenReadOnly(const std::string& path, const std::string& why);
   static std::optional<OpenResult> OpenAt(const std::string& path, bool mayMoveAside, std::string& error,
                                           std::shared_ptr<SqliteDatabase>& opened);
