@@ -684,6 +684,12 @@ OpenResult SqliteDatabase::OpenReadOnly(const std::string& path, const std::stri
     const std::string copy = (fs::path(copyDir) / kFileName).string();
     fs::copy_file(path, copy, ec);
     if (!ec && fs::exists(path + "-wal")) fs::copy_file(path + "-wal", copy + "-wal", ec);
+    // The copies take the originals' modes; one of 0400 would make SQLite open it read-only,
+    // which the open refuses. The copies are ours to open read-write.
+    for (const char* suffix : {"", "-wal"}) {
+      std::error_code perm;
+      if (!ec && fs::exists(copy + suffix, perm)) fs::permissions(copy + suffix, fs::perms(0600), perm);
+    }
     if (ec) {
       error = "cannot be read: " + ec.message();
     } else {

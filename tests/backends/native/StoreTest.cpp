@@ -756,6 +756,36 @@ TEST(SqliteStoreTest, AFolderThatCannotBeWrittenStillGivesItsProgressOnceReadOnl
   EXPECT_FALSE(opened.saveFile->HasKey("new"));
 }
 
+// A database file the player may only read, in a folder of theirs: the progress shows, read-only.
+// As root the check runs as "nobody", who then owns the folder (root could write the file).
+TEST(SqliteStoreTest, AFileThatCannotBeWrittenInAWritableFolderGivesItsProgressReadOnly) {
+  TempDir dir;
+  {
+    auto opened = SqliteDatabase::Open(dir.path.string());
+    opened.prefs->SetInt("moneyCount", 345);
+    opened.saveFile->SetMap("solved", {{"p1", true}});
+  }
+  const bool root = geteuid() == 0;
+  const uid_t nobody = 65534;
+  if (root) {
+    ASSERT_EQ(chown(dir.path.c_str(), nobody, nobody), 0);
+    for (auto& e : fs::directory_iterator(dir.path)) ASSERT_EQ(chown(e.path().c_str(), nobody, nobody), 0);
+  }
+  fs::permissions(dir.Db(), fs::perms(0400));
+  auto [status, report] = InChild([&](int fd) {
+    if (root && (setgid(nobody) != 0 || setuid(nobody) != 0)) Report(fd, "cannot become nobody");
+    engine::StoreNotices::Reset();
+    auto opened = SqliteDatabase::Open(dir.path.string());
+    if (!opened.readOnly || opened.persistent) Report(fd, "not opened read-only");
+    if (opened.prefs->GetInt("moneyCount", 0) != 345) Report(fd, "progress not shown");
+    if (opened.saveFile->GetMap("solved", {}) != BoolMap{{"p1", true}}) Report(fd, "save file not shown");
+    if (engine::StoreNotices::Take() != engine::StoreNotice::ChangesNotKept) Report(fd, "the player is not told");
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(fs::status(dir.Db()).permissions(), fs::perms(0400)) << "the player's file is left as it is";
+}
+
 // A full disk through the whole run: the exit's last try fails too and says what is lost; with
 // space back by the exit, the last try saves everything.
 TEST(SqliteStoreTest, ExitTriesOnceMoreAndNamesWhatCouldNotBeWritten) {
