@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,11 +73,19 @@ class SqliteDatabase {
   explicit SqliteDatabase(std::string path) : path_(std::move(path)) {}
   static OpenResult OpenIn(const std::string& folder);
   static OpenResult OpenReadOnly(const std::string& path, const std::string& why);
+  static std::optional<OpenResult> OpenForReading(const std::string& path, const std::string& why);
   static std::optional<OpenResult> OpenAt(const std::string& path, bool mayMoveAside, std::string& error,
-                                          std::shared_ptr<SqliteDatabase>& opened);
-  OpenStatus Connect(std::string& error);
+                                          std::shared_ptr<SqliteDatabase>& opened, int& failedRc);
+  // forReading: only checks and reads, writing nothing (not even the -shm).
+  OpenStatus Connect(std::string& error, bool forReading = false);
+  void CloseFile();
   // Closes the file; the stores keep what they read and write only to memory from now on.
   void Detach();
+  // Opened for reading only: opens the file for writing again, at most once per kRetryInterval
+  // unless `now`. True when open.
+  bool Reconnect(bool now);
+  // Opens the file now if need be and writes what both stores kept in memory, if anything.
+  void RetryNow();
   sqlite3_stmt* Prepared(Statement s) { return statements_[s]; }
   // Runs `body` (which steps prepared statements) as one transaction, or as the autocommit of its
   // one statement when `single`; false, and logged, on failure.
@@ -91,8 +100,16 @@ class SqliteDatabase {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* statements_[kStatementCount] = {};
   std::string lastError_;
+  int failedRc_ = 0;  // of the last Connect that failed
+  bool hasTable_[2] = {};  // prefs, savefile
   bool writeFailing_ = false;  // so a run of failing writes logs one line
   bool detached_ = false;
+  bool waitingForRoom_ = false;  // read, but not yet open for writing
+  static constexpr std::chrono::seconds kRetryInterval{30};
+  std::chrono::steady_clock::time_point lastTry_{};
+  // The two stores on this file, for RetryNow; each clears its own when it goes.
+  PrefsStore* prefsStore_ = nullptr;
+  SaveFileStore* saveFileStore_ = nullptr;
 };
 
 // `$XDG_DATA_HOME/pocket-puzzles`, else `$HOME/.local/share/pocket-puzzles`.
