@@ -40,6 +40,8 @@ int SaturatingAdd(int a, int b) {
   const long long s = static_cast<long long>(a) + b;
   return static_cast<int>(std::clamp<long long>(s, INT_MIN, INT_MAX));
 }
+
+int Triple(int amount) { return amount > INT_MAX / 3 ? INT_MAX : amount * 3; }
 }  // namespace
 
 BlockPuzzle::~BlockPuzzle() {
@@ -223,24 +225,33 @@ void BlockPuzzle::OnClickVideoAdd100MoneyBtn() {
   screenkit::OfferVideoWithSound(GameData::AdPlacement::BlockPuzzleGetCoins);
 }
 
-void BlockPuzzle::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards()); }
+void BlockPuzzle::OnRewardVideoCompleted() {
+  // What a completed video grants is written now: a kill in the second before its coins fly
+  // loses nothing, and a plain claim tapped meanwhile finds the dialog already paid.
+  if (GameData::RwdPlacement == GameData::AdPlacement::BlockPuzzleGetCoins) {
+    GameData::moneyCount = SaturatingAdd(GameData::moneyCount, kVideoCoins);
+    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  } else if (GameData::RwdPlacement == GameData::AdPlacement::BlockPuzzleGet3XMoney) {
+    if (!isGameOver || moneyClaimed_) return;
+    moneyClaimed_ = true;
+    GameData::moneyCount = SaturatingAdd(GameData::moneyCount, Triple(getMoneyCount));
+    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  } else {
+    return;
+  }
+  StartCoroutine(IEStartCheckRewards());
+}
 
+// Shows the grant that the video's completion wrote.
 engine::Routine BlockPuzzle::IEStartCheckRewards() {
   co_await engine::Wait(kGrantDelay);
   if (GameData::RwdPlacement == GameData::AdPlacement::BlockPuzzleGetCoins) {
     SoundManager::PlayCoinOutSound();
-    GameData::moneyCount = SaturatingAdd(GameData::moneyCount, kVideoCoins);
-    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
     CoinBurst(videoAdd100MoneyBtn, kVideoCoins / kCoinsPerIconUnit);
     StartCoroutine(ShowBalanceLater());
   } else if (GameData::RwdPlacement == GameData::AdPlacement::BlockPuzzleGet3XMoney) {
-    if (!isGameOver || moneyClaimed_) co_return;
-    moneyClaimed_ = true;
     SoundManager::PlayCoinOutSound();
-    const int amount = getMoneyCount > INT_MAX / 3 ? INT_MAX : getMoneyCount * 3;
-    GameData::moneyCount = SaturatingAdd(GameData::moneyCount, amount);
-    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
-    CoinBurst(videoClaimMoneyBtn, amount / kCoinsPerIconUnit);
+    CoinBurst(videoClaimMoneyBtn, Triple(getMoneyCount) / kCoinsPerIconUnit);
     ShowClaimArea(false);
     StartCoroutine(ShowBalanceLater());
   }

@@ -115,5 +115,6 @@ class ShootMerge : public engine::Component {
   engine::RoutineId timer_ = 0;
   engine::RoutineId continueTimer_ = 0;
   bool shopOpen_ = false;
+  bool numberRewardTaken_ = false;  // the open new-number dialog's diamonds are paid
   int toolRestIndex_ = -1;
 };

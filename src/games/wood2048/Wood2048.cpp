@@ -354,21 +354,23 @@ engine::Routine Wood2048::RefreshMoneyLater(bool getCoinSound) {
 // ---------------------------------------------------------------- rewarded videos
 
 void Wood2048::OnRewardVideoCompleted() {
-  // The triple is earned now: the plain claim may no longer add to it in the second before
-  // the grant.
-  if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney) && Active(unlockNewNumUI) && !unlockResolved_)
+  // The triple is earned now, so it is written now (a kill in the second before its coins fly
+  // loses nothing), and the plain claim may no longer add to it.
+  if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney) && Active(unlockNewNumUI) && !unlockResolved_) {
     unlockResolved_ = true;
-  else if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney))
+    GameData::moneyCount += 3 * getMoneyCount;
+    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  } else if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney)) {
     return;  // no open dialog to triple: nothing to grant
+  }
   StartCoroutine(IEStartCheckRewards());
 }
 
 engine::Routine Wood2048::IEStartCheckRewards() {
   co_await engine::Wait(RewardedClaim::kGrantDelay);
   if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney)) {
+    // Credited at the completion; here its coins fly.
     const int amount = 3 * getMoneyCount;
-    GameData::moneyCount += amount;
-    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
     if (uICurrencyCollect && videoClaimMoneyBtn)
       uICurrencyCollect->BoombToCollectCurrency(WorldCentre(videoClaimMoneyBtn->node()), amount / 10);
     Show(unlockNewNumUI, false);
