@@ -14,6 +14,7 @@
 #include "core/RewardedVideo.h"
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
+#include "core/Wallet.h"
 #include "engine/Localization.h"
 #include "engine/Store.h"
 #include "engine/Tween.h"
@@ -250,9 +251,7 @@ void MyGame::OnRewardVideoCompleted() {
   if (GameData::RwdPlacement != GameData::AdPlacement::RwdGet100Diamond) return;
   // Earned now, so written now: a kill before the claim panel or its coins loses nothing. The
   // panel and the coins only show what is already credited.
-  const int64_t sum = static_cast<int64_t>(GameData::moneyCount) + kShopVideoDiamonds;
-  GameData::moneyCount = static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  Wallet::Add(kShopVideoDiamonds);
   StartCoroutine(IEStartCheckRewards());
 }
 

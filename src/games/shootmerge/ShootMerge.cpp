@@ -8,6 +8,7 @@
 #include "core/SceneNames.h"
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
+#include "core/Wallet.h"
 #include "engine/Audio.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -96,10 +97,7 @@ void PressFlagOnClick(engine::Button* b) {
 
 int32_t Balance() { return GameData::moneyCount; }
 
-void CreditMoney(int32_t money) {
-  GameData::moneyCount += money;
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
-}
+
 }  // namespace
 
 ShootMerge::~ShootMerge() { events_.Unsubscribe(); }
@@ -304,8 +302,7 @@ void ShootMerge::OnClickClaimMoneyBtn() {
   if (!unlockNewNumUI || !unlockNewNumUI->activeSelf() || numberRewardTaken_) return;
   numberRewardTaken_ = true;
   SoundManager::PlayCoinOutSound();
-  GameData::moneyCount += getMoneyCount;
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  Wallet::Add(getMoneyCount);
   if (uICurrencyCollect) uICurrencyCollect->BoombToCollectCurrency(claimMoneyBtn->node()->WorldPosition(), getMoneyCount / 10);
   Show(unlockNewNumUI, false);
   StartCoroutine(LateBalance(kBalanceDelay, true));
@@ -328,7 +325,7 @@ void ShootMerge::OnClickVideoAdd100MoneyBtn() {
 }
 
 void ShootMerge::AddMoney(int32_t money) {
-  CreditMoney(money);
+  Wallet::Add(money);
   if (money <= 0) {
     ShowMoney();
   } else if (uICurrencyCollect && videoAdd100MoneyBtn) {
@@ -403,9 +400,9 @@ void ShootMerge::OnRewardVideoCompleted() {
   if (GameData::RwdPlacement == P::ShootMergeGet3XMoney) {
     if (!unlockNewNumUI || !unlockNewNumUI->activeSelf() || numberRewardTaken_) return;
     numberRewardTaken_ = true;
-    CreditMoney(getMoneyCount * 3);
+    Wallet::Add(Wallet::Times(getMoneyCount, 3));
   } else if (GameData::RwdPlacement == P::ShootMergeGetCoins) {
-    CreditMoney(kVideoDiamonds);
+    Wallet::Add(kVideoDiamonds);
   }
   StartCoroutine(IEStartCheckRewards());
 }
@@ -430,7 +427,7 @@ engine::Routine ShootMerge::IEStartCheckRewards() {
       break;
     case P::ShootMergeGet3XMoney:  // credited at the completion; here the coins fly
       if (uICurrencyCollect && videoClaimMoneyBtn)
-        uICurrencyCollect->BoombToCollectCurrency(videoClaimMoneyBtn->node()->WorldPosition(), getMoneyCount * 3 / 10);
+        uICurrencyCollect->BoombToCollectCurrency(videoClaimMoneyBtn->node()->WorldPosition(), Wallet::Times(getMoneyCount, 3) / 10);
       diamonds = true;
       break;
     case P::ShootMergeGetCoins:

@@ -9,6 +9,7 @@
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
+#include "core/Wallet.h"
 #include "engine/Audio.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -328,8 +329,7 @@ void Wood2048::OnClickClaimMoneyBtn() {
   if (unlockResolved_) return;
   unlockResolved_ = true;
   SoundManager::PlayCoinOutSound();
-  GameData::moneyCount += getMoneyCount;
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  Wallet::Add(getMoneyCount);
   if (uICurrencyCollect && claimMoneyBtn)
     uICurrencyCollect->BoombToCollectCurrency(WorldCentre(claimMoneyBtn->node()), getMoneyCount / 10);
   Show(unlockNewNumUI, false);
@@ -358,8 +358,7 @@ void Wood2048::OnRewardVideoCompleted() {
   // loses nothing), and the plain claim may no longer add to it.
   if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney) && Active(unlockNewNumUI) && !unlockResolved_) {
     unlockResolved_ = true;
-    GameData::moneyCount += 3 * getMoneyCount;
-    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+    Wallet::Add(Wallet::Times(getMoneyCount, 3));
   } else if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney)) {
     return;  // no open dialog to triple: nothing to grant
   }
@@ -370,7 +369,7 @@ engine::Routine Wood2048::IEStartCheckRewards() {
   co_await engine::Wait(RewardedClaim::kGrantDelay);
   if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney)) {
     // Credited at the completion; here its coins fly.
-    const int amount = 3 * getMoneyCount;
+    const int amount = Wallet::Times(getMoneyCount, 3);
     if (uICurrencyCollect && videoClaimMoneyBtn)
       uICurrencyCollect->BoombToCollectCurrency(WorldCentre(videoClaimMoneyBtn->node()), amount / 10);
     Show(unlockNewNumUI, false);
