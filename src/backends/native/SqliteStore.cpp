@@ -381,9 +381,9 @@ std::optional<int> ForEachRow(sqlite3* db, const char* sql, int& rc, Read&& read
 class SqliteDatabase::PrefsStore final : public IPrefsStore {
  public:
   explicit PrefsStore(std::shared_ptr<SqliteDatabase> db) : db_(std::move(db)) { db_->prefsStore_ = this; }
-  // Writes the changes kept in memory, if any.
+  // Writes the changes kept in memory, if any; a batch still open is left to its end.
   void CatchUp() {
-    if (!pending_.empty() || clearPending_) Flush();
+    if (batch_ == 0 && (!pending_.empty() || clearPending_)) Flush();
   }
   // The last try; what still cannot be written is named in the log.
   ~PrefsStore() override {
@@ -512,9 +512,9 @@ class SqliteDatabase::PrefsStore final : public IPrefsStore {
 class SqliteDatabase::SaveFileStore final : public ISaveFileStore {
  public:
   explicit SaveFileStore(std::shared_ptr<SqliteDatabase> db) : db_(std::move(db)) { db_->saveFileStore_ = this; }
-  // Writes the changes kept in memory, if any.
+  // Writes the changes kept in memory, if any; a batch still open is left to its end.
   void CatchUp() {
-    if (!pending_.empty()) FlushPending();
+    if (batch_ == 0 && !pending_.empty()) FlushPending();
   }
   ~SaveFileStore() override {
     db_->saveFileStore_ = nullptr;

@@ -597,6 +597,7 @@ TEST(SqliteStoreTest, ABatchIsSavedWholeOrNotAtAll) {
       opened.prefs->BeginBatch();
       for (int k = 0; k < 99; ++k) opened.prefs->SetInt("mine" + std::to_string(k), k);
       if (opened.prefs->GetInt("mine98", -1) != 98) _exit(4);  // reads see the batch at once
+      opened.prefs->Maintain();  // a scene change inside the batch writes none of it
       opened.saveFile->BeginBatch();
       opened.saveFile->SetString("reviewed", "1.0");
       opened.saveFile->SetInt("denied", 0);
