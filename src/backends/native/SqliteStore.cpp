@@ -356,7 +356,6 @@ bool SqliteDatabase::Reconnect(bool now) {
   return true;
 }
 
-
 // ---------------------------------------------------------------------------------------------
 
 // Runs `read` on every row of `sql`; returns how many rows it refused, or nullopt (with the

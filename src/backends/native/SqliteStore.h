@@ -34,8 +34,9 @@ struct OpenResult {
 // so reads never touch the file; every write is its own transaction, durable once it returns
 // (WAL with synchronous=NORMAL: a killed process loses nothing, a power cut may lose the last
 // writes but never corrupts). Write failures are logged once and the value lives on in memory
-// and is written again with the next write and once more at exit, where whatever still fails is
-// named in the log; the player is told once (StoreNotice::SaveFailing). Not thread-safe: use it from the game thread.
+// and is written again with the next write, at every screen change (Maintain) and once more at
+// exit, where whatever still fails is named in the log; the player is told once
+// (StoreNotice::SaveFailing). Not thread-safe: use it from the game thread.
 class SqliteDatabase {
  public:
   static constexpr std::string_view kFileName = "pocket-puzzles.db";
@@ -47,7 +48,9 @@ class SqliteDatabase {
   // a symbolic link in its place is not followed). A damaged file, or another program's
   // database, is moved aside to `pocket-puzzles.db.corrupt-YYYYMMDD-HHMMSS` and a fresh one
   // started. A file that can be read but not written gives its progress in read-only stores; a
-  // folder that cannot be used at all gives empty in-memory stores, so play goes on.
+  // file that cannot be opened for writing now (a full disk) is read and the stores keep the
+  // changes in memory until it can; a folder that cannot be used at all gives empty in-memory
+  // stores, so play goes on. Links on the way to the folder are followed, none inside it.
   static OpenResult Open(const std::string& dataDir);
 
   ~SqliteDatabase();
