@@ -96,8 +96,6 @@ void PressFlagOnClick(engine::Button* b) {
 }
 
 int32_t Balance() { return GameData::moneyCount; }
-
-
 }  // namespace
 
 ShootMerge::~ShootMerge() { events_.Unsubscribe(); }
