@@ -197,7 +197,8 @@ bool WaitForMarkers(pid_t pid, const fs::path& out, int count) {
   while (Clock::now() - start < std::chrono::seconds(20)) {
     if (Markers(out) >= count) return true;
     siginfo_t info{};
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) return false;
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0)
+      return false;
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   return false;
@@ -246,7 +247,7 @@ TEST(KillTrialTest, AKillAfterACompletedVideoNeverLosesItsReward) {
       ++kills;
     else
       ++finished;
-    ASSERT_EQ(balance(), before + 100) << "run " << run << ": a kill after the video's end lost (or doubled) its reward";
+    ASSERT_EQ(balance(), before + 100) << "run " << run << ": a kill after the video's end lost or doubled its reward";
   }
   const std::string figures = "claim kill trial: " + std::to_string(kills) + " kills after a completed video, " +
                               std::to_string(finished) + " runs ended first, stretch " +

@@ -425,7 +425,8 @@ engine::Routine ShootMerge::IEStartCheckRewards() {
       break;
     case P::ShootMergeGet3XMoney:  // credited at the completion; here the coins fly
       if (uICurrencyCollect && videoClaimMoneyBtn)
-        uICurrencyCollect->BoombToCollectCurrency(videoClaimMoneyBtn->node()->WorldPosition(), Wallet::Times(getMoneyCount, 3) / 10);
+        uICurrencyCollect->BoombToCollectCurrency(videoClaimMoneyBtn->node()->WorldPosition(),
+                                                  Wallet::Times(getMoneyCount, 3) / 10);
       diamonds = true;
       break;
     case P::ShootMergeGetCoins:
