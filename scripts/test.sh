@@ -70,4 +70,5 @@ PP_SOAK_BUILT=1 scripts/soak.sh "${PP_SOAK_MINUTES:-2}"
 echo "---- trials"
 sed 's/^/sanitizers: /' build-test/trials/kill.txt
 sed 's/^/plain debug: /' build-debug/trials/kill.txt
+cat build-test/trials/kill-claim.txt build-debug/trials/kill-claim.txt 2>/dev/null || true
 cat build-fuzz/figures.txt build-test/trials/soak.txt

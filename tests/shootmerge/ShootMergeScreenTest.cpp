@@ -9,6 +9,7 @@
 #include "games/shootmerge/Game6_7.h"
 #include "games/shootmerge/ShootMerge.h"
 #include "games/shootmerge/ShootMergeSave.h"
+#include "services/KV_AdServices.h"
 
 namespace {
 
@@ -258,6 +259,46 @@ TEST_F(ShootMergeScreenTest, TheScoreStopsAtItsLargestAndIsStillOffered) {
   EXPECT_TRUE(Active("continueLastTimeUI")) << "a saturated score is no damage";
   Continue();
   EXPECT_EQ(TextOf("scoreText"), "2147483647");
+}
+
+// A completed video's diamonds are in the store at once and stand whatever is tapped in the
+// second before their coins fly: the plain claim of the new number then pays nothing more.
+TEST_F(ShootMergeScreenTest, AVideosDiamondsAreWrittenWhenItCompletesAndALaterClaimAddsNothing) {
+  using P = GameData::AdPlacement;
+  const struct {
+    const char* name;
+    P placement;
+    bool tapClaim;  // 0.2 s after the video
+    int paid;       // on top of the 5 held
+  } cases[] = {
+      {"three times the 50, claim tapped", P::ShootMergeGet3XMoney, true, 150},
+      {"three times the 50", P::ShootMergeGet3XMoney, false, 150},
+      {"a hundred", P::ShootMergeGetCoins, false, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShootMergeSave::SavedGame g;
+    g.values = sm_test::Values(sm_test::Rows({"64 . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                              ". . . . . .", ". . . . . .", ". . . . . ."}));
+    OpenWith(g, 5);
+    Continue();
+    NextIs(64);
+    Stroke(0);
+    RunFor(1.5);
+    ASSERT_TRUE(Active("unlockNewNumUI"));
+    GameData::RwdPlacement = c.placement;
+    KV_AdServices::rwdAdCompletedEvent.Invoke();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("moneyCount", 0), 5 + c.paid) << "written when the video completes";
+    RunFor(0.2);
+    if (c.tapClaim) Tap("claimMoneyBtn");
+    RunFor(2);
+    EXPECT_EQ(GameData::moneyCount, 5 + c.paid);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("moneyCount", 0), 5 + c.paid);
+    EXPECT_FALSE(Active("unlockNewNumUI"));
+    EXPECT_EQ(TextOf("moneyCountText"), std::to_string(5 + c.paid));
+    TearDown();  // a fresh launch for the next case
+    SetUp();
+  }
 }
 
 TEST_F(ShootMergeScreenTest, ADamagedSaveIsNotOfferedAndANewGameStarts) {

@@ -145,6 +145,7 @@ TEST_F(Wood2048ScreenTest, TripleClaimGrantsThreeTimesAndThePlainClaimCannotAddT
   EXPECT_EQ(adapter->videoShows, 1);
   EXPECT_EQ(GameData::RwdPlacement, GameData::AdPlacement::Rwd2048Get3XMoney);
   KV_AdServices::rwdAdCompletedEvent.Invoke();
+  EXPECT_EQ(Pref("moneyCount"), 150) << "written when the video completes, not a second later";
   Tap("claimMoneyBtn");  // in the second before the grant
   Frames(61);
   EXPECT_EQ(GameData::moneyCount, 150);

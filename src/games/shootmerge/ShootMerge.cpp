@@ -9,6 +9,7 @@
 #include "core/SceneNames.h"
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
+#include "core/Wallet.h"
 #include "engine/Audio.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -305,6 +306,7 @@ bool ShootMerge::OpenNextReward() {
   getMoneyCount = r.diamonds;
   SetText(getMoneyCountText, std::to_string(getMoneyCount));
   SetText(unlockNumTipsText, Localized(r.titleKey));
+  numberRewardTaken_ = false;
   Show(unlockNewNumUI, true);
   if (engine::Node* panel = unlockNewNumUI ? unlockNewNumUI->Find("Panel") : nullptr)
     KV_Utility::MyAniUtility::ShowObj(panel);
@@ -315,10 +317,11 @@ bool ShootMerge::OpenNextReward() {
 }
 
 void ShootMerge::OnClickClaimMoneyBtn() {
-  if (!unlockNewNumUI || !unlockNewNumUI->activeSelf()) return;
+  // Paid once, and not on top of a three-fold video that completed in the second before.
+  if (!unlockNewNumUI || !unlockNewNumUI->activeSelf() || numberRewardTaken_) return;
+  numberRewardTaken_ = true;
   SoundManager::PlayCoinOutSound();
-  GameData::moneyCount += getMoneyCount;
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  Wallet::Add(getMoneyCount);
   if (uICurrencyCollect) uICurrencyCollect->BoombToCollectCurrency(claimMoneyBtn->node()->WorldPosition(), getMoneyCount / 10);
   Show(unlockNewNumUI, false);
   StartCoroutine(LateBalance(kBalanceDelay, true));
@@ -344,8 +347,7 @@ void ShootMerge::OnClickVideoAdd100MoneyBtn() {
 }
 
 void ShootMerge::AddMoney(int32_t money) {
-  GameData::moneyCount += money;
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  Wallet::Add(money);
   if (money <= 0) {
     ShowMoney();
   } else if (uICurrencyCollect && videoAdd100MoneyBtn) {
@@ -418,7 +420,19 @@ void ShootMerge::OnClickVideoContinueBtn() {
                                             : GameData::AdPlacement::ShootMergeNeedHelp);
 }
 
-void ShootMerge::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards()); }
+void ShootMerge::OnRewardVideoCompleted() {
+  // Diamonds are earned with the video and written now: a kill in the second before their
+  // coins fly loses nothing, and the plain claim of the dialog may no longer add to a triple.
+  using P = GameData::AdPlacement;
+  if (GameData::RwdPlacement == P::ShootMergeGet3XMoney) {
+    if (!unlockNewNumUI || !unlockNewNumUI->activeSelf() || numberRewardTaken_) return;
+    numberRewardTaken_ = true;
+    Wallet::Add(Wallet::Times(getMoneyCount, 3));
+  } else if (GameData::RwdPlacement == P::ShootMergeGetCoins) {
+    Wallet::Add(kVideoDiamonds);
+  }
+  StartCoroutine(IEStartCheckRewards());
+}
 
 engine::Routine ShootMerge::IEStartCheckRewards() {
   co_await engine::Wait(kRewardDelay);
@@ -438,15 +452,15 @@ engine::Routine ShootMerge::IEStartCheckRewards() {
       Show(shootMergeGameOverUI, false);
       GameReStart();
       break;
-    case P::ShootMergeGet3XMoney:
-      GameData::moneyCount += getMoneyCount * 3;
-      engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+    case P::ShootMergeGet3XMoney:  // credited at the completion; here the coins fly
       if (uICurrencyCollect && videoClaimMoneyBtn)
-        uICurrencyCollect->BoombToCollectCurrency(videoClaimMoneyBtn->node()->WorldPosition(), getMoneyCount * 3 / 10);
+        uICurrencyCollect->BoombToCollectCurrency(videoClaimMoneyBtn->node()->WorldPosition(),
+                                                  Wallet::Times(getMoneyCount, 3) / 10);
       diamonds = true;
       break;
     case P::ShootMergeGetCoins:
-      AddMoney(kVideoDiamonds);
+      if (uICurrencyCollect && videoAdd100MoneyBtn)
+        uICurrencyCollect->BoombToCollectCurrency(videoAdd100MoneyBtn->node()->WorldPosition(), 10);
       diamonds = true;
       break;
     default: break;

@@ -119,5 +119,6 @@ class ShootMerge : public engine::Component, public Game6_7::Listener {
   bool shopOpen_ = false;
   std::deque<int> waitingRewards_;  // rows of the reward table, in the order they were reached
   bool rewardShowing_ = false;      // a new-number dialog is open or its diamonds still arrive
+  bool numberRewardTaken_ = false;  // the open new-number dialog's diamonds are paid
   int toolRestIndex_ = -1;
 };
