@@ -41,12 +41,13 @@ class UpdatePromptTest : public hub_test::HubFixture {
     if (toHub) LaunchToHub();
     else Launch();
   }
-  void Announce(const std::string& version, bool show = true, bool force = false, double run = 0.5) {
+  void Announce(const std::string& version, bool show = true, bool force = false, const std::string& title = "New version",
+                const std::string& tips = "Faster boards", double run = 0.5) {
     engine::analytics::RemoteConfigs::Update({{"Version", version},
                                              {"ShowUpdate", show ? "true" : "false"},
                                              {"ForceUpdate", force ? "true" : "false"},
-                                             {"UpdateTitle", "New version"},
-                                             {"UpdateTips", "Faster boards"}});
+                                             {"UpdateTitle", title},
+                                             {"UpdateTips", tips}});
     RunFor(run);
   }
   bool Dialog() { return Active("UpdateUi/panel"); }
@@ -80,6 +81,37 @@ TEST_F(UpdatePromptTest, WhichAnnouncementsPrompt) {
       EXPECT_EQ(Forced(), c.forced);
       EXPECT_EQ(TextOf("UpdateUi/panel/updateTitle"), "New version");
     }
+  }
+}
+
+// An announcement without words of its own: the prompt says it in the player's language.
+TEST_F(UpdatePromptTest, WithoutTheAnnouncementsWordsThePromptUsesTheTable) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* tips;
+    const char* expectedTitle;
+    const char* expectedTips;
+  } cases[] = {
+      {"German", "", "", "Neue Version verfügbar",
+       "Eine neue Version des Spiels ist da. Aktualisiere jetzt, um die neuesten Verbesserungen zu erhalten."},
+      {"Japanese", "", "", "新しいバージョンがあります",
+       "ゲームの新しいバージョンが公開されました。今すぐアップデートして最新の改善をお楽しみください。"},
+      {"Persian", "", "Faster boards", "نسخه جدید در دسترس است", "Faster boards"},
+      {"English", "", "", "New version available",
+       "A new version of the game is available. Update now to get the latest improvements."},
+      {"German", "Version 2", "Schneller", "Version 2", "Schneller"},  // the announcement's own words win
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " / " + c.title);
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    Start("1.9");
+    ASSERT_TRUE(engine::Localization::Table("Localization").SetLanguage(c.language));
+    Announce("2.0", true, false, c.title, c.tips);
+    ASSERT_TRUE(Dialog());
+    EXPECT_EQ(TextOf("UpdateUi/panel/updateTitle"), c.expectedTitle);
+    EXPECT_EQ(TextOf("UpdateUi/panel/updateTips"), c.expectedTips);
   }
 }
 
@@ -117,7 +149,7 @@ TEST_F(UpdatePromptTest, AnAnnouncementDuringLoadingPromptsWhenTheHubOpensOncePe
     Start("1.9", false);
     Frames(1);
     ASSERT_NE(w().sceneName(), "Home");
-    Announce("2.0", c.show, false, 0);
+    Announce("2.0", c.show, false, "New version", "Faster boards", 0);
     Frames(1);
     EXPECT_FALSE(Dialog());
     ASSERT_GT(FramesUntilScene("Home"), 0);
