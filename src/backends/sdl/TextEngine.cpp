@@ -126,10 +126,15 @@ std::vector<TextEngine::GlyphBox> TextEngine::GlyphBoxes(const TextRequest& r) {
     for (size_t k = 0; k < line.runs.size(); ++k) {
       const text::Run& run = line.runs[k];
       const int runW = line.widths[k];
-      int next = 0;  // the pen after the code point before
+      // The pen after each code point, measured from the run's start; a long run from the
+      // start of its stretch of kPiece letters instead, so that it costs its length, not its
+      // square (the seams lose a pixel of kerning at most).
+      constexpr int kPiece = 256;
+      int next = 0, from = run.begin, base = 0;
       for (int i = run.begin; i < run.end; ++i) {
+        if (i - from == kPiece) from = i, base = next;
         int a = next;
-        int b = next = MeasureRange(para, faces, run.begin, i + 1, px, r.bold);
+        int b = next = base + MeasureRange(para, faces, from, i + 1, px, r.bold);
         if (run.level % 2) a = runW - a, b = runW - b, std::swap(a, b);
         auto idx = static_cast<size_t>(start[p] + i);
         if (i < static_cast<int>(whole[p].size()) && idx < out.size()) out[idx] = {x + a, y0, x + b, y1, true};

@@ -298,6 +298,26 @@ TEST(TextEngine, LayoutWorkIsLinearInTheTextsLength) {
   }
 }
 
+// The box of every letter of a long line costs about the line's length, not its square.
+TEST(TextEngine, GlyphBoxesOfALongLineAreLinearWork) {
+  backends::sdl::TextEngine te;
+  ASSERT_TRUE(te.HasFonts());
+  auto work = [&](size_t length) {
+    const std::string text(length, 'a');
+    backends::sdl::TextRequest rq;
+    rq.text = text;
+    rq.pixelSize = 20;
+    const uint64_t before = te.measuredCodePoints();
+    auto boxes = te.GlyphBoxes(rq);
+    EXPECT_EQ(boxes.size(), length);
+    EXPECT_TRUE(boxes.back().laid);
+    EXPECT_GT(boxes.back().x0, boxes.front().x0);
+    return static_cast<double>(te.measuredCodePoints() - before);
+  };
+  const double small = work(500), large = work(2000);
+  EXPECT_LT(large / small, 6) << small << " then " << large;  // four times the line; squared would be 16
+}
+
 // A label never lays out more than it can show: what does not fit its box at the smallest
 // size ends with an ellipsis, however long the text.
 TEST(TextEngine, ALongTextIsCutToItsBoxWithAnEllipsis) {
