@@ -7,7 +7,6 @@
 #include "engine/Presentation.h"
 #include "engine/Tween.h"
 #include "games/wood2048/Btn2048.h"
-#include "games/wood2048/Wood2048.h"
 
 namespace {
 constexpr float kMergePunch = 0.22f;
@@ -107,50 +106,9 @@ void Game4_4::ShowNumber(Btn2048* tile) const {
 
 void Game4_4::Forget(Btn2048* tile) { std::erase(tiles_, tile); }
 
-// ---------------------------------------------------------------- swipe input
-
-void Game4_4::Update() { ReadSwipe(); }
-
-bool Game4_4::PressOnThisScreen(engine::Vec2 screenPoint) const {
-  // A press on a long-lived overlay (shop, notices, a full-screen ad) is not a swipe here.
-  const auto hits = world().RaycastAll(screenPoint);
-  if (hits.empty()) return true;
-  const engine::Node* top = node();
-  while (top->parent() && top->parent() != &world().root()) top = top->parent();
-  return hits.front() == top || hits.front()->IsChildOf(top);
-}
-
-void Game4_4::ReadSwipe() {
-  const engine::InputState& in = world().input();
-  if (in.touchCount() > 0) {
-    const engine::Touch& t = in.GetTouch(0);
-    if (t.phase == engine::TouchPhase::Began) {
-      touchStartPos = t.position;
-      pressOnScreen_ = PressOnThisScreen(t.position);
-    } else if (t.phase == engine::TouchPhase::Ended) {
-      touchEndPos = t.position;
-      Judge(w2048::kTouchThreshold);
-    }
-  }
-  // The mouse shows as touch 0 as well: its second report of the same swipe finds the tiles
-  // already moving and is refused.
-  if (in.GetMouseButtonDown()) {
-    touchStartPos = in.mousePosition();
-    pressOnScreen_ = PressOnThisScreen(touchStartPos);
-  }
-  if (in.GetMouseButtonUp()) {
-    touchEndPos = in.mousePosition();
-    Judge(w2048::kPointerThreshold);
-  }
-}
-
-void Game4_4::Judge(float threshold) {
-  if (!pressOnScreen_) return;
-  const engine::Vec2 d = touchEndPos - touchStartPos;
-  const auto dir = w2048::JudgeSwipe(d.x, d.y, threshold);
-  if (!dir) return;
-  engine::Log::Info(std::string("move ") + w2048::DirName(*dir));
-  Move(*dir);
+void Game4_4::TileMerged(Btn2048* tile, Btn2048* into, int num) {
+  CombineBtn(into, num);
+  Forget(tile);
 }
 
 // ---------------------------------------------------------------- a swipe

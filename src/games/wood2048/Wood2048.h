@@ -9,16 +9,16 @@
 #include "engine/Presentation.h"
 #include "engine/Routine.h"
 #include "engine/World.h"
+#include "games/wood2048/Game4_4.h"
 #include "games/wood2048/Rules2048.h"
 
-class Game4_4;
 class UICurrencyCollect;
 
 // The Wood 2048 screen around its board: score with a flying "+n" per merge, best score,
 // steps, clock, the help offer on a nearly full board and the continue offer after the end
 // (each for a rewarded video, with a countdown), the diamonds for the first 128 ... 4096,
 // and the sound, vibration, money, back, menu and replay buttons.
-class Wood2048 : public engine::Component {
+class Wood2048 : public engine::Component, public Board2048Listener {
  public:
   static constexpr int kHelpSeconds = 5;
   static constexpr int kContinueSeconds = 10;
@@ -52,11 +52,11 @@ class Wood2048 : public engine::Component {
   engine::Node* aniTextLayer = nullptr;  // where the floating texts fly, above the board
   UICurrencyCollect* uICurrencyCollect = nullptr;
 
-  // Called by the board.
-  void AddScore(int score, engine::Vec2 pos);
-  void AddOneStep(int step1);
-  void GameNearDie();
-  void GameOver();
+  // Told by the board.
+  void AddScore(int score, engine::Vec2 pos) override;
+  void AddOneStep(int step1) override;
+  void GameNearDie() override;
+  void GameOver() override;
 
   void ShowGameTipsUI();
   void ShowUnlockNumUI(int score);

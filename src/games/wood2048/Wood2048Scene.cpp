@@ -13,6 +13,7 @@
 #include "engine/Presentation.h"
 #include "games/wood2048/Btn2048.h"
 #include "games/wood2048/Game4_4.h"
+#include "games/wood2048/SwipeReader.h"
 #include "games/wood2048/Wood2048.h"
 #include "core/GameSceneKit.h"
 #include "ui/Kit.h"
@@ -87,6 +88,7 @@ void AddBoard(Node* canvas, Wood2048* ui, Vec3 centre, float scale) {
   auto* board = boardNode->AddComponent<Game4_4>();
   board->tileLayer = tiles;
   board->gameControlScript = ui;
+  boardNode->AddComponent<SwipeReader>()->board = board;
   for (int i = 0; i < 12; ++i) board->numSprite[static_cast<size_t>(i)] = sprite::Tile2048(2 << i);
   board->bigNumSprite = [](int) { return std::string(sprite::Tile2048(0)); };
   board->btnPerfab[0] = {"Btn2048", [](Node& n) { BuildTile(n, 2, sprite::Tile2048(2)); }};
