@@ -62,6 +62,35 @@ TEST_F(BlockBoardTest, ReleasesThatDoNotFitReturnThePieceAndLeaveTheBoard) {
   }
 }
 
+// The drop intent, the entry any input uses: it places only where every cell is free.
+TEST_F(BlockBoardTest, TheDropIntentPlacesOnFreeCellsAndRefusesTheRest) {
+  struct Case {
+    const char* what;
+    int slot, row, column;
+    bool placed;
+  };
+  const std::vector<Case> cases = {
+      {"one cell past the right edge", 0, 0, 8, false},
+      {"above the top row", 0, -1, 0, false},
+      {"over a filled cell", 0, 2, 2, false},
+      {"no such slot", 3, 0, 0, false},
+      {"free cells", 0, 5, 5, true},
+  };
+  Open({"XX"});
+  Classic();
+  std::vector<std::string> rows = kEmpty;
+  rows[2] = "...#.....";
+  Fill(rows);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(board()->DropPiece(c.slot, c.row, c.column), c.placed);
+    Frames(1);
+    EXPECT_EQ(FilledCount(), c.placed ? 3 : 1);
+    EXPECT_EQ(Filled(5, 5) && Filled(5, 6), c.placed);
+    EXPECT_EQ(Score(), c.placed ? 1 : 0);
+  }
+}
+
 TEST_F(BlockBoardTest, DriverRefusesEmptySlotsAndCellsOffTheBoard) {
   Open({"X"});
   Challenge();

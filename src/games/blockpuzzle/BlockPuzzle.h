@@ -3,14 +3,14 @@
 #include "engine/Component.h"
 #include "engine/Presentation.h"
 #include "engine/Routine.h"
+#include "games/blockpuzzle/Game9_9.h"
 
-class Game9_9;
 class UICurrencyCollect;
 
 // The block puzzle screen: the mode choice, the timer, the score, the best score of the mode
 // and the steps, the paid new set of pieces, 100 diamonds for a video, and the end-of-game
 // dialog that pays an eighth of the score, or three times that for a video.
-class BlockPuzzle : public engine::Component {
+class BlockPuzzle : public engine::Component, public BlockBoardListener {
  public:
   static constexpr int kResetPrice = 100;
   static constexpr int kVideoCoins = 100;
@@ -44,9 +44,10 @@ class BlockPuzzle : public engine::Component {
   engine::Node *getMoneyRootObj = nullptr, *btnsRootObj = nullptr;
   UICurrencyCollect* uICurrencyCollect = nullptr;
 
-  void AddScore(int score);
-  void AddOneStep(int step1);
-  void GameOver();
+  // Told by the board.
+  void AddScore(int score) override;
+  void AddOneStep(int step1) override;
+  void GameOver() override;
   void InitGame();
   void InitUIShow();
 

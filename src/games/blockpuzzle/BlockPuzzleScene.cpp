@@ -128,6 +128,7 @@ Game9_9* AddBoard(Node* canvas, BlockPuzzle* ui, float scale, float y) {
 
   auto* board = map->AddComponent<Game9_9>();
   board->UiControlScript = ui;
+  if (ui->scoreText) board->scoreText = ui->scoreText->node();
   board->cellSize = kCell;
   board->disableColor = kDisabled;
   for (int k = 0; k < sprite::kBlockPieceColorCount; ++k) board->pieceSprites.push_back(sprite::BlockPiece(k));

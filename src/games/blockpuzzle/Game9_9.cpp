@@ -7,7 +7,6 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "games/blockpuzzle/BlockPieces.h"
-#include "games/blockpuzzle/BlockPuzzle.h"
 
 using blockpuzzle::ClearKind;
 using blockpuzzle::ClearPlan;
@@ -17,6 +16,7 @@ using blockpuzzle::kSlots;
 
 Game9_9::~Game9_9() {
   if (instance == this) instance = nullptr;
+  if (live == this) live = nullptr;
 }
 
 // ---------------------------------------------------------------- life
@@ -24,8 +24,7 @@ Game9_9::~Game9_9() {
 void Game9_9::Awake() {
   // A controller of a screen that was closed counts as none.
   if (!instance || instance == this) instance = this;
-  if (!UiControlScript) UiControlScript = node()->GetComponentInParent<BlockPuzzle>();
-  if (UiControlScript) UiControlScript->gameControlScript = this;
+  if (!live || live == this) live = this;
 }
 
 void Game9_9::Start() {
@@ -35,6 +34,7 @@ void Game9_9::Start() {
 
 void Game9_9::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (live == this) live = nullptr;
   for (auto& row : btnMap) row.fill(nullptr);
 }
 
@@ -182,6 +182,25 @@ void Game9_9::EnterCell(BlockTrigger* cell, int r, int c) {
   board_.grid.Set(r, c, true);
 }
 
+void Game9_9::CellGone(const BlockTrigger* cell, int r, int c) {
+  if (CellAt(r, c) == cell) btnMap[static_cast<size_t>(r)][static_cast<size_t>(c)] = nullptr;
+}
+
+bool Game9_9::DropPiece(int slot, int row, int column) {
+  BlockBtn* piece = newBtn(slot);
+  if (!piece || piece->isDroped || piece->childrenBlock.empty()) return false;
+  std::vector<BlockBG*> targets;
+  for (const BlockTrigger* t : piece->childrenBlock) {
+    const int r = row + t->rowSelf, c = column + t->columnSelf;
+    BlockBG* bg = blockpuzzle::Grid::Contains(r, c) ? blockBG[static_cast<size_t>(r)][static_cast<size_t>(c)] : nullptr;
+    if (!bg || bg->hasDropped) return false;
+    targets.push_back(bg);
+  }
+  for (size_t i = 0; i < targets.size(); ++i) piece->childrenBlock[i]->targetBlockBG = targets[i];
+  piece->DropBlock();
+  return true;
+}
+
 void Game9_9::DropBlock(BlockBtn* theBlockBtn) {
   if (!theBlockBtn) return;
   board_.isChallengeMode = isChallengeMode;
@@ -244,8 +263,7 @@ void Game9_9::TakeCell(int r, int c) {
   engine::Tweens::Kill(n);
   engine::Tweens::Rotate(n, 360, kFlightSeconds);
   engine::Tweens::Scale(n, kFlightScale, kFlightSeconds);
-  const engine::Vec2 to =
-      UiControlScript && UiControlScript->scoreText ? UiControlScript->scoreText->node()->WorldPosition() : n->WorldPosition();
+  const engine::Vec2 to = scoreText ? scoreText->WorldPosition() : n->WorldPosition();
   engine::NodeRef self = n->ref();
   engine::Tweens::Move(n, to, kFlightSeconds)->OnComplete([this, self] {
     SoundManager::PlayScoreOutSound();
