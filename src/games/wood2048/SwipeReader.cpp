@@ -7,6 +7,12 @@
 #include "engine/World.h"
 #include "games/wood2048/Rules2048.h"
 
+namespace {
+// The engine reports the mouse as pointer 0 and also lists it among the touches; fingers have
+// ids from 1.
+constexpr int kMousePointer = 0;
+}  // namespace
+
 bool SwipeReader::PressOnThisScreen(engine::Vec2 screenPoint) const {
   const auto hits = world().RaycastAll(screenPoint);
   if (hits.empty()) return true;
@@ -17,8 +23,10 @@ bool SwipeReader::PressOnThisScreen(engine::Vec2 screenPoint) const {
 
 void SwipeReader::Update() {
   const engine::InputState& in = world().input();
-  if (in.touchCount() > 0) {
-    const engine::Touch& t = in.GetTouch(0);
+  // The first finger is judged as a touch; the mouse's copy in the touch list is not a
+  // finger, it is judged below as a pointer.
+  for (const engine::Touch& t : in.touches()) {
+    if (t.fingerId == kMousePointer) continue;
     if (t.phase == engine::TouchPhase::Began) {
       touchStartPos = t.position;
       pressOnScreen_ = PressOnThisScreen(t.position);
@@ -26,9 +34,8 @@ void SwipeReader::Update() {
       touchEndPos = t.position;
       Judge(w2048::kTouchThreshold);
     }
+    break;
   }
-  // The mouse shows as touch 0 as well: its second report of the same swipe finds the tiles
-  // already moving and is refused.
   if (in.GetMouseButtonDown()) {
     touchStartPos = in.mousePosition();
     pressOnScreen_ = PressOnThisScreen(touchStartPos);
