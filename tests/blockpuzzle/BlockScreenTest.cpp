@@ -75,6 +75,42 @@ TEST_F(BlockScreenTest, AClaimPaysOnceEvenWhenAVideoCompletesAfterIt) {
   EXPECT_EQ(GameData::moneyCount, 10);
 }
 
+// The menu and replay buttons come up where the claim buttons were: a quick second tap on the
+// same spot does nothing; after half a second the row is the player's.
+TEST_F(BlockScreenTest, ASecondTapWhereTheClaimWasDoesNotLeaveTheGame) {
+  struct Case {
+    const char* claim;
+    bool video;
+  };
+  for (const Case& c : {Case{"claimMoneyBtn", false}, Case{"videoClaimMoneyBtn", true}}) {
+    SCOPED_TRACE(c.claim);
+    Open();
+    Classic();
+    EndWith(80);
+    engine::Node* spot = world->FindPath(c.claim);
+    ASSERT_NE(spot, nullptr);
+    if (c.video) {
+      adapter->videoReady = true;
+      KV_AdServices::instance->rwdAdLoaded = true;
+      TapNode(spot);
+      Grant();  // the row replaces the claim 1 s after the video
+    } else {
+      TapNode(spot);
+    }
+    ASSERT_TRUE(Active("btnsRootObj"));
+    const int interstitials = adapter->interstitials;
+    TapNode(spot);
+    Frames(2);
+    EXPECT_EQ(world->sceneName(), "BlockPuzzle");
+    EXPECT_EQ(adapter->interstitials, interstitials);
+    EXPECT_EQ(ui()->blockPuzzleGameOverUI->activeInHierarchy(), true);
+    Run(0.5);
+    TapNode(spot);  // the Menu button under it now
+    Frames(2);
+    EXPECT_EQ(world->sceneName(), "Home");
+  }
+}
+
 TEST_F(BlockScreenTest, VideosWithoutAFillShowTheNoticeAndTheDiamondVideoGrantsAHundred) {
   Open();
   Classic();

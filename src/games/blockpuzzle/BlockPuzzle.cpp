@@ -181,6 +181,17 @@ void BlockPuzzle::GameOver() {
 void BlockPuzzle::ShowClaimArea(bool on) {
   Show(getMoneyRootObj, on);
   Show(btnsRootObj, !on);
+  // The row comes after a claim: a second tap where the claim was is not for it.
+  Show(claimTapGuard, !on);
+  if (on) return;
+  if (guardRoutine_) StopCoroutine(guardRoutine_);
+  guardRoutine_ = StartCoroutine(HideClaimTapGuardLater());
+}
+
+engine::Routine BlockPuzzle::HideClaimTapGuardLater() {
+  co_await engine::Wait(kClaimTapGuardSeconds);
+  Show(claimTapGuard, false);
+  guardRoutine_ = 0;
 }
 
 // ---------------------------------------------------------------- money

@@ -17,6 +17,7 @@ class BlockPuzzle : public engine::Component, public BlockBoardListener {
   static constexpr int kMoneyDivisor = 8;
   static constexpr float kBalanceShowDelay = 0.7f;
   static constexpr float kGrantDelay = 1.0f;
+  static constexpr float kClaimTapGuardSeconds = 0.5f;
 
   static inline int blockPuzzleCurrentScore = 0;
   static inline BlockPuzzle* instance = nullptr;
@@ -42,6 +43,7 @@ class BlockPuzzle : public engine::Component, public BlockBoardListener {
   engine::Label *getScoresCountText = nullptr, *gameoverBestScoreText = nullptr, *modeText = nullptr,
                 *getMoneyCountText = nullptr;
   engine::Node *getMoneyRootObj = nullptr, *btnsRootObj = nullptr;
+  engine::Node* claimTapGuard = nullptr;  // the claim buttons' places, shown briefly after a claim
   UICurrencyCollect* uICurrencyCollect = nullptr;
 
   // Told by the board.
@@ -89,8 +91,10 @@ class BlockPuzzle : public engine::Component, public BlockBoardListener {
   void Pulse(engine::Label* text);
   void CoinBurst(engine::Button* from, int coins);
   engine::Routine ShowBalanceLater();
+  engine::Routine HideClaimTapGuardLater();
 
   int comparableBest_ = 0;  // the value a running score must pass
   bool moneyClaimed_ = false;
+  engine::RoutineId guardRoutine_ = 0;
   screenkit::ScreenEvents events_;
 };

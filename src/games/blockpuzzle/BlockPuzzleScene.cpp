@@ -223,6 +223,14 @@ void AddGameOverDialog(Node* canvas, BlockPuzzle* ui) {
   ui->menuBtn = AddButton(ui->btnsRootObj, "menuBtn", sprite::kBtnBlue, {560, 150}, {0, -90, 0});
   AddImage(ui->menuBtn->node(), "Icon", sprite::kHome, {86, 86}, {0, 4, 0});
   ui->btnsRootObj->SetActive(false);
+  // Over the row that replaces them, the claim buttons' places take a second tap for a moment
+  // after a claim: a double tap on Claim must not land on Menu or Replay.
+  ui->claimTapGuard = AddNode(panel, "claimTapGuard", money->size, money->localPosition);
+  for (engine::Button* b : {ui->claimMoneyBtn, ui->videoClaimMoneyBtn}) {
+    Node* spot = AddNode(ui->claimTapGuard, "Spot", b->node()->size, b->node()->localPosition);
+    spot->AddComponent<engine::Image>("", Color::Clear());
+  }
+  ui->claimTapGuard->SetActive(false);
   // The device's back key takes the claim while it is offered, then the way to the hub.
   engine::BackKey::On(ui->getMoneyRootObj, ui->claimMoneyBtn, engine::BackKey::kDialog);
   engine::BackKey::On(ui->btnsRootObj, ui->menuBtn, engine::BackKey::kDialog);
