@@ -87,10 +87,11 @@ void AddTopBar(Node* canvas, BlockPuzzle* ui) {
   AddImage(time, "Icon", sprite::kClock, {62, 62}, {-85, 0, 0});
   ui->timeCounterText = AddLabel(time, "timeCounterText", "00:00", {160, 80}, {30, 0, 0}, 54, kLight);
 
-  Node* money = AddImage(bar, "MoneyPanel", sprite::kPanelDark, {270, 100}, {75, 0, 0})->node();
-  AddImage(money, "Icon", sprite::kDiamond, {70, 70}, {-95, 0, 0});
-  ui->moneyCountText = AddLabel(money, "moneyCountText", "0", {140, 80}, {0, 0, 0}, 54, kLight);
-  ui->addMoneyBtn = AddButton(money, "addMoneyBtn", sprite::kBtnGreen, {76, 76}, {102, 0, 0});
+  // Seven digits fit between the diamond and the "+".
+  Node* money = AddImage(bar, "MoneyPanel", sprite::kPanelDark, {320, 100}, {75, 0, 0})->node();
+  AddImage(money, "Icon", sprite::kDiamond, {70, 70}, {-118, 0, 0});
+  ui->moneyCountText = AddLabel(money, "moneyCountText", "0", {160, 80}, {2, 0, 0}, 54, kLight);
+  ui->addMoneyBtn = AddButton(money, "addMoneyBtn", sprite::kBtnGreen, {76, 76}, {124, 0, 0});
   AddImage(ui->addMoneyBtn->node(), "Icon", sprite::kPlus, {44, 44})->color = Color::White();
 
   ui->soundBtn = AddButton(bar, "soundBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {edge - 140, 0, 0});
