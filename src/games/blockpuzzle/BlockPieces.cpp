@@ -11,7 +11,6 @@ constexpr float kLiftSeconds = 0.1f;
 constexpr float kBackSeconds = 0.2f;
 constexpr float kPlaceSeconds = 0.1f;
 constexpr float kBackPause = 0.1f;
-const engine::Vec3 kLiftBy{0, 100, -50};
 constexpr float kPreviewAlpha = 0.45f;
 constexpr float kRemoveDelay = 0.1f;  // a placed piece's object goes after this
 }  // namespace
@@ -128,7 +127,8 @@ void BlockBtn::OutPosition() {
   ShowLiftShadow(true);
   SoundManager::PlayWoodTapSound();
   engine::Tweens::Kill(node());
-  liftMove_ = engine::Tweens::MoveBy(node(), kLiftBy, kLiftSeconds);
+  liftTo_ = node()->localPosition + BlockBtn::kLiftBy;
+  liftMove_ = engine::Tweens::MoveBy(node(), BlockBtn::kLiftBy, kLiftSeconds);
   liftMove_->SetEase(engine::Ease::OutQuad);
   engine::Tweens::Scale(node(), 1.0f, kLiftSeconds);
   for (BlockTrigger* t : childrenBlock) {
@@ -140,10 +140,17 @@ void BlockBtn::OutPosition() {
 
 void BlockBtn::OnBeginDrag(const engine::PointerEventData& e) {
   if (!isOutPos || !liftedByPress_) return;
-  // The finger takes over from the lift: its move must not pull against the drag.
-  if (liftMove_) liftMove_->Kill();
+  // The finger takes over from the lift, however soon it moves: the piece is at once where
+  // the whole lift puts it, at full size, so it is drawn where it will land.
+  engine::Tweens::Kill(node());
   liftMove_.reset();
-  offset = node()->localPosition - PointerLocal(e);
+  node()->localScale = {1, 1, 1};
+  for (BlockTrigger* t : childrenBlock) {
+    engine::Tweens::Kill(t->node());
+    t->node()->localScale = {kLiftedCellScale, kLiftedCellScale, 1};
+  }
+  node()->localPosition = liftTo_;
+  offset = liftTo_ - PointerLocal(e);
 }
 
 void BlockBtn::OnDrag(const engine::PointerEventData& e) {
