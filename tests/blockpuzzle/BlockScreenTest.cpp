@@ -216,6 +216,10 @@ TEST_F(BlockScreenTest, TheTimerRunsFromTheModePanelAndOnAfterTheEnd) {
 TEST_F(BlockScreenTest, SwitchesAndWaysOut) {
   Open();
   EXPECT_TRUE(Active("modeSelectUI"));
+  // The mode panel holds the screen under its dimming: the switches wait for a mode.
+  Tap("soundBtn");
+  EXPECT_EQ(GameData::soundVolume, 1);
+  Classic();
   EXPECT_TRUE(Active("soundOnObj"));
   EXPECT_FALSE(Active("shakeOffObj"));
   Tap("soundBtn");
@@ -228,7 +232,13 @@ TEST_F(BlockScreenTest, SwitchesAndWaysOut) {
   EXPECT_EQ(GameData::shakeValue, 0);
   EXPECT_TRUE(Active("shakeOffObj"));
   EXPECT_EQ(Pref("shakeValue", -1), -1);  // vibration lives in memory only
-  Tap("backHomeBtn");  // reachable while the mode panel is up
+  Tap("backHomeBtn");
+  Frames(2);
+  EXPECT_EQ(world->sceneName(), "Home");
+  // Back is in reach while the mode panel is up.
+  Open();
+  ASSERT_TRUE(Active("modeSelectUI"));
+  Tap("backHomeBtn");
   Frames(2);
   EXPECT_EQ(world->sceneName(), "Home");
 }

@@ -77,6 +77,7 @@ void BlockPuzzle::BtnListen() {
   Bind(classicModeBtn, this, &BlockPuzzle::OnClickClassicModeBtn);
   Bind(challengeModeBtn, this, &BlockPuzzle::OnClickChallengeModeBtn);
   Bind(backHomeBtn, this, &BlockPuzzle::OnClickBackHomeBtn);
+  Bind(modeBackBtn, this, &BlockPuzzle::OnClickBackHomeBtn);
   Bind(soundBtn, this, &BlockPuzzle::OnClickSoundBtn);
   Bind(shakeBtn, this, &BlockPuzzle::OnClickShakeBtn);
   Bind(menuBtn, this, &BlockPuzzle::OnClickMenuBtn);

@@ -32,6 +32,7 @@ class BlockPuzzle : public engine::Component, public BlockBoardListener {
   engine::Node* blockMerge99 = nullptr;
 
   engine::Node* modeSelectUI = nullptr;
+  engine::Button* modeBackBtn = nullptr;  // back, over the mode panel's dimming
   engine::Button *classicModeBtn = nullptr, *challengeModeBtn = nullptr, *backHomeBtn = nullptr,
                  *soundBtn = nullptr, *shakeBtn = nullptr, *resetBlockBtn = nullptr, *videoAdd100MoneyBtn = nullptr,
                  *addMoneyBtn = nullptr, *claimMoneyBtn = nullptr, *videoClaimMoneyBtn = nullptr,

@@ -183,13 +183,13 @@ void AddBottomBar(Node* canvas, BlockPuzzle* ui, float y) {
 
 void AddModePanel(Node* canvas, BlockPuzzle* ui) {
   const Vec2 cv = canvas->size;
-  // Below the top bar, so back stays in reach while the mode is chosen.
-  const float bar = kTopBarHeight + KV_Utility::TopInset(canvas->world());
-  const float h = cv.y - bar;
-  ui->modeSelectUI =
-      AddDialog(canvas, "modeSelectUI", {cv.x, h}, {0, -bar / 2, 0}, {820, 640}, Text("Home.BlockPuzzle"));
+  ui->modeSelectUI = AddDialog(canvas, "modeSelectUI", cv, {}, {820, 640}, Text("Home.BlockPuzzle"));
   Node* panel = ui->modeSelectUI->Find("Panel");
-  panel->localPosition = {0, bar / 2, 0};
+  // The dimming covers the whole screen; back stays in reach above it, where the bar's is.
+  Node* mirror = AddNode(KV_Utility::AddSafeArea(ui->modeSelectUI), "modeBar", {cv.x, kTopBarHeight});
+  ui->modeBackBtn = AddButton(mirror, "modeBackBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {});
+  AddImage(ui->modeBackBtn->node(), "Icon", sprite::kBack, {66, 66});
+  kit::WidenTouchArea(ui->modeBackBtn, kFinger);
   AddLabel(panel, "Body", Text("Block.ChooseMode"), {700, 80}, {0, 120, 0}, 46, pal::kInkSoft);
   ui->classicModeBtn = AddButton(panel, "classicModeBtn", sprite::kBtnGreen, {540, 150}, {0, -20, 0});
   AddLabel(ui->classicModeBtn->node(), "Text", Text("Game.Classic"), {480, 110}, {0, 4, 0}, 58, kLight);
@@ -274,6 +274,17 @@ void PlaceMap(Node* canvas, bool sideTray, float scale, Vec2 centre) {
   if (auto* board = map->GetComponent<Game9_9>()) board->PlaceSlots(m.slots);
 }
 
+// The mode panel's back button sits where the bar's is, drawn over the dimming: its own bar
+// in its own safe area mirrors the top bar.
+void PlaceModeBack(Node& canvas) {
+  const Node* bar = canvas.FindDeep("TopBar");
+  Node* mirror = canvas.Find("modeSelectUI")->FindDeep("modeBar");
+  mirror->size = bar->size;
+  mirror->anchor = bar->anchor;
+  mirror->localPosition = bar->localPosition;
+  mirror->Find("modeBackBtn")->localPosition = bar->Find("backHomeBtn")->localPosition;
+}
+
 void FillCanvas(Node* canvas) {
   const Vec2 cv = canvas->world().canvasSize();
   canvas->size = cv;
@@ -326,14 +337,13 @@ void LayOutTall(Node& root) {
 
   PlaceMap(canvas, false, scale, {0, mapY});
 
-  // The mode panel leaves the top bar uncovered, so back stays in reach while the mode is chosen.
-  const float barBottom = kTopBarHeight + inset;
   Node* modes = canvas->Find("modeSelectUI");
-  modes->size = {cv.x, cv.y - barBottom};
-  modes->localPosition = {0, -barBottom / 2, 0};
+  modes->size = cv;
+  modes->localPosition = {};
   Node* panel = modes->Find("Panel");
   panel->localScale = {1, 1, 1};
-  panel->localPosition = {0, barBottom / 2, 0};
+  panel->localPosition = {};
+  PlaceModeBack(*canvas);
   Node* over = canvas->Find("blockPuzzleGameOverUI");
   over->Find("Panel")->localScale = {1, 1, 1};
   over->Find("Panel")->localPosition = {0, 0, 0};
@@ -399,17 +409,18 @@ void LayOutWide(Node& root) {
   Stack({bottom->Find("resetBlockBtn"), bottom->Find("videoAdd100MoneyBtn")}, rightX,
         bottomY + 2 * 130 + 40, 40);
 
-  // The mode panel leaves the left column uncovered for back.
+  // The mode panel's dimming covers the whole screen; its panel stands over the board's
+  // middle, clear of the left column.
   Node* modes = canvas->Find("modeSelectUI");
+  modes->size = cv;
+  modes->localPosition = {};
   const float coverL = leftX + kColumnW / 2;
-  modes->size = {cv.x / 2 - coverL, cv.y};
-  modes->localPosition = {(coverL + cv.x / 2) / 2, 0, 0};
-  // Its panel stands over the board's middle.
   const float boardX = (midL + midR) / 2;
   SafeBox modeClear = clear;
   modeClear.min.x = coverL;
   modeClear.max.x = std::min(clear.max.x, 2 * boardX - coverL);
-  KV_Utility::FitPanelInto(*modes->Find("Panel"), modeClear, kMargin, modes->localPosition.xy());
+  KV_Utility::FitPanelInto(*modes->Find("Panel"), modeClear, kMargin);
+  PlaceModeBack(*canvas);
   KV_Utility::FitPanelInto(*canvas->Find("blockPuzzleGameOverUI/Panel"), clear, kMargin);
 }
 
