@@ -188,6 +188,12 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
     Tap("wood2048Btn");
     ASSERT_GT(FramesUntilScene("Wood2048"), 0);
     RunFor(1);
+    // The game left on the visit before is offered again.
+    if (Active("continueLastTimeUI")) {
+      Expect(Check("wood2048 saved game", name));
+      Tap("continueLastTimeBtn");
+      RunFor(0.5);
+    }
     Expect(Check("wood2048", name));
     auto text = [&](const char* path, const std::string& t) {
       w().FindPath(path, false)->GetComponent<engine::Label>()->text = t;
@@ -302,6 +308,7 @@ TEST_F(LabelFitTest, ASevenDigitBalanceShowsInFullOnEveryScreen) {
         ASSERT_GT(FramesUntilScene(screen.scene), 0);
         RunFor(1);
       }
+      if (Active("continueLastTimeUI")) Tap("newGameBtn");  // a game kept from the visit before
       RunFor(1);
       engine::Node* textNode = Find(screen.text);
       ASSERT_NE(textNode, nullptr);

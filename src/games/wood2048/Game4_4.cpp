@@ -1,6 +1,7 @@
 #include "games/wood2048/Game4_4.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/SoundManager.h"
 #include "engine/Log.h"
@@ -33,7 +34,21 @@ std::string Game4_4::SpriteFor(int num) const {
 
 // ---------------------------------------------------------------- life
 
-void Game4_4::Start() { NewGame(); }
+void Game4_4::Start() {
+  started_ = true;
+  if (resume_) return Resume(*std::exchange(resume_, std::nullopt));
+  NewGame();
+}
+
+void Game4_4::Resume(const w2048::Board& b) {
+  if (!started_) {
+    resume_ = b;
+    return;
+  }
+  bGameOver = false;
+  helpedEmpty3 = false;
+  SetBoard(b, false);
+}
 
 void Game4_4::NewGame() {
   bGameOver = false;
@@ -43,6 +58,7 @@ void Game4_4::NewGame() {
   isMovingBtnNum = 0;
   emptyNum = w2048::kSlots;
   PlaceOne();
+  if (gameControlScript) gameControlScript->BoardSettled();
 }
 
 void Game4_4::ClearTiles() {
@@ -54,14 +70,15 @@ void Game4_4::ClearTiles() {
   helpPending_ = false;
 }
 
-void Game4_4::SetBoard(const w2048::Board& b) {
+void Game4_4::SetBoard(const w2048::Board& b, bool sound) {
   ClearTiles();
   isMovingBtnNum = 0;
   for (int s = 1; s <= w2048::kSlots; ++s)
-    if (int v = b.num[static_cast<size_t>(s)]; v != 0) btnMap[static_cast<size_t>(s)] = CreateTile(s, v);
+    if (int v = b.num[static_cast<size_t>(s)]; v != 0) btnMap[static_cast<size_t>(s)] = CreateTile(s, v, sound);
   emptyNum = w2048::EmptyCount(b);
   RefreshNumMap();
   SetDrawOrder();
+  if (gameControlScript) gameControlScript->BoardSettled();
 }
 
 engine::Vec2 Game4_4::PopScales() { return {1 - kMergePunch * kMergePunchElasticity, 1 + kMergePunch}; }
@@ -207,6 +224,7 @@ engine::Routine Game4_4::UpdateMap() {
   updating_ = false;
   PlaceOne();
   if (helpPending_) ApplyHelp();
+  if (gameControlScript) gameControlScript->BoardSettled();
 }
 
 void Game4_4::CombineBtn(Btn2048* theBtn, int num) {
@@ -272,6 +290,7 @@ void Game4_4::ApplyHelp() {
   emptyNum = w2048::EmptyCount(numMap);
   bGameOver = false;
   world().MarkDirty();
+  if (gameControlScript) gameControlScript->BoardSettled();
 }
 
 void Game4_4::GameStoped() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class Board2048Listener {
   virtual void AddOneStep(int step1) = 0;
   virtual void GameNearDie() = 0;
   virtual void GameOver() = 0;
+  // The tiles are at rest after a new game, a swipe, the help or a set board.
+  virtual void BoardSettled() = 0;
 
  protected:
   ~Board2048Listener() = default;
@@ -90,7 +93,9 @@ class Game4_4 : public engine::Component, public Board2048Intents, private Btn20
   // A fresh game: every tile gone, one spawned.
   void NewGame();
   // Lays out a given board at rest (tests and the benchmark start from known positions).
-  void SetBoard(const w2048::Board& b);
+  void SetBoard(const w2048::Board& b, bool sound = true);
+  // The game starts from a kept board instead of a new one, quietly.
+  void Resume(const w2048::Board& b);
   // For a preview of the screen: one tile of each number from 2 to the first one past the
   // pictures, at rest and without a sound, so their pictures can be painted ahead.
   void ShowEveryNumber();
@@ -122,4 +127,6 @@ class Game4_4 : public engine::Component, public Board2048Intents, private Btn20
   w2048::Plan plan_;
   bool updating_ = false;
   bool helpPending_ = false;
+  bool started_ = false;
+  std::optional<w2048::Board> resume_;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/World.h"
 #include "games/wood2048/Game4_4.h"
 #include "games/wood2048/Rules2048.h"
+#include "games/wood2048/Wood2048Save.h"
 
 class UICurrencyCollect;
 
@@ -44,6 +46,9 @@ class Wood2048 : public engine::Component, public Board2048Listener {
                 *getMoneyCountText = nullptr, *moneyCountText = nullptr;
   engine::Node *wood2048GameOverUI = nullptr, *continueUI = nullptr, *notContinueUI = nullptr,
                *unlockNewNumUI = nullptr;
+  // The saved-game question, when the last game was left unfinished.
+  engine::Node* continueLastTimeUI = nullptr;
+  engine::Button *continueLastTimeBtn = nullptr, *newGameBtn = nullptr;
   engine::Button *backHomeBtn = nullptr, *soundBtn = nullptr, *shakeBtn = nullptr, *continueBtn = nullptr,
                  *menuBtn = nullptr, *replayBtn = nullptr, *claimMoneyBtn = nullptr, *videoClaimMoneyBtn = nullptr,
                  *addMoneyBtn = nullptr;
@@ -57,6 +62,7 @@ class Wood2048 : public engine::Component, public Board2048Listener {
   void AddOneStep(int step1) override;
   void GameNearDie() override;
   void GameOver() override;
+  void BoardSettled() override;
 
   void ShowGameTipsUI();
   void ShowUnlockNumUI(int score);
@@ -76,6 +82,8 @@ class Wood2048 : public engine::Component, public Board2048Listener {
   void OnClickVideoContinueBtn();
   void OnClickClaimMoneyBtn();
   void OnClickVideoClaimMoneyBtn();
+  void OnClickContinueLastTimeBtn();
+  void OnClickNewGameBtn();
 
   // Floating score texts still on their way.
   int scoresInFlight() const { return inFlight_; }
@@ -115,4 +123,8 @@ class Wood2048 : public engine::Component, public Board2048Listener {
   engine::RoutineId clockRoutine_ = 0, countdownRoutine_ = 0;
   bool unlockResolved_ = false;  // the open unlock dialog's diamonds were claimed or earned
   int inFlight_ = 0;
+  int pointsInFlight_ = 0;
+  // The game as of the last settled board, kept when the player leaves unfinished.
+  Wood2048Save::SavedGame kept_;
+  std::optional<Wood2048Save::SavedGame> offered_;  // the saved game the question is about
 };
