@@ -2,6 +2,7 @@
 #include "BlockFixture.h"
 
 #include "core/UICurrencyCollect.h"
+#include "games/blockpuzzle/BlockPuzzleSave.h"
 
 namespace block_test {
 namespace {
@@ -109,6 +110,77 @@ TEST_F(BlockScreenTest, ASecondTapWhereTheClaimWasDoesNotLeaveTheGame) {
     Frames(2);
     EXPECT_EQ(world->sceneName(), "Home");
   }
+}
+
+// Back in the middle of a game keeps it as it stands once its clear is done; the next visit
+// asks the saved-game question, and Continue goes on in the same mode with its cells, tray,
+// score, steps and time.
+TEST_F(BlockScreenTest, AGameLeftByBackIsOfferedAgainAndGoesOn) {
+  struct Case {
+    const char* mode;
+    bool challenge;
+    const char* firstSlot;  // after the drop
+  };
+  for (const Case& c : {Case{"classic", false, "tray 1: 0,0"}, Case{"challenge", true, "tray 1: -"}}) {
+    SCOPED_TRACE(c.mode);
+    engine::PlayerPrefs::DeleteKey(BlockPuzzleSave::kSavedGameKey);
+    Open({"X"});
+    EXPECT_FALSE(Active("continueLastTimeUI"));
+    c.challenge ? Challenge() : Classic();
+    std::vector<std::string> rows(9, ".........");
+    rows[0] = "########.";
+    rows[5] = ".....#...";
+    Fill(rows);
+    Run(2);
+    ASSERT_EQ(Place(1, 0, 8), "");  // fills row 0: its clear starts
+    Frames(20);                      // and is still running when the player leaves
+    ASSERT_GT(board()->clearsRunning(), 0);
+    Tap("backHomeBtn");
+    Frames(2);
+    ASSERT_EQ(world->sceneName(), "Home");
+
+    Open({"X"});
+    ASSERT_TRUE(Active("continueLastTimeUI"));
+    Tap("continueLastTimeBtn");
+    Frames(2);
+    EXPECT_FALSE(Active("continueLastTimeUI"));
+    EXPECT_FALSE(Active("modeSelectUI"));
+    EXPECT_EQ(board()->isChallengeMode, c.challenge);
+    EXPECT_EQ(FilledCount(), 1);
+    EXPECT_TRUE(Filled(5, 5));
+    EXPECT_TRUE(board()->blockBG[5][5]->hasDropped);
+    EXPECT_EQ(Score(), 18);  // the row's nine cells, flown or not
+    EXPECT_EQ(TextOf("stepText"), L("Game.Step") + " 1");
+    EXPECT_GE(ui()->timeSeconds, 2);
+    EXPECT_NE(Dump().find(c.firstSlot), std::string::npos) << Dump();
+    ASSERT_EQ(Place(2, 3, 3), "");
+    EXPECT_EQ(TextOf("stepText"), L("Game.Step") + " 2");
+    // New Game forgets it; the mode is chosen anew.
+    Tap("backHomeBtn");
+    Frames(2);
+    Open({"X"});
+    ASSERT_TRUE(Active("continueLastTimeUI"));
+    Tap("newGameBtn");
+    EXPECT_FALSE(Active("continueLastTimeUI"));
+    EXPECT_TRUE(Active("modeSelectUI"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(BlockPuzzleSave::kSavedGameKey));
+    EXPECT_EQ(FilledCount(), 0);
+  }
+}
+
+// A game that has ended is never kept.
+TEST_F(BlockScreenTest, AnEndedGameIsNotKept) {
+  Open();
+  Classic();
+  EndWith(40);
+  Tap("claimMoneyBtn");
+  Run(0.6);
+  Tap("menuBtn");
+  Frames(2);
+  ASSERT_EQ(world->sceneName(), "Home");
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(BlockPuzzleSave::kSavedGameKey));
+  Open();
+  EXPECT_FALSE(Active("continueLastTimeUI"));
 }
 
 TEST_F(BlockScreenTest, VideosWithoutAFillShowTheNoticeAndTheDiamondVideoGrantsAHundred) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "core/GameScreenKit.h"
 #include "engine/Component.h"
 #include "engine/Presentation.h"
@@ -44,7 +46,10 @@ class BlockPuzzle : public engine::Component, public BlockBoardListener {
   engine::Label *getScoresCountText = nullptr, *gameoverBestScoreText = nullptr, *modeText = nullptr,
                 *getMoneyCountText = nullptr;
   engine::Node *getMoneyRootObj = nullptr, *btnsRootObj = nullptr;
-  engine::Node* claimTapGuard = nullptr;  // the claim buttons' places, shown briefly after a claim
+  engine::Node* claimTapGuard = nullptr;
+  // The saved-game question, when the last game was left unfinished.
+  engine::Node* continueLastTimeUI = nullptr;
+  engine::Button *continueLastTimeBtn = nullptr, *newGameBtn = nullptr;  // the claim buttons' places, shown briefly after a claim
   UICurrencyCollect* uICurrencyCollect = nullptr;
 
   // Told by the board.
@@ -67,6 +72,8 @@ class BlockPuzzle : public engine::Component, public BlockBoardListener {
   void OnClickVideoClaimMoneyBtn();
   void OnClickResetBlockBtn();
   void OnClickVideoAdd100MoneyBtn();
+  void OnClickContinueLastTimeBtn();
+  void OnClickNewGameBtn();
 
   void OnRewardVideoCompleted();
   void OnDiamondUpdate();
@@ -97,5 +104,7 @@ class BlockPuzzle : public engine::Component, public BlockBoardListener {
   int comparableBest_ = 0;  // the value a running score must pass
   bool moneyClaimed_ = false;
   engine::RoutineId guardRoutine_ = 0;
+  bool modeChosen_ = false;
+  std::optional<BlockPuzzleSave::SavedGame> offered_;  // the saved game the question is about
   screenkit::ScreenEvents events_;
 };

@@ -274,6 +274,20 @@ void PlaceMap(Node* canvas, bool sideTray, float scale, Vec2 centre) {
   if (auto* board = map->GetComponent<Game9_9>()) board->PlaceSlots(m.slots);
 }
 
+// The question the other games ask of a game left unfinished, in their words.
+void AddSavedGameDialog(Node* canvas, BlockPuzzle* ui) {
+  ui->continueLastTimeUI = AddDialog(canvas, "continueLastTimeUI", canvas->size, {}, {860, 660}, Text("ShootMerge.SavedGame"));
+  Node* panel = ui->continueLastTimeUI->Find("Panel");
+  kit::Label(panel, "Body", {.pos = {0, 110}, .size = {760, 100}}, Text("ShootMerge.ContinueAsk"),
+             {.size = 46, .color = pal::kInkSoft, .bold = true, .wrap = true});
+  ui->continueLastTimeBtn = AddButton(panel, "continueLastTimeBtn", sprite::kBtnGreen, {540, 150}, {0, -40, 0});
+  AddLabel(ui->continueLastTimeBtn->node(), "Text", Text("Game.Continue"), {480, 110}, {0, 4, 0}, 58, kLight);
+  ui->newGameBtn = AddButton(panel, "newGameBtn", sprite::kBtnOrange, {540, 150}, {0, -220, 0});
+  AddLabel(ui->newGameBtn->node(), "Text", Text("ShootMerge.NewGame"), {480, 110}, {0, 4, 0}, 58, kLight);
+  // The back key leaves for the hub; the game stays kept.
+  engine::BackKey::On(ui->continueLastTimeUI, ui->backHomeBtn, engine::BackKey::kDialog);
+}
+
 // The mode panel's back button sits where the bar's is, drawn over the dimming: its own bar
 // in its own safe area mirrors the top bar.
 void PlaceModeBack(Node& canvas) {
@@ -288,7 +302,8 @@ void PlaceModeBack(Node& canvas) {
 void FillCanvas(Node* canvas) {
   const Vec2 cv = canvas->world().canvasSize();
   canvas->size = cv;
-  for (const char* name : {"Background", "uICurrencyCollect", "blockPuzzleGameOverUI"}) canvas->Find(name)->size = cv;
+  for (const char* name : {"Background", "uICurrencyCollect", "blockPuzzleGameOverUI", "continueLastTimeUI"})
+    canvas->Find(name)->size = cv;
 }
 
 void LayOutTall(Node& root) {
@@ -344,9 +359,11 @@ void LayOutTall(Node& root) {
   panel->localScale = {1, 1, 1};
   panel->localPosition = {};
   PlaceModeBack(*canvas);
-  Node* over = canvas->Find("blockPuzzleGameOverUI");
-  over->Find("Panel")->localScale = {1, 1, 1};
-  over->Find("Panel")->localPosition = {0, 0, 0};
+  for (const char* dialog : {"blockPuzzleGameOverUI", "continueLastTimeUI"}) {
+    Node* over = canvas->Find(dialog);
+    over->Find("Panel")->localScale = {1, 1, 1};
+    over->Find("Panel")->localPosition = {0, 0, 0};
+  }
 }
 
 // Places nodes one under another from `top`, centred on x, `gap` apart.
@@ -422,6 +439,7 @@ void LayOutWide(Node& root) {
   KV_Utility::FitPanelInto(*modes->Find("Panel"), modeClear, kMargin);
   PlaceModeBack(*canvas);
   KV_Utility::FitPanelInto(*canvas->Find("blockPuzzleGameOverUI/Panel"), clear, kMargin);
+  KV_Utility::FitPanelInto(*canvas->Find("continueLastTimeUI/Panel"), clear, kMargin);
 }
 
 }  // namespace
@@ -443,6 +461,7 @@ void BuildBlockPuzzle(engine::World& world) {
 
   AddModePanel(canvas, ui);
   AddGameOverDialog(canvas, ui);
+  AddSavedGameDialog(canvas, ui);
 
   auto* layout = canvas->AddComponent<KV_Utility::ShapeLayout>();
   layout->obj_H = LayOutWide;

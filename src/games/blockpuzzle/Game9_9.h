@@ -8,6 +8,7 @@
 #include "engine/Routine.h"
 #include "games/blockpuzzle/BlockBoard.h"
 #include "games/blockpuzzle/BlockIntents.h"
+#include "games/blockpuzzle/BlockPuzzleSave.h"
 #include "games/blockpuzzle/BlockRules.h"
 
 class BlockBG;
@@ -102,6 +103,14 @@ class Game9_9 : public engine::Component, public BlockPieceHost {
   engine::Node* PlacedLayer() const override { return blockMerge99; }
   // Clearing routines running now.
   int clearsRunning() const { return clearsRunning_; }
+  // The game as it stands once the running clears are done: the cells that stay, with their
+  // colours, and the tray's pieces. Mode, score, steps and time are the screen's.
+  BlockPuzzleSave::SavedGame Kept() const;
+  // Points of cells still to clear or on their way to the score.
+  int PointsToCome() const;
+  // Lays out a kept game's cells and tray in place of the fresh tray. False, with nothing
+  // changed, when a piece is of no known template or no piece of the tray fits.
+  bool Resume(const BlockPuzzleSave::SavedGame& g);
 
   ~Game9_9() override;
 
@@ -119,4 +128,7 @@ class Game9_9 : public engine::Component, public BlockPieceHost {
   blockpuzzle::Board board_;
   std::array<engine::NodeRef, blockpuzzle::kSlots> slots_{};
   int clearsRunning_ = 0;
+  // Cells a running clear will take, and cells flying to the score.
+  std::array<bool, blockpuzzle::kSize * blockpuzzle::kSize> clearing_{};
+  int flying_ = 0;
 };
