@@ -171,7 +171,7 @@ engine::Routine BlockBtn::IEStartCheckDrop(bool lifted) {
   HidePreview();
   // A press that did not lift (a greyed piece, or one still flying home) never places it.
   // The drop is the board's to make: the cells found under the piece name its place.
-  if (lifted && !isDroped && CanDropNow() && BlockPieceHost::live) {
+  if (lifted && !isDroped && !childrenBlock.empty() && CanDropNow() && BlockPieceHost::live) {
     const BlockTrigger* first = childrenBlock.front();
     const int row = first->targetBlockBG->row - first->rowSelf, column = first->targetBlockBG->column - first->columnSelf;
     if (BlockPieceHost::live->DropPiece(slot, row, column)) co_return;
