@@ -58,11 +58,11 @@ class Switches {
 // dialog's Menu goes home (the step shows the interstitial), Replay opens the game's scene
 // anew. A step left empty is skipped.
 struct WaysOut {
-  std::vector<engine::Button*> back;
+  std::vector<engine::Button*> back{};
   engine::Button* menu = nullptr;
   engine::Button* replay = nullptr;
   const char* scene = nullptr;  // the game's own, for Replay
-  std::function<void()> leaving, toMenu, replaying;
+  std::function<void()> leaving{}, toMenu{}, replaying{};
   void (*sound)() = nullptr;  // the button sound unless the game has its own
 };
 void BindWaysOut(engine::World& world, WaysOut ways);
