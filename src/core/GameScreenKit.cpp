@@ -1,5 +1,7 @@
 #include "core/GameScreenKit.h"
 
+#include <vector>
+
 #include "core/ClockText.h"
 #include "core/Keys.h"
 #include "core/MyGame.h"
@@ -36,26 +38,46 @@ void ToggleShake(engine::Node* shakeOff) {
   Show(shakeOff, GameData::shakeValue == 0);
 }
 
+namespace {
+std::vector<Switches*>& BoundSwitches() {
+  static std::vector<Switches*> bound;
+  return bound;
+}
+}  // namespace
+
+Switches::~Switches() {
+  auto& bound = BoundSwitches();
+  std::erase(bound, this);
+}
+
 void Switches::Bind(engine::Button* soundBtn, engine::Node* soundOn, engine::Node* soundOff, engine::Button* shakeBtn,
                     engine::Node* shakeOff, std::function<void(engine::Button*)> pressed) {
   soundOn_ = soundOn;
   soundOff_ = soundOff;
   shakeOff_ = shakeOff;
   pressed_ = std::move(pressed);
+  if (!bound_) BoundSwitches().push_back(this);
+  bound_ = true;
   if (soundBtn)
     soundBtn->onClick.Subscribe([this, soundBtn] {
       if (pressed_) pressed_(soundBtn);
       ToggleSound(soundOn_, soundOff_);
+      ShowEverywhere();
     });
   if (shakeBtn)
     shakeBtn->onClick.Subscribe([this, shakeBtn] {
       if (pressed_) pressed_(shakeBtn);
       ToggleShake(shakeOff_);
+      ShowEverywhere();
     });
   Show();
 }
 
 void Switches::Show() const { ShowSwitches(soundOn_, soundOff_, shakeOff_); }
+
+void Switches::ShowEverywhere() {
+  for (const Switches* s : BoundSwitches()) s->Show();
+}
 
 void BindWaysOut(engine::World& world, WaysOut ways) {
   void (*sound)() = ways.sound ? ways.sound : &SoundManager::PlayBtnSound;

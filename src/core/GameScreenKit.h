@@ -40,17 +40,25 @@ void ToggleShake(engine::Node* shakeOff);
 
 // The sound and vibration switches of a screen's bar. One Bind makes both buttons flip their
 // setting (sound stored, vibration for this launch) and shows the state the settings have;
-// `pressed`, when given, runs first on each click with the button clicked.
+// `pressed`, when given, runs first on each click with the button clicked. A flip shows anew
+// on every bound set alive, so a screen's copy of another's switches always agrees with it.
 class Switches {
  public:
+  Switches() = default;
+  Switches(const Switches&) = delete;
+  Switches& operator=(const Switches&) = delete;
+  ~Switches();
+
   void Bind(engine::Button* soundBtn, engine::Node* soundOn, engine::Node* soundOff, engine::Button* shakeBtn,
             engine::Node* shakeOff, std::function<void(engine::Button*)> pressed = {});
   // As the stored settings have them.
   void Show() const;
 
  private:
+  static void ShowEverywhere();
   engine::Node *soundOn_ = nullptr, *soundOff_ = nullptr, *shakeOff_ = nullptr;
   std::function<void(engine::Button*)> pressed_;
+  bool bound_ = false;
 };
 
 // The ways out of a game screen. Each runs the screen's own step, plays the game's button

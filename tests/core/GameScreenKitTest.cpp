@@ -124,6 +124,34 @@ TEST_F(GameScreenKitTest, SwitchesTellThePressBeforeTheSettingFlipsAndShowAgainO
   EXPECT_FALSE(shakeOff->activeSelf());
 }
 
+TEST_F(GameScreenKitTest, AFlipShowsOnEveryBoundSetAndAGoneSetIsLeftAlone) {
+  // The hub's switches and the riddle board's copy of them, on screen one after the other.
+  engine::Button *hubSound = MakeButton("hubSound"), *hubShake = MakeButton("hubShake");
+  engine::Node *hubOn = MakeNode("hubOn"), *hubOff = MakeNode("hubOff"), *hubShakeOff = MakeNode("hubShakeOff");
+  engine::Button *copySound = MakeButton("copySound"), *copyShake = MakeButton("copyShake");
+  engine::Node *copyOff = MakeNode("copyOff"), *copyShakeOff = MakeNode("copyShakeOff");
+  screenkit::Switches hub;
+  hub.Bind(hubSound, hubOn, hubOff, hubShake, hubShakeOff);
+  {
+    screenkit::Switches copy;
+    copy.Bind(copySound, nullptr, copyOff, copyShake, copyShakeOff);
+    copySound->onClick.Invoke();
+    copyShake->onClick.Invoke();
+    EXPECT_FALSE(hubOn->activeSelf());
+    EXPECT_TRUE(hubOff->activeSelf());
+    EXPECT_TRUE(hubShakeOff->activeSelf());
+    hubSound->onClick.Invoke();
+    EXPECT_FALSE(copyOff->activeSelf());
+    EXPECT_TRUE(copyShakeOff->activeSelf());
+  }
+  // The copy's screen is gone (its nodes with it): a flip on the hub touches only the hub's.
+  copyOff->Destroy();
+  w.Step(kDt);
+  hubShake->onClick.Invoke();
+  EXPECT_FALSE(hubShakeOff->activeSelf());
+  EXPECT_TRUE(hubOn->activeSelf());
+}
+
 TEST_F(GameScreenKitTest, SwitchesWithoutSomeNodesStillFlipTheirSetting) {
   // The riddle's board has no "sound on" picture of its own; a screen may lack a switch.
   engine::Button* soundBtn = MakeButton("soundBtn");
