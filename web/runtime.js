@@ -267,6 +267,7 @@
 
   // ---- storage
   let storage = null, storageChecked = false, fullWarned = false;
+  const strictDecoder = new TextDecoder("utf-8", { fatal: true });
   function getStorage() {
     if (storageChecked) return storage;
     storageChecked = true;
@@ -275,24 +276,43 @@
   }
   const store = {
     usable() { return !!getStorage(); },
+    // The entries under `prefix` as one malloc'd block for the game (see WebStore.cpp): lengths
+    // and bytes, so a value holding any character, a NUL among them, hides nothing after it.
     load(prefix) {
-      const s = getStorage(), out = [];
-      if (!s) return "";
-      for (let i = 0; i < s.length; ++i) {
-        const k = s.key(i);
-        if (k && k.startsWith(prefix)) {
+      const s = getStorage(), parts = [];
+      let total = 0;
+      const put = (text) => {
+        const b = encoder.encode(text), n = new Uint8Array(4);
+        new DataView(n.buffer).setUint32(0, b.length, true);
+        parts.push(n, b);
+        total += 4 + b.length;
+      };
+      if (s) {
+        for (let i = 0; i < s.length; ++i) {
+          const k = s.key(i);
+          if (!k || !k.startsWith(prefix)) continue;
           const v = s.getItem(k);
-          if (typeof v === "string" && !/[\x1e\x1f]/.test(k + v)) out.push(k.slice(prefix.length) + "\x1f" + v);
+          if (typeof v !== "string") continue;
+          put(k.slice(prefix.length));
+          put(v);
         }
       }
-      return out.join("\x1e");
+      const p = _malloc(4 + total);
+      new DataView(HEAPU8.buffer).setUint32(p, total, true);
+      let at = p + 4;
+      for (const b of parts) { HEAPU8.set(b, at); at += b.length; }
+      return p;
     },
-    set(name, value) {
+    // False for bytes that are no UTF-8 text: stored, they would not read back as written.
+    set(name, bytes) {
+      let value;
+      try { value = strictDecoder.decode(bytes); } catch (e) { return false; }
       const s = getStorage();
-      if (!s) return;
+      if (!s) return true;
       try { s.setItem(name, value); } catch (e) {
         if (!fullWarned) { fullWarned = true; console.warn("Pocket Puzzles: the browser's storage is full; progress is kept in memory from now on"); }
       }
+      return true;
     },
     remove(name) { const s = getStorage(); if (s) try { s.removeItem(name); } catch (e) {} },
   };

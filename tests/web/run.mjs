@@ -316,6 +316,30 @@ const tests = {
     await context.close();
   },
 
+  async "a stored value holding a NUL hides nothing loaded after it, and is kept as it was"(browser, url) {
+    // The browser lists keys in its own order: entries on both sides of the odd one.
+    const nul = "t:before\u0000after";
+    const init = (v) => {
+      if (sessionStorage.getItem("seeded")) return;
+      sessionStorage.setItem("seeded", "1");
+      for (const k of ["A", "0", "zz"]) localStorage.setItem("pocket-puzzles.p." + k + "Note", v);
+      localStorage.setItem("pocket-puzzles.p.PassPrivacy", "i:1");
+      localStorage.setItem("pocket-puzzles.p.diamondNum", "i:777");
+      localStorage.setItem("pocket-puzzles.p.userName", "t:Zoë");
+    };
+    const { page, log, context, go } = await openPage(browser, url, { init: `(${init})(${JSON.stringify(nul)})` });
+    await until(page, "expect-scene Home", "the stored consent is read: the hub opens without asking", 15);
+    await expectScript(page, 'expect-pref-int diamondNum 777\nexpect-pref-text userName "Zoë"', "the entries after the odd one are read");
+    await run(page, "pref-text lastNote done\nwait 0.2");
+    await go();
+    await until(page, "expect-scene Home", "the hub after a reload", 15);
+    const kept = await page.evaluate(() => ["A", "0", "zz"].map((k) => localStorage.getItem("pocket-puzzles.p." + k + "Note")));
+    check(kept.every((v) => v === nul), "the value with a NUL was changed: " + JSON.stringify(kept));
+    await expectScript(page, "expect-pref-int diamondNum 777\nexpect-pref-text lastNote done", "nothing was overwritten");
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
+
   async "a rotated or resized window refits at once"(browser, url) {
     const { page, log, context } = await openPage(browser, url);
     await consentToHub(page);
