@@ -3,6 +3,7 @@
 // Usage: node run.mjs BUILD_DIR  (screenshots go to BUILD_DIR/shots, figures to
 // BUILD_DIR/web-measurements.json)
 import { spawn } from "node:child_process";
+import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -512,6 +513,7 @@ function netRoutes(url, remote, serve, hits) {
     await context.route((u) => u.href.startsWith(adsOrigin + "/"), async (route) => {
       const req = route.request(), p = new URL(req.url()).pathname;
       hits.push({ path: p, cookie: (await req.allHeaders()).cookie || "" });
+      if (serve.down) return route.abort("connectionrefused");
       const answer = serve[p];
       if (!answer) return route.fulfill({ status: 404, body: "no" });
       if (answer.hang) return;  // never answered
@@ -754,6 +756,121 @@ Object.assign(tests, {
     const back = (await expectScript(page, "dump-board", "the resumed board prints")).trim();
     check(back.split("\n").slice(0, 7).join("\n") === rows.join("\n"), "the resumed board differs:\n" + played + "\n---\n" + back);
     await expectScript(page, 'expect-text stepText "Steps 1"', "the steps come back");
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
+});
+
+// An analytics collector on 127.0.0.1 that keeps each Idempotency-Key's batch once and can
+// lose its answer to the first batch (the request is taken, the connection dropped).
+function startCollector({ loseFirstAnswer = false } = {}) {
+  const got = { batches: new Map(), posts: 0 };
+  const srv = http.createServer((req, res) => {
+    const cors = { "Access-Control-Allow-Origin": "*", "Access-Control-Allow-Headers": "Content-Type, Idempotency-Key",
+      "Access-Control-Allow-Methods": "POST" };
+    if (req.method === "OPTIONS") { res.writeHead(204, cors); res.end(); return; }
+    const parts = [];
+    req.on("data", (d) => parts.push(d));
+    req.on("end", () => {
+      const key = req.headers["idempotency-key"] || "";
+      if (!got.batches.has(key)) got.batches.set(key, Buffer.concat(parts).toString());
+      if (++got.posts === 1 && loseFirstAnswer) { req.socket.destroy(); return; }
+      res.writeHead(200, cors);
+      res.end("{}");
+    });
+  });
+  return new Promise((resolve) => srv.listen(0, "127.0.0.1", () =>
+    resolve({ got, url: `http://127.0.0.1:${srv.address().port}/events`, close: () => srv.close() })));
+}
+const analyticsLog = (page) => page.evaluate(() => Module.ppFiles.text("analytics.jsonl") || "");
+const linesOf = (text) => text.split("\n").filter((l) => l !== "").sort();
+
+Object.assign(tests, {
+  async "the data folder outlasts the visit: the house-ad icon after a reload, and from the cache with its server down"(browser, url) {
+    const hits = [];
+    const remote = { ShowMyAd: "true", IconAdConfigUrl: adsOrigin + "/icons.txt", VideoAdConfigUrl: "" };
+    const serve = {
+      "/icons.txt": { contentType: "text/plain", body: feed("4", [
+        ["Block Party", "com.example.blocks", 9, adsOrigin + "/b.png", "https://store.example.com/blocks"]]) },
+      "/b.png": { contentType: "image/png", body: png(48, 48, [220, 60, 40]) },
+    };
+    const { page, log, context, go } = await openPage(browser, url, { before: netRoutes(url, remote, serve, hits) });
+    await consentToHub(page);
+    await settleNet(page, "the feed and its icon are downloaded", hits, ["/icons.txt", "/b.png"]);
+    await hubAgain(page);
+    await expectScript(page, "expect-active myAdUi/iconAdBtn true", "the icon shows in the first visit");
+    const visits = [["a reload with the server up", false], ["a reload with the server down", true]];
+    for (const [name, down] of visits) {
+      serve.down = down;
+      hits.length = 0;
+      await go();
+      await until(page, "expect-scene Home", `${name}: the hub`, 15);
+      await expectScript(page, "wait-http 15", `${name}: the feed is tried`);
+      check(!hits.some((h) => h.path === "/b.png"), `${name}: the icon was downloaded again`);
+      await hubAgain(page);
+      await expectScript(page, 'expect-active myAdUi/iconAdBtn true\nexpect-text myAdUi/iconAdBtn/iconAdNameText "Block Party"',
+        `${name}: the cached icon shows`);
+    }
+    const errors = log.errors.filter((e) => !/^Failed to load resource/.test(e));
+    check(errors.length === 0, "console errors: " + errors.join(" | "));
+    await context.close();
+  },
+
+  async "analytics across a reload 4 s after the hub and a lost answer: the collector keeps every event once"(browser, url) {
+    const collector = await startCollector({ loseFirstAnswer: true });
+    // The collector's address goes into the settings by the page's own fetch: a routed context
+    // (Playwright's interception) drops the requests a closing page leaves behind.
+    const init = `(() => {
+      const real = window.fetch;
+      window.fetch = async (u, o) => {
+        const r = await real(u, o);
+        if (!String(u).endsWith("assets/config.json")) return r;
+        const config = await r.json();
+        config.analyticsUrl = ${JSON.stringify(collector.url)};
+        return new Response(JSON.stringify(config), { status: 200, headers: { "Content-Type": "application/json" } });
+      };
+    })()`;
+    try {
+      const { page, log, context, go } = await openPage(browser, url, { init });
+      await consentToHub(page);
+      await page.waitForTimeout(4000);
+      const first = linesOf(await analyticsLog(page));
+      check(first.some((l) => /Banner/.test(l)), "the hub's banner left no event: " + JSON.stringify(first));
+      await go();
+      await until(page, "expect-scene Home", "the hub after the reload", 15);
+      await run(page, "wait 1");
+      // Hidden, the page hands the queue over at once (no 30 s wait).
+      await page.evaluate(() => {
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+      const all = linesOf(await analyticsLog(page));
+      check(all.length > first.length, "the second visit logged nothing");
+      const received = () => linesOf([...collector.got.batches.values()].join(""));
+      const end = Date.now() + 8000;
+      while (received().length < all.length && Date.now() < end) await page.waitForTimeout(200);
+      check(JSON.stringify(received()) === JSON.stringify(all),
+        `the collector kept ${received().length} events for ${all.length} logged (${collector.got.posts} posts):\n` +
+        received().join("\n") + "\n--- logged:\n" + all.join("\n"));
+      // The browser's line about the answer the collector dropped is expected; the game's are not.
+      const errors = log.errors.filter((e) => !/^Failed to load resource/.test(e));
+      check(errors.length === 0, "console errors: " + errors.join(" | "));
+      await context.close();
+    } finally {
+      collector.close();
+    }
+  },
+
+  async "no IndexedDB: the files stay in memory with one console line"(browser, url) {
+    const init = () => { delete window.indexedDB; Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("blocked", "SecurityError"); } }); };
+    const { page, log, context } = await openPage(browser, url, { init });
+    await consentToHub(page);
+    await startMines(page);
+    await touch(page, "MineBlockBtn_5_5");
+    await run(page, "wait 0.5");
+    const lines = log.warnings.filter((w) => /keeps no files/.test(w));
+    check(lines.length === 1, `expected one line about files, found ${lines.length}: ${log.warnings.join(" | ")}`);
+    check(/Banner/.test(await analyticsLog(page)), "the events are not kept in memory");
     check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
     await context.close();
   },

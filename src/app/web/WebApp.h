@@ -108,6 +108,7 @@ class WebApp {
   bool force_ = true, inputSeen_ = false, safeFromDriver_ = false;
   bool hidden_ = false;  // the page is not visible: no frames run
   bool drawOnly_ = false, launchStepDue_ = false, picturesDone_ = false;
+  bool persistAsked_ = false;  // the browser was asked to keep the storage
   backends::web::LazyClips clips_;  // one set per page, kept across launches
 };
 
