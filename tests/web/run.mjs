@@ -5,20 +5,23 @@
 import { spawn } from "node:child_process";
 import http from "node:http";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { chromium } from "playwright-core";
 
 const buildDir = path.resolve(process.argv[2] || "build-web-app");
+// What a visitor fetches: the site folder the build writes (older builds: the build folder).
+const siteDir = fs.existsSync(path.join(buildDir, "site", "sw.js")) ? path.join(buildDir, "site") : buildDir;
 const shots = path.join(buildDir, "shots");
 fs.mkdirSync(shots, { recursive: true });
 const chromiumPath = process.env.PP_CHROMIUM || "/usr/bin/chromium";
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const figures = {};
 
-function startServer() {
+function startServer(dir = siteDir) {
   return new Promise((resolve, reject) => {
-    const srv = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "-d", buildDir], {
+    const srv = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "-d", dir], {
       stdio: ["ignore", "pipe", "pipe"],
     });
     const onData = (d) => {
@@ -37,8 +40,9 @@ function check(cond, what) {
 }
 
 // A page with its console watched: errors (and uncaught exceptions) fail the test.
-async function openPage(browser, url, { init, lang, locale, before } = {}) {
-  const context = await browser.newContext(locale ? { ...phone, locale } : phone);
+// The page's worker only where a test asks for it: routed requests never reach a worker's cache.
+async function openPage(browser, url, { init, lang, locale, before, worker } = {}) {
+  const context = await browser.newContext({ ...phone, ...(locale ? { locale } : {}), serviceWorkers: worker ? "allow" : "block" });
   if (init) await context.addInitScript(init);
   if (before) await before(context);
   const page = await context.newPage();
@@ -873,6 +877,126 @@ Object.assign(tests, {
     check(/Banner/.test(await analyticsLog(page)), "the events are not kept in memory");
     check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
     await context.close();
+  },
+});
+
+// ---- the page as an installed app: manifest, worker, offline starts, updates
+
+// Waits until the page's worker controls it; the worker's script address.
+async function controlled(page) {
+  return page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (let i = 0; i < 200 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 50));
+    return navigator.serviceWorker.controller ? navigator.serviceWorker.controller.scriptURL : null;
+  });
+}
+
+Object.assign(tests, {
+  async "installable: the manifest is read with its icons and the worker controls the page"(browser, url) {
+    const { page, log, context } = await openPage(browser, url, { worker: true });
+    check(await controlled(page), "no worker controls the page");
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send("Page.getAppManifest");
+    check(manifest.errors.length === 0, "the manifest has errors: " + JSON.stringify(manifest.errors));
+    const m = JSON.parse(manifest.data);
+    check(m.display === "standalone" && /^#[0-9a-f]{6}$/.test(m.theme_color) && /^#[0-9a-f]{6}$/.test(m.background_color),
+      "the manifest's display and colours: " + manifest.data);
+    for (const icon of m.icons) {
+      const r = await page.evaluate(async (src) => {
+        const b = await (await fetch(src)).blob(), img = await createImageBitmap(b);
+        return [img.width, img.height];
+      }, icon.src);
+      check(`${r[0]}x${r[1]}` === icon.sizes, `${icon.src} is ${r[0]}x${r[1]}, the manifest says ${icon.sizes}`);
+    }
+    check(m.icons.some((i) => i.purpose === "maskable"), "no maskable icon");
+    // A test browser's contexts are private windows, where nothing installs; every other check counts.
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    const errors = installabilityErrors.filter((e) => e.errorId !== "in-incognito");
+    check(errors.length === 0, "not installable: " + JSON.stringify(errors));
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
+
+  async "offline after one visit: the game starts from the worker, and a Minesweeper game plays and resumes"(browser, url) {
+    const { page, log, context, go } = await openPage(browser, url, { worker: true });
+    check(await controlled(page), "no worker controls the page");
+    await consentToHub(page);
+    await context.setOffline(true);
+    await go();
+    await until(page, "expect-scene Home", "the hub starts offline", 15);
+    await startMines(page);
+    // The first offline game start ever shows no notice; a later one does (its later button goes on).
+    const pastNotice = async () => {
+      await run(page, "wait 1");
+      if ((await run(page, "expect-active OfflineUi/panel true")).code === 0) {
+        await touch(page, "laterBtn");
+        await until(page, "expect-active OfflineUi/panel false", "the notice closes", 5);
+      }
+    };
+    await pastNotice();
+    await expectScript(page, "expect-active ContinueUI false", "a fresh board");
+    await touch(page, "MineBlockBtn_5_5");
+    await run(page, "wait 1.5");
+    await expectScript(page, "expect-active MineBlockBtn_5_5/Block false", "the tapped cell opened offline");
+    const before = await expectScript(page, "dump-board", "the board prints");
+    await go();
+    await until(page, "expect-scene Home", "the hub after an offline reload", 15);
+    await startMines(page);
+    await pastNotice();
+    await until(page, "expect-active ContinueUI true", "the continue dialog offers the saved board");
+    await touch(page, "continueBtn");
+    await run(page, "wait 0.5");
+    const after = await expectScript(page, "dump-board", "the resumed board prints");
+    check(after === before, "the resumed board differs:\n" + before + "\n---\n" + after);
+    await shot(page, "offline-resumed.png");
+    // Offline, the only failures are the network's own (the feeds, the ads), never a file of the game.
+    const missing = log.responses.filter((r) => r.url().startsWith(url) && !r.ok()).map((r) => r.url());
+    check(missing.length === 0, "files of the game failed offline: " + missing.join(" "));
+    const errors = log.errors.filter((e) => !/^Failed to load resource/.test(e));
+    check(errors.length === 0, "console errors: " + errors.join(" | "));
+    await context.close();
+  },
+
+  async "a newer build served while a game is open takes over at the next launch, not during the game"(browser) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pp-site-"));
+    fs.cpSync(siteDir, dir, { recursive: true });
+    const server = await startServer(dir);
+    try {
+      const { page, log, context } = await openPage(browser, server.url, { worker: true });
+      const first = await controlled(page);
+      check(first, "no worker controls the page");
+      await consentToHub(page);
+      await startMines(page);
+      await touch(page, "MineBlockBtn_5_5");
+      await page.evaluate(() => { window.ppSameDocument = true; });
+      // The next build: a changed page, and its worker written anew for it.
+      const index = path.join(dir, "index.html");
+      fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<head>", '<head>\n<meta name="pp-build" content="next">'));
+      const made = spawn("node", [path.join(path.dirname(new URL(import.meta.url).pathname), "..", "..", "web", "make-site.mjs"), "--worker", dir]);
+      check(await new Promise((r) => made.on("exit", r)) === 0, "the worker was not written");
+      const waiting = await page.evaluate(async () => {
+        const reg = await navigator.serviceWorker.getRegistration();
+        await reg.update();
+        for (let i = 0; i < 200 && !(reg.waiting && reg.waiting.state === "installed"); ++i) await new Promise((r) => setTimeout(r, 50));
+        return !!reg.waiting;
+      });
+      check(waiting, "the new build's worker did not install");
+      await run(page, "wait 1");
+      await expectScript(page, "expect-scene MinesLevel\nexpect-active MineBlockBtn_5_5/Block false", "the game goes on");
+      check(await page.evaluate(() => window.ppSameDocument === true && !document.querySelector('meta[name="pp-build"]')),
+        "the page was replaced during the game");
+      check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+      // The next launch: every window of the game closed, then the game opened again.
+      await page.close();
+      const next = await context.newPage();
+      await next.goto(server.url);
+      await next.waitForFunction(() => window.pocketPuzzles && window.pocketPuzzles.firstFrameMs !== null, null, { timeout: 15000 });
+      check(await next.evaluate(() => !!document.querySelector('meta[name="pp-build"]')), "the next launch still runs the old build");
+      await context.close();
+    } finally {
+      server.srv.kill();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
   },
 });
 
