@@ -183,10 +183,12 @@
       ctx.drawImage(img, 0, 0);
     },
     drop() { images.clear(); texts.clear(); pending.clear(); },
+    // Only the texts change face: the sprites' pictures stay (the game still draws them by id).
     setLanguage(name) {
       const face = cjk[name] || "SC";
       fontList = `"Noto Sans", "Noto Sans Arabic", "Noto Sans Thai", "Noto Sans CJK ${face}", sans-serif`;
-      images.clear(); texts.clear();
+      texts.forEach((t, id) => images.delete(id));
+      texts.clear();
     },
     coverage(text, px, bold) {
       mctx.font = fontAt(px, bold);
@@ -379,6 +381,8 @@
     cv.addEventListener("pointerup", (e) => pointer(2, e));
     cv.addEventListener("pointercancel", (e) => pointer(2, e));
     cv.addEventListener("contextmenu", (e) => e.preventDefault());
+    // A 2D context the browser dropped (memory pressure, a GPU reset) comes back blank.
+    cv.addEventListener("contextrestored", () => { Module._pp_repaint_fresh(); wake(); });
     window.addEventListener("resize", fit);
     window.addEventListener("orientationchange", fit);
     window.addEventListener("keydown", (e) => {

@@ -122,6 +122,9 @@ const tests = {
     }
     figures.firstVisitGzipBytes = gz;
     figures.firstVisitFiles = files;
+    // Every file the site holds (what the worker keeps after a first visit), as gzip sends it.
+    const walk = (d) => fs.readdirSync(d, { withFileTypes: true }).flatMap((e) => e.isDirectory() ? walk(path.join(d, e.name)) : [path.join(d, e.name)]);
+    figures.siteGzipBytes = walk(siteDir).reduce((n, f) => n + zlib.gzipSync(fs.readFileSync(f), { level: 9 }).length, 0);
     await shot(page, "consent.png");
     await consentToHub(page);
     await expectScript(page, "expect-pref-int PassPrivacy 1", "the consent is stored");
@@ -435,6 +438,42 @@ const tests = {
       compared = true;
     }
     check(compared, "no quiet moment to compare the repaints in");
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
+
+  async "a language chosen in Settings repaints what a repaint from nothing shows"(browser, url) {
+    const { page, log, context } = await openPage(browser, url);
+    await consentToHub(page);
+    // The canvas as the game left it, against every picture painted again from nothing; the
+    // big pictures' full paints come in idle bands, so both sides wait for them.
+    const sameAsFresh = async (what) => {
+      await run(page, "wait 2.5");
+      await page.evaluate(() => {
+        const cv = document.getElementById("game");
+        window.ppPixelsBefore = cv.getContext("2d").getImageData(0, 0, cv.width, cv.height).data;
+        Module._pp_repaint_fresh();
+      });
+      await run(page, "wait 2.5");
+      const differ = await page.evaluate(() => {
+        const cv = document.getElementById("game");
+        const a = new Uint32Array(window.ppPixelsBefore.buffer);
+        const b = new Uint32Array(cv.getContext("2d").getImageData(0, 0, cv.width, cv.height).data.buffer);
+        let n = 0;
+        for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) ++n;
+        return n;
+      });
+      check(differ === 0, `${what}: ${differ} pixels differ from a repaint from nothing`);
+    };
+    await touch(page, "settingBtn");
+    await until(page, "expect-active japaneseBtn true", "Settings opens");
+    await touch(page, "japaneseBtn");
+    await shot(page, "settings-japanese.png");
+    await sameAsFresh("Settings after choosing Japanese");
+    await touch(page, "closeSettingBtn");
+    await until(page, "expect-active closeSettingBtn false", "Settings closes", 5);
+    await shot(page, "hub-after-japanese.png");
+    await sameAsFresh("the hub after Settings");
     check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
     await context.close();
   },

@@ -90,6 +90,11 @@ class WebApp {
   int64_t stepped() const { return stepped_; }
   // The page asks for a repaint (a lost canvas, a language of the fonts).
   void ForceRedraw() { force_ = true; }
+  // A repaint from nothing: every picture painted again (the canvas lost its content).
+  void RepaintFresh() {
+    renderer_.DropAll();
+    force_ = true;
+  }
 
  private:
   void Draw();
