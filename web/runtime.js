@@ -406,7 +406,11 @@
     asset(name) { return Object.prototype.hasOwnProperty.call(page.assets, name) ? page.assets[name] : null; },
     language() { return new URLSearchParams(location.search).get("lang") || ""; },
     started() { window.pocketPuzzles.startedMs = performance.now(); listen(); fit(); running = true; wake(); },
-    firstFrame() { window.pocketPuzzles.firstFrameMs = performance.now(); },
+    firstFrame() {
+      window.pocketPuzzles.firstFrameMs = performance.now();
+      const splash = document.getElementById("splash");
+      if (splash) splash.remove();
+    },
     scriptDone(token, code, output) { const r = scripts.get(token); scripts.delete(token); if (r) r({ code, output }); },
     wake() { wake(); },
     console(level, text) { (level >= 2 ? console.error : console.warn)("Pocket Puzzles: " + text); },
@@ -457,6 +461,7 @@
     fetched.then((texts) => { names.forEach((n, i) => { if (texts[i] !== null) page.assets[n] = texts[i]; }); removeRunDependency("pp-assets"); });
   }]);
   // The module the page's head began compiling while it downloaded; from the bytes if that failed.
+  if (Module.ppStartFetches) Module.ppStartFetches();
   if (Module.ppCompiled) {
     Module.instantiateWasm = function (imports, receive) {
       Module.ppCompiled
