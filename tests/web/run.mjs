@@ -904,18 +904,21 @@ Object.assign(tests, {
     }
   },
 
-  async "no IndexedDB: the files stay in memory with one console line"(browser, url) {
-    const init = () => { delete window.indexedDB; Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("blocked", "SecurityError"); } }); };
-    const { page, log, context } = await openPage(browser, url, { init });
-    await consentToHub(page);
-    await startMines(page);
-    await touch(page, "MineBlockBtn_5_5");
-    await run(page, "wait 0.5");
-    const lines = log.warnings.filter((w) => /keeps no files/.test(w));
-    check(lines.length === 1, `expected one line about files, found ${lines.length}: ${log.warnings.join(" | ")}`);
-    check(/Banner/.test(await analyticsLog(page)), "the events are not kept in memory");
-    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
-    await context.close();
+  async "no IndexedDB, or a full one: the files stay in memory with one console line"(browser, url) {
+    const blocked = () => Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("blocked", "SecurityError"); } });
+    const full = () => { IDBObjectStore.prototype.put = function () { throw new DOMException("full", "QuotaExceededError"); }; };
+    for (const [name, init] of [["blocked", blocked], ["full", full]]) {
+      const { page, log, context } = await openPage(browser, url, { init });
+      await consentToHub(page);
+      await startMines(page);
+      await touch(page, "MineBlockBtn_5_5");
+      await run(page, "wait 0.5");
+      const lines = log.warnings.filter((w) => /keeps no files/.test(w));
+      check(lines.length === 1, `${name}: expected one line about files, found ${lines.length}: ${log.warnings.join(" | ")}`);
+      check(/Banner/.test(await analyticsLog(page)), `${name}: the events are not kept in memory`);
+      check(log.errors.length === 0, `${name}: console errors: ` + log.errors.join(" | "));
+      await context.close();
+    }
   },
 });
 
