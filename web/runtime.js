@@ -408,8 +408,10 @@
     started() { window.pocketPuzzles.startedMs = performance.now(); listen(); fit(); running = true; wake(); },
     firstFrame() {
       window.pocketPuzzles.firstFrameMs = performance.now();
+      // The title goes once it has been on screen for a frame (a fast start could otherwise take
+      // it away before the browser ever painted it, leaving the page with no contentful paint).
       const splash = document.getElementById("splash");
-      if (splash) splash.remove();
+      if (splash) requestAnimationFrame(() => requestAnimationFrame(() => splash.remove()));
     },
     scriptDone(token, code, output) { const r = scripts.get(token); scripts.delete(token); if (r) r({ code, output }); },
     wake() { wake(); },
@@ -461,7 +463,6 @@
     fetched.then((texts) => { names.forEach((n, i) => { if (texts[i] !== null) page.assets[n] = texts[i]; }); removeRunDependency("pp-assets"); });
   }]);
   // The module the page's head began compiling while it downloaded; from the bytes if that failed.
-  if (Module.ppStartFetches) Module.ppStartFetches();
   if (Module.ppCompiled) {
     Module.instantiateWasm = function (imports, receive) {
       Module.ppCompiled
