@@ -837,8 +837,17 @@ Object.assign(tests, {
         ["Block Party", "com.example.blocks", 9, adsOrigin + "/b.png", "https://store.example.com/blocks"]]) },
       "/b.png": { contentType: "image/png", body: png(48, 48, [220, 60, 40]) },
     };
-    const { page, log, context, go } = await openPage(browser, url, { before: netRoutes(url, remote, serve, hits) });
+    // Persistent storage is asked for once the player has consented, and only then.
+    const init = () => {
+      window.ppPersistAsked = 0;
+      if (navigator.storage) navigator.storage.persist = () => { ++window.ppPersistAsked; return Promise.resolve(false); };
+    };
+    const { page, log, context, go } = await openPage(browser, url, { init, before: netRoutes(url, remote, serve, hits) });
+    await until(page, "expect-active acceptBtn true", "the consent dialog shows");
+    check(await page.evaluate(() => window.ppPersistAsked) === 0, "persistent storage was asked for before consent");
     await consentToHub(page);
+    await run(page, "wait 0.5");
+    check(await page.evaluate(() => window.ppPersistAsked) === 1, "persistent storage was not asked for once after consent");
     await settleNet(page, "the feed and its icon are downloaded", hits, ["/icons.txt", "/b.png"]);
     await hubAgain(page);
     await expectScript(page, "expect-active myAdUi/iconAdBtn true", "the icon shows in the first visit");
