@@ -9,10 +9,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "art/AppIcon.h"
 #include "art/Palette.h"
-#include "art/RasterCanvas.h"
-#include "art/Skin.h"
-#include "art/SpriteNames.h"
 
 namespace {
 
@@ -23,24 +21,14 @@ std::string Hex(engine::Color c) {
   return s;
 }
 
-// The sky edge to edge, the badge in the middle `badge` of the side (a maskable icon keeps it
-// inside the safe circle).
 bool Paint(const std::string& file, int size, float badge) {
-  const float s = static_cast<float>(size);
-  art::RasterCanvas canvas(size, size);
-  canvas.SetTransform({1, 0, 0, -1, 0, s});  // local units y up, as the engine draws
-  art::Skin::Paint(canvas, art::sprite::kHubBackground, {0, 0, s, s}, {1, 1, 1, 1});
-  // The logo's badge fills the upper 64 % of its rect, the title (not drawn here) the rest.
-  const float h = s * badge / 0.64f, top = s / 2 + 0.32f * h;
-  art::Skin::Paint(canvas, art::sprite::kLoadingLogo, {s / 2 - h / 2, top - h, s / 2 + h / 2, top}, {1, 1, 1, 1});
-  std::vector<uint32_t> argb(static_cast<size_t>(size) * size);
-  canvas.ToARGB(argb.data(), size);
+  const std::vector<uint32_t> argb = art::PaintAppIcon(size, badge);
   std::vector<uint8_t> rgba(argb.size() * 4);
   for (size_t i = 0; i < argb.size(); ++i) {
     rgba[i * 4 + 0] = static_cast<uint8_t>(argb[i] >> 16);
     rgba[i * 4 + 1] = static_cast<uint8_t>(argb[i] >> 8);
     rgba[i * 4 + 2] = static_cast<uint8_t>(argb[i]);
-    rgba[i * 4 + 3] = 255;  // the sky is opaque everywhere
+    rgba[i * 4 + 3] = static_cast<uint8_t>(argb[i] >> 24);
   }
   return stbi_write_png(file.c_str(), size, size, 4, rgba.data(), size * 4) != 0;
 }
