@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "backends/sdl/FrameClock.h"
 #include "backends/sdl/FramePainter.h"
 #include "backends/sdl/Renderer.h"
 #include "engine/Log.h"
@@ -70,7 +71,7 @@ class Loop {
   Renderer renderer_;
   FramePainter painter_{renderer_};
   int pw_ = 1, ph_ = 1;
-  bool forceRender_ = true, inputSeen_ = false, mouseHeld_ = false;
+  bool forceRender_ = true, inputSeen_ = false, urgentInput_ = false, mouseHeld_ = false;
   std::map<SDL_FingerID, int> fingers_;
 };
 
@@ -151,7 +152,7 @@ void Loop::Handle(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) world_.QueueBack();
-      inputSeen_ = true;
+      inputSeen_ = urgentInput_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -159,7 +160,7 @@ void Loop::Handle(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
       world_.QueuePointer({mouseHeld_ ? RawPointer::Kind::Down : RawPointer::Kind::Up, 0, MouseToScreen(e.button.x, e.button.y)});
-      inputSeen_ = true;
+      inputSeen_ = urgentInput_ = true;
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) break;
@@ -177,6 +178,7 @@ void Loop::Handle(const SDL_Event& e) {
       world_.QueuePointer({kind, id, p});
       if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
       inputSeen_ = true;
+      urgentInput_ = urgentInput_ || kind != RawPointer::Kind::Move;
       break;
     }
     default: break;
@@ -204,13 +206,21 @@ int Loop::Run(const WindowOptions& o) {
   for (int64_t frame = 0; !world_.quitRequested && (o.maxFrames <= 0 || frame < o.maxFrames) &&
                          (o.maxSeconds <= 0 || now() - start < o.maxSeconds);
        ++frame) {
-    // Sleep in the event queue until the next frame is due; input wakes an idle loop at once.
+    // Sleep in the event queue until the next frame is due. Input wakes an idle loop at once,
+    // and a press or release any loop: a tap is answered by the next frame, not the one after.
     SDL_Event e;
+    bool early = false;
     for (double t = now(); t < deadline; t = now()) {
-      int ms = static_cast<int>((deadline - t) * 1000.0);
-      if (!SDL_WaitEventTimeout(&e, std::max(ms, 1))) continue;
+      const double left = deadline - t;
+      if (left < 0.0005) break;  // closer than a wake's own latency
+      int ms = std::max(static_cast<int>(left * 1000.0), 1);
+      if (!SDL_WaitEventTimeout(&e, ms)) continue;
       Handle(e);
-      if ((!active && inputSeen_) || world_.quitRequested) break;  // a quit (SIGTERM too) ends at once
+      if (world_.quitRequested) break;  // a quit (SIGTERM too) ends at once
+      if (inputSeen_ && (!active || urgentInput_)) {
+        early = true;
+        break;
+      }
     }
     while (SDL_PollEvent(&e)) Handle(e);
 
@@ -222,20 +232,25 @@ int Loop::Run(const WindowOptions& o) {
     world_.Step(dt);
     ++steps;
     // A scene built in this step has not started yet: its counters and texts still hold the
-    // builder's placeholders. It shows once its components started and its pictures are
-    // painted, a slice each frame, so that no frame stalls on them.
-    const bool fresh = world_.sceneLoads() != lastLoads;
-    lastLoads = world_.sceneLoads();
+    // builder's placeholders. Its components start at once, with no time passing, so that
+    // this frame shows what they set; its pictures are painted in what is left of the frame,
+    // and only when they do not fit does it wait for them, a slice each frame.
+    bool fresh = world_.sceneLoads() != lastLoads;
     bool changed = false, show = true;
     auto spare = [&](double most) { return std::min(most, kFrameBudget - (now() - t)); };
     if (fresh) {
-      held = 1;
-      show = false;
+      for (int again = 0; again < 2 && world_.sceneLoads() != lastLoads; ++again) {
+        lastLoads = world_.sceneLoads();
+        world_.Step(0);
+      }
+      lastLoads = world_.sceneLoads();
       askAhead = true;  // the screens reachable from here may be new ones
+      held = renderer_.PaintAhead(world_.CollectDrawList(), std::max(spare(kFrameBudget), 0.001)) ? 0 : 1;
+      show = held == 0;
     } else if (held > 0) {
       show = false;
       if (renderer_.PaintAhead(world_.CollectDrawList(), std::max(spare(kPaintAheadSeconds), 0.001)) || ++held > kMaxHeldFrames)
-        held = 0;
+        held = 0, show = true;
     }
     if (show) {
       DrawList list = world_.CollectDrawList();
@@ -270,7 +285,7 @@ int Loop::Run(const WindowOptions& o) {
     bool versionMoved = world_.version() != lastVersion;
     lastVersion = world_.version();
     active = changed || !show || painting || versionMoved || inputSeen_ || mouseHeld_ || !fingers_.empty() || world_.tweens().live() > 0;
-    inputSeen_ = false;
+    inputSeen_ = urgentInput_ = false;
     int fps = std::max(world_.time().targetFrameRate, 1);
     // Frames start at most at the target rate (a vsync'd present has usually waited already).
     if (world_.HasPendingWork()) active = true;
@@ -279,9 +294,13 @@ int Loop::Run(const WindowOptions& o) {
     // never waits, so it would otherwise run above the target rate.
     const bool presentWaits = o.vsync && !o.softwareRenderer;
     const double frameGap = 1.0 / fps - (presentWaits ? 0.002 : 0.0);
-    double wait = active ? frameGap : std::max(frameGap, RoutineSleep(world_.routines()));
-    plannedWait = wait;
-    deadline = t + wait;
+    if (active) {
+      deadline = NextFrameDue(deadline, t, now(), frameGap, early);
+      plannedWait = frameGap;
+    } else {
+      plannedWait = std::max(frameGap, RoutineSleep(world_.routines()));
+      deadline = t + plannedWait;
+    }
     if (o.afterFrame) o.afterFrame(t);
   }
   Log::Info("(Window) " + std::to_string(steps) + " frames stepped, " + std::to_string(drawn) + " drawn");
