@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "art/RasterCanvas.h"
 #include "backends/sdl/TextEngine.h"
 #include "backends/sdl/TextureCache.h"
 #include "engine/Draw.h"
@@ -48,6 +49,8 @@ class Renderer : public IRenderer {
   // target then shows a draft where the real pixels are ready: repaint it whole).
   bool ContinuePainting(double seconds);
   bool painting() const { return !banded_.empty(); }
+  // Hands back the painting buffers kept between bands once nothing is being painted.
+  void ReleaseScratch();
 
   // Where an item of the prepared list lands, in target pixels.
   struct Placement {
@@ -179,6 +182,8 @@ class Renderer : public IRenderer {
   SDL_Renderer* r_;
   bool targets_ = false;  // r_ can draw into textures (to make resampled copies)
   TextEngine text_;
+  art::RasterCanvas band_;  // every band and draft is painted here, reusing its memory
+  std::vector<uint32_t> argb_;  // and its pixels converted here
   TextureCache sprites_{kMinSpriteBudget};
   TextureCache texts_{kMinTextBudget};
   int budgetW_ = 0, budgetH_ = 0;

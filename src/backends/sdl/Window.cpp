@@ -298,6 +298,7 @@ int Loop::Run(const WindowOptions& o) {
       deadline = NextFrameDue(deadline, t, now(), frameGap, early);
       plannedWait = frameGap;
     } else {
+      renderer_.ReleaseScratch();  // a still screen keeps no painting buffers
       plannedWait = std::max(frameGap, RoutineSleep(world_.routines()));
       deadline = t + plannedWait;
     }
