@@ -223,6 +223,9 @@ int Loop::Run(const WindowOptions& o) {
       }
     }
     while (SDL_PollEvent(&e)) Handle(e);
+    // An idle loop woken by its own timer (a clock's tick, a timed routine): what changes in
+    // this frame is drawn in it, and no frame follows unless something else moves.
+    const bool timerWake = !active && !early && !inputSeen_;
 
     double t = now();
     // A long stall (a dragged window, a suspended machine) must not jump the game far ahead,
@@ -284,7 +287,7 @@ int Loop::Run(const WindowOptions& o) {
     const bool painting = renderer_.painting() || forceRender_ || ahead || (askAhead && o.aheadScreen);
     bool versionMoved = world_.version() != lastVersion;
     lastVersion = world_.version();
-    active = changed || !show || painting || versionMoved || inputSeen_ || mouseHeld_ || !fingers_.empty() || world_.tweens().live() > 0;
+    active = ((changed || versionMoved) && !timerWake) || !show || painting || inputSeen_ || mouseHeld_ || !fingers_.empty() || world_.tweens().live() > 0;
     inputSeen_ = urgentInput_ = false;
     int fps = std::max(world_.time().targetFrameRate, 1);
     // Frames start at most at the target rate (a vsync'd present has usually waited already).
