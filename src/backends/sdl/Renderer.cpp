@@ -123,6 +123,28 @@ struct Renderer::Banded {
 
 Renderer::~Renderer() = default;
 
+void Renderer::KeepOnly(const DrawList& list) {
+  Prepare(list);
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const DrawItem& item = list.items[i];
+    const Laid& l = laid_[i];
+    if (!l.visible || l.fill) continue;
+    if (item.kind == DrawItem::Kind::Text) {
+      texts_.Find(l.key);
+    } else if (item.image) {
+      const float fill = std::clamp(item.image->fillAmount, 0.f, 1.f);
+      sprites_.Find(SpriteKey(item.image->sprite, l.pw, l.ph, fill, l.capPx > 0));
+    }
+  }
+  list_ = nullptr;
+  sprites_.DropUnusedSince(frame_);
+  texts_.DropUnusedSince(frame_);
+  latestFill_.clear();
+  std::erase_if(draftRows_, [&](const auto& kv) {
+    return std::none_of(banded_.begin(), banded_.end(), [&](const auto& b) { return b->key == kv.first; });
+  });
+}
+
 void Renderer::ReleaseScratch() {
   if (!banded_.empty()) return;
   band_.Release();

@@ -49,6 +49,10 @@ class Renderer : public IRenderer {
   // target then shows a draft where the real pixels are ready: repaint it whole).
   bool ContinuePainting(double seconds);
   bool painting() const { return !banded_.empty(); }
+  // Drops the pictures and texts `list` does not show: at a new screen's first frame, those
+  // of the screens before it, so memory holds the screen shown and what is painted ahead from
+  // it (a banner that comes later is painted again, at little cost).
+  void KeepOnly(const DrawList& list);
   // Hands back the painting buffers kept between bands once nothing is being painted.
   void ReleaseScratch();
 
@@ -91,7 +95,7 @@ class Renderer : public IRenderer {
 
   static constexpr size_t kMinSpriteBudget = 16u << 20, kMinTextBudget = 4u << 20;
   static constexpr size_t kSpriteScreens = 4;  // sprite budget in whole-target bitmaps
-  static constexpr int kBandPixels = 1 << 18;  // the float canvas of one painting band
+  static constexpr int kBandPixels = 1 << 16;  // the float canvas of one painting band (1 MB)
   static constexpr int kTileW = 32;            // the middle tile of a sliced sprite
   // Painting ahead and drafted sprites go in smaller bands (about 2-4 ms each at 540 wide).
   static constexpr int kSliceBandPixels = 1 << 16;

@@ -198,6 +198,7 @@ int Loop::Run(const WindowOptions& o) {
   bool active = true;
   double plannedWait = 0;
   int held = 0;  // frames a new scene has waited for its pictures
+  bool newScreen = false;  // its first frame is still to come
   const DrawList* ahead = nullptr;  // the next screen whose pictures are painted in spare time
   bool askAhead = true;             // ask for it (again) before the next spare slice
   int aheadFrames = 0;              // frames spent on it: one that never completes is given up
@@ -248,6 +249,7 @@ int Loop::Run(const WindowOptions& o) {
       }
       lastLoads = world_.sceneLoads();
       askAhead = true;  // the screens reachable from here may be new ones
+      newScreen = true;
       held = renderer_.PaintAhead(world_.CollectDrawList(), std::max(spare(kFrameBudget), 0.001)) ? 0 : 1;
       show = held == 0;
     } else if (held > 0) {
@@ -265,6 +267,7 @@ int Loop::Run(const WindowOptions& o) {
         bool whole = forceRender_;
         forceRender_ = false;
         Show(list, whole);  // may ask for the next frame whole again
+        if (newScreen) renderer_.KeepOnly(list), newScreen = false;
         if (o.onDrawn) o.onDrawn(list);
         lastHash = h;
         ++drawn;
