@@ -57,6 +57,8 @@ if [ ! -f tests/web/node_modules/playwright-core/package.json ] ||
 fi
 timeout 900 node tests/web/run.mjs build-web-app
 echo "web: the page passes its browser tests (screenshots in build-web-app/shots)"
+# Figures only, no pass or fail: the page on a phone-like CPU (4x slower).
+timeout 600 node tests/web/measure.mjs build-web-app 3 phone
 
 # Trials: the readers of outside input under libFuzzer, then random play across the screens.
 PP_JOBS=$jobs scripts/fuzz.sh "${PP_FUZZ_SECONDS:-30}"

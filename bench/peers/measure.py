@@ -206,21 +206,25 @@ def measure_hard(args, who, size, rects, rec):
     tag = f"{w}x{h}"
     env = args.envs[who]
     if who == "player":
-        run = Run(args.xwatch, [args.player, "--data-dir", args.data, "--window", f"{w}x{h}", "--seed", "7"], env)
+        data = prepare_data_dir(args.player)  # no game saved by an earlier round
+        run = Run(args.xwatch, [args.player, "--data-dir", data, "--window", f"{w}x{h}", "--seed", "7"], env)
         at = lambda name: (run.x + rects[name][0], run.y + rects[name][1])
         try:
             time.sleep(3.0)  # the loading bar, then the hub
-            for board in BOARDS:
+            # Hard first, as a fresh launch opens it: a later visit may meet the house ad.
+            for board in reversed(BOARDS):
                 click(args.xwatch, env, *at("minesweeperBtn"))
                 time.sleep(0.8)
                 first, _, _ = click_log(args.xwatch, env, *at(board), 0.5)
                 rec(f"click->board {board[:-3]} {tag} ms", first)
-                if board != BOARDS[-1]:
+                if board == BOARDS[-1]:
+                    measure_board(args, env, run, rects["MineBlockBtn_3_8"], tag, rec, False)
+                if board != BOARDS[0]:
                     click(args.xwatch, env, *at("backBtn"))
                     time.sleep(1.5)  # the hub, its boards painted ahead again
-            measure_board(args, env, run, rects["MineBlockBtn_3_8"], tag, rec, False)
         finally:
             run.end()
+            shutil.rmtree(data, ignore_errors=True)
         return
     params = PEER_BOARDS.get(who, [])
     for i, param in enumerate(params):
