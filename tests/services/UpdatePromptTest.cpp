@@ -29,7 +29,7 @@ class UpdatePromptTest : public hub_test::HubFixture {
     GameConfig::ResetToDefaults();
     fs::remove_all(dataDir);
   }
-  void Start(const std::string& version) {
+  void Start(const std::string& version, bool toHub = true) {
     if (host) {
       host.reset();
       engine::analytics::RemoteConfigs::Reset();
@@ -38,15 +38,17 @@ class UpdatePromptTest : public hub_test::HubFixture {
     host->setup().temporaryDataDir = false;
     host->setup().dataDir = dataDir;
     device->appVersion = version;
-    LaunchToHub();
+    if (toHub) LaunchToHub();
+    else Launch();
   }
-  void Announce(const std::string& version, bool show = true, bool force = false) {
+  void Announce(const std::string& version, bool show = true, bool force = false, const std::string& title = "New version",
+                const std::string& tips = "Faster boards", double run = 0.5) {
     engine::analytics::RemoteConfigs::Update({{"Version", version},
                                              {"ShowUpdate", show ? "true" : "false"},
                                              {"ForceUpdate", force ? "true" : "false"},
-                                             {"UpdateTitle", "New version"},
-                                             {"UpdateTips", "Faster boards"}});
-    RunFor(0.5);
+                                             {"UpdateTitle", title},
+                                             {"UpdateTips", tips}});
+    RunFor(run);
   }
   bool Dialog() { return Active("UpdateUi/panel"); }
   bool Forced() { return Active("UpdateUi/panel/quitBtn") && !Active("UpdateUi/panel/laterBtn"); }
@@ -82,6 +84,37 @@ TEST_F(UpdatePromptTest, WhichAnnouncementsPrompt) {
   }
 }
 
+// An announcement without words of its own: the prompt says it in the player's language.
+TEST_F(UpdatePromptTest, WithoutTheAnnouncementsWordsThePromptUsesTheTable) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* tips;
+    const char* expectedTitle;
+    const char* expectedTips;
+  } cases[] = {
+      {"German", "", "", "Neue Version verfügbar",
+       "Eine neue Version des Spiels ist da. Aktualisiere jetzt, um die neuesten Verbesserungen zu erhalten."},
+      {"Japanese", "", "", "新しいバージョンがあります",
+       "ゲームの新しいバージョンが公開されました。今すぐアップデートして最新の改善をお楽しみください。"},
+      {"Persian", "", "Faster boards", "نسخه جدید در دسترس است", "Faster boards"},
+      {"English", "", "", "New version available",
+       "A new version of the game is available. Update now to get the latest improvements."},
+      {"German", "Version 2", "Schneller", "Version 2", "Schneller"},  // the announcement's own words win
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " / " + c.title);
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    Start("1.9");
+    ASSERT_TRUE(engine::Localization::Table("Localization").SetLanguage(c.language));
+    Announce("2.0", true, false, c.title, c.tips);
+    ASSERT_TRUE(Dialog());
+    EXPECT_EQ(TextOf("UpdateUi/panel/updateTitle"), c.expectedTitle);
+    EXPECT_EQ(TextOf("UpdateUi/panel/updateTips"), c.expectedTips);
+  }
+}
+
 TEST_F(UpdatePromptTest, LaterOncePerLaunchCancelSilencesTheVersion) {
   Announce("2.0");
   ASSERT_TRUE(Dialog());
@@ -104,6 +137,35 @@ TEST_F(UpdatePromptTest, LaterOncePerLaunchCancelSilencesTheVersion) {
   Start("2.0");  // another version installed: asked again
   Announce("2.1");
   EXPECT_TRUE(Dialog());
+}
+
+TEST_F(UpdatePromptTest, AnAnnouncementDuringLoadingPromptsWhenTheHubOpensOncePerLaunch) {
+  struct Case {
+    bool show;
+    bool dialog;
+  } cases[] = {{false, false}, {true, true}};  // the last launch goes on below
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.show);
+    Start("1.9", false);
+    Frames(1);
+    ASSERT_NE(w().sceneName(), "Home");
+    Announce("2.0", c.show, false, "New version", "Faster boards", 0);
+    Frames(1);
+    EXPECT_FALSE(Dialog());
+    ASSERT_GT(FramesUntilScene("Home"), 0);
+    Frames(2);
+    EXPECT_EQ(Dialog(), c.dialog);
+  }
+  RunFor(0.5);  // the dialog's pop-in
+  Tap("UpdateUi/panel/laterBtn");
+  RunFor(1);
+  EXPECT_FALSE(Dialog());
+  // Once per launch: neither the next announcement nor the hub opening again asks twice.
+  Announce("2.0");
+  EXPECT_FALSE(Dialog());
+  w().LoadScene("Home");
+  RunFor(0.5);
+  EXPECT_FALSE(Dialog());
 }
 
 TEST_F(UpdatePromptTest, UpdateOpensTheStoreAndForcedQuitLeaves) {

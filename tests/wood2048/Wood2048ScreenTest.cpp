@@ -22,13 +22,69 @@ class Wood2048ScreenTest : public Wood2048Fixture {
   void DialogUp() { Frames(30); }
 };
 
+// Back in the middle of a game keeps it; the next visit asks the saved-game question over the
+// kept board, and Continue goes on with its score, steps and time.
+TEST_F(Wood2048ScreenTest, AGameLeftByBackIsOfferedAgainAndGoesOn) {
+  Open();
+  EXPECT_FALSE(Active("continueLastTimeUI"));
+  SetBoard({{{2, 2, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 4}}});
+  SwipeAndSettle(Dir::Left);
+  LandScores();
+  Frames(61 * 3);
+  const std::string board = Dump();
+  Tap("backHomeBtn");
+  Frames(2);
+  ASSERT_EQ(world->sceneName(), "Home");
+  ASSERT_TRUE(engine::PlayerPrefs::HasKey(Wood2048Save::kSavedGameKey));
+
+  Open();
+  ASSERT_TRUE(Active("continueLastTimeUI"));
+  EXPECT_EQ(Dump(), board);  // waiting behind the question
+  EXPECT_EQ(TextOf("scoreText"), "0");
+  const std::string still = Dump();
+  Swipe(Dir::Down);  // the question holds the board (the stroke misses its buttons)
+  Settle();
+  EXPECT_EQ(Dump(), still);
+  Tap("continueLastTimeBtn");
+  EXPECT_FALSE(Active("continueLastTimeUI"));
+  EXPECT_EQ(Dump(), board);
+  EXPECT_EQ(TextOf("scoreText"), "4");
+  EXPECT_EQ(TextOf("stepText"), L("Game.Step") + " 1");
+  EXPECT_GE(ui()->timeSeconds, 3);
+  SwipeAndSettle(Dir::Right);
+  EXPECT_EQ(ui()->step, 2);
+}
+
+// New Game forgets the kept game; a game that has ended is never kept.
+TEST_F(Wood2048ScreenTest, NewGameAndTheEndForgetTheKeptGame) {
+  Wood2048Save::SavedGame kept;
+  kept.board.at(1, 1) = 64;
+  kept.score = 300;
+  Wood2048Save::Save(kept);
+  Open();
+  ASSERT_TRUE(Active("continueLastTimeUI"));
+  Tap("newGameBtn");
+  EXPECT_FALSE(Active("continueLastTimeUI"));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(Wood2048Save::kSavedGameKey));
+  EXPECT_EQ(Tiles(), 1);
+  EXPECT_EQ(TextOf("scoreText"), "0");
+  SetEndingBoard();
+  SwipeAndSettle(Dir::Right);
+  ASSERT_TRUE(ui()->isGameOver);
+  DialogUp();
+  Tap("menuBtn");
+  Frames(2);
+  ASSERT_EQ(world->sceneName(), "Home");
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(Wood2048Save::kSavedGameKey));
+}
+
 TEST_F(Wood2048ScreenTest, StartShowsZeroesTheStoredBestAndTheBalance) {
   engine::PlayerPrefs::SetInt(Wood2048Save::kBestScoreKey, 1234);
   GameData::moneyCount = 77;
   Open();
   EXPECT_EQ(TextOf("scoreText"), "0");
   EXPECT_EQ(TextOf("bestScoreText"), "1234");
-  EXPECT_EQ(TextOf("stepText"), L("Game.Step") + " 0");
+  EXPECT_EQ(TextOf("stepText"), "Steps 0");
   EXPECT_EQ(TextOf("timeCounterText"), "00:00");
   EXPECT_EQ(TextOf("moneyCountText"), "77");
   EXPECT_EQ(Tiles(), 1);
@@ -70,7 +126,7 @@ TEST_F(Wood2048ScreenTest, ScoreFliesToItsLabelAndTheBestIsWrittenTheMomentItIsP
   EXPECT_EQ(audio.CountOf("scoreInSound"), 2);
   EXPECT_EQ(TextOf("bestScoreText"), "24");
   EXPECT_EQ(Pref(Wood2048Save::kBestScoreKey), 24);
-  EXPECT_EQ(TextOf("stepText"), L("Game.Step") + " 1");
+  EXPECT_EQ(TextOf("stepText"), "Steps 1");
 }
 
 struct UnlockCase {
@@ -145,6 +201,7 @@ TEST_F(Wood2048ScreenTest, TripleClaimGrantsThreeTimesAndThePlainClaimCannotAddT
   EXPECT_EQ(adapter->videoShows, 1);
   EXPECT_EQ(GameData::RwdPlacement, GameData::AdPlacement::Rwd2048Get3XMoney);
   KV_AdServices::rwdAdCompletedEvent.Invoke();
+  EXPECT_EQ(Pref("moneyCount"), 150) << "written when the video completes, not a second later";
   Tap("claimMoneyBtn");  // in the second before the grant
   Frames(61);
   EXPECT_EQ(GameData::moneyCount, 150);
@@ -163,6 +220,31 @@ TEST_F(Wood2048ScreenTest, VideoButtonsWithoutAVideoShowTheNotReadyNotice) {
   EXPECT_EQ(adapter->videoShows, 0);
   EXPECT_TRUE(MyGame::Instance->rewardVideoNotReadyUI->activeSelf());
   EXPECT_TRUE(Active("unlockNewNumUI"));
+}
+
+// The offers' titles are the chosen language's words; English keeps its own spelling.
+TEST_F(Wood2048ScreenTest, OfferTitlesSpeakTheChosenLanguage) {
+  struct Case {
+    const char* language;
+    const char* help;
+    const char* more;
+  };
+  for (const Case& c : {Case{"English", "Need Help ?", "Continue ?"}, Case{"Russian", "Нужна помощь?", "Продолжить?"},
+                        Case{"Japanese", "お困りですか？", "続けますか？"},
+                        Case{"Persian", "کمک می‌خواهید؟", "ادامه می‌دهید؟"}}) {
+    ASSERT_TRUE(engine::Localization::Table("Localization").SetLanguage(c.language));
+    adapter->SetReady(true);
+    Open();
+    SetBoard({{{8, 16, 8, 16}, {16, 8, 16, 8}, {0, 0, 16, 32}, {0, 0, 128, 256}}});
+    SwipeAndSettle(Dir::Left);
+    ASSERT_TRUE(Active("continueUI")) << c.language;
+    EXPECT_EQ(TextOf("TipsTileText"), c.help) << c.language;
+    Open();
+    SetEndingBoard();
+    SwipeAndSettle(Dir::Right);
+    ASSERT_TRUE(Active("continueUI")) << c.language;
+    EXPECT_EQ(TextOf("TipsTileText"), c.more) << c.language;
+  }
 }
 
 TEST_F(Wood2048ScreenTest, EndWithAVideoOffersOneContinueThatClearsSmallTiles) {

@@ -16,6 +16,7 @@ class DataFiles : public IFiles {
   std::optional<std::string> Read(std::string_view path) override;
   bool Write(std::string_view path, std::string_view bytes) override;
   bool Append(std::string_view path, std::string_view bytes) override;
+  bool Remove(std::string_view path) override;
   bool CreateFolder(std::string_view path) override;
   std::string NativePath(std::string_view path) override;
   const std::string& root() const { return root_; }
@@ -25,5 +26,10 @@ class DataFiles : public IFiles {
   std::string Resolve(std::string_view path);
   std::string root_;
 };
+
+// A kill between writing a file's ".part" and renaming it over the file leaves the part behind.
+// Removes the ".part" files in `root` and its folders (no link followed) that are older than
+// `minAgeSeconds`, so a write of another running copy is left alone; returns how many.
+int RemoveStalePartFiles(const std::string& root, int minAgeSeconds = 60);
 
 }  // namespace backends::native

@@ -1,13 +1,17 @@
 #include "games/blockpuzzle/BlockPuzzle.h"
 
 #include <climits>
+#include <utility>
 
+#include "core/ClockText.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
 #include "core/MyGame.h"
 #include "core/SceneNames.h"
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
+#include "core/Wallet.h"
+#include "engine/Math.h"
 #include "engine/Audio.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -35,11 +39,6 @@ void ShowIntAd() {
 
 engine::AudioSource* Music() { return SoundManager::Instance ? SoundManager::Instance->bgMusicAudioSource : nullptr; }
 
-// Adds without wrapping: a score or balance at the limit stays there.
-int SaturatingAdd(int a, int b) {
-  const long long s = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(s, INT_MIN, INT_MAX));
-}
 }  // namespace
 
 BlockPuzzle::~BlockPuzzle() {
@@ -61,6 +60,35 @@ void BlockPuzzle::Start() {
   Show(modeSelectUI, true);
   Show(blockPuzzleGameOverUI, false);
   if (auto* music = Music()) music->Pause();
+  // A game left unfinished is offered before a mode is chosen.
+  offered_ = BlockPuzzleSave::Read();
+  Show(continueLastTimeUI, offered_.has_value());
+}
+
+void BlockPuzzle::OnClickContinueLastTimeBtn() {
+  SoundManager::PlayBtnSound();
+  Show(continueLastTimeUI, false);
+  const std::optional<BlockPuzzleSave::SavedGame> g = std::exchange(offered_, std::nullopt);
+  if (!g || !gameControlScript || !gameControlScript->Resume(*g)) {
+    // Its pieces are no longer made, or none fits: nothing to go on with.
+    BlockPuzzleSave::Clear();
+    return;
+  }
+  Show(modeSelectUI, false);
+  InitGame();
+  blockPuzzleCurrentScore = g->score;
+  SetText(scoreText, std::to_string(blockPuzzleCurrentScore));
+  step = g->step;
+  SetText(stepText, Localized("Game.Step") + " " + std::to_string(step));
+  timeSeconds = g->timeSeconds;
+  SetText(timeCounterText, ClockText(timeSeconds));
+}
+
+void BlockPuzzle::OnClickNewGameBtn() {
+  SoundManager::PlayBtnSound();
+  Show(continueLastTimeUI, false);
+  offered_.reset();
+  BlockPuzzleSave::Clear();
 }
 
 void BlockPuzzle::OnDestroy() {
@@ -77,6 +105,7 @@ void BlockPuzzle::BtnListen() {
   Bind(classicModeBtn, this, &BlockPuzzle::OnClickClassicModeBtn);
   Bind(challengeModeBtn, this, &BlockPuzzle::OnClickChallengeModeBtn);
   Bind(backHomeBtn, this, &BlockPuzzle::OnClickBackHomeBtn);
+  Bind(modeBackBtn, this, &BlockPuzzle::OnClickBackHomeBtn);
   Bind(soundBtn, this, &BlockPuzzle::OnClickSoundBtn);
   Bind(shakeBtn, this, &BlockPuzzle::OnClickShakeBtn);
   Bind(menuBtn, this, &BlockPuzzle::OnClickMenuBtn);
@@ -86,6 +115,8 @@ void BlockPuzzle::BtnListen() {
   Bind(videoClaimMoneyBtn, this, &BlockPuzzle::OnClickVideoClaimMoneyBtn);
   Bind(resetBlockBtn, this, &BlockPuzzle::OnClickResetBlockBtn);
   Bind(videoAdd100MoneyBtn, this, &BlockPuzzle::OnClickVideoAdd100MoneyBtn);
+  Bind(continueLastTimeBtn, this, &BlockPuzzle::OnClickContinueLastTimeBtn);
+  Bind(newGameBtn, this, &BlockPuzzle::OnClickNewGameBtn);
 }
 
 void BlockPuzzle::InitUIShow() {
@@ -121,10 +152,11 @@ void BlockPuzzle::OnClickChallengeModeBtn() {
 }
 
 void BlockPuzzle::InitGame() {
+  modeChosen_ = true;
   blockPuzzleCurrentScore = 0;
   SetText(scoreText, "0");
   step = 0;
-  SetText(stepText, Localized("Game.Step") + " 0");
+  SetText(stepText, engine::Localization::TextWith("Game.StepCount", 0));
   const bool challenge = gameControlScript && gameControlScript->isChallengeMode;
   blockPuzzleBestScore = BlockPuzzleSave::StoredBest(challenge);
   comparableBest_ = BlockPuzzleSave::ComparableBest(blockPuzzleBestScore);
@@ -144,7 +176,7 @@ void BlockPuzzle::Pulse(engine::Label* text) {
 }
 
 void BlockPuzzle::AddScore(int score) {
-  blockPuzzleCurrentScore = SaturatingAdd(blockPuzzleCurrentScore, score);
+  blockPuzzleCurrentScore = engine::SaturatingAdd(blockPuzzleCurrentScore, score);
   SetText(scoreText, std::to_string(blockPuzzleCurrentScore));
   Pulse(scoreText);
   if (blockPuzzleCurrentScore > comparableBest_) {
@@ -158,10 +190,11 @@ void BlockPuzzle::AddScore(int score) {
 
 void BlockPuzzle::AddOneStep(int step1) {
   step += step1;
-  SetText(stepText, Localized("Game.Step") + " " + std::to_string(step));
+  SetText(stepText, engine::Localization::TextWith("Game.StepCount", step));
 }
 
 void BlockPuzzle::GameOver() {
+  BlockPuzzleSave::Clear();
   ShowIntAd();
   SoundManager::PlayPlaneShowSound();
   Show(blockPuzzleGameOverUI, true);
@@ -181,13 +214,23 @@ void BlockPuzzle::GameOver() {
 void BlockPuzzle::ShowClaimArea(bool on) {
   Show(getMoneyRootObj, on);
   Show(btnsRootObj, !on);
+  // The row comes after a claim: a second tap where the claim was is not for it.
+  Show(claimTapGuard, !on);
+  if (on) return;
+  if (guardRoutine_) StopCoroutine(guardRoutine_);
+  guardRoutine_ = StartCoroutine(HideClaimTapGuardLater());
+}
+
+engine::Routine BlockPuzzle::HideClaimTapGuardLater() {
+  co_await engine::Wait(kClaimTapGuardSeconds);
+  Show(claimTapGuard, false);
+  guardRoutine_ = 0;
 }
 
 // ---------------------------------------------------------------- money
 
 void BlockPuzzle::AddMoney(int amount) {
-  GameData::moneyCount = SaturatingAdd(GameData::moneyCount, amount);
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  Wallet::Add(amount);
   ShowBalance();
 }
 
@@ -208,8 +251,7 @@ void BlockPuzzle::OnClickClaimMoneyBtn() {
   if (moneyClaimed_) return;
   moneyClaimed_ = true;
   SoundManager::PlayCoinOutSound();
-  GameData::moneyCount = SaturatingAdd(GameData::moneyCount, getMoneyCount);
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  Wallet::Add(getMoneyCount);
   CoinBurst(claimMoneyBtn, getMoneyCount / kCoinsPerIconUnit);
   ShowClaimArea(false);
   StartCoroutine(ShowBalanceLater());
@@ -223,24 +265,31 @@ void BlockPuzzle::OnClickVideoAdd100MoneyBtn() {
   screenkit::OfferVideoWithSound(GameData::AdPlacement::BlockPuzzleGetCoins);
 }
 
-void BlockPuzzle::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards()); }
+void BlockPuzzle::OnRewardVideoCompleted() {
+  // What a completed video grants is written now: a kill in the second before its coins fly
+  // loses nothing, and a plain claim tapped meanwhile finds the dialog already paid.
+  if (GameData::RwdPlacement == GameData::AdPlacement::BlockPuzzleGetCoins) {
+    Wallet::Add(kVideoCoins);
+  } else if (GameData::RwdPlacement == GameData::AdPlacement::BlockPuzzleGet3XMoney) {
+    if (!isGameOver || moneyClaimed_) return;
+    moneyClaimed_ = true;
+    Wallet::Add(Wallet::Times(getMoneyCount, 3));
+  } else {
+    return;
+  }
+  StartCoroutine(IEStartCheckRewards());
+}
 
+// Shows the grant that the video's completion wrote.
 engine::Routine BlockPuzzle::IEStartCheckRewards() {
   co_await engine::Wait(kGrantDelay);
   if (GameData::RwdPlacement == GameData::AdPlacement::BlockPuzzleGetCoins) {
     SoundManager::PlayCoinOutSound();
-    GameData::moneyCount = SaturatingAdd(GameData::moneyCount, kVideoCoins);
-    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
     CoinBurst(videoAdd100MoneyBtn, kVideoCoins / kCoinsPerIconUnit);
     StartCoroutine(ShowBalanceLater());
   } else if (GameData::RwdPlacement == GameData::AdPlacement::BlockPuzzleGet3XMoney) {
-    if (!isGameOver || moneyClaimed_) co_return;
-    moneyClaimed_ = true;
     SoundManager::PlayCoinOutSound();
-    const int amount = getMoneyCount > INT_MAX / 3 ? INT_MAX : getMoneyCount * 3;
-    GameData::moneyCount = SaturatingAdd(GameData::moneyCount, amount);
-    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
-    CoinBurst(videoClaimMoneyBtn, amount / kCoinsPerIconUnit);
+    CoinBurst(videoClaimMoneyBtn, Wallet::Times(getMoneyCount, 3) / kCoinsPerIconUnit);
     ShowClaimArea(false);
     StartCoroutine(ShowBalanceLater());
   }
@@ -257,14 +306,28 @@ void BlockPuzzle::OnClickResetBlockBtn() {
 
 // ---------------------------------------------------------------- other buttons
 
-void BlockPuzzle::OnClickBackHomeBtn() { screenkit::LoadSceneWithSound(world(), scenes::kHome); }
+void BlockPuzzle::OnClickBackHomeBtn() {
+  // Left unfinished after a first drop: the game is kept as it stands once its clears are
+  // done, to be offered next time. A question still open keeps the game it asks about.
+  if (modeChosen_ && !isGameOver && !offered_ && step > 0 && gameControlScript) {
+    BlockPuzzleSave::SavedGame g = gameControlScript->Kept();
+    g.score = engine::SaturatingAdd(blockPuzzleCurrentScore, gameControlScript->PointsToCome());
+    g.step = step;
+    g.timeSeconds = timeSeconds;
+    BlockPuzzleSave::Save(g);
+  }
+  screenkit::LoadSceneWithSound(world(), scenes::kHome);
+}
 
 void BlockPuzzle::OnClickMenuBtn() {
   ShowIntAd();
   screenkit::LoadSceneWithSound(world(), scenes::kHome);
 }
 
-void BlockPuzzle::OnClickReplayBtn() { screenkit::LoadSceneWithSound(world(), scenes::kBlockPuzzle); }
+void BlockPuzzle::OnClickReplayBtn() {
+  BlockPuzzleSave::Clear();
+  screenkit::LoadSceneWithSound(world(), scenes::kBlockPuzzle);
+}
 
 void BlockPuzzle::OnClickAddMoneyBtn() { screenkit::OpenShopWithSound(); }
 

@@ -13,8 +13,6 @@ namespace {
 constexpr double kScrambleStartSeconds = 0.2;
 constexpr double kScrambleMoveSeconds = 0.3;
 
-std::string Localized(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
-
 bool HardLadder() { return NumberRiddleHost::CurrentNumRidMapMode == NumberRiddleHost::NumberRiddleMapMode::HardMode; }
 }  // namespace
 
@@ -58,10 +56,10 @@ void ButtonsMother::OnEnable() {
   randomMoveStepNum = riddle::RandomMoveStepNum(numberRiddleSize, *random);
   if (SizeFromName(node()->name)) {
     const int level = RiddleSave::Level(numberRiddleSize, HardLadder());
-    if (nowLevelText) nowLevelText->text = Localized("Game.Level") + " " + std::to_string(level);
+    if (nowLevelText) nowLevelText->text = engine::Localization::TextWith("Game.LevelCount", level);
   }
-  stepWord_ = Localized("Game.Step");
-  if (nowStepText) nowStepText->text = stepWord_ + " 0";
+  stepWord_ = engine::Localization::Text("Game.StepCount");
+  if (nowStepText) nowStepText->text = engine::FillPlaceholder(stepWord_, "0");
   // Every opening starts from the start table the hub laid out; a damaged one is refused
   // and the solved order used, so the board can always be solved.
   if (auto start = riddle::FromStartTable(numberRiddleSize, NumberRiddleHost::buttonsNowPosition)) {
@@ -95,7 +93,7 @@ void ButtonsMother::myBtnClicked() {
 }
 
 void ButtonsMother::ShowSteps() {
-  if (nowStepText) nowStepText->text = stepWord_ + " " + std::to_string(stepsNow);
+  if (nowStepText) nowStepText->text = engine::FillPlaceholder(stepWord_, std::to_string(stepsNow));
 }
 
 void ButtonsMother::refreshPlace() {

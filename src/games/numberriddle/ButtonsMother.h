@@ -65,6 +65,6 @@ class ButtonsMother : public engine::Component {
   std::vector<NumberBtn*> tiles_;  // by number - 1
   riddle::Board board_;
   std::optional<riddle::Move> move_;
-  std::string stepWord_;
-  static inline ButtonsMother* open_ = nullptr;  // "Game.Step" in the language of the opening
+  std::string stepWord_;  // the step counter's text ("{0}" for the number) in the language of the opening
+  static inline ButtonsMother* open_ = nullptr;
 };

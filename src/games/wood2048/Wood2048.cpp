@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "core/ClockText.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
 #include "core/SceneNames.h"
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
+#include "core/Wallet.h"
 #include "engine/Audio.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -77,6 +79,46 @@ void Wood2048::Start() {
   ShowSoundState();
   clockRoutine_ = StartCoroutine(TimeCounter());
   InitGame();
+  // A game left unfinished waits on the board behind the question.
+  offered_ = Wood2048Save::Read();
+  Show(continueLastTimeUI, offered_.has_value());
+  if (offered_ && game4_4Scripts) {
+    game4_4Scripts->Resume(offered_->board);
+    game4_4Scripts->GameStoped();
+  }
+}
+
+void Wood2048::OnClickContinueLastTimeBtn() {
+  SoundManager::PlayBtnSound();
+  Show(continueLastTimeUI, false);
+  if (!offered_) return;
+  wood2048CurrentScore = offered_->score;
+  ShowScore();
+  step = offered_->step;
+  ShowStep();
+  timeSeconds = offered_->timeSeconds;
+  SetText(timeCounterText, ClockText(timeSeconds));
+  hasContinue = offered_->hasContinue;
+  offered_.reset();
+  BoardSettled();
+  RestartBoardIfNoDialog();
+}
+
+void Wood2048::OnClickNewGameBtn() {
+  SoundManager::PlayBtnSound();
+  Show(continueLastTimeUI, false);
+  offered_.reset();
+  Wood2048Save::Clear();
+  if (game4_4Scripts) game4_4Scripts->NewGame();
+  RestartBoardIfNoDialog();
+}
+
+void Wood2048::BoardSettled() {
+  if (isGameOver || !game4_4Scripts) return;
+  kept_.board = game4_4Scripts->numMap;
+  kept_.score = wood2048CurrentScore + pointsInFlight_;
+  kept_.step = step;
+  kept_.hasContinue = hasContinue;
 }
 
 void Wood2048::InitGame() {
@@ -107,6 +149,8 @@ void Wood2048::BtnListen() {
   Bind(claimMoneyBtn, this, &Wood2048::OnClickClaimMoneyBtn);
   Bind(videoClaimMoneyBtn, this, &Wood2048::OnClickVideoClaimMoneyBtn);
   Bind(addMoneyBtn, this, &Wood2048::OnClickAddMoneyBtn);
+  Bind(continueLastTimeBtn, this, &Wood2048::OnClickContinueLastTimeBtn);
+  Bind(newGameBtn, this, &Wood2048::OnClickNewGameBtn);
 }
 
 // ---------------------------------------------------------------- shown values
@@ -114,7 +158,7 @@ void Wood2048::BtnListen() {
 void Wood2048::ShowSoundState() { screenkit::ShowSwitches(soundOnObj, soundOffObj, shakeOffObj); }
 
 void Wood2048::ShowScore() { SetText(scoreText, std::to_string(wood2048CurrentScore)); }
-void Wood2048::ShowStep() { SetText(stepText, Localized("Game.Step") + " " + std::to_string(step)); }
+void Wood2048::ShowStep() { SetText(stepText, engine::Localization::TextWith("Game.StepCount", step)); }
 void Wood2048::ShowMoney() { SetText(moneyCountText, std::to_string(GameData::moneyCount)); }
 void Wood2048::OnDiamondUpdate() { ShowMoney(); }
 
@@ -136,6 +180,7 @@ void Wood2048::AddScore(int score, engine::Vec2 pos) {
     if (auto* label = child->GetComponent<engine::Label>()) label->text = shown;
   SoundManager::PlayScoreOutSound();
   ++inFlight_;
+  pointsInFlight_ += score;
   const float x = engine::Random::Range(0.0f, kTextMaxDelay);
   engine::Tweens::Scale(text, 1.0f, kTextRiseSeconds);
   engine::Tweens::MoveBy(text, {0, kFlyUp, 0}, kTextRiseSeconds)
@@ -150,6 +195,7 @@ void Wood2048::AddScore(int score, engine::Vec2 pos) {
               SoundManager::PlayScoreInSound();
               text->Destroy();
               --inFlight_;
+              pointsInFlight_ -= score;
               if (scoreText) {
                 engine::Node* label = scoreText->node();
                 engine::Tweens::Kill(label);
@@ -224,6 +270,7 @@ void Wood2048::GameNearDie() { ShowGameTipsUI(); }
 
 void Wood2048::GameOver() {
   isGameOver = true;
+  Wood2048Save::Clear();
   ShowGameTipsUI();
 }
 
@@ -236,11 +283,11 @@ void Wood2048::ShowGameTipsUI() {
   CopyScoresToEndDialog();
   const bool videoReady = KV_AdServices::HasRwdAdSafe();
   if (!isGameOver) {
-    if (videoReady) OpenOffer("Need Help ?", kHelpSeconds);
+    if (videoReady) OpenOffer(Localized("Game.NeedHelp"), kHelpSeconds);
     return;
   }
   if (!hasContinue && videoReady)
-    OpenOffer("Continue ?", kContinueSeconds);
+    OpenOffer(Localized("Game.ContinueAsk"), kContinueSeconds);
   else
     ShowFinalView(true);
 }
@@ -328,8 +375,7 @@ void Wood2048::OnClickClaimMoneyBtn() {
   if (unlockResolved_) return;
   unlockResolved_ = true;
   SoundManager::PlayCoinOutSound();
-  GameData::moneyCount += getMoneyCount;
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  Wallet::Add(getMoneyCount);
   if (uICurrencyCollect && claimMoneyBtn)
     uICurrencyCollect->BoombToCollectCurrency(WorldCentre(claimMoneyBtn->node()), getMoneyCount / 10);
   Show(unlockNewNumUI, false);
@@ -354,21 +400,22 @@ engine::Routine Wood2048::RefreshMoneyLater(bool getCoinSound) {
 // ---------------------------------------------------------------- rewarded videos
 
 void Wood2048::OnRewardVideoCompleted() {
-  // The triple is earned now: the plain claim may no longer add to it in the second before
-  // the grant.
-  if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney) && Active(unlockNewNumUI) && !unlockResolved_)
+  // The triple is earned now, so it is written now (a kill in the second before its coins fly
+  // loses nothing), and the plain claim may no longer add to it.
+  if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney) && Active(unlockNewNumUI) && !unlockResolved_) {
     unlockResolved_ = true;
-  else if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney))
+    Wallet::Add(Wallet::Times(getMoneyCount, 3));
+  } else if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney)) {
     return;  // no open dialog to triple: nothing to grant
+  }
   StartCoroutine(IEStartCheckRewards());
 }
 
 engine::Routine Wood2048::IEStartCheckRewards() {
   co_await engine::Wait(RewardedClaim::kGrantDelay);
   if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney)) {
-    const int amount = 3 * getMoneyCount;
-    GameData::moneyCount += amount;
-    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+    // Credited at the completion; here its coins fly.
+    const int amount = Wallet::Times(getMoneyCount, 3);
     if (uICurrencyCollect && videoClaimMoneyBtn)
       uICurrencyCollect->BoombToCollectCurrency(WorldCentre(videoClaimMoneyBtn->node()), amount / 10);
     Show(unlockNewNumUI, false);
@@ -394,14 +441,25 @@ engine::Routine Wood2048::IEStartCheckRewards() {
 
 // ---------------------------------------------------------------- buttons
 
-void Wood2048::OnClickBackHomeBtn() { screenkit::LoadSceneWithSound(world(), scenes::kHome); }
+void Wood2048::OnClickBackHomeBtn() {
+  // Left unfinished: the game is kept as of its last settled board, to be offered next time.
+  // A question still open keeps the game it asks about.
+  if (!isGameOver && !offered_) {
+    kept_.timeSeconds = timeSeconds;
+    Wood2048Save::Save(kept_);
+  }
+  screenkit::LoadSceneWithSound(world(), scenes::kHome);
+}
 
 void Wood2048::OnClickMenuBtn() {
   ShowIntAd();
   screenkit::LoadSceneWithSound(world(), scenes::kHome);
 }
 
-void Wood2048::OnClickReplayBtn() { screenkit::LoadSceneWithSound(world(), scenes::kWood2048); }
+void Wood2048::OnClickReplayBtn() {
+  Wood2048Save::Clear();
+  screenkit::LoadSceneWithSound(world(), scenes::kWood2048);
+}
 
 void Wood2048::OnClickAddMoneyBtn() { screenkit::OpenShopWithSound(); }
 
