@@ -62,14 +62,14 @@ struct Hub {
   ButtonsMother* Open8x8() {
     Home* home = Home::instance;
     home->OnClickNumberRiddleBtn();
-    home->OnClickEasy88Btn();
+    home->numberRiddle->OnClickEasy88Btn();
     return riddle::OpenBoard();
   }
   void UntilScrambled(ButtonsMother* b) {
     for (int i = 0; i < 2000 && !b->isBtnAllInInitialPos; ++i) w().Step(kDt);
   }
   void UntilStill() {
-    for (int i = 0; i < 600 && Home::MovingBtnNum > 0; ++i) w().Step(kDt);
+    for (int i = 0; i < 600 && NumberRiddle::MovingBtnNum > 0; ++i) w().Step(kDt);
   }
 };
 
@@ -98,15 +98,15 @@ void BM_Scramble8x8InGame(benchmark::State& state) {
   w.SetScreenSize(1080, 1920);
   engine::Node* map = riddle_ui::BuildBoard(w.CreateNode("Canvas"), 8, nullptr);
   ButtonsMother* b = map->GetComponentInChildren<ButtonsMother>(true);
-  Home::numberRiddleSize = 8;
+  NumberRiddle::numberRiddleSize = 8;
   long long worstFrameError = 0;
   double cpuMax = 0, cpuSum = 0;
   int runs = 0;
   for (auto _ : state) {
-    Home::buttonsNowPosition.fill(0);
-    for (int p = 1; p < 64; ++p) Home::buttonsNowPosition[static_cast<size_t>(p)] = p;
-    Home::hasPassLevel = false;
-    Home::MovingBtnNum = 0;
+    NumberRiddle::buttonsNowPosition.fill(0);
+    for (int p = 1; p < 64; ++p) NumberRiddle::buttonsNowPosition[static_cast<size_t>(p)] = p;
+    NumberRiddle::hasPassLevel = false;
+    NumberRiddle::MovingBtnNum = 0;
     const double cpu0 = CpuSeconds();
     map->SetActive(true);
     long long frames = 0;
@@ -170,7 +170,7 @@ void BM_Press8x8Controller(benchmark::State& state) {
   }
   state.counters["steps"] = b->stepsNow;
   GameData::soundVolume = 1;
-  Home::instance->OnClickNumberRiddleBackHomeBtn();
+  Home::instance->numberRiddle->OnClickNumberRiddleBackHomeBtn();
 }
 BENCHMARK(BM_Press8x8Controller)->ArgName("sound")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
@@ -214,12 +214,12 @@ void SlideFrames(benchmark::State& state, bool partial) {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       worst = std::max(worst, ms);
       worstCpu = std::max(worstCpu, ThreadCpuMs() - c0);
-    } while (Home::MovingBtnNum > 0);
+    } while (NumberRiddle::MovingBtnNum > 0);
     row = !row;
   }
   state.counters["worst_frame_ms"] = worst;
   state.counters["worst_frame_cpu_ms"] = worstCpu;
-  Home::instance->OnClickNumberRiddleBackHomeBtn();
+  Home::instance->numberRiddle->OnClickNumberRiddleBackHomeBtn();
 }
 void BM_Slide8x8FramesPartialRepaint(benchmark::State& state) { SlideFrames(state, true); }
 void BM_Slide8x8FramesWholeRepaint(benchmark::State& state) { SlideFrames(state, false); }

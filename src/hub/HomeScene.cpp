@@ -13,8 +13,8 @@
 #include "ui/ScreenFit.h"
 #include "hub/Home.h"
 #include "hub/HubScenes.h"
-#include "hub/HubStyle.h"
-#include "hub/NumberRiddleScreens.h"
+#include "core/HubStyle.h"
+#include "games/numberriddle/NumberRiddleScreens.h"
 
 namespace hub {
 namespace {
@@ -355,7 +355,7 @@ void LayOutHome(Node& root) {
   }
   // The notch panels follow their resized parents in this frame, not the next.
   KV_Utility::RefitNotchPanels(*content);
-  LayOutNumberRiddleScreens(content, cover, banner, shape.landscape);
+  riddle_ui::LayOutNumberRiddleScreens(content, cover, banner, shape.landscape);
 }
 
 void BuildHomeScene(engine::World& world) {
@@ -376,7 +376,8 @@ void BuildHomeScene(engine::World& world) {
   home->myAdUi = kit::Panel(content, "myAdUi", {.pos = {0, -760}, .size = {1000, 120}});
   BuildSettings(content, home, cover);
   BuildMinesweeperChooser(content, home, cover);
-  BuildNumberRiddleScreens(content, home, cover);
+  home->numberRiddle = root->AddComponent<NumberRiddle>();
+  riddle_ui::BuildNumberRiddleScreens(content, home->numberRiddle, cover);
   BuildQuit(content, home, cover);
   BuildTips(content, home);
   root->AddComponent<HomeLayout>();

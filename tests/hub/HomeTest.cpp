@@ -270,11 +270,12 @@ TEST_F(HomeTest, BalanceEventRefreshesTheMoneyText) {
   GameData::moneyCount = 120;
   MyGame::OnDiamondUpdateEvent.Invoke();
   EXPECT_EQ(TextOf("moneyCountText"), "120");
-  // Once the hub is gone it no longer listens.
+  EXPECT_EQ(TextOf("levelHasMoneyCountText"), "120");
+  // Once the hub is gone neither it nor the riddle shown inside it listens.
   const size_t listeners = MyGame::OnDiamondUpdateEvent.Count();
   w().LoadScene("Loading");
   Frames(1);
-  EXPECT_EQ(MyGame::OnDiamondUpdateEvent.Count(), listeners - 1);
+  EXPECT_EQ(MyGame::OnDiamondUpdateEvent.Count(), listeners - 2);
 }
 
 TEST_F(HomeTest, RewardedClaimSkipsTheRiddleLevelOneSecondLaterOnlyForItsPlacement) {

@@ -8,6 +8,7 @@
 #include "core/MyGame.h"
 #include "games/numberriddle/ButtonsMother.h"
 #include "games/numberriddle/NumberBtn.h"
+#include "games/numberriddle/NumberRiddle.h"
 #include "games/numberriddle/RiddleDump.h"
 #include "games/numberriddle/RiddleRules.h"
 #include "backends/headless/Doubles.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-using Mode = Home::NumberRiddleMapMode;
+using Mode = NumberRiddle::NumberRiddleMapMode;
 
 class RiddleScreenTest : public hub_test::HubFixture {
  protected:
@@ -28,6 +29,7 @@ class RiddleScreenTest : public hub_test::HubFixture {
     Frames(1);
   }
 
+  NumberRiddle* riddle() { return home()->numberRiddle; }
   ButtonsMother* Board() { return riddle::OpenBoard(); }
   int Steps() { return Board() ? Board()->stepsNow : -1; }
   int Pref(const std::string& key) { return engine::PlayerPrefs::GetInt(key, -999); }
@@ -55,12 +57,12 @@ class RiddleScreenTest : public hub_test::HubFixture {
       RunFor(0.15);
     }
     if (seconds >= 0) {
-      ASSERT_LT(home()->passedSeconds, seconds) << "too slow to solve by then";
-      while (home()->passedSeconds < seconds) Frames(1);
+      ASSERT_LT(riddle()->passedSeconds, seconds) << "too slow to solve by then";
+      while (riddle()->passedSeconds < seconds) Frames(1);
     }
     Tap("3_3/" + std::to_string(presses->back()));
     RunFor(0.15);
-    ASSERT_TRUE(Home::hasPassLevel);
+    ASSERT_TRUE(NumberRiddle::hasPassLevel);
     RunFor(0.6);
     ASSERT_TRUE(Active("numberRiddlePassLevelUI"));
   }
@@ -89,7 +91,7 @@ TEST_F(RiddleScreenTest, RefusedPressesCountNoStepAndMoveNothing) {
   const riddle::Cell next = before.empty.column > 1 ? riddle::Cell{before.empty.row, 1} : riddle::Cell{before.empty.row, 3};
   const riddle::Cell other = before.empty.row > 1 ? riddle::Cell{1, before.empty.column} : riddle::Cell{3, before.empty.column};
   Tap("3_3/" + std::to_string(before.At(next)));
-  EXPECT_GT(Home::MovingBtnNum, 0);
+  EXPECT_GT(NumberRiddle::MovingBtnNum, 0);
   Tap("3_3/" + std::to_string(before.At(other)));
   RunFor(0.3);
   EXPECT_EQ(Steps(), 1);
@@ -231,10 +233,10 @@ TEST_F(RiddleScreenTest, SkipPaths) {
     EXPECT_EQ(TextOf("map6x6Obj/nowLevelText"), "Level " + std::to_string(c.levelAfter));
     // A skip starts a new board at once: its clock counts from zero again.
     if (c.levelAfter == 2) {
-      EXPECT_LT(home()->passedSeconds, 2);
+      EXPECT_LT(riddle()->passedSeconds, 2);
       EXPECT_EQ(Board()->stepsNow, 0);
     } else {
-      EXPECT_GE(home()->passedSeconds, 4);
+      EXPECT_GE(riddle()->passedSeconds, 4);
     }
     TearDown();
   }
@@ -326,11 +328,11 @@ TEST_F(RiddleScreenTest, ABoardLeftMidSlideStartsAfreshWhenOpenedAgain) {
   const riddle::Board& b = Board()->board();
   const riddle::Cell press = b.empty.row > 1 ? riddle::Cell{1, b.empty.column} : riddle::Cell{3, b.empty.column};
   Tap("3_3/" + std::to_string(b.At(press)));
-  ASSERT_GT(Home::MovingBtnNum, 0);
+  ASSERT_GT(NumberRiddle::MovingBtnNum, 0);
   Tap("numberRiddleBackHomeBtn");
   EXPECT_FALSE(Active("numberRiddleMapUI"));
   Open("Easy33Btn", false);
-  EXPECT_EQ(Home::MovingBtnNum, 0);
+  EXPECT_EQ(NumberRiddle::MovingBtnNum, 0);
   EXPECT_EQ(Steps(), 0);
   EXPECT_EQ(Board()->board(), riddle::Solved(3)) << "opens in the solved order";
   for (int t = 1; t <= 8; ++t) EXPECT_FALSE(Board()->Tile(t)->isMoving) << t;

@@ -6,7 +6,7 @@
 #include "engine/World.h"
 #include "games/numberriddle/NumberBtn.h"
 #include "games/numberriddle/RiddleSave.h"
-#include "games/numberriddle/NumberRiddleHost.h"
+#include "games/numberriddle/NumberRiddle.h"
 #include "engine/Localization.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr double kScrambleMoveSeconds = 0.3;
 
 std::string Localized(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
 
-bool HardLadder() { return NumberRiddleHost::CurrentNumRidMapMode == NumberRiddleHost::NumberRiddleMapMode::HardMode; }
+bool HardLadder() { return NumberRiddle::CurrentNumRidMapMode == NumberRiddle::NumberRiddleMapMode::HardMode; }
 }  // namespace
 
 ButtonsMother::~ButtonsMother() {
@@ -47,7 +47,7 @@ void ButtonsMother::Awake() {
 
 void ButtonsMother::OnEnable() {
   open_ = this;
-  NumberRiddleHost* hub = NumberRiddleHost::live;
+  NumberRiddle* hub = NumberRiddle::live;
   if (hub) {
     currentSetp = hub->setpsTakenText;
     bestSetp = hub->bestStepText;
@@ -64,7 +64,7 @@ void ButtonsMother::OnEnable() {
   if (nowStepText) nowStepText->text = stepWord_ + " 0";
   // Every opening starts from the start table the hub laid out; a damaged one is refused
   // and the solved order used, so the board can always be solved.
-  if (auto start = riddle::FromStartTable(numberRiddleSize, NumberRiddleHost::buttonsNowPosition)) {
+  if (auto start = riddle::FromStartTable(numberRiddleSize, NumberRiddle::buttonsNowPosition)) {
     board_ = *start;
   } else {
     engine::Log::Warning("Riddle start table refused; the board starts solved");
@@ -138,7 +138,7 @@ bool ButtonsMother::StartMove(NumberBtn& pressed) {
   auto m = riddle::PlanPress(board_, pressed.cell());
   if (!m) return false;
   move_ = m;
-  NumberRiddleHost::MovingBtnNum = m->count;
+  NumberRiddle::MovingBtnNum = m->count;
   NumberBtn::moveUp = m->dir == riddle::Dir::Up;
   NumberBtn::moveDown = m->dir == riddle::Dir::Down;
   NumberBtn::moveLeft = m->dir == riddle::Dir::Left;
@@ -152,8 +152,8 @@ bool ButtonsMother::StartMove(NumberBtn& pressed) {
 }
 
 void ButtonsMother::TileArrived(NumberBtn& tile) {
-  --NumberRiddleHost::MovingBtnNum;
-  if (NumberRiddleHost::MovingBtnNum != 0 || !move_) return;
+  --NumberRiddle::MovingBtnNum;
+  if (NumberRiddle::MovingBtnNum != 0 || !move_) return;
   riddle::Apply(board_, *move_);
   move_.reset();
   for (NumberBtn* t : tiles_)

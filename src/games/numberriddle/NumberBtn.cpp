@@ -9,7 +9,7 @@
 #include "engine/Store.h"
 #include "engine/World.h"
 #include "games/numberriddle/ButtonsMother.h"
-#include "games/numberriddle/NumberRiddleHost.h"
+#include "games/numberriddle/NumberRiddle.h"
 
 using riddle::Dir;
 
@@ -23,7 +23,7 @@ void NumberBtn::Awake() {
 }
 
 void NumberBtn::dataInitial() {
-  numberRiddleSize = board_ ? board_->numberRiddleSize : NumberRiddleHost::numberRiddleSize;
+  numberRiddleSize = board_ ? board_->numberRiddleSize : NumberRiddle::numberRiddleSize;
   if (auto g = riddle::GeometryFor(numberRiddleSize)) oneBtnSize = g->oneBtnSize;
   btnNumber = std::atoi(node()->name.c_str());
   const riddle::Cell home = riddle::OneToTwoPosition(btnNumber, numberRiddleSize);
@@ -86,14 +86,14 @@ void NumberBtn::SetCanMove() {
 }
 
 void NumberBtn::OnClick() {
-  if (!board_ || !board_->isBtnAllInInitialPos || NumberRiddleHost::hasPassLevel) return;
-  if (canMoveDir() == Dir::None || isMoving || NumberRiddleHost::MovingBtnNum > 0) return;
+  if (!board_ || !board_->isBtnAllInInitialPos || NumberRiddle::hasPassLevel) return;
+  if (canMoveDir() == Dir::None || isMoving || NumberRiddle::MovingBtnNum > 0) return;
   board_->myBtnClicked();
   thisBtnClickedAction();
 }
 
 void NumberBtn::thisBtnClickedAction() {
-  if (!board_ || NumberRiddleHost::hasPassLevel || canMoveDir() == Dir::None || isMoving || NumberRiddleHost::MovingBtnNum > 0) return;
+  if (!board_ || NumberRiddle::hasPassLevel || canMoveDir() == Dir::None || isMoving || NumberRiddle::MovingBtnNum > 0) return;
   board_->StartMove(*this);
 }
 
@@ -114,7 +114,7 @@ void NumberBtn::startMove() {
 }
 
 void NumberBtn::Update() {
-  if (!isMoving || NumberRiddleHost::hasPassLevel || !board_) return;
+  if (!isMoving || NumberRiddle::hasPassLevel || !board_) return;
   const float step = world().time().deltaTime * board_->btnMoveSpeed;
   switch (moving_) {
     case Dir::Down: node()->localPosition.y -= step; break;
@@ -148,9 +148,9 @@ void NumberBtn::Arrive() {
 bool NumberBtn::checkSuccess() const { return board_ && riddle::IsSolved(board_->board()); }
 
 void NumberBtn::gameSuccess() {
-  NumberRiddleHost::hasPassLevel = true;
+  NumberRiddle::hasPassLevel = true;
   // The best time and the level of one solve are one commit.
   engine::PrefsBatch batch;
-  if (NumberRiddleHost::live) NumberRiddleHost::live->PassLevel();
+  if (NumberRiddle::live) NumberRiddle::live->PassLevel();
   if (board_) board_->gameSuccess();
 }

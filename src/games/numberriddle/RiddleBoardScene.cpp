@@ -10,7 +10,7 @@
 #include "engine/World.h"
 #include "games/numberriddle/ButtonsMother.h"
 #include "games/numberriddle/NumberBtn.h"
-#include "games/numberriddle/NumberRiddleHost.h"
+#include "games/numberriddle/NumberRiddle.h"
 #include "games/numberriddle/RiddleRules.h"
 #include "ui/Kit.h"
 
@@ -45,7 +45,7 @@ void BuildTile(Node* board, int t, const riddle::Geometry& g) {
 
 }  // namespace
 
-engine::Node* BuildBoard(engine::Node* parent, int n, NumberRiddleHost* host) {
+engine::Node* BuildBoard(engine::Node* parent, int n, NumberRiddle* host) {
   const auto g = riddle::GeometryFor(n);
   if (!g) return nullptr;
   const std::string side = std::to_string(n);

@@ -1,7 +1,7 @@
-// The Number Riddle's screens inside the hub: the level chooser, the board screen around its
+// The Number Riddle's screens, laid out inside the hub's content: the level chooser, the board screen around its
 // six boards (laid out by the game, RiddleBoardScene), the hard-mode countdown and the result
 // panel.
-#include "hub/NumberRiddleScreens.h"
+#include "games/numberriddle/NumberRiddleScreens.h"
 
 #include <algorithm>
 #include <string>
@@ -13,17 +13,17 @@
 #include "engine/Tween.h"
 #include "ui/Kit.h"
 #include "ui/ScreenFit.h"
+#include "games/numberriddle/NumberRiddle.h"
 #include "games/numberriddle/RiddleBoardScene.h"
 #include "games/numberriddle/RiddleResultFx.h"
 #include "games/numberriddle/RiddleRules.h"
-#include "hub/Home.h"
-#include "hub/HubStyle.h"
+#include "core/HubStyle.h"
 
-namespace hub {
+namespace riddle_ui {
 namespace {
 
 using namespace scenekit::names;
-using Mode = Home::NumberRiddleMapMode;
+using Mode = NumberRiddle::NumberRiddleMapMode;
 
 // The kit's calls in the shape this layout reads best in: name, sprite or text, place.
 Node* Box(Node* parent, const char* name, Vec2 pos, Vec2 size) { return kit::Panel(parent, name, {.pos = pos, .size = size}); }
@@ -52,7 +52,6 @@ engine::Button* IconButton(Node* parent, const char* name, const char* backdrop,
   return kit::IconButton(parent, name, pos, diameter, backdrop, icon, iconPart);
 }
 
-constexpr float kBoardY = riddle_ui::kBoardY;
 
 std::string Pair(int n) { return std::to_string(n) + std::to_string(n); }
 
@@ -66,13 +65,13 @@ engine::Label* StatBox(Node* parent, const char* name, const char* icon, const c
   return value;
 }
 
-void BuildChooserColumn(Node* panel, Home* home, Mode m, float x) {
+void BuildChooserColumn(Node* panel, NumberRiddle* home, Mode m, float x) {
   const bool hard = m == Mode::HardMode;
   const std::string prefix = hard ? "Hard" : "Easy";
   Node* header = Picture(panel, (prefix + "Header").c_str(), hard ? sprite::kBtnRed : sprite::kBtnGreen, {x, 440},
                          {400, 100})->node();
   Text(header, "Text", {0, 4}, {360, 76}, 52, pal::kTextLight, hard ? "Home.Hard" : "Home.Easy")->bold = true;
-  Home::RiddleLadder& ladder = home->Ladder(m);
+  NumberRiddle::RiddleLadder& ladder = home->Ladder(m);
   for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) {
     const size_t i = static_cast<size_t>(n - riddle::kMinSize);
     const float y = 300 - static_cast<float>(i) * 140;
@@ -90,13 +89,13 @@ void BuildChooserColumn(Node* panel, Home* home, Mode m, float x) {
     Picture(lock, "Back", sprite::kRiddleLock, {0, 0}, {170, 104});
     Picture(lock, "Icon", sprite::kLock, {-48, 0}, {62, 62});
     Picture(lock, "Diamond", sprite::kDiamond, {8, 0}, {40, 40});
-    Text(lock, "Price", {52, 0}, {64, 60}, 36, pal::kTextLight, {}, std::to_string(Home::kRiddlePrice))->bold = true;
+    Text(lock, "Price", {52, 0}, {64, 60}, 36, pal::kTextLight, {}, std::to_string(NumberRiddle::kRiddlePrice))->bold = true;
     ladder.lockObj[i] = lock;
     level->node()->SetActive(false);
   }
 }
 
-void BuildChooser(Node* content, Home* home, Vec2 cover) {
+void BuildChooser(Node* content, NumberRiddle* home, Vec2 cover) {
   Node* ui = hub_style::Modal(content, "numberRiddleMapChooseUI", cover);
   home->numberRiddleMapChooseUI = ui;
   Node* panel = hub_style::Dialog(ui, "NumberRiddlePanel", {.pos = {0, 20}, .size = {1000, 1300}}, "Home.NumberRiddle");
@@ -110,7 +109,7 @@ void BuildChooser(Node* content, Home* home, Vec2 cover) {
   ui->SetActive(false);
 }
 
-void BuildHardOverlay(Node* screen, Home* home) {
+void BuildHardOverlay(Node* screen, NumberRiddle* home) {
   Node* overlay = Box(screen, "numberRiddleHardModObj", {0, kBoardY}, {640, 640});
   Picture(overlay, "Back", sprite::kRiddleCountdown, {0, 0}, {640, 640});
   Text(overlay, "Title", {0, 170}, {480, 90}, 62, pal::kTextLight, "Riddle.HardMode")->bold = true;
@@ -122,7 +121,7 @@ void BuildHardOverlay(Node* screen, Home* home) {
 }
 
 // The top bar and the stats under it keep clear of a notch, like the hub's own top bar.
-void BuildTopBar(Node* safe, Home* home) {
+void BuildTopBar(Node* safe, NumberRiddle* home) {
   Node* bar = Box(safe, "RiddleTopBar", {0, -110}, {1080, 160});
   bar->anchor = {0.5f, 1};
   home->numberRiddleBackHomeBtn =
@@ -141,7 +140,7 @@ void BuildTopBar(Node* safe, Home* home) {
       Picture(home->riddleShakeBtn->node(), "riddleShakeOffObj", sprite::kVibrationOff, {0, 4}, {74, 74})->node();
 }
 
-void BuildBoardScreen(Node* content, Home* home, Vec2 cover) {
+void BuildBoardScreen(Node* content, NumberRiddle* home, Vec2 cover) {
   Node* screen = Box(content, "numberRiddleMapUI", {0, 0}, cover);
   kit::Image(screen, "Background", {.size = cover}, {.sprite = sprite::kRiddleBackground, .touchable = true});
   home->numberRiddleMapUI = screen;
@@ -160,7 +159,7 @@ void BuildBoardScreen(Node* content, Home* home, Vec2 cover) {
 
   Node* root = Box(screen, "numberRiddleLevelRoot", {0, 0}, {1080, 1400});
   home->numberRiddleLevelRoot = root;
-  for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) riddle_ui::BuildBoard(root, n, home);
+  for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) BuildBoard(root, n, home);
   BuildHardOverlay(screen, home);
 
   // Above the banner strip at the bottom of the screen.
@@ -168,7 +167,7 @@ void BuildBoardScreen(Node* content, Home* home, Vec2 cover) {
   home->diamondNextBtn = SpriteButton(skips, "diamondNextBtn", sprite::kBtnOrange, {-250, 0}, {440, 150});
   Node* d = home->diamondNextBtn->node();
   Picture(d, "Diamond", sprite::kDiamond, {-140, 6}, {80, 80});
-  Text(d, "Price", {-65, 6}, {80, 70}, 44, pal::kTextLight, {}, std::to_string(Home::kRiddlePrice))->bold = true;
+  Text(d, "Price", {-65, 6}, {80, 70}, 44, pal::kTextLight, {}, std::to_string(NumberRiddle::kRiddlePrice))->bold = true;
   Text(d, "Text", {80, 6}, {200, 80}, 50, pal::kTextLight, "Riddle.Skip")->bold = true;
   home->videoNextBtn = SpriteButton(skips, "videoNextBtn", sprite::kBtnGreen, {250, 0}, {440, 150});
   Node* v = home->videoNextBtn->node();
@@ -179,7 +178,7 @@ void BuildBoardScreen(Node* content, Home* home, Vec2 cover) {
   screen->SetActive(false);
 }
 
-void BuildResultPanel(Node* content, Home* home, Vec2 cover) {
+void BuildResultPanel(Node* content, NumberRiddle* home, Vec2 cover) {
   Node* fx = Box(content, "numberRiddlePassLevelFX", {0, 120}, {1400, 1400});
   Picture(fx, "Rays", sprite::kRiddleRays, {0, 0}, {1400, 1400});
   fx->AddComponent<RiddleRaysSpin>();
@@ -297,7 +296,7 @@ void LayOutBoardScreen(Node* content, const Room& r) {
   Node* skips = screen->Find("RiddleSkips");
   Node* root = screen->Find("numberRiddleLevelRoot");
   if (!bar || !stats || !skips || !root) return;
-  constexpr float kFrame = riddle_ui::kBoardFrame;
+  constexpr float kFrame = kBoardFrame;
   constexpr Vec2 kStat{300, 150};
   Vec2 boardAt, levelAt, stepsAt;
   float scale = 0, labelW = 440;
@@ -369,7 +368,7 @@ void LayOutBoardScreen(Node* content, const Room& r) {
     Place(skips->Find("diamondNextBtn"), {0, 85});
     Place(skips->Find("videoNextBtn"), {0, -85});
   }
-  for (const auto& map : root->children()) riddle_ui::PlaceBoard(map.get(), boardAt, scale, levelAt, stepsAt, labelW);
+  for (const auto& map : root->children()) PlaceBoard(map.get(), boardAt, scale, levelAt, stepsAt, labelW);
   Place(screen->Find("numberRiddleHardModObj"), boardAt);
 }
 
@@ -410,10 +409,10 @@ void LayOutNumberRiddleScreens(engine::Node* content, engine::Vec2 cover, float 
   content->world().MarkDirty();
 }
 
-void BuildNumberRiddleScreens(engine::Node* content, Home* home, engine::Vec2 cover) {
+void BuildNumberRiddleScreens(engine::Node* content, NumberRiddle* home, engine::Vec2 cover) {
   BuildChooser(content, home, cover);
   BuildBoardScreen(content, home, cover);
   BuildResultPanel(content, home, cover);
 }
 
-}  // namespace hub
+}  // namespace riddle_ui

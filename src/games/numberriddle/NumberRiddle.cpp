@@ -1,5 +1,7 @@
-// The hub's Number Riddle: the level chooser, opening and buying boards, the board screen's
-// clock and hard-mode countdown, the solve with its result panel, the skips and the reset.
+// The Number Riddle's screen controller: the level chooser, opening and buying boards, the board
+// screen's clock and hard-mode countdown, the solve with its result panel, the skips and the reset.
+#include "games/numberriddle/NumberRiddle.h"
+
 #include <string>
 
 #include "core/ClockText.h"
@@ -17,14 +19,13 @@
 #include "games/numberriddle/RiddleResultFx.h"
 #include "games/numberriddle/RiddleRules.h"
 #include "games/numberriddle/RiddleSave.h"
-#include "hub/Home.h"
 #include "services/KV_AdServices.h"
 #include "services/KV_NetworkServices.h"
 #include "services/KV_SocialServices.h"
 
 namespace {
 
-using Mode = Home::NumberRiddleMapMode;
+using Mode = NumberRiddle::NumberRiddleMapMode;
 
 constexpr float kBuyGrowScale = 1.2f;
 constexpr float kBuyTweenSeconds = 0.2f;
@@ -33,6 +34,7 @@ constexpr int kCountdownFrom = 3;
 constexpr double kCountdownFirstWait = 0.5;
 constexpr float kOverlayTweenSeconds = 0.25f;
 constexpr int kReviewFromEasy33Level = 5;
+constexpr float kGrantDelaySeconds = 1.0f;
 
 bool Hard(Mode m) { return m == Mode::HardMode; }
 size_t Slot(int n) { return static_cast<size_t>(n - riddle::kMinSize); }
@@ -55,28 +57,57 @@ std::string LevelLabel(int32_t level) { return "LV\n" + std::to_string(level); }
 
 }  // namespace
 
-void Home::BindNumberRiddle() {
-  Bind(numRidBackBtn, this, &Home::OnClickNumRidBackBtn);
-  void (Home::*easy[6])() = {&Home::OnClickEasy33Btn, &Home::OnClickEasy44Btn, &Home::OnClickEasy55Btn,
-                             &Home::OnClickEasy66Btn, &Home::OnClickEasy77Btn, &Home::OnClickEasy88Btn};
-  void (Home::*hard[6])() = {&Home::OnClickHard33Btn, &Home::OnClickHard44Btn, &Home::OnClickHard55Btn,
-                             &Home::OnClickHard66Btn, &Home::OnClickHard77Btn, &Home::OnClickHard88Btn};
+NumberRiddle::~NumberRiddle() {
+  if (live == this) live = nullptr;
+}
+
+void NumberRiddle::Awake() {
+  if (!live) live = this;
+  Bind(numRidBackBtn, this, &NumberRiddle::OnClickNumRidBackBtn);
+  void (NumberRiddle::*easy[6])() = {&NumberRiddle::OnClickEasy33Btn, &NumberRiddle::OnClickEasy44Btn,
+                                     &NumberRiddle::OnClickEasy55Btn, &NumberRiddle::OnClickEasy66Btn,
+                                     &NumberRiddle::OnClickEasy77Btn, &NumberRiddle::OnClickEasy88Btn};
+  void (NumberRiddle::*hard[6])() = {&NumberRiddle::OnClickHard33Btn, &NumberRiddle::OnClickHard44Btn,
+                                     &NumberRiddle::OnClickHard55Btn, &NumberRiddle::OnClickHard66Btn,
+                                     &NumberRiddle::OnClickHard77Btn, &NumberRiddle::OnClickHard88Btn};
   for (size_t i = 0; i < 6; ++i) Bind(easyLadder.btn[i], this, easy[i]);
-  Bind(resetLevelsBtn, this, &Home::OnClickResetLevelsBtn);
+  Bind(resetLevelsBtn, this, &NumberRiddle::OnClickResetLevelsBtn);
   for (size_t i = 0; i < 6; ++i) Bind(hardLadder.btn[i], this, hard[i]);
-  Bind(numberRiddleBackHomeBtn, this, &Home::OnClickNumberRiddleBackHomeBtn);
-  Bind(riddleSoundBtn, this, &Home::OnClickNumberRiddleSoundBtn);
-  Bind(riddleShakeBtn, this, &Home::OnClickShakeBtn);
-  Bind(diamondNextBtn, this, &Home::OnClickDiamondNextBtn);
-  Bind(videoNextBtn, this, &Home::OnClickVideoNextBtn);
-  Bind(numberRiddleMenuBtn, this, &Home::OnClickNumberRiddleMenuBtn);
-  Bind(numberRiddleReplayBtn, this, &Home::OnClickNumberRiddleReplayBtn);
-  Bind(numberRiddleNextBtn, this, &Home::OnClickNumberRiddleNextBtn);
+  Bind(numberRiddleBackHomeBtn, this, &NumberRiddle::OnClickNumberRiddleBackHomeBtn);
+  if (levelAddMoneyBtn) levelAddMoneyBtn->onClick.Subscribe([] { screenkit::OpenShopWithSound(); });
+  Bind(diamondNextBtn, this, &NumberRiddle::OnClickDiamondNextBtn);
+  Bind(videoNextBtn, this, &NumberRiddle::OnClickVideoNextBtn);
+  Bind(numberRiddleMenuBtn, this, &NumberRiddle::OnClickNumberRiddleMenuBtn);
+  Bind(numberRiddleReplayBtn, this, &NumberRiddle::OnClickNumberRiddleReplayBtn);
+  Bind(numberRiddleNextBtn, this, &NumberRiddle::OnClickNumberRiddleNextBtn);
+  OnDiamondUpdate();
+}
+
+void NumberRiddle::OnEnable() {
+  rewardToken_ = KV_AdServices::rwdAdCompletedEvent.Subscribe([this] { OnRewardVideoCompleted(); });
+  diamondToken_ = MyGame::OnDiamondUpdateEvent.Subscribe([this] { OnDiamondUpdate(); });
+}
+
+void NumberRiddle::OnDisable() {
+  KV_AdServices::rwdAdCompletedEvent.Unsubscribe(rewardToken_);
+  MyGame::OnDiamondUpdateEvent.Unsubscribe(diamondToken_);
+  rewardToken_ = diamondToken_ = 0;
+}
+
+void NumberRiddle::OnDiamondUpdate() {
+  if (levelHasMoneyCountText) levelHasMoneyCountText->text = std::to_string(GameData::moneyCount);
+}
+
+void NumberRiddle::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards()); }
+
+engine::Routine NumberRiddle::IEStartCheckRewards() {
+  co_await engine::Wait(kGrantDelaySeconds);
+  if (GameData::RwdPlacement == GameData::AdPlacement::RwdRiddleNext) SetNumberRiddleNextLevel();
 }
 
 // ---------------------------------------------------------------- chooser
 
-void Home::OnClickNumberRiddleBtn() {
+void NumberRiddle::OnClickNumberRiddleBtn() {
   SoundManager::PlayBtnSound();
   Show(numberRiddleMapChooseUI, true);
   for (Mode m : {Mode::EasyMode, Mode::HardMode}) {
@@ -91,13 +122,13 @@ void Home::OnClickNumberRiddleBtn() {
   }
 }
 
-void Home::OnClickNumRidBackBtn() {
+void NumberRiddle::OnClickNumRidBackBtn() {
   SoundManager::PlayBtnSound();
   StopClock();
   Show(numberRiddleMapChooseUI, false);
 }
 
-void Home::OnClickRiddleBoardBtn(int n, Mode m) {
+void NumberRiddle::OnClickRiddleBoardBtn(int n, Mode m) {
   if (!riddle::ValidSize(n)) return;
   const bool hard = Hard(m);
   int32_t* flag = GameData::UnlockField(n, hard);
@@ -116,26 +147,26 @@ void Home::OnClickRiddleBoardBtn(int n, Mode m) {
   if (!hard && n == riddle::kMinSize) engine::Log::Info("level = " + std::to_string(RiddleSave::Level(n, false)));
 }
 
-void Home::OnClickEasy33Btn() { OnClickRiddleBoardBtn(3, Mode::EasyMode); }
-void Home::OnClickEasy44Btn() { OnClickRiddleBoardBtn(4, Mode::EasyMode); }
-void Home::OnClickEasy55Btn() { OnClickRiddleBoardBtn(5, Mode::EasyMode); }
-void Home::OnClickEasy66Btn() { OnClickRiddleBoardBtn(6, Mode::EasyMode); }
-void Home::OnClickEasy77Btn() { OnClickRiddleBoardBtn(7, Mode::EasyMode); }
-void Home::OnClickEasy88Btn() { OnClickRiddleBoardBtn(8, Mode::EasyMode); }
-void Home::OnClickHard33Btn() { OnClickRiddleBoardBtn(3, Mode::HardMode); }
-void Home::OnClickHard44Btn() { OnClickRiddleBoardBtn(4, Mode::HardMode); }
-void Home::OnClickHard55Btn() { OnClickRiddleBoardBtn(5, Mode::HardMode); }
-void Home::OnClickHard66Btn() { OnClickRiddleBoardBtn(6, Mode::HardMode); }
-void Home::OnClickHard77Btn() { OnClickRiddleBoardBtn(7, Mode::HardMode); }
-void Home::OnClickHard88Btn() { OnClickRiddleBoardBtn(8, Mode::HardMode); }
+void NumberRiddle::OnClickEasy33Btn() { OnClickRiddleBoardBtn(3, Mode::EasyMode); }
+void NumberRiddle::OnClickEasy44Btn() { OnClickRiddleBoardBtn(4, Mode::EasyMode); }
+void NumberRiddle::OnClickEasy55Btn() { OnClickRiddleBoardBtn(5, Mode::EasyMode); }
+void NumberRiddle::OnClickEasy66Btn() { OnClickRiddleBoardBtn(6, Mode::EasyMode); }
+void NumberRiddle::OnClickEasy77Btn() { OnClickRiddleBoardBtn(7, Mode::EasyMode); }
+void NumberRiddle::OnClickEasy88Btn() { OnClickRiddleBoardBtn(8, Mode::EasyMode); }
+void NumberRiddle::OnClickHard33Btn() { OnClickRiddleBoardBtn(3, Mode::HardMode); }
+void NumberRiddle::OnClickHard44Btn() { OnClickRiddleBoardBtn(4, Mode::HardMode); }
+void NumberRiddle::OnClickHard55Btn() { OnClickRiddleBoardBtn(5, Mode::HardMode); }
+void NumberRiddle::OnClickHard66Btn() { OnClickRiddleBoardBtn(6, Mode::HardMode); }
+void NumberRiddle::OnClickHard77Btn() { OnClickRiddleBoardBtn(7, Mode::HardMode); }
+void NumberRiddle::OnClickHard88Btn() { OnClickRiddleBoardBtn(8, Mode::HardMode); }
 
-void Home::BuyRiddleBoard(int n, Mode m) {
+void NumberRiddle::BuyRiddleBoard(int n, Mode m) {
   if (GameData::moneyCount < RiddleSave::kPrice) {
-    OnClickAddMoneyBtn();
+    screenkit::OpenShopWithSound();
     return;
   }
   if (!RiddleSave::Buy(n, Hard(m))) return;
-  OnDiamondUpdate();
+  MyGame::OnDiamondUpdateEvent.Invoke();
   // The unlock is stored already: the animation only shows it.
   RiddleLadder& ladder = Ladder(m);
   engine::Button* btn = ladder.btn[Slot(n)];
@@ -150,7 +181,7 @@ void Home::BuyRiddleBoard(int n, Mode m) {
   });
 }
 
-void Home::OnClickResetLevelsBtn() {
+void NumberRiddle::OnClickResetLevelsBtn() {
   SoundManager::PlayBtnSound();
   RiddleSave::ResetLevels();
   for (Mode m : {Mode::HardMode, Mode::EasyMode})
@@ -161,21 +192,21 @@ void Home::OnClickResetLevelsBtn() {
 
 // ---------------------------------------------------------------- opening a board
 
-void Home::dataInitial() {
+void NumberRiddle::dataInitial() {
   hasPassLevel = false;
   passedSeconds = 0;
   MovingBtnNum = 0;
   NumberBtn::ClearMoveFlags();
 }
 
-void Home::BuJu(int) {
+void NumberRiddle::BuJu(int) {
   Music(false);
   KV_NetworkServices::CheckAll();
   buttonsNowPosition.fill(0);
   for (int p = 1; p < numberRiddleSize * numberRiddleSize; ++p) buttonsNowPosition[static_cast<size_t>(p)] = p;
 }
 
-void Home::OpenRiddleBoard(int n, Mode m) {
+void NumberRiddle::OpenRiddleBoard(int n, Mode m) {
   CurrentNumRidMapMode = m;
   Show(numberRiddleMapChooseUI, false);
   numberRiddleSize = n;
@@ -188,16 +219,12 @@ void Home::OpenRiddleBoard(int n, Mode m) {
   UpdateNumberRiddleMapLevelShow();
 }
 
-void Home::ShowRiddleSwitches() {
-  const bool soundOn = GameData::soundVolume != 0;
-  Show(soundOffObj, !soundOn);
-  Show(soundOnObj, soundOn);
-  Show(riddleSoundOffObj, !soundOn);
-  Show(shakeOffObj, GameData::shakeValue == 0);
+void NumberRiddle::ShowRiddleSwitches() {
+  Show(riddleSoundOffObj, GameData::soundVolume == 0);
   Show(riddleShakeOffObj, GameData::shakeValue == 0);
 }
 
-void Home::UpdateNumberRiddleMapLevelShow() {
+void NumberRiddle::UpdateNumberRiddleMapLevelShow() {
   ShowRiddleSwitches();
   Show(numberRiddleMapUI, true);
   if (hardCountdown_) StopCoroutine(hardCountdown_);
@@ -211,7 +238,7 @@ void Home::UpdateNumberRiddleMapLevelShow() {
   clockRoutine_ = StartCoroutine(TimeCounter());
 }
 
-engine::Routine Home::ShowNumberRiddleHardObj() {
+engine::Routine NumberRiddle::ShowNumberRiddleHardObj() {
   engine::Node* overlay = numberRiddleHardModObj;
   if (!overlay) co_return;
   overlay->SetActive(true);
@@ -235,12 +262,12 @@ engine::Routine Home::ShowNumberRiddleHardObj() {
 
 // ---------------------------------------------------------------- the clock
 
-void Home::StopClock() {
+void NumberRiddle::StopClock() {
   if (clockRoutine_) StopCoroutine(clockRoutine_);
   clockRoutine_ = 0;
 }
 
-engine::Routine Home::TimeCounter() {
+engine::Routine NumberRiddle::TimeCounter() {
   passedSeconds = 0;
   SetupTimeCounterShow();
   while (!hasPassLevel) {
@@ -251,14 +278,14 @@ engine::Routine Home::TimeCounter() {
   clockRoutine_ = 0;
 }
 
-void Home::SetupTimeCounterShow() {
+void NumberRiddle::SetupTimeCounterShow() {
   if (timeCounterText) timeCounterText->text = ClockText(passedSeconds);
   world().MarkDirty();
 }
 
 // ---------------------------------------------------------------- the solve
 
-void Home::PassLevel() {
+void NumberRiddle::PassLevel() {
   if (RiddleSave::Level(riddle::kMinSize, false) >= kReviewFromEasy33Level)
     if (KV_SocialServices::instance) KV_SocialServices::instance->AskShowReviewUi();
   if (KV_AdServices::instance) KV_AdServices::instance->ShowIntAd();
@@ -270,7 +297,7 @@ void Home::PassLevel() {
   RiddleResultFx::newBestTime = improved;
   Show(numberRiddlePassLevelFX, true);
   SoundManager::PlayPassLevelSound();
-  StartCoroutine([](Home* home) -> engine::Routine {
+  StartCoroutine([](NumberRiddle* home) -> engine::Routine {
     co_await engine::Wait(kResultPanelDelay);
     // Left for the hub menu meanwhile: no panel over it.
     if (!home->numberRiddleMapUI || !home->numberRiddleMapUI->activeSelf()) co_return;
@@ -279,13 +306,13 @@ void Home::PassLevel() {
   }(this));
 }
 
-void Home::SetupNumberRiddleBestTimeShow(int currentBestTime) {
+void NumberRiddle::SetupNumberRiddleBestTimeShow(int currentBestTime) {
   if (numberRiddleBestTimeText) numberRiddleBestTimeText->text = ClockText(currentBestTime);
 }
 
 // ---------------------------------------------------------------- result panel and leaving
 
-void Home::OnClickNumberRiddleNextBtn() {
+void NumberRiddle::OnClickNumberRiddleNextBtn() {
   SoundManager::PlayBtnSound();
   Show(numberRiddlePassLevelUI, false);
   Show(numberRiddlePassLevelFX, false);
@@ -294,9 +321,9 @@ void Home::OnClickNumberRiddleNextBtn() {
   OnClickRiddleBoardBtn(numberRiddleSize, CurrentNumRidMapMode);
 }
 
-void Home::OnClickNumberRiddleReplayBtn() { OnClickNumberRiddleNextBtn(); }
+void NumberRiddle::OnClickNumberRiddleReplayBtn() { OnClickNumberRiddleNextBtn(); }
 
-void Home::OnClickNumberRiddleMenuBtn() {
+void NumberRiddle::OnClickNumberRiddleMenuBtn() {
   Music(true);
   SoundManager::PlayBtnSound();
   Show(numberRiddleMapUI, false);
@@ -304,7 +331,7 @@ void Home::OnClickNumberRiddleMenuBtn() {
   Show(numberRiddlePassLevelFX, false);
 }
 
-void Home::OnClickNumberRiddleBackHomeBtn() {
+void NumberRiddle::OnClickNumberRiddleBackHomeBtn() {
   Music(true);
   SoundManager::PlayBtnSound();
   StopClock();
@@ -316,7 +343,7 @@ void Home::OnClickNumberRiddleBackHomeBtn() {
 
 // ---------------------------------------------------------------- skipping a level
 
-void Home::OnClickDiamondNextBtn() {
+void NumberRiddle::OnClickDiamondNextBtn() {
   if (GameData::moneyCount < RiddleSave::kPrice) {
     SoundManager::PlayWarningSound();
     return;
@@ -325,16 +352,16 @@ void Home::OnClickDiamondNextBtn() {
   // The payment and the raised level are one commit.
   engine::PrefsBatch batch;
   if (!RiddleSave::PayForSkip()) return;
-  OnDiamondUpdate();
+  MyGame::OnDiamondUpdateEvent.Invoke();
   SetNumberRiddleNextLevel();
 }
 
-void Home::OnClickVideoNextBtn() {
+void NumberRiddle::OnClickVideoNextBtn() {
   SoundManager::PlayBtnSound();
   RewardedClaim::Offer(GameData::AdPlacement::RwdRiddleNext);
 }
 
-void Home::SetNumberRiddleNextLevel() {
+void NumberRiddle::SetNumberRiddleNextLevel() {
   Show(numberRiddleLevelRoot, false);
   const int n = numberRiddleSize;
   const bool hard = Hard(CurrentNumRidMapMode);

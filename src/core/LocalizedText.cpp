@@ -1,4 +1,4 @@
-#include "hub/LocalizedText.h"
+#include "core/LocalizedText.h"
 
 #include "engine/Localization.h"
 
