@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -69,7 +70,7 @@ struct Hub {
     for (int i = 0; i < 2000 && !b->isBtnAllInInitialPos; ++i) w().Step(kDt);
   }
   void UntilStill() {
-    for (int i = 0; i < 600 && NumberRiddle::MovingBtnNum > 0; ++i) w().Step(kDt);
+    for (int i = 0; i < 600 && ButtonsMother::Open() && ButtonsMother::Open()->MovingBtnNum > 0; ++i) w().Step(kDt);
   }
 };
 
@@ -98,15 +99,13 @@ void BM_Scramble8x8InGame(benchmark::State& state) {
   w.SetScreenSize(1080, 1920);
   engine::Node* map = riddle_ui::BuildBoard(w.CreateNode("Canvas"), 8, nullptr);
   ButtonsMother* b = map->GetComponentInChildren<ButtonsMother>(true);
-  NumberRiddle::numberRiddleSize = 8;
   long long worstFrameError = 0;
   double cpuMax = 0, cpuSum = 0;
   int runs = 0;
   for (auto _ : state) {
-    NumberRiddle::buttonsNowPosition.fill(0);
-    for (int p = 1; p < 64; ++p) NumberRiddle::buttonsNowPosition[static_cast<size_t>(p)] = p;
-    NumberRiddle::hasPassLevel = false;
-    NumberRiddle::MovingBtnNum = 0;
+    std::array<int, riddle::kMaxCells + 1> start{};
+    for (int p = 1; p < 64; ++p) start[static_cast<size_t>(p)] = p;
+    b->Prepare(start, false, nullptr);
     const double cpu0 = CpuSeconds();
     map->SetActive(true);
     long long frames = 0;
@@ -160,9 +159,8 @@ void BM_Press8x8Controller(benchmark::State& state) {
     const riddle::Board& now = b->board();
     const riddle::Cell press = row ? riddle::Cell{now.empty.row, now.empty.column == 1 ? 8 : 1}
                                    : riddle::Cell{now.empty.row == 1 ? 8 : 1, now.empty.column};
-    NumberBtn* tile = b->Tile(now.At(press));
     const auto t0 = std::chrono::steady_clock::now();
-    tile->OnClick();
+    b->PressCell(press);
     const auto t1 = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     hub.UntilStill();
@@ -200,8 +198,7 @@ void SlideFrames(benchmark::State& state, bool partial) {
     const riddle::Board& now = b->board();
     const riddle::Cell press = row ? riddle::Cell{now.empty.row, now.empty.column == 1 ? 8 : 1}
                                    : riddle::Cell{now.empty.row == 1 ? 8 : 1, now.empty.column};
-    NumberBtn* tile = b->Tile(now.At(press));
-    tile->OnClick();
+    b->PressCell(press);
     do {
       const double c0 = ThreadCpuMs();
       const auto t0 = std::chrono::steady_clock::now();
@@ -214,7 +211,7 @@ void SlideFrames(benchmark::State& state, bool partial) {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       worst = std::max(worst, ms);
       worstCpu = std::max(worstCpu, ThreadCpuMs() - c0);
-    } while (NumberRiddle::MovingBtnNum > 0);
+    } while (b->MovingBtnNum > 0);
     row = !row;
   }
   state.counters["worst_frame_ms"] = worst;

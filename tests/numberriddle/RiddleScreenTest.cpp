@@ -91,7 +91,7 @@ TEST_F(RiddleScreenTest, RefusedPressesCountNoStepAndMoveNothing) {
   const riddle::Cell next = before.empty.column > 1 ? riddle::Cell{before.empty.row, 1} : riddle::Cell{before.empty.row, 3};
   const riddle::Cell other = before.empty.row > 1 ? riddle::Cell{1, before.empty.column} : riddle::Cell{3, before.empty.column};
   Tap("3_3/" + std::to_string(before.At(next)));
-  EXPECT_GT(NumberRiddle::MovingBtnNum, 0);
+  EXPECT_GT(Board()->MovingBtnNum, 0);
   Tap("3_3/" + std::to_string(before.At(other)));
   RunFor(0.3);
   EXPECT_EQ(Steps(), 1);
@@ -328,14 +328,14 @@ TEST_F(RiddleScreenTest, ABoardLeftMidSlideStartsAfreshWhenOpenedAgain) {
   const riddle::Board& b = Board()->board();
   const riddle::Cell press = b.empty.row > 1 ? riddle::Cell{1, b.empty.column} : riddle::Cell{3, b.empty.column};
   Tap("3_3/" + std::to_string(b.At(press)));
-  ASSERT_GT(NumberRiddle::MovingBtnNum, 0);
+  ASSERT_GT(Board()->MovingBtnNum, 0);
   Tap("numberRiddleBackHomeBtn");
   EXPECT_FALSE(Active("numberRiddleMapUI"));
   Open("Easy33Btn", false);
-  EXPECT_EQ(NumberRiddle::MovingBtnNum, 0);
+  EXPECT_EQ(Board()->MovingBtnNum, 0);
   EXPECT_EQ(Steps(), 0);
   EXPECT_EQ(Board()->board(), riddle::Solved(3)) << "opens in the solved order";
-  for (int t = 1; t <= 8; ++t) EXPECT_FALSE(Board()->Tile(t)->isMoving) << t;
+  for (int t = 1; t <= 8; ++t) EXPECT_FALSE(Board()->node()->Find(std::to_string(t))->GetComponent<NumberBtn>()->isMoving) << t;
   RunFor(riddle::ScrambleSeconds(Board()->randomMoveStepNum) + 0.1);
   EXPECT_NE(Board()->board(), riddle::Solved(3)) << "scrambled anew";
   EXPECT_TRUE(riddle::IsSolvable(Board()->board()));

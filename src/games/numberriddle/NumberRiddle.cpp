@@ -15,7 +15,6 @@
 #include "engine/Store.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "games/numberriddle/NumberBtn.h"
 #include "games/numberriddle/RiddleResultFx.h"
 #include "games/numberriddle/RiddleRules.h"
 #include "games/numberriddle/RiddleSave.h"
@@ -195,8 +194,6 @@ void NumberRiddle::OnClickResetLevelsBtn() {
 void NumberRiddle::dataInitial() {
   hasPassLevel = false;
   passedSeconds = 0;
-  MovingBtnNum = 0;
-  NumberBtn::ClearMoveFlags();
 }
 
 void NumberRiddle::BuJu(int) {
@@ -232,6 +229,8 @@ void NumberRiddle::UpdateNumberRiddleMapLevelShow() {
   Show(numberRiddleHardModObj, false);
   for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) {
     if (n == numberRiddleSize && Hard(CurrentNumRidMapMode)) hardCountdown_ = StartCoroutine(ShowNumberRiddleHardObj());
+    if (n == numberRiddleSize && boards[Slot(n)])
+      boards[Slot(n)]->Prepare(buttonsNowPosition, Hard(CurrentNumRidMapMode), this);
     Show(mapObj[Slot(n)], n == numberRiddleSize);
   }
   StopClock();
@@ -284,6 +283,16 @@ void NumberRiddle::SetupTimeCounterShow() {
 }
 
 // ---------------------------------------------------------------- the solve
+
+void NumberRiddle::StepsChanged(int steps, int target) {
+  if (bestStepText) bestStepText->text = std::to_string(target);
+  if (setpsTakenText) setpsTakenText->text = std::to_string(steps);
+}
+
+void NumberRiddle::BoardSolved() {
+  hasPassLevel = true;
+  PassLevel();
+}
 
 void NumberRiddle::PassLevel() {
   if (RiddleSave::Level(riddle::kMinSize, false) >= kReviewFromEasy33Level)

@@ -11,8 +11,9 @@
 #include "engine/Node.h"
 #include "engine/Presentation.h"
 #include "engine/Routine.h"
+#include "games/numberriddle/ButtonsMother.h"
 
-class NumberRiddle : public engine::Component {
+class NumberRiddle : public engine::Component, public RiddleBoardListener {
  public:
   enum class NumberRiddleMapMode : int32_t { EasyMode = 0, HardMode = 1 };
   static constexpr int32_t kRiddlePrice = 100;
@@ -24,7 +25,6 @@ class NumberRiddle : public engine::Component {
   static inline std::array<int, 65> buttonsNowPosition{};
   static inline int leftTopTransformPosX = 0;
   static inline int leftTopTransformPosY = 0;
-  static inline int MovingBtnNum = 0;
   static inline bool hasPassLevel = false;
   int passedSeconds = 0;
 
@@ -47,6 +47,7 @@ class NumberRiddle : public engine::Component {
   engine::Node* numberRiddleMapUI = nullptr;
   engine::Node* numberRiddleLevelRoot = nullptr;
   std::array<engine::Node*, 6> mapObj{};  // map3x3Obj .. map8x8Obj
+  std::array<ButtonsMother*, 6> boards{};  // their boards "3_3" .. "8_8"
   engine::Label* timeCounterText = nullptr;
   engine::Label* setpsTakenText = nullptr;
   engine::Label* bestStepText = nullptr;
@@ -106,6 +107,9 @@ class NumberRiddle : public engine::Component {
   engine::Routine IEStartCheckRewards();
   // The balance as stored, on the board screen's money bar.
   void OnDiamondUpdate();
+  // What the open board tells.
+  void StepsChanged(int steps, int target) override;
+  void BoardSolved() override;
   // The board statics reset for a new board, and the start table in the solved order.
   void dataInitial();
   void BuJu(int step);
