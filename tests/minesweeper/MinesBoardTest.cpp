@@ -80,7 +80,7 @@ TEST_F(MinesBoardTest, FirstTouchPlacesMinesAwayFromItAndSavesThem) {
 
 TEST_F(MinesBoardTest, FloodTakesOneQueuedCellPerFramePerFloodAndOpensTheSameAsTheRule) {
   Open(3);
-  ui()->hasScale = false;
+  board()->zoomedOut = false;
   cell(15, 8)->OnClick();  // two floods from the first touch
   EXPECT_EQ(board()->floodsRunning(), 2);
   // Copy the facts and run the rule to its end for comparison.
@@ -351,10 +351,10 @@ TEST_F(MinesBoardTest, PressedLookOnlyInOpenModeDuringPlay) {
   auto covered = FindCell([&](int r, int c) { return state(r, c) == MineState::Covered; });
   ASSERT_TRUE(covered);
   cover = cell(covered->row, covered->column)->node()->Find("Block")->GetComponent<engine::Image>();
-  ui()->openMode = false;
+  board()->openMode = false;
   cell(covered->row, covered->column)->OnPointerDown({});
   EXPECT_EQ(cover->sprite, art::sprite::kMineCovered);
-  ui()->openMode = true;
+  board()->openMode = true;
   GameData::gameStoped = true;
   cell(covered->row, covered->column)->OnPointerDown({});
   EXPECT_EQ(cover->sprite, art::sprite::kMineCovered);

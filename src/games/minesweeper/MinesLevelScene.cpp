@@ -113,6 +113,7 @@ void AddCell(Node* grid, const BoardLayout& b, int r, int c) {
   btn->clickedSprite = sprite::kMineCoveredPressed;
   btn->unClickedSprite = sprite::kMineCovered;
   btn->explodedSprite = sprite::kMineExploded;
+  btn->numberColors = pal::kMineNumbers;
   cell->AddComponent<InitScene>();
 }
 
@@ -136,8 +137,9 @@ Node* AddBoard(Node* panel, UIcontrol* ui, Node* tipsObj, int mode) {
   board->rowSize = s.rowSize;
   board->columnSize = s.columnSize;
   board->totalMineNum = s.totalMineNum;
-  board->uiControlScript = ui;
+  board->listener = ui;
   board->tipsObj = tipsObj;
+  ui->gameControlScript = board;
   for (int r = 1; r <= s.rowSize; ++r)
     for (int c = 1; c <= s.columnSize; ++c) AddCell(grid, b, r, c);
   return grid;
