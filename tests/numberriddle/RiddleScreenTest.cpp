@@ -101,6 +101,39 @@ TEST_F(RiddleScreenTest, RefusedPressesCountNoStepAndMoveNothing) {
   EXPECT_EQ(TextOf("bestStepText"), std::to_string(Board()->randomMoveStepNum));
 }
 
+// Seed 4489 draws a 3x3 scramble of 15 moves whose last one leaves the board solved. The board
+// plays on by the same rule, counts those moves as steps to beat, takes presses only once they
+// are over, and nothing is solved, timed or raised.
+TEST_F(RiddleScreenTest, ANewBoardNeverStartsSolved) {
+  LaunchWith();
+  engine::RandomSource seeded(4489);
+  riddle()->boards[0]->random = &seeded;
+  Open("Easy33Btn", false);
+  ASSERT_EQ(Board()->randomMoveStepNum, 15);
+  RunFor(riddle::ScrambleSeconds(15) + 0.05);
+  EXPECT_TRUE(Board()->scrambling()) << "the drawn count was not enough";
+  EXPECT_FALSE(NumberRiddle::hasPassLevel);
+  const int played = Board()->randomMoveStepNum;
+  EXPECT_GT(played, 15);
+  // Presses are taken when the scramble's seconds for the moves played are over, not before.
+  RunFor(riddle::ScrambleSeconds(played) - riddle::ScrambleSeconds(15) - 0.1);
+  EXPECT_TRUE(Board()->scrambling());
+  RunFor(0.1);
+  EXPECT_FALSE(Board()->scrambling());
+  EXPECT_EQ(Board()->randomMoveStepNum, played);
+  EXPECT_FALSE(riddle::IsSolved(Board()->board()));
+  EXPECT_FALSE(NumberRiddle::hasPassLevel);
+  EXPECT_FALSE(Active("numberRiddlePassLevelUI"));
+  EXPECT_EQ(Pref("numberRiddle33Level"), -999) << "no level raised";
+  const riddle::Board& b = Board()->board();
+  const riddle::Cell press = b.empty.row > 1 ? riddle::Cell{1, b.empty.column} : riddle::Cell{3, b.empty.column};
+  Tap("3_3/" + std::to_string(b.At(press)));
+  RunFor(0.3);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(TextOf("bestStepText"), std::to_string(played));
+  riddle()->boards[0]->random = &engine::Random::Shared();
+}
+
 TEST_F(RiddleScreenTest, ClockAndHardCountdownTimings) {
   LaunchWith();
   Open("Hard33Btn", false);

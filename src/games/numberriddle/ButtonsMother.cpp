@@ -85,7 +85,7 @@ void ButtonsMother::PressCell(riddle::Cell cell) {
   ++stepsNow;
   ShowSteps();
   if (listener_) listener_->StepsChanged(stepsNow, randomMoveStepNum);
-  StartMove(cell);
+  StartMove(cell, true);
 }
 
 void ButtonsMother::ShowSteps() {
@@ -112,19 +112,29 @@ engine::Routine ButtonsMother::BuJu() {
   for (int left = randomMoveStepNum; left > 0; --left) {
     const int k = riddle::DrawScrambleLine(numberRiddleSize, *random);
     co_await engine::Wait(kScrambleMoveSeconds);
-    StartMove(riddle::ScrambleCell(board_, o, k));
+    StartMove(riddle::ScrambleCell(board_, o, k), false);
     o = riddle::Other(o);
   }
   co_await engine::Wait(kScrambleMoveSeconds);
+  // The last move undid the scramble: it goes on by the same rule, a move each pause, and
+  // counts every move it plays, so the steps to beat and the scramble's seconds stay in step.
+  while (riddle::ScrambleGoesOn(board_, randomMoveStepNum, randomMoveStepNum)) {
+    const int k = riddle::DrawScrambleLine(numberRiddleSize, *random);
+    StartMove(riddle::ScrambleCell(board_, o, k), false);
+    o = riddle::Other(o);
+    ++randomMoveStepNum;
+    co_await engine::Wait(kScrambleMoveSeconds);
+  }
   btnMoveSpeed = riddle::kPlaySpeed;
   isBtnAllInInitialPos = true;
 }
 
-bool ButtonsMother::StartMove(riddle::Cell pressed) {
+bool ButtonsMother::StartMove(riddle::Cell pressed, bool players) {
   if (solved_ || MovingBtnNum > 0 || !board_.Contains(pressed)) return false;
   auto m = riddle::PlanPress(board_, pressed);
   if (!m) return false;
   move_ = m;
+  playersMove_ = players;
   MovingBtnNum = m->count;
   for (RiddleTileView* tile : tiles_)
     if (tile) tile->MoveStarted(board_, *m);
@@ -140,7 +150,8 @@ void ButtonsMother::SlideEnded() {
   for (RiddleTileView* t : tiles_)
     if (t) t->BoardChanged();
   refreshPlace();
-  if (riddle::IsSolved(board_)) Solve();
+  // Only the player solves: a scramble passing through the solved order is no solve.
+  if (playersMove_ && riddle::IsSolved(board_)) Solve();
 }
 
 void ButtonsMother::Solve() {

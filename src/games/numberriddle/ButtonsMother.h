@@ -97,7 +97,7 @@ class ButtonsMother : public engine::Component, public RiddleBoardIntents {
   void OnDisable() override;
 
  private:
-  bool StartMove(riddle::Cell pressed);
+  bool StartMove(riddle::Cell pressed, bool players);
   void ShowSteps();
   void Solve();
   std::vector<RiddleTileView*> tiles_;  // by number - 1
@@ -106,6 +106,7 @@ class ButtonsMother : public engine::Component, public RiddleBoardIntents {
   std::array<int, riddle::kMaxCells + 1> startTable_{};
   bool hard_ = false;
   bool solved_ = false;
+  bool playersMove_ = false;
   RiddleBoardListener* listener_ = nullptr;
   std::string stepWord_;  // "Game.Step" in the language of the opening
   static inline ButtonsMother* open_ = nullptr;
