@@ -2,6 +2,7 @@
 // screen's clock and hard-mode countdown, the solve with its result panel, the skips and the reset.
 #include "games/numberriddle/NumberRiddle.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/ClockText.h"
@@ -19,6 +20,7 @@
 #include "games/numberriddle/RiddleRules.h"
 #include "games/numberriddle/RiddleSave.h"
 #include "services/KV_AdServices.h"
+#include "services/KV_Ads.h"
 #include "services/KV_NetworkServices.h"
 #include "services/KV_SocialServices.h"
 
@@ -97,11 +99,17 @@ void NumberRiddle::OnDiamondUpdate() {
   if (levelHasMoneyCountText) levelHasMoneyCountText->text = std::to_string(GameData::moneyCount);
 }
 
-void NumberRiddle::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards()); }
+void NumberRiddle::OnRewardVideoCompleted() {
+  if (GameData::RwdPlacement == GameData::AdPlacement::RwdRiddleNext) skipEarned_ = true;
+  StartCoroutine(IEStartCheckRewards());
+}
 
 engine::Routine NumberRiddle::IEStartCheckRewards() {
   co_await engine::Wait(kGrantDelaySeconds);
-  if (GameData::RwdPlacement == GameData::AdPlacement::RwdRiddleNext) SetNumberRiddleNextLevel();
+  if (GameData::RwdPlacement != GameData::AdPlacement::RwdRiddleNext) co_return;
+  // The next board's scramble and clock start once the ad has closed, in view.
+  co_await engine::Until([] { return !KV_Ads::FullScreenAdShowing(); });
+  SetNumberRiddleNextLevel();
 }
 
 // ---------------------------------------------------------------- chooser
@@ -193,6 +201,7 @@ void NumberRiddle::OnClickResetLevelsBtn() {
 
 void NumberRiddle::dataInitial() {
   hasPassLevel = false;
+  skipEarned_ = false;
   passedSeconds = 0;
 }
 
@@ -266,11 +275,16 @@ void NumberRiddle::StopClock() {
   clockRoutine_ = 0;
 }
 
-engine::Routine NumberRiddle::TimeCounter() {
-  passedSeconds = 0;
-  SetupTimeCounterShow();
+engine::Routine NumberRiddle::TimeCounter(double firstTick, bool fresh) {
+  if (fresh) {
+    passedSeconds = 0;
+    SetupTimeCounterShow();
+  }
+  double wait = firstTick;
   while (!hasPassLevel) {
-    co_await engine::Wait(1);
+    tickDue_ = world().time().time + wait;
+    co_await engine::Wait(wait);
+    wait = 1;
     ++passedSeconds;
     SetupTimeCounterShow();
   }
@@ -367,7 +381,19 @@ void NumberRiddle::OnClickDiamondNextBtn() {
 
 void NumberRiddle::OnClickVideoNextBtn() {
   SoundManager::PlayBtnSound();
-  RewardedClaim::Offer(GameData::AdPlacement::RwdRiddleNext);
+  if (RewardedClaim::Offer(GameData::AdPlacement::RwdRiddleNext) && KV_Ads::FullScreenAdShowing())
+    StartCoroutine(HoldClockForAd());
+}
+
+engine::Routine NumberRiddle::HoldClockForAd() {
+  if (!clockRoutine_) co_return;
+  const double left = std::max(0.0, tickDue_ - world().time().time);
+  StopClock();
+  co_await engine::Until([] { return !KV_Ads::FullScreenAdShowing(); });
+  // A skip earned by the video opens the next board with a clock of its own; a video closed
+  // early plays on with the second under way.
+  if (skipEarned_ || hasPassLevel || clockRoutine_ || !numberRiddleMapUI || !numberRiddleMapUI->activeSelf()) co_return;
+  clockRoutine_ = StartCoroutine(TimeCounter(left, false));
 }
 
 void NumberRiddle::SetNumberRiddleNextLevel() {

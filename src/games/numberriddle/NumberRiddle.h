@@ -92,7 +92,11 @@ class NumberRiddle : public engine::Component, public RiddleBoardListener {
   void OnClickResetLevelsBtn();
   void UpdateNumberRiddleMapLevelShow();
   engine::Routine ShowNumberRiddleHardObj();
-  engine::Routine TimeCounter();
+  // The board clock: from zero (fresh), or on from passedSeconds with firstTick seconds left
+  // of the second under way.
+  engine::Routine TimeCounter(double firstTick = 1, bool fresh = true);
+  // A full-screen video over the board holds its clock until it closes.
+  engine::Routine HoldClockForAd();
   void SetupTimeCounterShow();
   void PassLevel();
   void SetupNumberRiddleBestTimeShow(int currentBestTime);
@@ -133,5 +137,7 @@ class NumberRiddle : public engine::Component, public RiddleBoardListener {
   int rewardToken_ = 0;
   int diamondToken_ = 0;
   engine::RoutineId clockRoutine_ = 0;
+  double tickDue_ = 0;       // game time of the clock's next tick
+  bool skipEarned_ = false;  // the skip's video completed; its board opens once the ad closes
   engine::RoutineId hardCountdown_ = 0;
 };
