@@ -130,7 +130,9 @@ Node* AddBoard(Node* panel, UIcontrol* ui, Node* tipsObj, int mode) {
     // Invisible, but it takes the drags that scroll the board.
     window->AddComponent<engine::Image>(sprite::kWhite, Color::Clear());
     window->AddComponent<MineBoardScroll>()->content = grid;
-    // Start with the top rows in view.
+    // Start with the top rows and the first column in view: a board centred in a narrower
+    // window would cut both edge columns.
+    grid->localPosition.x = std::max(0.f, (b.grid.x - b.window.x) / 2);
     grid->localPosition.y = -std::max(0.f, (b.grid.y - b.window.y) / 2);
   }
   auto* board = grid->AddComponent<BtnMapControl>();
