@@ -142,10 +142,24 @@ void BtnMapControl::SetState(int r, int c, MineState state) {
 void BtnMapControl::ShowNum(int r, int c, int num) {
   if (num <= 0) {
     SetState(r, c, MineState::Empty);
-    return;
+  } else {
+    SetState(r, c, MineState::Number);
+    if (MineCellView* view = View(r, c)) view->ShowNumber(num);
   }
-  SetState(r, c, MineState::Number);
-  if (MineCellView* view = View(r, c)) view->ShowNumber(num);
+  FlagMinesIfCleared();
+}
+
+void BtnMapControl::FlagMinesIfCleared() {
+  if (InputBlocked() || btnMap.firstTouch || !mines::AllSafeOpened(shape(), btnMap.Cells())) return;
+  // The last safe cell is open: the mines left are flagged for the player, the last flag wins
+  // as a flag of the player's own would; all of it one commit.
+  engine::PrefsBatch moment;
+  for (int k = 0; k < btnMap.MineCount() && !GameData::isGameOver; ++k) {
+    const Cell m = btnMap.MineAt(k);
+    if (!btnMap.Contains(m.row, m.column) || btnMap(m.row, m.column).mineState == MineState::Flagged) continue;
+    SetState(m.row, m.column, MineState::Flagged);
+    flagAMine(true);
+  }
 }
 
 // ---------------------------------------------------------------- placement and flood

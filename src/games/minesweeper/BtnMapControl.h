@@ -119,6 +119,7 @@ class BtnMapControl : public engine::Component, public MineBoardIntents {
   void ShowRemaining();
   void AddMine(int k, mines::Cell mine);
   bool InputBlocked() const;
+  void FlagMinesIfCleared();
   engine::Routine GameOverLater(float seconds);
 
   int mode_ = 0;
