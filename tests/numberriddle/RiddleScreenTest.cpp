@@ -134,6 +134,34 @@ TEST_F(RiddleScreenTest, ANewBoardNeverStartsSolved) {
   riddle()->boards[0]->random = &engine::Random::Shared();
 }
 
+// After a game with presses, the stats under the top bar show the next board's figures from
+// its first frame, whichever way it opens: Next, Replay, or another size from the chooser.
+TEST_F(RiddleScreenTest, TheStatsShowTheNewBoardFromItsFirstFrame) {
+  enum class Way { Next, Replay, OtherSize };
+  for (Way way : {Way::Next, Way::Replay, Way::OtherSize}) {
+    SetUp();
+    LaunchWith();
+    Open("Easy33Btn");
+    SolveAt(-1);
+    ASSERT_NE(TextOf("setpsTakenText"), "0");
+    switch (way) {
+      case Way::Next: Tap("numberRiddleNextBtn"); break;
+      case Way::Replay: Tap("numberRiddleReplayBtn"); break;
+      case Way::OtherSize:
+        Tap("numberRiddleMenuBtn");
+        Tap("numberRiddleBtn");
+        Tap("Hard33Btn");
+        break;
+    }
+    ASSERT_NE(Board(), nullptr);
+    EXPECT_EQ(Board()->stepsNow, 0);
+    EXPECT_EQ(TextOf("setpsTakenText"), "0") << static_cast<int>(way);
+    EXPECT_EQ(TextOf("bestStepText"), std::to_string(Board()->randomMoveStepNum)) << static_cast<int>(way);
+    EXPECT_EQ(TextOf("timeCounterText"), "00:00") << static_cast<int>(way);
+    TearDown();
+  }
+}
+
 TEST_F(RiddleScreenTest, ClockAndHardCountdownTimings) {
   LaunchWith();
   Open("Hard33Btn", false);

@@ -59,6 +59,8 @@ void ButtonsMother::OnEnable() {
   }
   stepWord_ = Localized("Game.Step");
   if (nowStepText) nowStepText->text = stepWord_ + " 0";
+  // The screen's stats show this board's figures from its first frame, not the last game's.
+  if (listener_) listener_->StepsChanged(stepsNow, randomMoveStepNum);
   // Every opening starts from the start table the screen laid out; a damaged one is refused
   // and the solved order used, so the board can always be solved.
   if (auto start = riddle::FromStartTable(numberRiddleSize, startTable_)) {
@@ -123,6 +125,7 @@ engine::Routine ButtonsMother::BuJu() {
     StartMove(riddle::ScrambleCell(board_, o, k), false);
     o = riddle::Other(o);
     ++randomMoveStepNum;
+    if (listener_) listener_->StepsChanged(stepsNow, randomMoveStepNum);
     co_await engine::Wait(kScrambleMoveSeconds);
   }
   btnMoveSpeed = riddle::kPlaySpeed;

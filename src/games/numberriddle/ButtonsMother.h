@@ -14,7 +14,8 @@
 // What a board tells whoever listens (the riddle's screen).
 class RiddleBoardListener {
  public:
-  // After each press the player made: the steps so far and the scramble's count to beat.
+  // The steps so far and the scramble's count to beat: when the board opens, when the scramble
+  // plays on past its count, and after each press the player makes.
   virtual void StepsChanged(int steps, int target) = 0;
   // The player's last move solved the board; the level is raised after this, in one commit.
   virtual void BoardSolved() = 0;
