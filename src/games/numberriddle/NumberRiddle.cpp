@@ -320,12 +320,12 @@ void NumberRiddle::PassLevel() {
   RiddleResultFx::newBestTime = improved;
   Show(numberRiddlePassLevelFX, true);
   SoundManager::PlayPassLevelSound();
-  StartCoroutine([](NumberRiddle* home) -> engine::Routine {
+  StartCoroutine([](NumberRiddle* riddle) -> engine::Routine {
     co_await engine::Wait(kResultPanelDelay);
     // Left for the hub menu meanwhile: no panel over it.
-    if (!home->numberRiddleMapUI || !home->numberRiddleMapUI->activeSelf()) co_return;
+    if (!riddle->numberRiddleMapUI || !riddle->numberRiddleMapUI->activeSelf()) co_return;
     SoundManager::PlayPlaneShowSound();
-    Show(home->numberRiddlePassLevelUI, true);
+    Show(riddle->numberRiddlePassLevelUI, true);
   }(this));
 }
 
