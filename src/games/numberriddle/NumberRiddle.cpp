@@ -58,12 +58,7 @@ std::string LevelLabel(int32_t level) { return "LV\n" + std::to_string(level); }
 
 }  // namespace
 
-NumberRiddle::~NumberRiddle() {
-  if (live == this) live = nullptr;
-}
-
 void NumberRiddle::Awake() {
-  if (!live) live = this;
   Bind(numRidBackBtn, this, &NumberRiddle::OnClickNumRidBackBtn);
   void (NumberRiddle::*easy[6])() = {&NumberRiddle::OnClickEasy33Btn, &NumberRiddle::OnClickEasy44Btn,
                                      &NumberRiddle::OnClickEasy55Btn, &NumberRiddle::OnClickEasy66Btn,

@@ -28,9 +28,6 @@ class NumberRiddle : public engine::Component, public RiddleBoardListener {
   static inline bool hasPassLevel = false;
   int passedSeconds = 0;
 
-  // The live riddle screen, told when a board is solved.
-  static inline NumberRiddle* live = nullptr;
-
   // ---- level chooser (index n - 3 for the boards 3x3 .. 8x8; no lock on 3x3)
   struct RiddleLadder {
     std::array<engine::Button*, 6> btn{};       // Easy33Btn .. Easy88Btn / Hard33Btn .. Hard88Btn
@@ -121,8 +118,6 @@ class NumberRiddle : public engine::Component, public RiddleBoardListener {
   void OnClickRiddleBoardBtn(int n, NumberRiddleMapMode m);
   // A countdown or clock routine is running.
   bool clockRunning() const { return clockRoutine_ != 0; }
-
-  ~NumberRiddle() override;
 
  protected:
   void Awake() override;
