@@ -10,7 +10,7 @@ if [ "$kind" = test ]; then
   # chromium: the browser tests drive Debian's browser (no browser download); clang and its
   # runtime give libFuzzer for scripts/fuzz.sh.
   pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs libcpp-httplib-dev chromium
-         clang libclang-rt-14-dev)
+         clang libclang-rt-14-dev appstream desktop-file-utils)
 elif [ "$kind" = web ]; then
   pkgs=(cmake python3 emscripten nodejs nlohmann-json3-dev)
 fi

@@ -36,9 +36,14 @@ cmake --build build-release -j"$jobs"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install build-release --prefix "$prefix" > /dev/null
-for f in bin/pocket-puzzles share/pocket-puzzles/assets/Localization.csv share/pocket-puzzles/assets/config.json; do
+for f in bin/pocket-puzzles share/pocket-puzzles/assets/Localization.csv share/pocket-puzzles/assets/config.json \
+         share/applications/pocket-puzzles.desktop share/metainfo/io.github.pocketpuzzles.PocketPuzzles.metainfo.xml \
+         share/icons/hicolor/{48x48,64x64,128x128,256x256,512x512}/apps/pocket-puzzles.png; do
   [ -f "$prefix/$f" ] || { echo "install: $f is missing" >&2; exit 1; }
 done
+desktop-file-validate "$prefix/share/applications/pocket-puzzles.desktop"
+appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/io.github.pocketpuzzles.PocketPuzzles.metainfo.xml" > /dev/null
+echo "install: the menu entry, its icons and the metainfo are in place and validate"
 "$prefix/bin/pocket-puzzles" --headless --script tests/install/installed_start.txt
 echo "install: an installed copy starts headless"
 
@@ -65,4 +70,5 @@ PP_SOAK_BUILT=1 scripts/soak.sh "${PP_SOAK_MINUTES:-2}"
 echo "---- trials"
 sed 's/^/sanitizers: /' build-test/trials/kill.txt
 sed 's/^/plain debug: /' build-debug/trials/kill.txt
+cat build-test/trials/kill-claim.txt build-debug/trials/kill-claim.txt 2>/dev/null || true
 cat build-fuzz/figures.txt build-test/trials/soak.txt

@@ -343,6 +343,7 @@
   const held = new Set();
   function pointer(kind, e) {
     const mouse = e.pointerType === "mouse";
+    if (mouse && e.button === 2 && (kind === 0 || kind === 2)) { secondary(kind, e); return; }
     if (mouse && kind === 0 && e.button !== 0) return;
     if (kind !== 0 && !held.has(e.pointerId)) return;  // moves without a press are not the game's
     if (kind === 0) { held.add(e.pointerId); unlockAudio(); try { canvas().setPointerCapture(e.pointerId); } catch (x) {} }
@@ -352,6 +353,32 @@
     e.preventDefault();
     wake();
   }
+  // The mouse's right button: a click when let go near where it went down.
+  let rightAt = null;
+  function secondary(kind, e) {
+    const [x, y] = toCanvas(e);
+    if (kind === 0) rightAt = [x, y];
+    else if (rightAt && Math.hypot(x - rightAt[0], y - rightAt[1]) < 10) { Module._pp_secondary_click(x, y); wake(); }
+    if (kind === 2) rightAt = null;
+    e.preventDefault();
+  }
+  function wheel(e) {
+    const [x, y] = toCanvas(e);
+    const unit = e.deltaMode === 1 ? 40 : e.deltaMode === 2 ? 800 : 1;  // lines, pages, pixels
+    Module._pp_scroll(x, y, -e.deltaX * unit, -e.deltaY * unit);
+    e.preventDefault();
+    wake();
+  }
+  // The driver's name for a key the game reads, or null.
+  const namedKeys = { ArrowLeft: "left", ArrowRight: "right", ArrowUp: "up", ArrowDown: "down",
+                      Tab: "tab", Enter: "enter", " ": "space" };
+  function keyName(e) {
+    let name = namedKeys[e.key];
+    if (!name && e.key.length === 1 && /[a-z0-9]/i.test(e.key)) name = e.key.toLowerCase();
+    if (!name) return null;
+    return e.shiftKey && name.length > 1 ? "shift+" + name : name;
+  }
+
   function listen() {
     const cv = canvas();
     cv.addEventListener("pointerdown", (e) => pointer(0, e));
@@ -359,10 +386,19 @@
     cv.addEventListener("pointerup", (e) => pointer(2, e));
     cv.addEventListener("pointercancel", (e) => pointer(2, e));
     cv.addEventListener("contextmenu", (e) => e.preventDefault());
+    cv.addEventListener("wheel", wheel, { passive: false });
     window.addEventListener("resize", fit);
     window.addEventListener("orientationchange", fit);
     window.addEventListener("keydown", (e) => {
-      if (e.key === "Escape" || e.key === "GoBack" || e.key === "BrowserBack") { e.preventDefault(); Module._pp_back(); wake(); }
+      if (e.key === "Escape" || e.key === "GoBack" || e.key === "BrowserBack") { e.preventDefault(); Module._pp_back(); wake(); return; }
+      if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
+      const name = keyName(e);
+      if (!name) return;
+      e.preventDefault();  // no page scroll or browser focus walk: the game takes these
+      const at = allocText(name);
+      Module._pp_key(at);
+      _free(at);
+      wake();
     });
     // The browser's back: a guard entry in the history turns it into the game's back key.
     history.pushState({ pocketPuzzles: true }, "");

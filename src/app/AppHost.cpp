@@ -131,6 +131,7 @@ void AppHost::OpenStores() {
   if (dir.empty()) dir = backends::native::DefaultDataDir();
   dataDirUsed_ = dir;
   auto opened = backends::native::SqliteDatabase::Open(dir);
+  if (!opened.folder.empty()) dataDirUsed_ = opened.folder;
   prefs_ = std::move(opened.prefs);
   saveFile_ = std::move(opened.saveFile);
   persistent_ = opened.persistent;
@@ -138,9 +139,11 @@ void AppHost::OpenStores() {
   engine::PlayerPrefs::Bind(prefs_.get());
   engine::SaveFile::Bind(saveFile_.get());
   analytics_ = std::make_unique<backends::native::AnalyticsLog>(persistent_ ? dataDirUsed_ : "");
-  if (persistent_)
+  if (persistent_) {
     files_ = std::make_unique<backends::native::DataFiles>(dataDirUsed_);
-  else
+    if (const int parts = backends::native::RemoveStalePartFiles(dataDirUsed_); parts > 0)
+      engine::Log::Info("(App) removed " + std::to_string(parts) + " half-written file(s) of an earlier run");
+  } else
     files_ = std::make_unique<engine::MemoryFiles>();
   world_->platform.files = files_.get();
   if (persistent_) OpenLogFile();

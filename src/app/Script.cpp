@@ -103,7 +103,11 @@ class Runner final : public driver::Session {
       return Error("'" + a[0] + "' must come before launch");
     if (row->when == driver::When::AfterLaunch && !host_->launched())
       return Error("'" + a[0] + "': the game has not been launched (add a launch line before it)");
-    return row->run(*this, a);
+    const int code = row->run(*this, a);
+    // What a line printed is out before the next runs: a watching process (the kill trial)
+    // takes it as the moment that line was reached.
+    out_.flush();
+    return code;
   }
 
   // ---- Session

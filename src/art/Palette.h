@@ -22,10 +22,13 @@ inline constexpr Color kNavyTop = H(0x3A4C6E), kNavyBottom = H(0x2A3852), kNavyE
 struct ButtonTone {
   Color top, bottom, lip;
 };
-inline constexpr ButtonTone kGreen{H(0x8EDB4F), H(0x5DBB2C), H(0x3E8C1C)};
-inline constexpr ButtonTone kBlue{H(0x6CC0FF), H(0x3A8FE8), H(0x2563B3)};
-inline constexpr ButtonTone kOrange{H(0xFFC552), H(0xF7962A), H(0xC56A12)};
-inline constexpr ButtonTone kRed{H(0xFF8272), H(0xEC4D3E), H(0xAE2E24)};
+// Deep enough that a white caption reads at 4.5:1 on the middle of the face.
+inline constexpr ButtonTone kGreen{H(0x37912F), H(0x1F6E1B), H(0x154F12)};
+inline constexpr ButtonTone kBlue{H(0x3B86DB), H(0x1F5FB8), H(0x15438A)};
+inline constexpr ButtonTone kOrange{H(0xC96410), H(0xA24A05), H(0x733403)};
+inline constexpr ButtonTone kRed{H(0xE0483A), H(0xBA3026), H(0x85221B)};
+// Light faces that take a dark caption (a chosen mode).
+inline constexpr ButtonTone kGoldTone{H(0xFFE17A), H(0xF6C03C), H(0xC98E14)};
 inline constexpr ButtonTone kGrey{H(0xE1E5EA), H(0xB7BEC8), H(0x808996)};
 
 // Accents

@@ -78,6 +78,7 @@ const pal::ButtonTone* ToneOf(std::string_view base) {
   if (base == sprite::kBtnOrange) return &pal::kOrange;
   if (base == sprite::kBtnRed) return &pal::kRed;
   if (base == sprite::kBtnGrey) return &pal::kGrey;
+  if (base == sprite::kBtnGold) return &pal::kGoldTone;
   return nullptr;
 }
 
@@ -169,12 +170,28 @@ void LanguageButton(const Pen& p, std::string_view name, const Rect& r, float) {
          sel ? pal::H(0xC9EFAE) : pal::kCreamBottom);
 }
 
+// A gold frame with a dark edge each side, so it reads on light panels and dark boards alike.
+void FocusRing(const Pen& p, const Rect& r) {
+  const float w = std::clamp(r.minSide() * 0.06f, 5.f, 12.f), edge = std::max(w * 0.3f, 2.f);
+  const auto frame = [&p](const Rect& o, float width, Color c) {
+    const float rad = width * 0.5f;
+    p.RR({o.x0, o.y1 - width, o.x1, o.y1}, rad, c);
+    p.RR({o.x0, o.y0, o.x1, o.y0 + width}, rad, c);
+    p.RR({o.x0, o.y0, o.x0 + width, o.y1}, rad, c);
+    p.RR({o.x1 - width, o.y0, o.x1, o.y1}, rad, c);
+  };
+  frame(r, w + 2 * edge, pal::H(0x1B2230, 0.9f));
+  frame(r.Inset(edge), w, pal::kGold);
+}
+
 constexpr NamedPainter kChrome[] = {
+    {sprite::kFocusRing, [](const Pen& p, std::string_view, const Rect& r, float) { FocusRing(p, r); }},
     {sprite::kBtnGreen, ToneButton, true},
     {sprite::kBtnBlue, ToneButton, true},
     {sprite::kBtnOrange, ToneButton, true},
     {sprite::kBtnRed, ToneButton, true},
     {sprite::kBtnGrey, ToneButton, true},
+    {sprite::kBtnGold, ToneButton, true},
     {sprite::kBtnRound, RoundButton, true},
     {sprite::kBtnRoundDark, RoundButton, true},
     {sprite::kLanguageBtn, LanguageButton, true},

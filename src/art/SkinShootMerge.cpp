@@ -12,7 +12,7 @@ namespace pal = art::palette;
 using namespace art::sprite;
 
 void PaintBackground(const Pen& p, std::string_view, const Rect& r, float) {
-  p.Grad(r, 0, pal::H(0x3FC9C0), pal::H(0x1C4E80));
+  p.Grad(r, 0, pal::H(0x1A807C), pal::H(0x163F6C));  // deep enough for white text at 4.5:1
   // Soft bubbles in the card's teal, large and faint so the board stays the brightest thing.
   const float s = r.minSide();
   const Vec2 spots[] = {{0.12f, 0.88f}, {0.86f, 0.74f}, {0.2f, 0.32f}, {0.9f, 0.18f}, {0.55f, 0.55f}};

@@ -15,6 +15,7 @@ inline constexpr const char* kTitleRibbon = "panel/ribbon"; // dialog title ribb
 inline constexpr const char* kDimMask = "mask/dim";       // semi-transparent black full screen
 inline constexpr const char* kToast = "toast";            // tip / notice backdrop
 inline constexpr const char* kWhite = "white";            // plain rectangle in the tint
+inline constexpr const char* kFocusRing = "ui/focus";     // the keyboard's focus ring round a button
 
 // Buttons (rounded, bevelled); the "/pressed" look is drawn darker and lower.
 inline constexpr const char* kBtnGreen = "btn/green";  // primary
@@ -22,6 +23,7 @@ inline constexpr const char* kBtnBlue = "btn/blue";
 inline constexpr const char* kBtnOrange = "btn/orange";
 inline constexpr const char* kBtnRed = "btn/red";
 inline constexpr const char* kBtnGrey = "btn/grey";
+inline constexpr const char* kBtnGold = "btn/gold";  // light: a dark caption, a chosen mode
 inline constexpr const char* kBtnPrimary = kBtnGreen;
 inline std::string Pressed(std::string_view buttonSprite) { return std::string(buttonSprite) + "/pressed"; }
 inline constexpr const char* kBtnRound = "btn/round";      // round icon button backdrop
@@ -179,8 +181,8 @@ inline std::string RiddleBoard(int n) { return "riddle/board/" + std::to_string(
 
 // Every fixed name, for the gallery and tests.
 inline constexpr std::array kAllFixed{
-    kPanel, kPanelDark, kPanelInner, kTitleRibbon, kDimMask, kToast, kWhite,
-    kBtnGreen, kBtnBlue, kBtnOrange, kBtnRed, kBtnGrey, kBtnRound, kBtnRoundDark,
+    kPanel, kPanelDark, kPanelInner, kTitleRibbon, kDimMask, kToast, kWhite, kFocusRing,
+    kBtnGreen, kBtnBlue, kBtnOrange, kBtnRed, kBtnGrey, kBtnGold, kBtnRound, kBtnRoundDark,
     kLanguageBtn, kLanguageBtnSelected,
     kClose, kBack, kSettings, kSoundOn, kSoundOff, kVibrationOn, kVibrationOff, kSwitchOn, kSwitchOff,
     kLock, kStar, kStarEmpty, kDiamond, kCoin, kVideo, kHint, kFlag, kQuestion, kMine, kPlus,

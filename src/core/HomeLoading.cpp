@@ -1,5 +1,6 @@
 #include "core/HomeLoading.h"
 
+#include "engine/Localization.h"
 #include "engine/World.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySound.h"
@@ -25,7 +26,11 @@ void HomeLoading::Start() {
 void HomeLoading::SetProgress(int progress) {
   shown_ = progress;
   if (loadingBar) loadingBar->SetValue(static_cast<float>(progress) * 0.001f);
-  if (loadingProgress) loadingProgress->text = std::to_string(progress / 10) + " %";
+  if (loadingProgress) loadingProgress->text = PercentText(progress / 10);
+}
+
+std::string HomeLoading::PercentText(int percent) {
+  return engine::FillPlaceholder(engine::Localization::Text("Loading.Percent"), engine::Localization::Digits(percent));
 }
 
 void HomeLoading::LoadingHomeNow() { needBreak = true; }

@@ -25,6 +25,8 @@ class HomeLoading : public engine::Component {
   engine::Routine LoadNormalScene(std::string sceneName, float startPercent);
   // progress in thousandths: the bar shows progress x 0.001, the text whole percents.
   void SetProgress(int progress);
+  // Whole percents as the current language writes them ("42 %", "%42", "۴۲٪").
+  static std::string PercentText(int percent);
   void LoadingHomeNow();
   void OnClickAgeBtn();
   void OnClickCloseAgePanelBtn();

@@ -10,6 +10,10 @@ namespace Keys {
 // ---- preferences store, shared by several screens
 inline constexpr std::string_view moneyCount = "moneyCount";
 inline constexpr std::string_view soundVolume = "soundVolume";
+// 1: decorative motion cut short (the settings' switch); absent or 0: as the system asks.
+inline constexpr std::string_view ReduceMotion = "ReduceMotion";
+// The games whose how-to-play panel has been seen, one bit each (core/HowToPlay.h).
+inline constexpr std::string_view HowToPlaySeen = "HowToPlaySeen";
 
 // ---- preferences store, owned by one game or service
 // block puzzle best scores: games/blockpuzzle/BlockPuzzleSave.h

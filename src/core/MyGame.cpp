@@ -14,6 +14,7 @@
 #include "core/RewardedVideo.h"
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
+#include "core/Wallet.h"
 #include "engine/Localization.h"
 #include "engine/Store.h"
 #include "engine/Tween.h"
@@ -199,6 +200,7 @@ void MyGame::ShowShopUI() {
   // The language may have changed since the panel was built.
   SetText(shopUI, "panel/Title/Text", "Shop.Title");
   SetText(claimDiamondUI, "panel/Title/Text", "Claim.Title");
+  SetText(claimDiamondUI, "panel/claimDiamondBtn/Text", "Claim.Button");
   SetText(shopUI, "panel/videoAddDiamondBtn/freeText", "Shop.Free");
   SetText(shopUI, "panel/tipsText", "Shop.VideoTips");
   if (diamondCountText) diamondCountText->text = std::to_string(GameData::moneyCount);
@@ -246,11 +248,16 @@ engine::Routine MyGame::HideNotReadyAfter(float seconds) {
   if (rewardVideoNotReadyUI) rewardVideoNotReadyUI->SetActive(false);
 }
 
-void MyGame::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards()); }
+void MyGame::OnRewardVideoCompleted() {
+  if (GameData::RwdPlacement != GameData::AdPlacement::RwdGet100Diamond) return;
+  // Earned now, so written now: a kill before the claim panel or its coins loses nothing. The
+  // panel and the coins only show what is already credited.
+  Wallet::Add(kShopVideoDiamonds);
+  StartCoroutine(IEStartCheckRewards());
+}
 
 engine::Routine MyGame::IEStartCheckRewards() {
   co_await engine::Wait(kGrantDelaySeconds);
-  if (GameData::RwdPlacement != GameData::AdPlacement::RwdGet100Diamond) co_return;
   SoundManager::PlaySuccessSound();
   getDiamondCount = kShopVideoDiamonds;
   if (claimDiamondCountText) claimDiamondCountText->text = std::to_string(getDiamondCount);
@@ -282,15 +289,12 @@ engine::Routine MyGame::AddDiamondsAfter(float seconds) {
   AddDiamonds();
 }
 
-void MyGame::AddDiamonds() { StartCoroutine(AddDiamondsSteps(getDiamondCount)); }
+void MyGame::AddDiamonds() { StartCoroutine(AddDiamondsSteps()); }
 
-engine::Routine MyGame::AddDiamondsSteps(int amount) {
+engine::Routine MyGame::AddDiamondsSteps() {
   if (diamondObj) engine::Tweens::Scale(diamondObj, 1.2f, 0.2f);
   co_await engine::Wait(0.2);
-  // Saturating: a balance at the top of the range stays there instead of wrapping negative.
-  const int64_t sum = static_cast<int64_t>(GameData::moneyCount) + amount;
-  GameData::moneyCount = static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  // The balance was credited when the video completed; here the coins have landed.
   if (diamondCountText) diamondCountText->text = std::to_string(GameData::moneyCount);
   OnDiamondUpdateEvent.Invoke();
   if (diamondObj) engine::Tweens::Scale(diamondObj, 1.0f, 0.2f);

@@ -35,7 +35,7 @@ class MyGame : public engine::Component {
   engine::Button* claimDiamondBtn = nullptr;
   engine::Label* claimDiamondCountText = nullptr;
   UICurrencyCollect* currencyCollect = nullptr;
-  // Raised after the balance grew through the claim panel; listeners read GameData::moneyCount.
+  // Raised once the claim panel's coins have landed; listeners read GameData::moneyCount.
   static inline engine::Event<> OnDiamondUpdateEvent;
 
   // Builds the panels under this component's node and sets the fields above. Create calls it;
@@ -47,7 +47,9 @@ class MyGame : public engine::Component {
   // sideways the shop in the middle, moved aside while the claim stands beside it.
   void LayOutPanels();
   void ShowRewardVideoNotReadyUI();
+  // The claim panel's last step: shows the balance the video's completion credited.
   void AddDiamonds();
+  // Credits the shop video's diamonds and writes them at once, then opens the claim panel.
   void OnRewardVideoCompleted();
   engine::Routine IEStartCheckRewards();
 
@@ -72,7 +74,7 @@ class MyGame : public engine::Component {
   bool laidWithClaim_ = false;
   engine::Routine HideNotReadyAfter(float seconds);
   engine::Routine AddDiamondsAfter(float seconds);
-  engine::Routine AddDiamondsSteps(int amount);
+  engine::Routine AddDiamondsSteps();
   bool registered_ = false;
   bool claimTaken_ = false;  // the claim panel's button was accepted in this opening
   int completedToken_ = 0;

@@ -36,13 +36,14 @@ void UICurrencyCollect::BoombToCollectCurrency(engine::Vec2 fromPos, int count, 
     icon->SetWorldPosition(fromPos);
     icon->localScale = {0.6f, 0.6f, 1};
     const engine::Vec2 burst = fromPos + engine::Vec2{engine::Random::Range(-range, range), engine::Random::Range(-range, range)};
-    engine::Tweens::Move(icon, burst, timeToBoom)->SetEase(engine::Ease::OutQuad);
-    engine::Tweens::Scale(icon, 1.0f, timeToBoom);
+    engine::Tweens::Move(icon, burst, timeToBoom)->SetEase(engine::Ease::OutQuad).SetDecorative();
+    engine::Tweens::Scale(icon, 1.0f, timeToBoom)->SetDecorative();
     // Staggered departures read as a stream rather than one lump.
     const float stagger = icons > 1 ? timeToCollect * 0.3f * static_cast<float>(i) / static_cast<float>(icons - 1) : 0;
     engine::Tweens::Move(icon, toPos, timeToCollect - stagger)
         ->SetDelay(timeToBoom + stagger)
         .SetEase(engine::Ease::InQuad)
+        .SetDecorative()
         .OnComplete([ref = icon->ref()] {
           if (auto* n = ref.Get()) n->Destroy();
         });

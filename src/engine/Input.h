@@ -39,6 +39,19 @@ struct IDragHandler {
   virtual void OnEndDrag(const PointerEventData&) {}
 };
 
+// A desktop mouse's extras. A right click (pressed and let go without moving away) goes to the
+// topmost handler under it, as a tap does.
+struct ISecondaryClickHandler {
+  virtual ~ISecondaryClickHandler() = default;
+  virtual void OnSecondaryClick(const PointerEventData& e) = 0;
+};
+// The wheel over a node: delta in screen pixels, positive y scrolls the content up (the
+// wheel turned away from the player).
+struct IScrollHandler {
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(const PointerEventData& e, Vec2 delta) = 0;
+};
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {

@@ -189,4 +189,57 @@ std::string Localization::TextOr(std::string_view key, std::string_view fallback
 }
 void Localization::Reset() { Tables().clear(); }
 
+std::string FillPlaceholder(std::string_view pattern, std::string_view value) {
+  static constexpr std::string_view kMark = "{0}";
+  std::string out;
+  size_t from = 0;
+  for (size_t at = pattern.find(kMark); at != std::string_view::npos; at = pattern.find(kMark, from)) {
+    out.append(pattern.substr(from, at - from)).append(value);
+    from = at + kMark.size();
+  }
+  return out.append(pattern.substr(from));
+}
+
+std::string Localization::TextWith(std::string_view key, long long n) {
+  const std::string text = Text(key);
+  const std::string number = std::to_string(n);
+  if (text.find("{0}") == std::string::npos) return text + " " + number;
+  return FillPlaceholder(text, number);
+}
+
+namespace {
+// The UTF-8 characters of s; empty when s is not well formed.
+std::vector<std::string_view> Utf8Chars(std::string_view s) {
+  std::vector<std::string_view> out;
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return {};
+    for (size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return {};
+    out.push_back(s.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+}  // namespace
+
+std::string WriteDigits(long long n, std::string_view digits) {
+  const std::string latin = std::to_string(n);
+  const auto glyphs = Utf8Chars(digits);
+  if (glyphs.size() != 10) return latin;
+  std::string out;
+  for (char c : latin) {
+    if (c >= '0' && c <= '9') out.append(glyphs[static_cast<size_t>(c - '0')]);
+    else out.push_back(c);
+  }
+  return out;
+}
+
+std::string Localization::Digits(long long n) {
+  auto& table = Table(kGameTable);
+  const std::string digits = table.HasKey("Number.Digits") ? table.Get("Number.Digits") : std::string();
+  return WriteDigits(n, digits);
+}
+
 }  // namespace engine

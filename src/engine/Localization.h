@@ -51,7 +51,20 @@ class Localization {
   static std::string Text(std::string_view key);
   // The same, or `fallback` while the table lacks the key.
   static std::string TextOr(std::string_view key, std::string_view fallback);
+  // The game table's text for key with `n` put where the text holds "{0}", so each language
+  // places the number itself ("Steps {0}", "第{0}关"). A text without "{0}" gets the number
+  // after a space.
+  static std::string TextWith(std::string_view key, long long n);
+  // `n` in the current language's digits: the "Number.Digits" row holds the ten digits a
+  // language writes; Latin digits where the row is missing or malformed.
+  static std::string Digits(long long n);
 };
+
+// `pattern` with every "{0}" replaced by `value`.
+std::string FillPlaceholder(std::string_view pattern, std::string_view value);
+// The decimal text of `n`, written with `digits` (ten UTF-8 characters, 0 to 9); Latin digits
+// when `digits` is not ten characters.
+std::string WriteDigits(long long n, std::string_view digits);
 
 // Where a CSV text went wrong: the line and the character column (both from 1) of a quote that
 // is never closed; row 0 when nothing did.

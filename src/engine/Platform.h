@@ -66,6 +66,8 @@ class IDevice {
   virtual void Quit() = 0;
   // Text to the clipboard (the desktop share sheet); false when the platform has none.
   virtual bool SetClipboard(const std::string&) { return false; }
+  // The system asks for less motion (a browser's prefers-reduced-motion).
+  virtual bool PrefersReducedMotion() { return false; }
 };
 
 }  // namespace engine

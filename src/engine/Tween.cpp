@@ -72,6 +72,21 @@ void TweenManager::Update(double gameDelta, double realDelta) {
       t->fresh_ = false;
       continue;
     }
+    if (t->decorative_ && reducedMotion) {
+      if (!t->started_) {
+        t->started_ = true;
+        if (t->begin_) t->begin_();
+      }
+      t->killed_ = true;
+      if (t->loops_ < 0) {
+        if (t->apply_) t->apply_(Evaluate(t->ease_, 0), 0);
+        continue;
+      }
+      ApplyFinal(*t, t->apply_, t->ease_, t->loops_, t->loopType_);
+      if (t->onUpdate_) t->onUpdate_();
+      if (t->onComplete_) t->onComplete_();
+      continue;
+    }
     t->elapsed_ += t->realtime_ ? realDelta : gameDelta;
     if (t->elapsed_ + 1e-9 < t->delay_) continue;
     if (!t->started_) {
@@ -218,7 +233,7 @@ namespace {
 TweenRef Punch(Node* n, Vec3 punch, float duration, int vibrato, float elasticity, std::function<Vec3()> get,
                std::function<void(Vec3)> set) {
   auto t = n->world().tweens().Add(n->world(), n->id(), duration);
-  t->SetEase(Ease::Linear);
+  t->SetEase(Ease::Linear).SetDecorative();  // a punch comes back to where it began
   auto from = std::make_shared<Vec3>();
   NodeRef ref(n);
   t->begin_ = [from, get] { *from = get(); };

@@ -29,6 +29,10 @@ class Tween {
   // Called with the eased progress 0..1 each step (beyond the built-in effect).
   Tween& OnUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); return *this; }
 
+  // Motion that only decorates (pops, shakes, flights of coins): cut short when the player
+  // asks for reduced motion.
+  Tween& SetDecorative(bool on = true) { decorative_ = on; return *this; }
+  bool decorative() const { return decorative_; }
   void Kill(bool complete = false);
   bool active() const { return !killed_; }
   float duration() const { return duration_; }
@@ -44,6 +48,7 @@ class Tween {
   int loops_ = 1;
   LoopType loopType_ = LoopType::Restart;
   bool realtime_ = false;
+  bool decorative_ = false;
   bool started_ = false;
   bool killed_ = false;
   bool fresh_ = true;  // created this frame: time starts counting next frame
@@ -97,6 +102,9 @@ class TweenManager {
   void KillTarget(NodeId target, bool complete);
   int CountTarget(NodeId target) const;
   size_t live() const { return tweens_.size(); }
+  // Decorative tweens end at their first step: a finite one at its end value (its completion
+  // runs as usual), an endless one back at its start.
+  bool reducedMotion = false;
 
  private:
   std::vector<TweenRef> tweens_;

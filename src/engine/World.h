@@ -13,6 +13,8 @@
 #include "engine/Files.h"
 #include "engine/Draw.h"
 #include "engine/Input.h"
+#include "engine/KeyFocus.h"
+#include "engine/KeyInput.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
@@ -161,6 +163,7 @@ class World {
   // ---- nodes
   // The invisible top of the tree: its children are the top-level nodes; it fills the canvas.
   Node& root() { return *root_; }
+  const Node& root() const { return *root_; }
   Node* CreateNode(std::string name, Node* parent = nullptr);
   Node* Instantiate(const Prefab& prefab, Node* parent = nullptr);
   Node* FindById(NodeId id) const;
@@ -193,6 +196,20 @@ class World {
   // ---- input
   void QueuePointer(RawPointer p) { rawInput_.push_back(p); }
   void QueueBack() { backQueued_ = true; }
+  // A key press, dispatched at the next input step: Tab moves the focus ring, Enter and Space
+  // press the focused button, the back key goes to the topmost back key, and any other key
+  // (or one the ring does not take) to the topmost key handler a finger could reach.
+  void QueueKey(KeyEvent k) {
+    if (k.code == KeyCode::Back) backQueued_ = true;
+    else keys_.push_back(k);
+  }
+  // The mouse's right click and wheel at a screen point (desktop and page).
+  void QueueSecondaryClick(Vec2 screenPoint) { extras_.push_back({false, screenPoint, {}}); }
+  void QueueScroll(Vec2 screenPoint, Vec2 delta) { extras_.push_back({true, screenPoint, delta}); }
+  KeyFocus& keyFocus() { return focus_; }
+  const KeyFocus& keyFocus() const { return focus_; }
+  // The pointer a focused button's press uses; it leaves the ring showing.
+  static constexpr int kKeyPointer = -1;
   InputState& input() { return input_; }
   // Every raycast target under a screen point, topmost first.
   std::vector<Node*> RaycastAll(Vec2 screenPoint) const;
@@ -221,6 +238,8 @@ class World {
  private:
   void DispatchInput();
   void DispatchPointer(const RawPointer& p);
+  void DispatchKey(const KeyEvent& k);
+  void DispatchMouseExtras();
   void UpdateComponents();
   void FlushDestroy();
   void DestroyNow(Node* n);
@@ -249,6 +268,13 @@ class World {
   std::deque<std::function<void()>> posted_;
   std::deque<RawPointer> rawInput_;
   bool backQueued_ = false;
+  std::deque<KeyEvent> keys_;
+  struct MouseExtra {
+    bool scroll;
+    Vec2 at, delta;
+  };
+  std::vector<MouseExtra> extras_;
+  KeyFocus focus_;
   SafeArea safeArea_;
   struct PointerState {
     bool down = false;

@@ -70,6 +70,12 @@ void World::DispatchInput() {
     carried.push_back(t);
   }
   input_.touches_ = std::move(carried);
+  while (!keys_.empty()) {
+    const KeyEvent k = keys_.front();
+    keys_.pop_front();
+    DispatchKey(k);
+  }
+  DispatchMouseExtras();
   std::set<int> changed;
   while (!rawInput_.empty()) {
     RawPointer p = rawInput_.front();
@@ -108,6 +114,66 @@ void World::DispatchInput() {
   }
 }
 
+void World::DispatchMouseExtras() {
+  const auto extras = std::move(extras_);
+  extras_.clear();
+  for (const MouseExtra& x : extras) {
+    PointerEventData e;
+    e.position = e.pressPosition = x.at;
+    e.worldPosition = ScreenToWorld(x.at);
+    const auto hits = RaycastAll(x.at);
+    Node* hit = hits.empty() ? nullptr : hits.front();
+    if (x.scroll) {
+      const NodeRef target(HandlerNode<IScrollHandler>(hit));
+      SendTo<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(e, x.delta); });
+    } else {
+      focus_.Hide(*this);
+      const NodeRef target(HandlerNode<ISecondaryClickHandler>(hit));
+      SendTo<ISecondaryClickHandler>(target, [&](ISecondaryClickHandler& h) { h.OnSecondaryClick(e); });
+    }
+    MarkDirty();
+  }
+}
+
+void World::DispatchKey(const KeyEvent& k) {
+  MarkDirty();
+  if (k.code == KeyCode::Tab) {
+    focus_.Move(*this, k.shift ? -1 : 1);
+    return;
+  }
+  if (k.code == KeyCode::Enter || k.code == KeyCode::Space) {
+    if (Button* b = focus_.Focused(*this)) {
+      // The same press and release a finger makes, so every listener of the tap hears it.
+      const Vec2 at = KeyFocus::PressPoint(*this, *b->node());
+      rawInput_.push_back({RawPointer::Kind::Down, kKeyPointer, at});
+      rawInput_.push_back({RawPointer::Kind::Up, kKeyPointer, at});
+      return;
+    }
+  }
+  std::vector<std::pair<NodeRef, IKeyHandler*>> handlers;
+  std::vector<ClipRect> clips;
+  for (Node* top : SortedTopLevel(*root_))
+    VisitDrawOrder(*top, {}, clips, [&](const Node& n, const VisitCtx& ctx) {
+      if (!ctx.blocks || n.destroyPending()) return;
+      for (auto& c : n.components())
+        if (auto* h = dynamic_cast<IKeyHandler*>(c.get()); h && c->isActiveAndEnabled())
+          handlers.emplace_back(NodeRef(&n), h);
+    });
+  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+    Node* n = it->first.Get();
+    if (!n || !n->activeInHierarchy() || !KeyFocus::Reachable(*this, *n)) continue;
+    if (it->second->OnKey(k)) {
+      focus_.Hide(*this);
+      return;
+    }
+  }
+  if (k.IsArrow() && focus_.shown()) {
+    const bool horizontal = k.code == KeyCode::Left || k.code == KeyCode::Right;
+    const bool back = horizontal ? (k.code == KeyCode::Left) != focus_.rightToLeft : k.code == KeyCode::Up;
+    focus_.Move(*this, back ? -1 : 1);
+  }
+}
+
 void World::DispatchPointer(const RawPointer& p) {
   PointerState& st = pointers_[p.pointerId];
   PointerEventData e;
@@ -128,6 +194,7 @@ void World::DispatchPointer(const RawPointer& p) {
   }
   switch (p.kind) {
     case RawPointer::Kind::Down: {
+      if (p.pointerId != kKeyPointer) focus_.Hide(*this);
       st = PointerState{};
       st.down = true;
       st.pos = st.pressPos = p.position;

@@ -16,6 +16,7 @@
 #include "services/KV_NetworkServices.h"
 #include "services/KV_PrivacyServices.h"
 #include "services/KV_SocialServices.h"
+#include "ui/Kit.h"
 #include "ui/KitLocalization.h"
 #include "ui/MySoundUtility.h"
 
@@ -37,8 +38,7 @@ void Bind(engine::Button* b, Home* home, void (Home::*handler)()) {
 }
 
 void Tint(engine::Button* b, engine::Color c) {
-  if (!b) return;
-  if (auto* img = b->node()->GetComponent<engine::Image>()) img->color = c;
+  if (auto* img = Home::Picture(b)) img->color = c;
 }
 
 }  // namespace
@@ -188,8 +188,27 @@ void Home::ShowSoundState() {
 // ---------------------------------------------------------------- languages
 
 void Home::TintLanguageButtons(Languages highlighted, engine::Color highlight) {
-  for (Languages l : TolvSDK::MyLanguage::AllLanguages()) Tint(LanguageButton(l), defaultColor);
+  for (Languages l : TolvSDK::MyLanguage::AllLanguages()) {
+    engine::Button* b = LanguageButton(l);
+    Tint(b, defaultColor);
+    MarkLanguageButton(b, l == highlighted);
+  }
   Tint(LanguageButton(highlighted), highlight);
+}
+
+// A tint alone does not read at a glance (and is lost on a pale button): the current language
+// also wears its check mark.
+void Home::MarkLanguageButton(engine::Button* b, bool current) {
+  if (!b) return;
+  if (engine::Node* mark = b->node()->Find(kCurrentLanguageMark)) mark->SetActive(current);
+}
+
+engine::Image* Home::Picture(engine::Button* b) {
+  if (!b) return nullptr;
+  // A button widened for the finger draws its picture on a child; its own image only takes touches.
+  if (engine::Node* face = b->node()->Find(kit::kFaceName))
+    if (auto* img = face->GetComponent<engine::Image>()) return img;
+  return b->node()->GetComponent<engine::Image>();
 }
 
 void Home::OnClickLanguageBtn(Languages language) {

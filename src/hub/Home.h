@@ -21,6 +21,8 @@ class Home : public engine::Component {
 
   static constexpr const char* kScene = scenes::kHome;
   static constexpr float kMusicVolume = 0.3f;
+  // The check mark child of the current language's button.
+  static constexpr const char* kCurrentLanguageMark = "CurrentMark";
 
   // The live hub; a hub that is created while none is registered registers itself.
   static inline Home* instance = nullptr;
@@ -142,6 +144,11 @@ class Home : public engine::Component {
  private:
   void OnClickLanguageBtn(Languages language);
   void TintLanguageButtons(Languages highlighted, engine::Color highlight);
+  static void MarkLanguageButton(engine::Button* b, bool current);
+ public:
+  // The picture a player sees on a button (its face when the touch area was widened).
+  static engine::Image* Picture(engine::Button* b);
+ private:
   void ShowSoundState();
   void OpenGame(std::string_view scene, bool minesweeperSound);
   void ShowComingSoon();

@@ -14,9 +14,10 @@
 #include "hub/Home.h"
 #include "hub/HubScenes.h"
 #include "core/HubStyle.h"
+#include "core/LocalizedText.h"
 #include "games/minesweeper/MineRules.h"
 #include "games/numberriddle/NumberRiddleScreens.h"
-#include "core/LocalizedText.h"
+#include "hub/KeysPanel.h"
 
 namespace hub {
 namespace {
@@ -43,9 +44,9 @@ HubShape ShapeOf(Vec2 canvas) {
 
 using scenekit::BannerStrip;
 
-constexpr std::array<const char*, 6> kModals{"settingUI",          "minesweeperMapUI", "quitUI", "numberRiddleMapChooseUI",
-                                             "numberRiddleMapUI", "numberRiddlePassLevelUI"};
-constexpr std::array<const char*, 3> kPanels{"SettingPanel", "MinesweeperPanel", "QuitPanel"};
+constexpr std::array<const char*, 7> kModals{"settingUI",          "minesweeperMapUI", "quitUI", "numberRiddleMapChooseUI",
+                                             "numberRiddleMapUI", "numberRiddlePassLevelUI", "keysUI"};
+constexpr std::array<const char*, 4> kPanels{"SettingPanel", "MinesweeperPanel", "QuitPanel", "KeysPanel"};
 
 // Each language's button shows the language's own name for itself.
 constexpr std::array<const char*, TolvSDK::MyLanguage::kLanguageCount> kNativeNames{
@@ -167,17 +168,24 @@ void BuildSettings(Node* content, Home* home, Vec2 cover) {
                                     {.sprite = sprite::kLanguageBtn});
     kit::Label(b->node(), "Text", {.pos = {0, 3}, .size = {250, 72}}, kNativeNames[static_cast<size_t>(i)],
                style::Text(42, pal::kInk, true));
+    // The current language's mark, on the corner so it covers no letter.
+    kit::Image(b->node(), Home::kCurrentLanguageMark, {.pos = {124, 26}, .size = {52, 52}}, {.sprite = sprite::kCheck})
+        ->node()
+        ->SetActive(false);
     // The picture stays put while the sideways layout gives the touch area a taller row.
     kit::WidenTouchArea(b, {284, kFinger.y - 2});
     home->LanguageButton(static_cast<Languages>(i)) = b;
   }
 
   home->privacyBtn =
-      style::KeyedButton(panel, "privacyBtn", {.pos = {-225, -640}, .size = {420, kFinger.y}}, sprite::kBtnBlue, "Home.Privacy", 46);
+      style::KeyedButton(panel, "privacyBtn", {.pos = {-285, -640}, .size = {390, kFinger.y}}, sprite::kBtnBlue, "Home.Privacy", 44);
   home->reviewBtn =
-      style::KeyedButton(panel, "reviewBtn", {.pos = {225, -640}, .size = {420, kFinger.y}}, sprite::kBtnOrange, "Home.RateUs", 46);
+      style::KeyedButton(panel, "reviewBtn", {.pos = {50, -640}, .size = {260, kFinger.y}}, sprite::kBtnOrange, "Home.RateUs", 44);
+  engine::Button* keysBtn =
+      style::KeyedButton(panel, "keysBtn", {.pos = {325, -640}, .size = {260, kFinger.y}}, sprite::kBtnGreen, "Home.Keys", 44);
   engine::BackKey::On(ui, home->closeSettingBtn);
   ui->SetActive(false);
+  BuildKeysPanel(content, cover, keysBtn);
 }
 
 void BuildQuit(Node* content, Home* home, Vec2 cover) {
@@ -267,8 +275,9 @@ void LayOutSettingsSideways(Node* panel) {
   place("shakeBtn", {310, 0}, Vec2{190, kTouch});
   // The language header shares its row with the two link buttons.
   place("LanguageHeader", {-430, 125});
-  place("privacyBtn", {250, 125}, Vec2{400, kTouch});
-  place("reviewBtn", {670, 125}, Vec2{400, kTouch});
+  place("privacyBtn", {100, 125}, Vec2{390, kTouch});
+  place("reviewBtn", {440, 125}, Vec2{260, kTouch});
+  place("keysBtn", {720, 125}, Vec2{260, kTouch});
   place("LanguageGrid", {0, -195}, Vec2{1800, 3 * kRow});
   for (int i = 0; i < TolvSDK::MyLanguage::kLanguageCount; ++i)
     place(kButtonNames[static_cast<size_t>(i)], {static_cast<float>(i % 6) * 290 - 725, kRow - static_cast<float>(i / 6) * kRow},
@@ -320,13 +329,6 @@ void LayOutHome(Node& root) {
     if (shape.landscape) LayOutSettingsSideways(settings);
   }
 
-  if (Node* bar = content->FindDeep("TopBar")) {
-    bar->size.x = cover.x;
-    bar->Find("MoneyBar")->localPosition.x = -cover.x / 2 + 240;
-    bar->Find("rateBtn")->localPosition.x = cover.x / 2 - 370;
-    bar->Find("shareBtn")->localPosition.x = cover.x / 2 - 230;
-    bar->Find("settingBtn")->localPosition.x = cover.x / 2 - 90;
-  }
   // The room between the notch and the banner strip, in the content's units.
   const float banner = BannerStrip(canvas) / shape.fit;
   const float roomTop = cover.y / 2 - KV_Utility::NotchPartsNow(world).top * cover.y - 20;
@@ -377,6 +379,15 @@ void LayOutHome(Node& root) {
   }
   // The notch panels follow their resized parents in this frame, not the next.
   KV_Utility::RefitNotchPanels(*content);
+  // The top bar spans the notch panel it sits in: the safe area's width, not the screen's.
+  if (Node* bar = content->FindDeep("TopBar")) {
+    const float wide = bar->parent() ? bar->parent()->size.x : cover.x;
+    bar->size.x = wide;
+    bar->Find("MoneyBar")->localPosition.x = -wide / 2 + 240;
+    bar->Find("rateBtn")->localPosition.x = wide / 2 - 370;
+    bar->Find("shareBtn")->localPosition.x = wide / 2 - 230;
+    bar->Find("settingBtn")->localPosition.x = wide / 2 - 90;
+  }
   riddle_ui::LayOutNumberRiddleScreens(content, cover, banner, shape.landscape);
 }
 

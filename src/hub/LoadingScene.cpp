@@ -7,6 +7,8 @@
 #include "core/HomeLoading.h"
 #include "core/KeepAlive.h"
 #include "core/Keys.h"
+#include "core/FocusRing.h"
+#include "core/Motion.h"
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
 #include "core/Tolv.h"
@@ -91,6 +93,8 @@ void CreateLongLivedObjects(engine::World& world) {
   CreateSoundManager(world);
   CreateKitObjects(world);
   MyGame::Create(world);
+  kit::FocusRing::Install(world);
+  motion::Apply(world);
   CreateServicesObject(world, [](Node& services) {
     KV_Ads::AddTo(services);
     KV_GameAnalytics::AddTo(services);
@@ -130,7 +134,7 @@ void BuildLoadingScene(engine::World& world) {
   slider->fill = kit::Image(bar, "Fill", {.size = {820, 64}}, {.sprite = sprite::kProgressFill});
   slider->SetValue(0);
   loading->loadingBar = slider;
-  loading->loadingProgress = kit::Label(content, "loadingProgress", {.pos = {0, -610}, .size = {400, 80}}, "0 %",
+  loading->loadingProgress = kit::Label(content, "loadingProgress", {.pos = {0, -610}, .size = {400, 80}}, HomeLoading::PercentText(0),
                                         hub_style::Text(52, pal::kTextLight, true));
 
   BuildAgeCorner(content, loading, cover);

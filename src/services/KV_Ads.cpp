@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "services/GameConfig.h"
 #include "services/KV_GameAnalytics.h"
-#include "services/KV_PrivacyServices.h"
+#include "services/PrivacyConsent.h"
 #include "services/KV_SocialServices.h"
 #include "services/MyDebug.h"
 #include "ui/MyUtility.h"
@@ -84,7 +84,7 @@ void KV_Ads::PushDateTime(std::string_view key, int64_t seconds) {
 
 void KV_Ads::MsgInitSDK() {
   // The ad SDK never starts before the player accepted the privacy terms.
-  if (!KV_PrivacyServices::HasConsent()) return;
+  if (!PrivacyConsent::Given()) return;
   MyDebug::Log("(TopOnAds)=>MsgInitSDK()");
   GameConfig::EnsureLoaded();
   network->ShowConsentDialog([] { MyDebug::Log("(TopOnAds)=>consent dialog dismissed"); });

@@ -6,7 +6,7 @@
 #include "engine/World.h"
 #include "services/GameConfig.h"
 #include "services/KV_AdServices.h"
-#include "services/KV_PrivacyServices.h"
+#include "services/PrivacyConsent.h"
 #include "services/MyDebug.h"
 
 using KV_Utility::MyDebug;
@@ -43,7 +43,7 @@ void KV_Firebase::Update() {
 }
 
 void KV_Firebase::MsgInitSDK() {
-  if (!KV_PrivacyServices::HasConsent()) return;
+  if (!PrivacyConsent::Given()) return;
   MyDebug::Log("(KV_Firebase)=>MsgInitSDK()");
   engine::IPush* push = world().platform.push;
   // Every delivery before the ad SDK is up would subscribe again; once is enough.

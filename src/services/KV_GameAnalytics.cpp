@@ -8,9 +8,9 @@
 #include "services/GameConfig.h"
 #include "services/KV_AdServices.h"
 #include "services/KV_MyAdServices.h"
-#include "services/KV_PrivacyServices.h"
 #include "services/KV_UpdateServices.h"
 #include "services/MyDebug.h"
+#include "services/PrivacyConsent.h"
 #include "services/RemoteValues.h"
 
 using KV_Utility::MyDebug;
@@ -41,7 +41,7 @@ KV_GameAnalytics::~KV_GameAnalytics() { Unregister(); }
 
 void KV_GameAnalytics::MsgInitSDK() {
   // Nothing is collected before the player accepted the privacy terms.
-  if (!KV_PrivacyServices::HasConsent()) return;
+  if (!PrivacyConsent::Given()) return;
   MyDebug::Log("(GameAnalyticsSDK)=>MsgInitSDK()");
   engine::analytics::Analytics::Initialize();
   // The broadcast comes again until the ad SDK is up; one subscription is enough.

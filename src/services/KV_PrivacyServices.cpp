@@ -1,8 +1,8 @@
 #include "services/KV_PrivacyServices.h"
 
-#include "engine/Store.h"
 #include "services/KV_AdServices.h"
 #include "services/KV_PrivacyUi.h"
+#include "services/PrivacyConsent.h"
 
 KV_PrivacyServices* KV_PrivacyServices::AddTo(engine::Node& services) {
   if (auto* existing = services.GetComponent<KV_PrivacyServices>()) return existing;
@@ -13,7 +13,7 @@ void KV_PrivacyServices::OpenPrivacyUi() {
   if (instance) instance->ShowPrivacyUi();
 }
 
-bool KV_PrivacyServices::HasConsent() { return engine::PlayerPrefs::HasKey(PassPrivacy); }
+bool KV_PrivacyServices::HasConsent() { return PrivacyConsent::Given(); }
 
 void KV_PrivacyServices::Awake() {
   if (!instance) {

@@ -7,10 +7,10 @@
 #include "art/SpriteNames.h"
 #include "engine/BackKey.h"
 #include "engine/Localization.h"
-#include "engine/Store.h"
 #include "services/GameConfig.h"
 #include "services/KV_AdServices.h"
 #include "services/KV_PrivacyServices.h"
+#include "services/PrivacyConsent.h"
 #include "ui/MyAniUtility.h"
 #include "ui/MySoundUtility.h"
 #include "core/DialogKit.h"
@@ -144,7 +144,7 @@ void KV_PrivacyUi::OnClickAcceptBtn() {
   MySoundUtility::PlayBtnSound();
   if (accepted_) return;
   accepted_ = true;
-  engine::PlayerPrefs::SetInt(KV_PrivacyServices::PassPrivacy, 1);
+  PrivacyConsent::Give();
   MyAniUtility::FadeHideImage(privacyBg);
   engine::NodeRef self = node()->ref();
   MyAniUtility::HideObj(privacyPanel, [this, self] {

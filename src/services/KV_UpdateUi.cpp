@@ -23,11 +23,13 @@ using namespace scenekit::names;
 using kit::Text;
 
 engine::Button* Choice(Node* panel, const char* name, const char* spriteName, float x, std::string caption) {
-  return kit::Button(panel, name, {.pos = {x, -310}, .size = {256, 130}},
+  // Wide captions: "Aktualisieren" and "Mettre à jour" keep most of their size.
+  return kit::Button(panel, name, {.pos = {x, -310}, .size = {284, 130}},
                      {.sprite = spriteName,
                       .caption = std::move(caption),
                       .captionStyle = {.size = 50, .color = kit::CaptionColor(spriteName, pal::kTextLight), .bold = true,
-                                       .wrap = false}});
+                                       .wrap = false},
+                      .captionPart = {0.92f, 0.8f}});
 }
 }  // namespace
 
@@ -37,16 +39,16 @@ engine::Prefab KV_UpdateUi::MakePrefab() {
             root.size = canvas;
             auto* ui = root.AddComponent<KV_UpdateUi>();
             ui->bg = kit::Backdrop(&root, "bg", canvas, true);
-            Node* panel = kit::DialogPanel(&root, "panel", {.size = {920, 900}}, {.touchable = true});
+            Node* panel = kit::DialogPanel(&root, "panel", {.size = {1000, 900}}, {.touchable = true});
             ui->panel = panel;
             ui->updateTitle = kit::Label(panel, "updateTitle", {.pos = {0, 330}, .size = {800, 110}}, "",
                                          {.size = 62, .color = pal::kInk, .bold = true});
             ui->updateTips = kit::Label(panel, "updateTips", {.pos = {0, 60}, .size = {800, 380}}, "",
                                         {.size = 44, .color = pal::kInk});
-            ui->cancelBtn = Choice(panel, "cancelBtn", sprite::kBtnGrey, -276, Text("Update.Cancel", "Cancel"));
+            ui->cancelBtn = Choice(panel, "cancelBtn", sprite::kBtnGrey, -300, Text("Update.Cancel", "Cancel"));
             ui->laterBtn = Choice(panel, "laterBtn", sprite::kBtnOrange, 0, Text("Update.Later", "Later"));
-            ui->updateBtn = Choice(panel, "updateBtn", sprite::kBtnGreen, 276, Text("Update.Update", "Update"));
-            ui->quitBtn = Choice(panel, "quitBtn", sprite::kBtnRed, -276, Text("Update.Quit", "Quit"));
+            ui->updateBtn = Choice(panel, "updateBtn", sprite::kBtnGreen, 300, Text("Update.Update", "Update"));
+            ui->quitBtn = Choice(panel, "quitBtn", sprite::kBtnRed, -300, Text("Update.Quit", "Quit"));
           }};
 }
 
@@ -70,8 +72,11 @@ void KV_UpdateUi::Start() {
   // Alone, the update button moves to where later stood.
   if (forced && updateBtn) updateBtn->node()->localPosition.x = 220;
   if (forced && quitBtn) quitBtn->node()->localPosition.x = -220;
-  if (updateTitle) updateTitle->text = GameConfig::UpdateTitle;
-  if (updateTips) updateTips->text = GameConfig::UpdateTips;
+  // The announcement's own words win; without them the prompt speaks the player's language.
+  if (updateTitle)
+    updateTitle->text = GameConfig::UpdateTitle.empty() ? engine::Localization::Text("Update.Title") : GameConfig::UpdateTitle;
+  if (updateTips)
+    updateTips->text = GameConfig::UpdateTips.empty() ? engine::Localization::Text("Update.Tips") : GameConfig::UpdateTips;
   MyAniUtility::FadeShowImage(bg);
   MyAniUtility::ShowObj(panel);
 }

@@ -58,7 +58,7 @@ void WidenTouchArea(engine::Button* button, engine::Vec2 minSize) {
   const engine::Vec2 old = n->size;
   if (old.x >= minSize.x && old.y >= minSize.y) return;
   if (auto* img = n->GetComponent<engine::Image>()) {
-    engine::Node* face = n->CreateChild("Face");
+    engine::Node* face = n->CreateChild(kFaceName);
     face->size = old;
     face->SetAsFirstSibling();
     face->AddComponent<engine::Image>(img->sprite, img->color)->raycastTarget = false;

@@ -47,6 +47,9 @@ struct ButtonStyle {
   float lift = 4;
 };
 
+// The child that draws a widened button's picture.
+inline constexpr const char* kFaceName = "Face";
+
 // A plain node: a container or a place for a controller.
 engine::Node* Panel(engine::Node* parent, const char* name, Rect at);
 engine::Image* Image(engine::Node* parent, const char* name, Rect at, ImageStyle style);

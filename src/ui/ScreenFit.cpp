@@ -50,6 +50,12 @@ NotchParts NotchPartsNow(const engine::World& w, float offsetValue) {
       p.right = std::max(notch ? offsetValue : 0.f, screen.x > 0 ? insets.right / screen.x : 0.f);
       break;
   }
+  // Insets left from a larger screen (the driver's `screen` after `safe-area`) never take more
+  // than a strip.
+  constexpr float kMostPart = 0.25f;
+  p.top = std::clamp(p.top, 0.f, kMostPart);
+  p.left = std::clamp(p.left, 0.f, kMostPart);
+  p.right = std::clamp(p.right, 0.f, kMostPart);
   return p;
 }
 

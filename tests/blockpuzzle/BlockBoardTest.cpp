@@ -18,7 +18,7 @@ TEST_F(BlockBoardTest, APlacedPieceScoresStepsAndTheClassicTrayRefillsAtOnce) {
   EXPECT_TRUE(Filled(3, 4) && Filled(3, 5) && Filled(4, 4) && Filled(4, 5));
   EXPECT_EQ(FilledCount(), 4);
   EXPECT_EQ(Score(), 3);
-  EXPECT_EQ(TextOf("stepText"), L("Game.Step") + " 1");
+  EXPECT_EQ(TextOf("stepText"), "Steps 1");
   EXPECT_TRUE(board()->blockBG[3][4]->hasDropped);
   ASSERT_NE(board()->newBtn1(), nullptr);
   EXPECT_FALSE(board()->newBtn1()->isDroped);

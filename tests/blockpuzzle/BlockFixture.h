@@ -38,12 +38,18 @@ class BlockFixture : public screen_test::ScreenFixture<CountingAdapter> {
   void SetUp() override {
     ServicesFixture::SetUp();
     test_support::ReadAssetsFromRepo();
+    if (auto csv = engine::Assets::ReadText("Localization.csv")) {
+      auto& table = engine::Localization::Table("Localization");
+      table.LoadCsv(*csv);
+      table.SetLanguage("English");
+    }
     app::RegisterAllScenes();
     engine::Random::InitState(20261224);
     Boot(*world);
   }
   void TearDown() override {
     world.reset();
+    engine::Localization::Reset();
     engine::Assets::SetTextReader(nullptr);
     ServicesFixture::TearDown();
   }

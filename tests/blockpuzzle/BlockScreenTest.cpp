@@ -75,6 +75,47 @@ TEST_F(BlockScreenTest, AClaimPaysOnceEvenWhenAVideoCompletesAfterIt) {
   EXPECT_EQ(GameData::moneyCount, 10);
 }
 
+// What a completed video grants is in the store at once (a kill in the second before its coins
+// fly must not lose it) and stands whatever is tapped after: a plain claim then pays nothing
+// more. The diamond video is no claim of the dialog's: the dialog's claim still pays beside it.
+TEST_F(BlockScreenTest, AVideosGrantIsWrittenWhenItCompletesAndStandsWhateverIsTappedAfter) {
+  using P = GameData::AdPlacement;
+  const struct {
+    const char* name;
+    P placement;
+    bool tapClaim;
+    int atCompletion, paid;
+  } cases[] = {
+      {"three-fold, claim tapped 0.2 s after", P::BlockPuzzleGet3XMoney, true, 30, 30},
+      {"three-fold, nothing tapped", P::BlockPuzzleGet3XMoney, false, 30, 30},
+      {"a hundred, claim tapped 0.2 s after", P::BlockPuzzleGetCoins, true, 100, 110},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameData::moneyCount = 40;
+    engine::PlayerPrefs::SetInt("moneyCount", 40);
+    Open();
+    Classic();
+    EndWith(80);
+    adapter->videoReady = true;
+    KV_AdServices::instance->rwdAdLoaded = true;
+    if (c.placement == P::BlockPuzzleGet3XMoney)
+      Tap("videoClaimMoneyBtn");
+    else
+      ASSERT_TRUE(RewardedClaim::Offer(c.placement));
+    KV_AdServices::rwdAdCompletedEvent.Invoke();
+    EXPECT_EQ(Pref("moneyCount"), 40 + c.atCompletion) << "written when the video completes";
+    Run(0.2);
+    if (c.tapClaim) Tap("claimMoneyBtn");
+    Run(1.0);
+    EXPECT_EQ(GameData::moneyCount, 40 + c.paid);
+    EXPECT_EQ(Pref("moneyCount"), 40 + c.paid);
+    EXPECT_FALSE(Active("getMoneyRootObj"));
+    Run(0.8);
+    EXPECT_EQ(TextOf("moneyCountText"), std::to_string(40 + c.paid));
+  }
+}
+
 TEST_F(BlockScreenTest, VideosWithoutAFillShowTheNoticeAndTheDiamondVideoGrantsAHundred) {
   Open();
   Classic();

@@ -138,6 +138,9 @@ TEST_F(MyGameTest, GrantsOnlyItsOwnPlacementOneSecondAfterTheEvent) {
   EXPECT_EQ(adapter->shows, 2);
   EXPECT_FALSE(game->rewardVideoNotReadyUI->activeSelf());
   KV_AdServices::rwdAdCompletedEvent.Invoke();
+  // Earned with the video, so in the store at once: a kill before the claim loses nothing.
+  EXPECT_EQ(GameData::moneyCount, 100);
+  EXPECT_EQ(prefs->GetInt(Keys::moneyCount, -1), 100);
   Run(0.95);
   EXPECT_FALSE(game->claimDiamondUI->activeSelf());
   Run(0.1);
@@ -145,7 +148,7 @@ TEST_F(MyGameTest, GrantsOnlyItsOwnPlacementOneSecondAfterTheEvent) {
   EXPECT_EQ(game->getDiamondCount, 100);
   EXPECT_EQ(game->claimDiamondCountText->text, "100");
   EXPECT_EQ(audio.CountOf("successSound"), 1);
-  EXPECT_EQ(GameData::moneyCount, 0);  // nothing credited before the claim
+  EXPECT_EQ(GameData::moneyCount, 100);
 }
 
 TEST_F(MyGameTest, ClaimCreditsOncePerOpeningAndWritesTheBalance) {
@@ -159,8 +162,10 @@ TEST_F(MyGameTest, ClaimCreditsOncePerOpeningAndWritesTheBalance) {
   game->ShowShopUI();
   GameData::RwdPlacement = P::RwdGet100Diamond;
   KV_AdServices::rwdAdCompletedEvent.Invoke();
+  EXPECT_EQ(prefs->GetInt(Keys::moneyCount, -1), 140);
   Run(1.1);
   ASSERT_TRUE(game->claimDiamondUI->activeSelf());
+  EXPECT_EQ(game->diamondCountText->text, "40");  // shown once the coins land
 
   Click(game->claimDiamondBtn);
   Click(game->claimDiamondBtn);
@@ -169,7 +174,7 @@ TEST_F(MyGameTest, ClaimCreditsOncePerOpeningAndWritesTheBalance) {
   EXPECT_GT(Icons(), 0);
   EXPECT_TRUE(game->currencyCollect->playing());
   Run(game->currencyCollect->Duration());
-  EXPECT_EQ(updates, 0);  // the credit waits for the coins
+  EXPECT_EQ(updates, 0);  // the balance shows when the coins land
   Run(0.3);
   EXPECT_EQ(updates, 1);
   EXPECT_EQ(seenBalance, 140);

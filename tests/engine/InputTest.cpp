@@ -135,3 +135,46 @@ TEST(InputTest, RaycastAllListsEveryTargetTopmostFirstAndRespectsMasks) {
 }
 
 }  // namespace
+
+namespace {
+struct MouseExtras : Component, ISecondaryClickHandler, IScrollHandler {
+  int rightClicks = 0;
+  Vec2 scrolled{};
+  void OnSecondaryClick(const PointerEventData&) override { ++rightClicks; }
+  void OnScroll(const PointerEventData&, Vec2 delta) override { scrolled = scrolled + delta; }
+};
+
+TEST(InputTest, RightClicksAndTheWheelReachTheTopmostHandlerUnderThePointer) {
+  World w;
+  Node* board = w.CreateNode("board");
+  board->size = {600, 600};
+  board->AddComponent<Image>();
+  auto* boardExtras = board->AddComponent<MouseExtras>();
+  Node* cell = w.CreateNode("cell", board);
+  cell->size = {100, 100};
+  cell->AddComponent<Image>();
+  auto* cellExtras = cell->AddComponent<MouseExtras>();
+  Node* cover = w.CreateNode("cover");
+  cover->size = {100, 100};
+  cover->localPosition = {200, 0, 0};
+  cover->AddComponent<Image>();
+  const Vec2 centre = w.WorldToScreen(w.canvasSize() * 0.5f);
+
+  w.QueueSecondaryClick(centre);
+  w.QueueScroll(centre, {0, 80});
+  w.Step(kDt);
+  EXPECT_EQ(cellExtras->rightClicks, 1);
+  EXPECT_EQ(boardExtras->rightClicks, 0);
+  EXPECT_FLOAT_EQ(cellExtras->scrolled.y, 80) << "the cell handles the wheel too";
+
+  cellExtras->SetEnabled(false);
+  w.QueueScroll(centre, {0, -80});
+  w.Step(kDt);
+  EXPECT_FLOAT_EQ(boardExtras->scrolled.y, -80) << "a cell without a handler passes the wheel to its board";
+
+  // Something drawn over the board takes the pointer, so nothing under it hears.
+  w.QueueSecondaryClick(w.WorldToScreen(w.canvasSize() * 0.5f + Vec2{200, 0}));
+  w.Step(kDt);
+  EXPECT_EQ(boardExtras->rightClicks, 0);
+}
+}  // namespace

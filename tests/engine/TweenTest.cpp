@@ -95,3 +95,35 @@ TEST(TweenTest, KillWithCompleteJumpsToTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+TEST(TweenTest, ReducedMotionEndsDecorativeTweensAtOnceAndLeavesTheRest) {
+  World w;
+  w.tweens().reducedMotion = true;
+  Node* pop = w.CreateNode("pop");
+  Node* flight = w.CreateNode("flight");
+  Node* pulse = w.CreateNode("pulse");
+  Node* slide = w.CreateNode("slide");
+  int popDone = 0, flightDone = 0;
+  Tweens::PunchScale(pop, {0.3f, 0.3f, 0}, 0.4f)->OnComplete([&] { ++popDone; });
+  Tweens::LocalMove(flight, {200, 0, 0}, 0.6f)->SetDelay(0.3f).SetDecorative().OnComplete([&] { ++flightDone; });
+  Tweens::Scale(pulse, 1.5f, 0.5f)->SetLoops(-1, LoopType::Yoyo).SetDecorative();
+  Tweens::LocalMove(slide, {100, 0, 0}, 0.5f)->SetEase(Ease::Linear);
+  w.Step(kDt);  // created this frame
+  w.Step(kDt);
+  EXPECT_EQ(popDone, 1);
+  EXPECT_FLOAT_EQ(pop->localScale.x, 1) << "a punch ends where it began";
+  EXPECT_EQ(flightDone, 1) << "its delay is cut too";
+  EXPECT_FLOAT_EQ(flight->localPosition.x, 200);
+  EXPECT_FLOAT_EQ(pulse->localScale.x, 1) << "an endless one stops at its start";
+  EXPECT_EQ(Tweens::Count(pulse), 0);
+  EXPECT_NEAR(slide->localPosition.x, 100.f / 30, 0.01) << "motion the rules time runs as ever";
+  RunFor(w, 0.5f);
+  EXPECT_FLOAT_EQ(slide->localPosition.x, 100);
+
+  w.tweens().reducedMotion = false;
+  Tweens::PunchScale(pop, {0.3f, 0.3f, 0}, 0.4f);
+  RunFor(w, 0.1f);
+  EXPECT_NE(pop->localScale.x, 1) << "with motion on, the pop plays";
+}
+}  // namespace

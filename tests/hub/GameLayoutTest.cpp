@@ -22,6 +22,7 @@ using layout_check::Box;
 
 struct Shape {
   int w, h, top;
+  int left = 0, right = 0;  // a phone held sideways with its notch on that side
 };
 
 class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamInterface<Shape> {
@@ -78,9 +79,11 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
   void CheckBoard(const std::string& what, const Box& board, const std::map<std::string, Box>& beside) {
     const Box room = Room();
     EXPECT_TRUE(board.Inside(room)) << what << ": board " << board.Text() << " leaves the room " << room.Text();
+    // Bars may reach under the banner's edge, never into the notch's strip or off the screen.
+    const Box across{{room.min.x, 0}, {room.max.x, w().screenSize().y}};
     for (const auto& [name, b] : beside) {
       EXPECT_FALSE(b.Overlaps(board)) << what << ": " << name << " " << b.Text() << " over the board " << board.Text();
-      EXPECT_TRUE(b.Inside(Box{{0, 0}, w().screenSize()})) << what << ": " << name << " off the screen";
+      EXPECT_TRUE(b.Inside(across)) << what << ": " << name << " " << b.Text() << " leaves the safe area " << across.Text();
     }
     if (Wide()) {
       EXPECT_GE(board.h(), 0.7f * w().screenSize().y) << what << ": the board is small held sideways";
@@ -93,7 +96,7 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
 
   void Launch(const Shape& s) {
     w().SetScreenSize(s.w, s.h);
-    w().SetSafeArea({.top = static_cast<float>(s.top)});
+    w().SetSafeArea({.top = static_cast<float>(s.top), .left = static_cast<float>(s.left), .right = static_cast<float>(s.right)});
     OpenStores();
     engine::PlayerPrefs::SetInt("hasUnlockNumberRiddle88Easy", 1);
     ASSERT_TRUE(host->Launch());
@@ -221,15 +224,21 @@ TEST_P(GameLayoutTest, HubCardsAndDialogsFitAndTurn) {
       EXPECT_TRUE(b.Inside(room)) << card << " " << b.Text() << " leaves the room " << room.Text();
     }
     for (const char* d : {"SettingPanel", "MinesweeperPanel", "QuitPanel", "NumberRiddlePanel", "PassPanel"}) CheckDialog(d);
+    for (const char* b : {"MoneyBar", "rateBtn", "shareBtn", "settingBtn"}) {
+      const Box bar = BoxOf(b);
+      EXPECT_TRUE(bar.Inside(room)) << b << " " << bar.Text() << " leaves the room " << room.Text();
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GameLayoutTest,
                          ::testing::Values(Shape{1080, 1920, 0}, Shape{1080, 2340, 120}, Shape{1080, 2400, 0},
                                            Shape{1170, 2532, 141}, Shape{1536, 2048, 0}, Shape{1920, 1080, 0},
-                                           Shape{2340, 1080, 0}),
+                                           Shape{2340, 1080, 0}, Shape{2340, 1080, 0, 140, 0}, Shape{2340, 1080, 0, 0, 140}),
                          [](const auto& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                           const auto& p = info.param;
+                           return std::to_string(p.w) + "x" + std::to_string(p.h) +
+                                  (p.left ? "NotchLeft" : p.right ? "NotchRight" : "");
                          });
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "core/SoundManager.h"
 #include "core/Tolv.h"
 #include "HubFixture.h"
+#include "../LooksSupport.h"
+#include "engine/Localization.h"
 #include "services/KV_AdServices.h"
 #include "ui/MyPoolUtility.h"
 #include "ui/MySoundUtility.h"
@@ -22,6 +24,7 @@ HomeLoading* Loading(engine::World& w) {
 }
 
 TEST(HomeLoadingProgressText, ThousandthsShowAsWholePercents) {
+  screen_test::UseEnglishTexts();
   engine::World w;
   engine::Node* n = w.CreateNode("Loading");
   auto* loading = n->AddComponent<HomeLoading>();
@@ -38,6 +41,30 @@ TEST(HomeLoadingProgressText, ThousandthsShowAsWholePercents) {
     EXPECT_EQ(loading->loadingProgress->text, c.text) << c.progress;
     EXPECT_FLOAT_EQ(loading->loadingBar->value(), c.bar) << c.progress;
   }
+  engine::Localization::Reset();
+}
+
+// Each language writes the percent its own way: the sign's side, its own sign, its digits.
+TEST(HomeLoadingProgressText, EachLanguageWritesThePercentItsOwnWay) {
+  screen_test::UseEnglishTexts();
+  auto& table = engine::Localization::Table("Localization");
+  engine::World w;
+  auto* loading = w.CreateNode("Loading")->AddComponent<HomeLoading>();
+  loading->loadingProgress = loading->node()->CreateChild("Text")->AddComponent<engine::Label>();
+  struct Case {
+    const char* language;
+    int progress;
+    const char* text;
+  };
+  for (const Case& c : {Case{"English", 420, "42 %"}, Case{"Turkish", 420, "%42"}, Case{"Turkish", 1001, "%100"},
+                        Case{"Arabic", 420, "42\u066A"}, Case{"Persian", 420, "\u06F4\u06F2\u066A"},
+                        Case{"Persian", 1000, "\u06F1\u06F0\u06F0\u066A"}, Case{"French", 70, "7\u00A0%"},
+                        Case{"Japanese", 990, "99%"}}) {
+    ASSERT_TRUE(table.SetLanguage(c.language));
+    loading->SetProgress(c.progress);
+    EXPECT_EQ(loading->loadingProgress->text, c.text) << c.language << " " << c.progress;
+  }
+  engine::Localization::Reset();
 }
 
 class HomeLoadingTest : public HubFixture {};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
 #include "core/Tolv.h"
@@ -21,10 +24,26 @@ void EnsureMinesLevel() {
 
 class HomeTest : public HubFixture {
  protected:
-  engine::Color TintOf(L language) {
-    return home()->LanguageButton(language)->node()->GetComponent<engine::Image>()->color;
-  }
+  // The tint of the picture a player sees on the language's button.
+  engine::Color TintOf(L language) { return Home::Picture(home()->LanguageButton(language))->color; }
   int Plays(const char* clip) { return audio->CountOf(clip); }
+  // The current language's button wears its check mark, whatever its tint.
+  bool MarkedAsCurrent(L language) {
+    engine::Node* b = home()->LanguageButton(language)->node();
+    // The tint goes on the picture the player sees; the wider touch area stays invisible
+    // (tinted, it showed as a thin frame around every button).
+    EXPECT_NE(Home::Picture(home()->LanguageButton(language)), b->GetComponent<engine::Image>());
+    EXPECT_EQ(b->GetComponent<engine::Image>()->color.a, 0.f) << TolvSDK::MyLanguage::LanguageName(language);
+    engine::Node* mark = b->Find(Home::kCurrentLanguageMark);
+    return mark && mark->activeSelf();
+  }
+  // The languages marked as current, by name.
+  std::vector<std::string> Marked() {
+    std::vector<std::string> out;
+    for (L l : TolvSDK::MyLanguage::AllLanguages())
+      if (MarkedAsCurrent(l)) out.push_back(TolvSDK::MyLanguage::LanguageName(l));
+    return out;
+  }
 };
 
 TEST_F(HomeTest, FirstLaunchShowsAnEmptyBalanceSoundOnAndRegistersTheHub) {
@@ -188,8 +207,10 @@ TEST_F(HomeTest, AfterGermanThenUzbekOnlyUzbekWearsTheChosenTint) {
   // Opening tints the current language (English here) as selected.
   EXPECT_EQ(TintOf(L::English), home()->selectedColor);
   EXPECT_EQ(TintOf(L::German), home()->defaultColor);
+  EXPECT_EQ(Marked(), std::vector<std::string>{"English"});
   Tap("germanBtn");
   EXPECT_EQ(TintOf(L::German), home()->chooseColor);
+  EXPECT_EQ(Marked(), std::vector<std::string>{"German"});
   EXPECT_EQ(engine::Localization::Table("Localization").currentLanguage(), "German");
   EXPECT_EQ(TextOf("SettingPanel/Title/Text"), "Einstellungen");
   Tap("uzbekBtn");
@@ -197,6 +218,7 @@ TEST_F(HomeTest, AfterGermanThenUzbekOnlyUzbekWearsTheChosenTint) {
   EXPECT_EQ(TextOf("SettingPanel/Title/Text"), "Sozlamalar");
   for (L l : TolvSDK::MyLanguage::AllLanguages())
     EXPECT_EQ(TintOf(l), l == L::Uzbek ? home()->chooseColor : home()->defaultColor) << TolvSDK::MyLanguage::LanguageName(l);
+  EXPECT_EQ(Marked(), std::vector<std::string>{"Uzbek"});
   EXPECT_TRUE(Active("settingUI"));
 
   // Reopening re-tints from the current language: Uzbek is now the selected one.
@@ -205,6 +227,7 @@ TEST_F(HomeTest, AfterGermanThenUzbekOnlyUzbekWearsTheChosenTint) {
   Tap("settingBtn");
   for (L l : TolvSDK::MyLanguage::AllLanguages())
     EXPECT_EQ(TintOf(l), l == L::Uzbek ? home()->selectedColor : home()->defaultColor) << TolvSDK::MyLanguage::LanguageName(l);
+  EXPECT_EQ(Marked(), std::vector<std::string>{"Uzbek"});
   // The choice is not stored.
   EXPECT_FALSE(engine::PlayerPrefs::Store().All().empty());
   for (auto& e : engine::PlayerPrefs::Store().All()) EXPECT_EQ(e.textValue.find("Uzbek"), std::string::npos) << e.key;

@@ -2,6 +2,7 @@
 // engine in its real box at 1080x1920: no line starts inside a word, nothing overflows.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -10,7 +11,9 @@
 #include "backends/sdl/TextLayout.h"
 #include "core/Tolv.h"
 #include "games/blockpuzzle/Game9_9.h"
+#include "games/minesweeper/UIcontrol.h"
 #include "games/shootmerge/ShootMerge.h"
+#include "games/wood2048/Wood2048.h"
 #include "games/shootmerge/ShootMergeSave.h"
 #include "engine/Draw.h"
 #include "engine/Localization.h"
@@ -20,8 +23,11 @@
 #include "games/numberriddle/RiddleDump.h"
 #include "games/numberriddle/RiddleRules.h"
 #include "services/GameConfig.h"
+#include "services/KV_AdServices.h"
+#include "services/KV_SocialServices.h"
 #include "services/KV_UpdateServices.h"
 #include "ui/KitLocalization.h"
+#include "ui/MyAniUtility.h"
 
 namespace {
 
@@ -63,8 +69,45 @@ std::string ButtonOf(const std::string& language) {
   return it == buttons.end() ? "no button for " + language : it->second;
 }
 
+std::string PathOf(const engine::Node* n) {
+  std::string path;
+  for (; n; n = n->parent()) path = "/" + n->name + path;
+  return path;
+}
+
+// Two Latin letters in a row: a word a player reads, not a number or a sign.
+bool HasWord(const std::string& s) {
+  for (size_t i = 1; i < s.size(); ++i)
+    if (std::isalpha(static_cast<unsigned char>(s[i - 1])) && std::isalpha(static_cast<unsigned char>(s[i]))) return true;
+  return false;
+}
+
+// `word` inside `s`, not as part of a longer Latin word.
+bool ContainsWord(const std::string& s, const std::string& word) {
+  auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  for (size_t at = s.find(word); at != std::string::npos; at = s.find(word, at + 1)) {
+    const bool before = at > 0 && letter(s[at - 1]) && letter(word.front());
+    const bool after = at + word.size() < s.size() && letter(s[at + word.size()]) && letter(word.back());
+    if (!before && !after) return true;
+  }
+  return false;
+}
+
+// The table gives `text` (or its words without the number) as `language`'s own text.
+bool TranslatesToItself(const std::string& text, const std::string& language) {
+  const auto& game = engine::Localization::Table("Localization");
+  for (const auto& key : game.Keys()) {
+    const std::string own = game.Get(key, language);
+    if (own == game.Get(key, "English") && ContainsWord(text, own)) return true;
+  }
+  return false;
+}
+
 class LabelFitTest : public HubFixture {
  protected:
+  std::map<std::string, std::string> englishTexts_;
+  static std::string L(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
+
   // Problems of the labels on screen now, one line each, prefixed with `where`.
   std::vector<std::string> Check(const std::string& where, const std::string& language) {
     std::vector<std::string> bad;
@@ -109,6 +152,54 @@ class LabelFitTest : public HubFixture {
     return bad;
   }
 
+  // Labels that show English while `language` has its own words. Two ways to tell: a label
+  // holds a table text's English wording where the table translates it, or a label reads
+  // exactly as it did at the same place in English (words built in the code, never looked up).
+  // The walks visit English first, so the English texts are known by then.
+  std::vector<std::string> Leaks(const std::string& where, const std::string& language) {
+    std::vector<std::string> bad;
+    engine::DrawList list = w().CollectDrawList();
+    const auto& game = engine::Localization::Table("Localization");
+    const auto& kit = engine::Localization::Table(KV_Utility::kKitLocalizationTable);
+    const std::string kitLanguage = KV_Utility::KitLanguageName(language);
+    for (const auto& it : list.items) {
+      if (it.kind != engine::DrawItem::Kind::Text || !it.label || it.label->text.empty() || !it.node) continue;
+      if (it.color.a <= 0.01f) continue;
+      const std::string& text = it.label->text;
+      const std::string path = PathOf(it.node);
+      if (path.find("/LanguageGrid/") != std::string::npos) continue;  // each language's own name
+      if (path.find("/AdBanner/") != std::string::npos) continue;      // the ad network's creative
+      const std::string head = where + " [" + language + "] " + path + " \"" + text + "\": ";
+      if (language == "English") {
+        englishTexts_[where + "|" + path] = text;
+        continue;
+      }
+      bool leaked = false;
+      auto lookFor = [&](const engine::LocalizationTable& table, const std::string& lang) {
+        for (const auto& key : table.Keys()) {
+          const std::string english = table.Get(key, "English"), own = table.Get(key, lang);
+          if (own == english || !HasWord(english) || !ContainsWord(text, english)) continue;
+          if (text.find(own) != std::string::npos) continue;  // the English words are part of its own
+          bad.push_back(head + "shows the English \"" + english + "\" of " + key);
+          leaked = true;
+        }
+      };
+      lookFor(game, language);
+      if (kit.HasLanguage(kitLanguage)) lookFor(kit, kitLanguage);
+      auto english = englishTexts_.find(where + "|" + path);
+      if (!leaked && english != englishTexts_.end() && english->second == text && HasWord(text) && !TranslatesToItself(text, language))
+        bad.push_back(head + "reads as in English");
+    }
+    return bad;
+  }
+
+  // Fit and language together.
+  std::vector<std::string> Problems(const std::string& where, const std::string& language) {
+    auto bad = Check(where, language);
+    for (auto& b : Leaks(where, language)) bad.push_back(std::move(b));
+    return bad;
+  }
+
   void Expect(const std::vector<std::string>& bad) {
     for (const auto& b : bad) ADD_FAILURE() << b;
   }
@@ -145,30 +236,44 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
     RunFor(1);
     Tap(ButtonOf(name));
     Frames(2);
-    Expect(Check("settings", name));
+    Expect(Problems("settings", name));
+    Tap("keysBtn");
+    RunFor(1);
+    Expect(Problems("keys", name));
+    Tap("closeKeysBtn");
+    RunFor(1);
     Tap("closeSettingBtn");
     RunFor(1);
-    Expect(Check("hub", name));
+    Expect(Problems("hub", name));
     Tap("minesweeperBtn");
     RunFor(1);
-    Expect(Check("size chooser", name));
+    Expect(Problems("size chooser", name));
     Tap("minsweeperBackBtn");
     RunFor(1);
     w().QueueBack();
     RunFor(1);
-    Expect(Check("quit dialog", name));
+    Expect(Problems("quit dialog", name));
     Tap("noQuitBtn");
     RunFor(1);
     Tap("addMoneyBtn");
     RunFor(1);
-    Expect(Check("shop", name));
+    Expect(Problems("shop", name));
+    // The diamonds of the shop's video, a second after it was watched.
+    GameData::RwdPlacement = GameData::AdPlacement::RwdGet100Diamond;
+    KV_AdServices::rwdAdCompletedEvent.Invoke();
+    RunFor(1.5);
+    EXPECT_TRUE(Active("claimDiamondUI")) << name;
+    Expect(Problems("claim", name));
+    TapIfActive("claimDiamondBtn");
+    RunFor(4);  // the burst flies, the balance counts up, the panel closes
+    EXPECT_FALSE(Active("claimDiamondUI")) << name;
     TapIfActive("closeShopBtn");
     RunFor(1);
     Tap("settingBtn");
     RunFor(1);
     Tap("privacyBtn");
     RunFor(1);
-    Expect(Check("privacy", name));
+    Expect(Problems("privacy", name));
     TapIfActive("acceptBtn");
     RunFor(1);
     Tap("closeSettingBtn");
@@ -180,18 +285,29 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
       Tap(size);
       ASSERT_GT(FramesUntilScene("MinesLevel"), 0);
       RunFor(1);
-      Expect(Check(std::string("minesweeper ") + size, name));
+      Expect(Problems(std::string("minesweeper ") + size, name));
       ASSERT_TRUE(BackHome("backBtn"));
     }
     // Wood 2048 and its dialogs with their longest texts: the offer, the final view, the unlock.
     Tap("wood2048Btn");
     ASSERT_GT(FramesUntilScene("Wood2048"), 0);
     RunFor(1);
-    Expect(Check("wood2048", name));
+    Expect(Problems("wood2048", name));
     auto text = [&](const char* path, const std::string& t) {
       w().FindPath(path, false)->GetComponent<engine::Label>()->text = t;
     };
-    text("TipsTileText", "Continue ?");
+    // The two offers as the screen opens them: help while the game runs, then continue.
+    auto* wood = Find("Wood2048Canvas")->GetComponent<Wood2048>();
+    ASSERT_NE(wood, nullptr);
+    KV_AdServices::instance->rwdAdLoaded = true;
+    wood->ShowGameTipsUI();
+    RunFor(0.5);
+    ASSERT_TRUE(Active("continueUI")) << name;
+    Expect(Problems("wood2048 help offer", name));
+    wood->isGameOver = true;
+    wood->ShowGameTipsUI();
+    RunFor(0.5);
+    Expect(Problems("wood2048 continue offer", name));
     text("continueTimeCounterText", "10");
     text("unlockNumText", "4096");
     text("getMoneyCountText", "100");
@@ -203,7 +319,7 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
       w().FindPath("notContinueUI", false)->SetActive(view == std::string("notContinueUI"));
       w().FindPath("unlockNewNumUI", false)->SetActive(view == std::string("unlockNewNumUI"));
       RunFor(0.5);
-      Expect(Check(std::string("wood2048 ") + view, name));
+      Expect(Problems(std::string("wood2048 ") + view, name));
     }
     w().FindPath("unlockNewNumUI", false)->SetActive(false);
     ASSERT_TRUE(BackHome("backHomeBtn"));
@@ -211,17 +327,17 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
     Tap("blockPuzleBtn");
     ASSERT_GT(FramesUntilScene("BlockPuzzle"), 0);
     RunFor(1);
-    Expect(Check("block puzzle modes", name));
+    Expect(Problems("block puzzle modes", name));
     Tap("classicModeBtn");
     RunFor(1);
-    Expect(Check("block puzzle", name));
+    Expect(Problems("block puzzle", name));
     ASSERT_NE(Game9_9::instance, nullptr);
     Game9_9::instance->GameOver();
     RunFor(1);
-    Expect(Check("block puzzle game over", name));
+    Expect(Problems("block puzzle game over", name));
     Tap("claimMoneyBtn");
     RunFor(1);
-    Expect(Check("block puzzle game over buttons", name));
+    Expect(Problems("block puzzle game over buttons", name));
     ASSERT_TRUE(BackHome("menuBtn"));
   }
 }
@@ -243,20 +359,20 @@ TEST_F(LabelFitTest, ShootMergeScreenAndDialogsFitInEveryLanguage) {
     ASSERT_GT(FramesUntilScene("ShootMerge"), 0);
     RunFor(1);
     ASSERT_TRUE(Active("continueLastTimeUI")) << name;
-    Expect(Check("shoot merge continue offer", name));
+    Expect(Problems("shoot merge continue offer", name));
     Tap("continueLastTimeBtn");
     RunFor(1);
-    Expect(Check("shoot merge", name));
+    Expect(Problems("shoot merge", name));
     // The dialogs as the game opens them, without playing a whole game to each.
     auto* ui = Find("ShootMergeCanvas")->GetComponent<ShootMerge>();
     ui->ShowUnlockNumUI(1024);
     RunFor(1);
-    Expect(Check("shoot merge new number", name));
+    Expect(Problems("shoot merge new number", name));
     Tap("claimMoneyBtn");
     RunFor(1);
     ui->GameOver();
     RunFor(1);
-    Expect(Check("shoot merge game over", name));
+    Expect(Problems("shoot merge game over", name));
     ASSERT_TRUE(BackHome("menuBtn"));
     ShootMergeSave::Save(saved);
   }
@@ -273,7 +389,9 @@ TEST_F(LabelFitTest, ConsentDialogFitsInEveryDeviceLanguage) {
     ASSERT_TRUE(host->Launch());
     RunFor(1);
     ASSERT_TRUE(Active("acceptBtn")) << name;
+    // Persian and Uzbek devices start in English: the game's texts follow the table's language.
     Expect(Check("consent", name));
+    Expect(Leaks("consent", engine::Localization::Table("Localization").currentLanguage()));
   }
 }
 
@@ -294,7 +412,7 @@ TEST_F(LabelFitTest, OfflineNoticeFitsAndSpeaksTheChosenLanguage) {
       ASSERT_TRUE(BackHome("backBtn"));
     }
     ASSERT_TRUE(Active("OfflineUi/panel")) << name;
-    Expect(Check("offline notice", name));
+    Expect(Problems("offline notice", name));
     // The kit's title follows the player's choice, not the English device.
     EXPECT_EQ(KV_Utility::KitText("OfflineTitle"),
               engine::Localization::Table(KV_Utility::kKitLocalizationTable).Get("OfflineTitle", KV_Utility::KitLanguageName(name)))
@@ -321,10 +439,10 @@ TEST_F(LabelFitTest, NumberRiddleScreensFitInEveryLanguage) {
     ChooseLanguage(name);
     Tap("numberRiddleBtn");
     RunFor(0.5);
-    Expect(Check("riddle chooser", name));
+    Expect(Problems("riddle chooser", name));
     Tap("Hard33Btn");
     RunFor(0.5);
-    Expect(Check("riddle hard countdown", name));
+    Expect(Problems("riddle hard countdown", name));
     Tap("numberRiddleBackHomeBtn");
     Tap("numberRiddleBtn");
     Tap("Easy33Btn");
@@ -337,14 +455,14 @@ TEST_F(LabelFitTest, NumberRiddleScreensFitInEveryLanguage) {
     ASSERT_TRUE(presses);
     Tap("3_3/" + std::to_string(presses->front()));
     RunFor(0.2);
-    Expect(Check("riddle board", name));
+    Expect(Problems("riddle board", name));
     for (size_t i = 1; i < presses->size(); ++i) {
       Tap("3_3/" + std::to_string((*presses)[i]));
       RunFor(0.15);
     }
     RunFor(1.2);
     ASSERT_TRUE(Active("numberRiddlePassLevelUI")) << name;
-    Expect(Check("riddle result", name));
+    Expect(Problems("riddle result", name));
     Tap("numberRiddleMenuBtn");
     RunFor(0.5);
   }
@@ -358,8 +476,6 @@ TEST_F(LabelFitTest, UpdateDialogFitsInEveryLanguage) {
   ASSERT_TRUE(Engine().HasFonts());
   LaunchToHub();
   ASSERT_NE(KV_UpdateServices::instance, nullptr);
-  GameConfig::UpdateTitle = "A new version";
-  GameConfig::UpdateTips = "Faster boards and new levels";
   for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
     const std::string name = TolvSDK::MyLanguage::LanguageName(language);
     Tap("settingBtn");
@@ -373,12 +489,80 @@ TEST_F(LabelFitTest, UpdateDialogFitsInEveryLanguage) {
       KV_UpdateServices::instance->ShowUpdateUi();
       RunFor(1);
       ASSERT_TRUE(Active("UpdateUi/panel")) << name;
-      Expect(Check(forced ? "forced update dialog" : "update dialog", name));
+      // Without an announcement's own words the prompt has the table's.
+      EXPECT_EQ(TextOf("UpdateUi/panel/updateTitle"), L("Update.Title")) << name;
+      Expect(Problems(forced ? "forced update dialog" : "update dialog", name));
       KV_UpdateServices::instance->dialog()->Destroy();
       Frames(2);
     }
+    // An announcement's text is one for every player: it only has to fit.
+    GameConfig::UpdateTitle = "A new version";
+    GameConfig::UpdateTips = "Faster boards and new levels";
+    KV_UpdateServices::instance->ShowUpdateUi();
+    RunFor(1);
+    EXPECT_EQ(TextOf("UpdateUi/panel/updateTitle"), "A new version") << name;
+    Expect(Check("announced update dialog", name));
+    KV_UpdateServices::instance->dialog()->Destroy();
+    Frames(2);
+    GameConfig::UpdateTitle.clear();
+    GameConfig::UpdateTips.clear();
   }
   GameConfig::ResetToDefaults();
+}
+
+}  // namespace
+
+namespace {
+
+// The review prompt, the rating sheet and the Minesweeper dialogs (saved game, win, loss, the
+// hint offer), opened as their screens open them.
+TEST_F(LabelFitTest, ReviewAndMinesweeperDialogsFitAndSpeakEveryLanguage) {
+  ASSERT_TRUE(Engine().HasFonts());
+  LaunchToHub();
+  ASSERT_NE(KV_SocialServices::instance, nullptr);
+  for (auto language : TolvSDK::MyLanguage::AllLanguages()) {
+    const std::string name = TolvSDK::MyLanguage::LanguageName(language);
+    ChooseLanguage(name);
+    auto* social = KV_SocialServices::instance;
+    engine::Node* prompt = w().Instantiate(social->reviewUi, social->node());
+    RunFor(1);
+    ASSERT_TRUE(prompt->activeInHierarchy()) << name;
+    Expect(Problems("review prompt", name));
+    prompt->Destroy();
+    Frames(2);
+    engine::PlayerPrefs::DeleteKey(KV_SocialServices::ReviewShow);  // the sheet comes on the first rating only
+    Tap("rateBtn");
+    RunFor(1);
+    EXPECT_TRUE(Active("RatingSheet")) << name;
+    Expect(Problems("rating sheet", name));
+    if (engine::Node* sheet = w().FindPath("RatingSheet", false)) sheet->Destroy();
+    Frames(2);
+
+    Tap("minesweeperBtn");
+    RunFor(1);
+    Tap("easyBtn");
+    ASSERT_GT(FramesUntilScene("MinesLevel"), 0);
+    RunFor(1);
+    auto* ui = Find("MinesCanvas")->GetComponent<UIcontrol>();
+    ASSERT_NE(ui, nullptr);
+    for (bool won : {true, false}) {
+      ui->GameOver(won);
+      RunFor(1);
+      ASSERT_TRUE(Active("gameOverUI")) << name;
+      Expect(Problems(won ? "minesweeper won" : "minesweeper lost", name));
+      if (engine::Node* p = w().FindPath("ReviewUi", false)) p->Destroy();
+      ui->gameOverUI->SetActive(false);
+    }
+    for (engine::Node* dialog : {ui->ContinueUI, ui->videoAddTipsUI}) {
+      dialog->SetActive(true);
+      KV_Utility::MyAniUtility::ShowObj(dialog->Find("Panel"));
+      RunFor(1);
+      Expect(Problems("minesweeper " + dialog->name, name));
+      dialog->SetActive(false);
+    }
+    GameData::isGameOver = false;
+    ASSERT_TRUE(BackHome("backBtn"));
+  }
 }
 
 }  // namespace

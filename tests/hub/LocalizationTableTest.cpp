@@ -111,4 +111,56 @@ TEST(LocalizationTableTest, ChineseTablesUseTheirOwnScripts) {
   EXPECT_EQ(table.Get("Home.Language", "ChineseTraditional"), "語言");
 }
 
+TEST(LocalizationTableTest, APlaceholderTakesTheNumberWhereTheTextPutsIt) {
+  struct Case {
+    const char* pattern;
+    const char* value;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"Steps {0}", "22", "Steps 22"}, Case{"\u7B2C{0}\u5173", "1", "\u7B2C1\u5173"},
+                        Case{"%{0}", "5", "%5"}, Case{"{0}{0}", "7", "77"}, Case{"no mark", "3", "no mark"},
+                        Case{"{1} {0", "3", "{1} {0"}, Case{"", "3", ""}})
+    EXPECT_EQ(engine::FillPlaceholder(c.pattern, c.value), c.expected) << c.pattern;
+}
+
+TEST(LocalizationTableTest, NumbersAreWrittenInTheGivenDigits) {
+  struct Case {
+    long long n;
+    const char* digits;
+    const char* expected;
+  };
+  const char* persian = "\u06F0\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6\u06F7\u06F8\u06F9";
+  for (const Case& c : {Case{1907, persian, "\u06F1\u06F9\u06F0\u06F7"}, Case{-5, persian, "-\u06F5"},
+                        Case{0, "0123456789", "0"}, Case{42, "", "42"}, Case{42, "abc", "42"},
+                        Case{42, "\xFF" "123456789", "42"}})  // not ten well-formed characters: Latin digits
+    EXPECT_EQ(engine::WriteDigits(c.n, c.digits), c.expected) << c.n << " " << c.digits;
+}
+
+// Texts that carry a number: every language keeps the placeholder (once), and English reads
+// exactly as the screens always wrote it.
+TEST(LocalizationTableTest, CountedTextsPlaceTheirNumberInEveryLanguage) {
+  const auto table = LoadFile("Localization.csv");
+  struct Case {
+    const char* key;
+    const char* englishWith7;
+  };
+  for (const Case& c : {Case{"Game.StepCount", "Steps 7"}, Case{"Game.LevelCount", "Level 7"},
+                        Case{"Riddle.LevelBadge", "LV\n7"}, Case{"Loading.Percent", "7 %"}}) {
+    ASSERT_TRUE(table.HasKey(c.key)) << c.key;
+    EXPECT_EQ(engine::FillPlaceholder(table.Get(c.key, "English"), "7"), c.englishWith7) << c.key;
+    for (const auto& language : table.languages()) {
+      const std::string text = table.Get(c.key, language);
+      const size_t at = text.find("{0}");
+      EXPECT_TRUE(at != std::string::npos && text.find("{0}", at + 1) == std::string::npos) << c.key << " / " << language;
+    }
+  }
+  // A digits row other than the Latin one must be ten well-formed characters, or it is ignored.
+  for (const auto& language : table.languages()) {
+    const std::string digits = table.Get("Number.Digits", language);
+    if (digits != "0123456789") {
+      EXPECT_NE(engine::WriteDigits(9876543210LL, digits), "9876543210") << language;
+    }
+  }
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,6 +164,71 @@ TEST(CrashReportTest, SignalsAndUncaughtExceptionsLeaveAReportThatTheNextLaunchF
     EXPECT_EQ(backends::net::ReportEarlierCrashes(dir.string()).size(), 1u);
     EXPECT_TRUE(backends::net::ReportEarlierCrashes(dir.string()).empty());  // logged once
   }
+  fs::remove_all(dir);
+}
+
+mode_t ModeOf(const fs::path& p) {
+  struct stat st{};
+  return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
+}
+
+// Crashes in a child under `mask`; returns the reports written in `dir`/crashes.
+std::vector<fs::path> CrashUnder(mode_t mask, const fs::path& dir) {
+  const pid_t child = fork();
+  if (child == 0) {
+    ::umask(mask);
+    backends::net::InstallCrashReporter(dir.string());
+    std::raise(SIGSEGV);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::vector<fs::path> reports;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir / "crashes", ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    reports.push_back(it->path());
+  return reports;
+}
+
+TEST(CrashReportTest, ReportsAreAsPrivateAsTheDataFolderWhateverTheUmask) {
+  for (mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
+    SCOPED_TRACE(mask);
+    const fs::path dir = fs::temp_directory_path() / ("pp-crash-mode-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto reports = CrashUnder(mask, dir);
+    EXPECT_EQ(ModeOf(dir / "crashes"), 0700u);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(ModeOf(reports[0]), 0600u);
+    fs::remove_all(dir);
+  }
+  // A folder left wide by an earlier version is narrowed, and so are its reports.
+  const fs::path dir = fs::temp_directory_path() / ("pp-crash-wide-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "crashes");
+  fs::permissions(dir / "crashes", fs::perms(0777));
+  std::ofstream(dir / "crashes" / "crash-1.txt") << "old report\n";
+  fs::permissions(dir / "crashes" / "crash-1.txt", fs::perms(0644));
+  EXPECT_EQ(CrashUnder(0, dir).size(), 2u);
+  EXPECT_EQ(ModeOf(dir / "crashes"), 0700u);
+  EXPECT_EQ(backends::net::ReportEarlierCrashes(dir.string()).size(), 2u);
+  EXPECT_EQ(ModeOf(dir / "crashes" / "crash-1.txt.seen"), 0600u);
+  fs::remove_all(dir);
+}
+
+TEST(CrashReportTest, ALinkedCrashFolderIsNotFollowed) {
+  const fs::path dir = fs::temp_directory_path() / ("pp-crash-link-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  fs::create_directories(dir / "elsewhere");
+  std::ofstream(dir / "elsewhere" / "crash-7.txt") << "someone else's\n";
+  fs::create_symlink(dir / "elsewhere", dir / "data" / "crashes");
+
+  EXPECT_TRUE(backends::net::ReportEarlierCrashes((dir / "data").string()).empty());
+  CrashUnder(022, dir / "data");
+  std::vector<std::string> there;
+  for (auto& e : fs::directory_iterator(dir / "elsewhere")) there.push_back(e.path().filename().string());
+  EXPECT_EQ(there, std::vector<std::string>{"crash-7.txt"}) << "written into, or renamed in, the link's target";
+  EXPECT_TRUE(fs::is_symlink(dir / "data" / "crashes"));
   fs::remove_all(dir);
 }
 

@@ -325,6 +325,33 @@ TEST_F(RiddleScreenTest, DamagedStoredValuesNeitherCrashNorUnlock) {
   EXPECT_EQ(Pref("numberRiddle33BestTime"), 9) << "a stored 0 is no best time";
 }
 
+// Each language puts the number where it belongs: after the word, before it, or inside it.
+TEST_F(RiddleScreenTest, LevelAndStepTextsPlaceTheNumberAsTheLanguageDoes) {
+  struct Case {
+    const char* language;
+    const char* badge;
+    const char* level;
+    const char* steps;
+  };
+  const Case cases[] = {
+      {"English", "LV\n5", "Level 5", "Steps 0"},
+      {"ChineseSimplified", "\u7B2C5\u5173", "\u7B2C5\u5173", "0\u6B65"},
+      {"Japanese", "\u30EC\u30D9\u30EB\n5", "\u30EC\u30D9\u30EB5", "0\u624B"},
+      {"Turkish", "Seviye\n5", "Seviye 5", "0 hamle"},
+      {"Vietnamese", "C\u1EA5p \u0111\u1ED9\n5", "C\u1EA5p \u0111\u1ED9 5", "S\u1ED1 b\u01B0\u1EDBc 0"},
+  };
+  LaunchWith({{"numberRiddle33Level", 5}});
+  for (const Case& c : cases) {
+    ASSERT_TRUE(engine::Localization::Table("Localization").SetLanguage(c.language));
+    Open("Easy33Btn", false);
+    EXPECT_EQ(TextOf("Easy33LevelText"), c.badge) << c.language;
+    EXPECT_EQ(TextOf("map3x3Obj/nowLevelText"), c.level) << c.language;
+    EXPECT_EQ(TextOf("map3x3Obj/nowStepText"), c.steps) << c.language;
+    Tap("numberRiddleBackHomeBtn");
+    RunFor(0.5);
+  }
+}
+
 TEST_F(RiddleScreenTest, ResetSetsLevelsToOneAndKeepsUnlocks) {
   LaunchWith({{"numberRiddle55Level", 7}, {"numberRiddle88LevelHard", 3}, {"hasUnlockNumberRiddle55Easy", 1}});
   Tap("numberRiddleBtn");

@@ -40,12 +40,13 @@ class UpdatePromptTest : public hub_test::HubFixture {
     device->appVersion = version;
     LaunchToHub();
   }
-  void Announce(const std::string& version, bool show = true, bool force = false) {
+  void Announce(const std::string& version, bool show = true, bool force = false, const std::string& title = "New version",
+                const std::string& tips = "Faster boards") {
     engine::analytics::RemoteConfigs::Update({{"Version", version},
                                              {"ShowUpdate", show ? "true" : "false"},
                                              {"ForceUpdate", force ? "true" : "false"},
-                                             {"UpdateTitle", "New version"},
-                                             {"UpdateTips", "Faster boards"}});
+                                             {"UpdateTitle", title},
+                                             {"UpdateTips", tips}});
     RunFor(0.5);
   }
   bool Dialog() { return Active("UpdateUi/panel"); }
@@ -79,6 +80,37 @@ TEST_F(UpdatePromptTest, WhichAnnouncementsPrompt) {
       EXPECT_EQ(Forced(), c.forced);
       EXPECT_EQ(TextOf("UpdateUi/panel/updateTitle"), "New version");
     }
+  }
+}
+
+// An announcement without words of its own: the prompt says it in the player's language.
+TEST_F(UpdatePromptTest, WithoutTheAnnouncementsWordsThePromptUsesTheTable) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* tips;
+    const char* expectedTitle;
+    const char* expectedTips;
+  } cases[] = {
+      {"German", "", "", "Neue Version verfügbar",
+       "Eine neue Version des Spiels ist da. Aktualisiere jetzt, um die neuesten Verbesserungen zu erhalten."},
+      {"Japanese", "", "", "新しいバージョンがあります",
+       "ゲームの新しいバージョンが公開されました。今すぐアップデートして最新の改善をお楽しみください。"},
+      {"Persian", "", "Faster boards", "نسخه جدید در دسترس است", "Faster boards"},
+      {"English", "", "", "New version available",
+       "A new version of the game is available. Update now to get the latest improvements."},
+      {"German", "Version 2", "Schneller", "Version 2", "Schneller"},  // the announcement's own words win
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " / " + c.title);
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    Start("1.9");
+    ASSERT_TRUE(engine::Localization::Table("Localization").SetLanguage(c.language));
+    Announce("2.0", true, false, c.title, c.tips);
+    ASSERT_TRUE(Dialog());
+    EXPECT_EQ(TextOf("UpdateUi/panel/updateTitle"), c.expectedTitle);
+    EXPECT_EQ(TextOf("UpdateUi/panel/updateTips"), c.expectedTips);
   }
 }
 

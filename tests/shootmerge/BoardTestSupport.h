@@ -25,6 +25,7 @@ struct Recorder : shootmerge::BoardListener {
   int gameOvers = 0;
   int settled = 0;
   std::vector<int> gone;
+  std::vector<std::pair<int, int32_t>> newValues;  // (tile, value) of every merge, in order
   std::vector<std::string> log;
   void LogLine(std::string_view l) override { log.emplace_back(l); }
   void Score(int32_t v, Cell) override { scores.push_back(v); }
@@ -37,6 +38,7 @@ struct Recorder : shootmerge::BoardListener {
   void GameOver() override { ++gameOvers; }
   void Settled() override { ++settled; }
   void TileGone(int id) override { gone.push_back(id); }
+  void TileValue(int id, int32_t v, bool) override { newValues.emplace_back(id, v); }
 };
 
 // 7 lines of 6 tokens, top row first: a number or ".".
@@ -99,5 +101,11 @@ inline std::string Rows(std::initializer_list<const char*> rows) {
 
 inline const std::string kEmpty = Rows({". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
                                         ". . . . . .", ". . . . . ."});
+
+// 41 tiles, no two equal neighbours, the bottom-right cell free; one 2 among them.
+inline const std::string kFullButOne = Rows({"2 512 128 512 128 512", "256 1024 256 1024 256 1024",
+                                             "512 128 512 128 512 128", "1024 256 1024 256 1024 256",
+                                             "128 512 128 512 128 512", "256 1024 256 1024 256 1024",
+                                             "512 128 512 128 512 ."});
 
 }  // namespace sm_test

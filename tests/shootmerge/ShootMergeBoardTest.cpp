@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 #include "BoardTestSupport.h"
 #include "games/shootmerge/ShootMergeRules.h"
 
@@ -109,6 +112,76 @@ TEST(ShootMergeBoardTest, MergeTable) {
   }
 }
 
+TEST(ShootMergeBoardTest, AColumnClosingUnderAMergeKeepsEveryTile) {
+  // The 4 swallows both 4s; column 0's four 8s rise together and pair off while the 16 made
+  // above them still grows: no tile is taken twice or pushed past the top row.
+  Board b(Rows({"4 . 4 . . .", "8 . . . . .", "8 . . . . .", "8 . . . . .", "8 . . . . .", ". . . . . .",
+                ". . . . . ."}),
+          {4});
+  ASSERT_TRUE(b.ShootAndSettle(1));
+  EXPECT_EQ(b.text(), Rows({"32 . . . . .", "16 . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                            ". . . . . .", ". . . . . ."}));
+  EXPECT_EQ(b.rec.scores, (std::vector<int32_t>{16, 16, 16, 32}));
+  EXPECT_EQ(b.play.score, 20);
+}
+
+TEST(ShootMergeBoardTest, RandomGamesNeverLoseOrDoubleATileAndEndAsForeseen) {
+  // Chains on crowded boards race: columns close while merges run beside and below them.
+  // Whatever the order, each shot adds one tile, each swallowed tile goes once, the still
+  // board is stacked, and it is the board worked out at the moment of the shot.
+  std::mt19937 gen(11);
+  const int32_t kinds[] = {4, 8, 8, 16};
+  int shots = 0;
+  for (int game = 0; game < 300; ++game) {
+    std::string text;
+    std::array<int, kColumns> height{};
+    for (int& h : height) h = std::uniform_int_distribution<int>(0, kRows - 1)(gen);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) {
+        text += r < height[c] ? std::to_string(kinds[std::uniform_int_distribution<int>(0, 3)(gen)]) : ".";
+        text += c + 1 < kColumns ? " " : "\n";
+      }
+    Board b(text);
+    for (int shot = 0; shot < 25 && !b.play.gameDie; ++shot) {
+      std::vector<int> open;
+      for (int c = 0; c < kColumns; ++c)
+        if (!b.play.grid.at(kRows - 1, c)) open.push_back(c);
+      if (open.empty()) break;
+      const int column = open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(gen)];
+      b.play.launcherValue = kinds[std::uniform_int_distribution<int>(0, 3)(gen)];
+      const int before = b.play.grid.CountBtnNum();
+      const size_t goneBefore = b.rec.gone.size(), mergesBefore = b.rec.newValues.size();
+      std::map<int, int32_t> value{{b.play.launcherId, b.play.launcherValue}};
+      for (const auto& t : b.play.grid.cells)
+        if (t) value[t.id] = t.value;
+      const std::string was = b.text();
+      ASSERT_TRUE(b.Shoot(column)) << was;
+      const BoardPlay::Outcome foreseen = b.play.Resolve();
+      b.play.RunUntilIdle();
+      ASSERT_EQ(b.play.Now(), foreseen) << was << "shot into " << column << ": worked out at the shot";
+      ++shots;
+      const int swallowed = static_cast<int>(b.rec.gone.size() - goneBefore);
+      // A merge that doubles k times swallows k tiles, no more and no fewer.
+      int doublings = 0;
+      for (size_t i = mergesBefore; i < b.rec.newValues.size(); ++i) {
+        auto [id, v] = b.rec.newValues[i];
+        ASSERT_TRUE(value.count(id)) << was;
+        for (int32_t old = value[id]; old < v; old *= 2) ++doublings;
+        value[id] = v;
+      }
+      ASSERT_EQ(doublings, swallowed) << was << "shot into " << column;
+      ASSERT_EQ(b.play.grid.CountBtnNum(), before + 1 - swallowed) << was << "shot into " << column;
+      ASSERT_TRUE(b.play.grid.Stacked()) << was << "shot into " << column << "\n" << b.text();
+      ASSERT_FALSE(b.play.Busy()) << was;
+      for (size_t i = goneBefore; i < b.rec.gone.size(); ++i) {
+        ASSERT_FALSE(b.play.grid.Find(b.rec.gone[i]).has_value()) << was << "a swallowed tile is still shown";
+        ASSERT_EQ(std::count(b.rec.gone.begin(), b.rec.gone.end(), b.rec.gone[i]), 1) << was << "swallowed twice";
+      }
+    }
+  }
+  EXPECT_GT(shots, 3000);
+}
+
 TEST(ShootMergeBoardTest, TheFlightTakesFourHundredthsPerRow) {
   Board b(kEmpty, {2});
   ASSERT_TRUE(b.Shoot(0));
@@ -146,12 +219,6 @@ TEST(ShootMergeBoardTest, APauseWinsOverAnEarlierRestart) {
   EXPECT_TRUE(b.play.gameStoped);
 }
 
-// 41 tiles, no two equal neighbours, the bottom-right cell free; one 2 among them.
-const std::string kFullButOne = Rows({"2 512 128 512 128 512", "256 1024 256 1024 256 1024",
-                                      "512 128 512 128 512 128", "1024 256 1024 256 1024 256",
-                                      "128 512 128 512 128 512", "256 1024 256 1024 256 1024",
-                                      "512 128 512 128 512 ."});
-
 TEST(ShootMergeBoardTest, TheLastCellWithoutEqualNeighbourEndsTheGameAfterSixTenths) {
   Board b(kFullButOne, {2, 8});
   ASSERT_TRUE(b.Shoot(5));
@@ -162,6 +229,26 @@ TEST(ShootMergeBoardTest, TheLastCellWithoutEqualNeighbourEndsTheGameAfterSixTen
   EXPECT_TRUE(b.play.gameDie);
   EXPECT_EQ(b.play.launcherId, 0) << "no new tile is made";
   EXPECT_FALSE(b.Shoot(0));
+}
+
+TEST(ShootMergeBoardTest, FiveFullColumnsAndAShotThatLandsHigherPlayOn) {
+  // The shot still flies past the bottom row when the end is first looked at; only the
+  // settled board, with free cells left in the last column, decides.
+  for (int held = 0; held <= 3; ++held) {
+    std::string board;
+    std::istringstream rows(kFullButOne);
+    std::string line;
+    for (int r = 0; std::getline(rows, line); ++r) {
+      if (r >= held) line = line.substr(0, line.rfind(' ')) + " .";
+      board += line + "\n";
+    }
+    Board b(board, {8, 2});
+    ASSERT_TRUE(b.ShootAndSettle(5)) << held;
+    EXPECT_EQ(b.rec.gameOvers, 0) << held << " tiles in the last column";
+    EXPECT_FALSE(b.play.gameDie) << held;
+    EXPECT_EQ(b.play.grid.at(held, 5).value, 8) << held;
+    EXPECT_TRUE(b.play.theNewBtn) << held << ": a tile waits for the next shot";
+  }
 }
 
 TEST(ShootMergeBoardTest, AFullBoardFromTheSaveEndsAtOnce) {

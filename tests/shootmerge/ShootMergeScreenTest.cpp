@@ -9,6 +9,7 @@
 #include "games/shootmerge/Game6_7.h"
 #include "games/shootmerge/ShootMerge.h"
 #include "games/shootmerge/ShootMergeSave.h"
+#include "services/KV_AdServices.h"
 
 namespace {
 
@@ -73,19 +74,109 @@ TEST_F(ShootMergeScreenTest, APressOnAButtonOverTheBoardNeverShoots) {
   EXPECT_EQ(board()->CountBtnNum(), 1);
 }
 
-TEST_F(ShootMergeScreenTest, BackInTheMiddleOfAShotSavesTheLastStillBoard) {
+TEST_F(ShootMergeScreenTest, NoAimingLineStaysOnceTheFingerHasLifted) {
+  OpenWith({});
+  struct Case {
+    const char* name;
+    bool onBoundary;  // released on the line between two columns: no shot
+  };
+  for (const Case& k : {Case{"a release that shoots", false}, Case{"a release that shoots nothing", true}}) {
+    RunFor(1);
+    const engine::Vec2 p = board()->ColumnScreenPoint(2);
+    w().QueuePointer({engine::RawPointer::Kind::Down, 0, p});
+    Frames(1);
+    w().QueuePointer({engine::RawPointer::Kind::Move, 0, p + engine::Vec2{0, 20}});
+    Frames(1);
+    EXPECT_TRUE(Active("Line2")) << k.name << ": the finger aims";
+    const engine::Vec2 centre = (board()->ColumnScreenPoint(2) + board()->ColumnScreenPoint(3)) / 2;
+    w().QueuePointer({engine::RawPointer::Kind::Up, 0, k.onBoundary ? centre : p + engine::Vec2{0, 20}});
+    Frames(2);
+    for (int c = 0; c < shootmerge::kColumns; ++c)
+      EXPECT_FALSE(Active("Line" + std::to_string(c))) << k.name << ", line " << c;
+  }
+  EXPECT_EQ(ui()->step, 1);
+}
+
+TEST_F(ShootMergeScreenTest, LeavingInTheMiddleOfAShotKeepsItsOutcome) {
+  // Leaving while the shot still flies must not bring back the board before it with a new
+  // tile in the launcher: the shot counts as it will end.
   ShootMergeSave::SavedGame g;
   g.values = sm_test::Values(sm_test::Rows({"8 . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
                                             ". . . . . .", ". . . . . .", ". . . . . ."}));
   g.score = 20;
   g.step = 2;
-  OpenWith(g);
-  Continue();
-  NextIs(8);
-  Stroke(0);  // flies 5 rows up and merges into a 16 over the next half second
-  ASSERT_TRUE(board()->play().Busy());
-  Tap("backHomeBtn");
-  EXPECT_EQ(ShootMergeSave::ReadRaw(), g) << "the board, score and steps before the shot, with no hole";
+  ShootMergeSave::SavedGame after;
+  after.values = sm_test::Values(sm_test::Rows({"16 . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                                ". . . . . .", ". . . . . .", ". . . . . ."}));
+  after.score = 24;
+  after.step = 3;
+  OpenWith({});
+  for (const bool backButton : {true, false}) {
+    ShootMergeSave::Save(g);
+    w().LoadScene("Home");
+    RunFor(0.5);
+    Tap("shootMergeBtn");
+    RunFor(0.5);
+    Continue();
+    NextIs(8);
+    Stroke(0);  // flies 5 rows up and merges into a 16 over the next half second
+    ASSERT_TRUE(board()->play().Busy());
+    EXPECT_EQ(ShootMergeSave::ReadRaw(), after) << "stored the moment it is fired";
+    if (backButton) {
+      Tap("backHomeBtn");
+      EXPECT_EQ(ShootMergeSave::ReadRaw(), after) << "the back button";
+    }
+  }
+}
+
+TEST_F(ShootMergeScreenTest, ABoardThatIsOverIsNeverOfferedAgain) {
+  // The shot into the last cell meets no equal tile; the end dialog is due 0.6 s later.
+  ShootMergeSave::SavedGame lastCell;
+  lastCell.values = sm_test::Values(sm_test::kFullButOne);
+  lastCell.score = 900;
+  lastCell.step = 41;
+  ShootMergeSave::SavedGame full = lastCell;
+  full.values.back() = 2;  // what leaving inside those 0.6 s used to store
+  struct Case {
+    const char* name;
+    const ShootMergeSave::SavedGame* stored;
+    bool shootLastCell;
+    bool backButton;  // else the screen goes as a killed app's does, with nothing saved on the way
+  };
+  const Case cases[] = {
+      {"back before the end dialog", &lastCell, true, true},
+      {"killed before the end dialog", &lastCell, true, false},
+      {"a full board already stored", &full, false, false},
+  };
+  OpenWith({});
+  for (const Case& k : cases) {
+    ShootMergeSave::Save(*k.stored);
+    w().LoadScene("Home");
+    RunFor(0.5);
+    Tap("shootMergeBtn");
+    RunFor(0.5);
+    if (k.shootLastCell) {
+      ASSERT_TRUE(Active("continueLastTimeUI")) << k.name;
+      Continue();
+      NextIs(8);
+      Stroke(5);
+      RunFor(0.3);
+      ASSERT_FALSE(Active("shootMergeGameOverUI")) << k.name;
+      if (k.backButton)
+        Tap("backHomeBtn");
+      else
+        w().LoadScene("Home");
+      RunFor(0.5);
+      Tap("shootMergeBtn");
+      RunFor(0.5);
+    }
+    EXPECT_FALSE(ShootMergeSave::CanContinue()) << k.name;
+    EXPECT_FALSE(Active("continueLastTimeUI")) << k.name;
+    RunFor(1.5);
+    EXPECT_FALSE(Active("shootMergeGameOverUI")) << k.name << ": the next visit is a new game";
+    EXPECT_EQ(board()->CountBtnNum(), 0) << k.name;
+    EXPECT_EQ(TextOf("scoreText"), "0") << k.name;
+  }
 }
 
 TEST_F(ShootMergeScreenTest, TheFirst128OfAnOpeningOffersFiftyDiamondsOnce) {
@@ -116,6 +207,100 @@ TEST_F(ShootMergeScreenTest, TheFirst128OfAnOpeningOffersFiftyDiamondsOnce) {
   EXPECT_FALSE(Active("unlockNewNumUI"));
 }
 
+TEST_F(ShootMergeScreenTest, EveryNewNumberOfOneChainPaysItsReward) {
+  // 64 onto 64 makes 128, which takes the 128 on its left (256), then the 256 on its right (512).
+  ShootMergeSave::SavedGame g;
+  g.values = sm_test::Values(sm_test::Rows({"128 64 256 . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                            ". . . . . .", ". . . . . .", ". . . . . ."}));
+  OpenWith(g, 0);
+  Continue();
+  NextIs(64);
+  Stroke(1);
+  RunFor(2.5);
+  ASSERT_EQ(board()->play().grid.at(0, 1).value, 512);
+  struct Reward {
+    const char* number;
+    const char* diamonds;
+    int32_t balance;
+  };
+  for (const Reward& r : {Reward{"128", "50", 50}, Reward{"256", "60", 110}, Reward{"512", "70", 180}}) {
+    ASSERT_TRUE(Active("unlockNewNumUI")) << r.number;
+    EXPECT_EQ(TextOf("unlockNumText"), r.number);
+    EXPECT_EQ(TextOf("getMoneyCountText"), r.diamonds) << r.number;
+    EXPECT_TRUE(board()->play().gameStoped) << r.number;
+    Tap("claimMoneyBtn");
+    EXPECT_EQ(GameData::moneyCount, r.balance) << r.number;
+    RunFor(1.0);
+  }
+  EXPECT_FALSE(Active("unlockNewNumUI"));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("moneyCount", 0), 180);
+  EXPECT_FALSE(board()->play().gameStoped) << "play goes on after the last one";
+}
+
+TEST_F(ShootMergeScreenTest, TheScoreStopsAtItsLargestAndIsStillOffered) {
+  ShootMergeSave::SavedGame g;
+  g.values = sm_test::Values(sm_test::Rows({"2 . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                            ". . . . . .", ". . . . . .", ". . . . . ."}));
+  g.score = INT32_MAX;
+  g.step = 5;
+  OpenWith(g);
+  Continue();
+  NextIs(2);
+  Stroke(0);  // 2 onto 2: one point more
+  RunFor(1.5);
+  ASSERT_EQ(board()->play().grid.at(0, 0).value, 4);
+  EXPECT_EQ(TextOf("scoreText"), "2147483647");
+  EXPECT_EQ(ShootMergeSave::BestScore(), INT32_MAX);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("ShootMergeScore", 0), INT32_MAX);
+  Tap("backHomeBtn");
+  RunFor(0.5);
+  Tap("shootMergeBtn");
+  RunFor(0.5);
+  EXPECT_TRUE(Active("continueLastTimeUI")) << "a saturated score is no damage";
+  Continue();
+  EXPECT_EQ(TextOf("scoreText"), "2147483647");
+}
+
+// A completed video's diamonds are in the store at once and stand whatever is tapped in the
+// second before their coins fly: the plain claim of the new number then pays nothing more.
+TEST_F(ShootMergeScreenTest, AVideosDiamondsAreWrittenWhenItCompletesAndALaterClaimAddsNothing) {
+  using P = GameData::AdPlacement;
+  const struct {
+    const char* name;
+    P placement;
+    bool tapClaim;  // 0.2 s after the video
+    int paid;       // on top of the 5 held
+  } cases[] = {
+      {"three times the 50, claim tapped", P::ShootMergeGet3XMoney, true, 150},
+      {"three times the 50", P::ShootMergeGet3XMoney, false, 150},
+      {"a hundred", P::ShootMergeGetCoins, false, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShootMergeSave::SavedGame g;
+    g.values = sm_test::Values(sm_test::Rows({"64 . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                              ". . . . . .", ". . . . . .", ". . . . . ."}));
+    OpenWith(g, 5);
+    Continue();
+    NextIs(64);
+    Stroke(0);
+    RunFor(1.5);
+    ASSERT_TRUE(Active("unlockNewNumUI"));
+    GameData::RwdPlacement = c.placement;
+    KV_AdServices::rwdAdCompletedEvent.Invoke();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("moneyCount", 0), 5 + c.paid) << "written when the video completes";
+    RunFor(0.2);
+    if (c.tapClaim) Tap("claimMoneyBtn");
+    RunFor(2);
+    EXPECT_EQ(GameData::moneyCount, 5 + c.paid);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("moneyCount", 0), 5 + c.paid);
+    EXPECT_FALSE(Active("unlockNewNumUI"));
+    EXPECT_EQ(TextOf("moneyCountText"), std::to_string(5 + c.paid));
+    TearDown();  // a fresh launch for the next case
+    SetUp();
+  }
+}
+
 TEST_F(ShootMergeScreenTest, ADamagedSaveIsNotOfferedAndANewGameStarts) {
   OpenStores();
   ShootMergeSave::SavedGame g;
@@ -141,7 +326,7 @@ TEST_F(ShootMergeScreenTest, ADamagedSaveIsNotOfferedAndANewGameStarts) {
   EXPECT_TRUE(board()->play().theNewBtn) << "the new game has a tile waiting";
 }
 
-TEST_F(ShootMergeScreenTest, RemoveChargesTwoHundredAndTooFewDiamondsOpenTheShop) {
+TEST_F(ShootMergeScreenTest, RemoveChargesTwoHundred) {
   ShootMergeSave::SavedGame g;
   g.values = sm_test::Values(sm_test::Rows({"2 . . . . .", "8 . . . . .", "16 . . . . .", ". . . . . .",
                                             ". . . . . .", ". . . . . .", ". . . . . ."}));
@@ -159,16 +344,40 @@ TEST_F(ShootMergeScreenTest, RemoveChargesTwoHundredAndTooFewDiamondsOpenTheShop
   EXPECT_FALSE(Active("maskBG"));
   EXPECT_LT(Find("removeBtn")->GetSiblingIndex(), Find("maskBG")->GetSiblingIndex());
   EXPECT_EQ(engine::PlayerPrefs::GetInt("ShootMergeBtnValue00", 0), 8) << "saved once the board is still";
+}
 
-  Tap("removeBtn");
-  RunFor(0.5);
-  EXPECT_FALSE(board()->play().removeOneStart);
-  EXPECT_TRUE(Active("shopUI"));
-  EXPECT_TRUE(board()->play().gameStoped);
-  EXPECT_EQ(GameData::moneyCount, 50);
-  Tap("closeShopBtn");
-  RunFor(0.5);
-  EXPECT_FALSE(board()->play().gameStoped) << "closing the shop plays on";
+TEST_F(ShootMergeScreenTest, TooFewDiamondsForAToolOnlyWarn) {
+  ShootMergeSave::SavedGame g;
+  g.values = sm_test::Values(sm_test::Rows({"2 8 . . . .", "16 . . . . .", ". . . . . .", ". . . . . .",
+                                            ". . . . . .", ". . . . . .", ". . . . . ."}));
+  struct Case {
+    const char* button;
+    int32_t balance;  // one short of the price
+  };
+  const Case cases[] = {{"undoBtn", 49}, {"removeBtn", 199}, {"exchangeBtn", 299}};
+  OpenWith(g);
+  for (const Case& k : cases) {
+    ShootMergeSave::Save(g);
+    w().LoadScene("Home");
+    RunFor(0.5);
+    Tap("shootMergeBtn");
+    RunFor(0.5);
+    Continue();
+    GameData::moneyCount = k.balance;
+    NextIs(4);
+    Stroke(3);  // a plain shot, so undo has something to take back
+    RunFor(1);
+    const int warnings = audio->CountOf("warningSound");
+    Tap(k.button);
+    RunFor(0.5);
+    EXPECT_EQ(audio->CountOf("warningSound") - warnings, 1) << k.button;
+    EXPECT_FALSE(Active("shopUI")) << k.button;
+    EXPECT_FALSE(Active("maskBG")) << k.button;
+    EXPECT_FALSE(board()->play().gameStoped) << k.button << ": play goes on";
+    EXPECT_EQ(board()->play().grid.at(0, 3).value, 4) << k.button;
+    RunFor(1);
+    EXPECT_EQ(GameData::moneyCount, k.balance) << k.button;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // data folder, many times over; after each kill the database must pass SQLite's integrity check
 // and every saved Minesweeper game must be whole: its full mine layout there, and no exploded
 // mine under a game still offered for continuing. PP_KILL_TRIAL_KILLS sets the count (100).
+// A second trial, a quarter as many kills, strikes between a rewarded video's end and the end
+// of its claim: the diamonds the video earned must be in the file, once, after every kill.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -154,6 +157,104 @@ TEST(KillTrialTest, RandomKillsDuringPlayNeverLeaveABrokenSave) {
   EXPECT_EQ(kills, wanted);
   // Kills that never found a game in progress would have tested nothing.
   EXPECT_GE(games, wanted / 4);
+}
+
+// The shop's video watched to its end, closed, and its claim tapped; each dump-prefs line marks
+// a moment for the watching trial: the first the video's end, the last the claim's end.
+std::string ClaimScript(const fs::path& data, int run) {
+  return "seed " + std::to_string(run) + "\ndata-dir \"" + data.string() +
+         "\"\npref-int PassPrivacy 1\nads fill\nlaunch\nwait 6\ntap addMoneyBtn\nwait 0.5\n"
+         "tap videoAddDiamondBtn\nwait 5.5\ndump-prefs\ntap AdFullScreen/adCloseBtn\nwait 1.5\n"
+         "tap claimDiamondBtn\nwait 3\ndump-prefs\n";
+}
+
+int Markers(const fs::path& out) {
+  std::ifstream in(out);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  int n = 0;
+  for (size_t at = text.find("PassPrivacy\t"); at != std::string::npos; at = text.find("PassPrivacy\t", at + 1)) ++n;
+  return n;
+}
+
+// Starts the game on `script`, its output in `out`.
+pid_t StartGame(const fs::path& script, const fs::path& out) {
+  std::ofstream(out, std::ios::trunc).close();  // no marker of the run before may be read
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    execl(PP_GAME_EXE, PP_GAME_EXE, "--headless", "--script", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits (polling closely: the headless game runs far faster than real time) until `out` holds
+// `count` markers or the game has ended; false when it ended or took too long.
+bool WaitForMarkers(pid_t pid, const fs::path& out, int count) {
+  const auto start = Clock::now();
+  while (Clock::now() - start < std::chrono::seconds(20)) {
+    if (Markers(out) >= count) return true;
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0)
+      return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return false;
+}
+
+// Once a rewarded video has completed, its diamonds stand: a kill at any moment from the video's
+// end to after its claim panel has closed must find them in the file, once.
+TEST(KillTrialTest, AKillAfterACompletedVideoNeverLosesItsReward) {
+  const char* env = std::getenv("PP_KILL_TRIAL_KILLS");
+  const int wanted = std::max(5, (env ? std::atoi(env) : 100) / 4);
+  TempDir data, work;
+  const fs::path script = work.path / "claim.txt", out = work.path / "out.txt";
+  const fs::path db = data.path / backends::native::SqliteDatabase::kFileName;
+  auto balance = [&] {
+    std::map<std::string, int64_t> ints;
+    EXPECT_EQ(ReadPrefs(db, ints), "");
+    return ints.count("moneyCount") ? ints["moneyCount"] : 0;
+  };
+
+  // One run to its end measures the stretch from the video's end to the claim's end.
+  std::ofstream(script) << ClaimScript(data.path, 0);
+  pid_t pid = StartGame(script, out);
+  ASSERT_TRUE(WaitForMarkers(pid, out, 1)) << "the video never completed";
+  const auto ended = Clock::now();
+  ASSERT_TRUE(WaitForMarkers(pid, out, 2));
+  const auto stretch = std::max<int64_t>(
+      2000, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - ended).count());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_EQ(balance(), 100) << "the shop's video did not pay";
+
+  std::mt19937 rng(20270103);
+  std::uniform_int_distribution<int64_t> delayUs(0, stretch + stretch / 5);
+  int kills = 0, finished = 0;
+  const auto start = Clock::now();
+  for (int run = 1; kills < wanted && run <= 3 * wanted && Clock::now() - start < std::chrono::seconds(120); ++run) {
+    const int64_t before = balance();
+    std::ofstream(script) << ClaimScript(data.path, run);
+    pid = StartGame(script, out);
+    ASSERT_TRUE(WaitForMarkers(pid, out, 1)) << "run " << run << ": the video never completed";
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      ++kills;
+    else
+      ++finished;
+    ASSERT_EQ(balance(), before + 100) << "run " << run << ": a kill after the video's end lost or doubled its reward";
+  }
+  const std::string figures = "claim kill trial: " + std::to_string(kills) + " kills after a completed video, " +
+                              std::to_string(finished) + " runs ended first, stretch " +
+                              std::to_string(stretch / 1000) + " ms";
+  std::printf("%s\n", figures.c_str());
+  std::ofstream(fs::path(PP_TRIALS_DIR) / "kill-claim.txt") << figures << "\n";
+  EXPECT_EQ(kills, wanted);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "../LooksSupport.h"
 #include "../ScreenFixture.h"
 #include "app/AppHost.h"
 #include "core/GameData.h"
@@ -50,11 +51,13 @@ class Wood2048Fixture : public screen_test::ScreenFixture<VideoAdapter> {
   void SetUp() override {
     ServicesFixture::SetUp();
     app::RegisterAllScenes();
+    screen_test::UseEnglishTexts();  // the screen's words as an English player reads them
     engine::Random::InitState(20261224);
     Boot(*world);
   }
   void TearDown() override {
     world.reset();
+    engine::Localization::Reset();
     ServicesFixture::TearDown();
   }
 

@@ -28,7 +28,7 @@ TEST_F(Wood2048ScreenTest, StartShowsZeroesTheStoredBestAndTheBalance) {
   Open();
   EXPECT_EQ(TextOf("scoreText"), "0");
   EXPECT_EQ(TextOf("bestScoreText"), "1234");
-  EXPECT_EQ(TextOf("stepText"), L("Game.Step") + " 0");
+  EXPECT_EQ(TextOf("stepText"), "Steps 0");
   EXPECT_EQ(TextOf("timeCounterText"), "00:00");
   EXPECT_EQ(TextOf("moneyCountText"), "77");
   EXPECT_EQ(Tiles(), 1);
@@ -70,7 +70,7 @@ TEST_F(Wood2048ScreenTest, ScoreFliesToItsLabelAndTheBestIsWrittenTheMomentItIsP
   EXPECT_EQ(audio.CountOf("scoreInSound"), 2);
   EXPECT_EQ(TextOf("bestScoreText"), "24");
   EXPECT_EQ(Pref(Wood2048Save::kBestScoreKey), 24);
-  EXPECT_EQ(TextOf("stepText"), L("Game.Step") + " 1");
+  EXPECT_EQ(TextOf("stepText"), "Steps 1");
 }
 
 struct UnlockCase {
@@ -145,6 +145,7 @@ TEST_F(Wood2048ScreenTest, TripleClaimGrantsThreeTimesAndThePlainClaimCannotAddT
   EXPECT_EQ(adapter->videoShows, 1);
   EXPECT_EQ(GameData::RwdPlacement, GameData::AdPlacement::Rwd2048Get3XMoney);
   KV_AdServices::rwdAdCompletedEvent.Invoke();
+  EXPECT_EQ(Pref("moneyCount"), 150) << "written when the video completes, not a second later";
   Tap("claimMoneyBtn");  // in the second before the grant
   Frames(61);
   EXPECT_EQ(GameData::moneyCount, 150);
@@ -163,6 +164,31 @@ TEST_F(Wood2048ScreenTest, VideoButtonsWithoutAVideoShowTheNotReadyNotice) {
   EXPECT_EQ(adapter->videoShows, 0);
   EXPECT_TRUE(MyGame::Instance->rewardVideoNotReadyUI->activeSelf());
   EXPECT_TRUE(Active("unlockNewNumUI"));
+}
+
+// The offers' titles are the chosen language's words; English keeps its own spelling.
+TEST_F(Wood2048ScreenTest, OfferTitlesSpeakTheChosenLanguage) {
+  struct Case {
+    const char* language;
+    const char* help;
+    const char* more;
+  };
+  for (const Case& c : {Case{"English", "Need Help ?", "Continue ?"}, Case{"Russian", "Нужна помощь?", "Продолжить?"},
+                        Case{"Japanese", "お困りですか？", "続けますか？"},
+                        Case{"Persian", "کمک می‌خواهید؟", "ادامه می‌دهید؟"}}) {
+    ASSERT_TRUE(engine::Localization::Table("Localization").SetLanguage(c.language));
+    adapter->SetReady(true);
+    Open();
+    SetBoard({{{8, 16, 8, 16}, {16, 8, 16, 8}, {0, 0, 16, 32}, {0, 0, 128, 256}}});
+    SwipeAndSettle(Dir::Left);
+    ASSERT_TRUE(Active("continueUI")) << c.language;
+    EXPECT_EQ(TextOf("TipsTileText"), c.help) << c.language;
+    Open();
+    SetEndingBoard();
+    SwipeAndSettle(Dir::Right);
+    ASSERT_TRUE(Active("continueUI")) << c.language;
+    EXPECT_EQ(TextOf("TipsTileText"), c.more) << c.language;
+  }
 }
 
 TEST_F(Wood2048ScreenTest, EndWithAVideoOffersOneContinueThatClearsSmallTiles) {

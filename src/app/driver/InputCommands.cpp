@@ -58,10 +58,43 @@ int Swipe(Session& s, const Args& a) {
   return 0;
 }
 
-int Key(Session& s, const Args&) {
-  s.world().QueueBack();
+std::string KnownKey(const Args& a) {
+  return engine::ParseKeyName(a[1]) ? "" : "key takes back, left, right, up, down, tab, shift+tab, enter, space, a letter or a digit";
+}
+
+// A key press through the same queue the window's keyboard fills; one frame delivers it.
+int Key(Session& s, const Args& a) {
+  s.world().QueueKey(*engine::ParseKeyName(a[1]));
   s.Frames(1);
   return 0;
+}
+
+// The desktop mouse's right click on a node's centre.
+int RightClick(Session& s, const Args& a) {
+  int rc = 0;
+  engine::Node* n = PointerTarget(s, "right-click " + a[1], a[1], rc);
+  if (!n) return rc;
+  s.world().QueueSecondaryClick(ScreenPointOf(s.world(), n));
+  s.Frames(1);
+  return 0;
+}
+
+// The wheel over a node's centre: NOTCHES away from the player (negative: towards).
+int Wheel(Session& s, const Args& a) {
+  int rc = 0;
+  engine::Node* n = PointerTarget(s, "wheel " + a[1], a[1], rc);
+  if (!n) return rc;
+  double notches = 0;
+  ToFloat(a[2], notches);
+  constexpr float kNotchPixels = 80;
+  s.world().QueueScroll(ScreenPointOf(s.world(), n), {0, static_cast<float>(notches) * kNotchPixels});
+  s.Frames(1);
+  return 0;
+}
+
+std::string NotchCount(const Args& a) {
+  double n = 0;
+  return ToFloat(a[2], n) && std::abs(n) <= 1000 ? "" : "wheel takes PATH NOTCHES (-1000..1000)";
 }
 
 const bool kRegistered = AddRows({
@@ -71,7 +104,9 @@ const bool kRegistered = AddRows({
     {"drag", 2, 2, When::AfterLaunch, {}, Drag},
     {"swipe", 1, 1, When::AfterLaunch,
      OneOf(1, {"left", "right", "up", "down"}, "swipe takes left, right, up or down"), Swipe},
-    {"key", 1, 1, When::AfterLaunch, OneOf(1, {"back"}, "key takes back"), Key},
+    {"key", 1, 1, When::AfterLaunch, KnownKey, Key},
+    {"right-click", 1, 1, When::AfterLaunch, {}, RightClick},
+    {"wheel", 2, 2, When::AfterLaunch, NotchCount, Wheel},
 });
 
 }  // namespace

@@ -109,6 +109,24 @@ void WebApp::Back() {
   inputSeen_ = true;
 }
 
+void WebApp::Key(const std::string& name) {
+  if (!host_) return;
+  if (auto k = engine::ParseKeyName(name)) world().QueueKey(*k);
+  inputSeen_ = true;
+}
+
+void WebApp::SecondaryClick(float x, float y) {
+  if (!host_) return;
+  world().QueueSecondaryClick({x, static_cast<float>(height_) - y});
+  inputSeen_ = true;
+}
+
+void WebApp::Scroll(float x, float y, float dx, float dy) {
+  if (!host_) return;
+  world().QueueScroll({x, static_cast<float>(height_) - y}, {dx, dy});
+  inputSeen_ = true;
+}
+
 void WebApp::Resize(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);

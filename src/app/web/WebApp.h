@@ -66,6 +66,11 @@ class WebApp {
   // Input and page events, in canvas backing pixels from the top-left.
   void Pointer(int kind, int id, float x, float y);
   void Back();
+  // A key by the driver's name for it ("left", "shift+tab", "f" …); unknown names are dropped.
+  void Key(const std::string& name);
+  // The mouse's right click and wheel, in page pixels from the top-left.
+  void SecondaryClick(float x, float y);
+  void Scroll(float x, float y, float dx, float dy);
   void Resize(int width, int height);
   // The page shown or hidden (visibilitychange, pagehide): hidden, the game holds.
   void Focus(bool focused);

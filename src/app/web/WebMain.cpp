@@ -38,6 +38,17 @@ EMSCRIPTEN_KEEPALIVE void pp_pointer(int kind, int id, float x, float y) {
 EMSCRIPTEN_KEEPALIVE void pp_back() {
   if (g_app) g_app->Back();
 }
+EMSCRIPTEN_KEEPALIVE void pp_secondary_click(float x, float y) {
+  if (g_app) g_app->SecondaryClick(x, y);
+}
+// dx, dy: page pixels, positive y scrolls the content up.
+EMSCRIPTEN_KEEPALIVE void pp_scroll(float x, float y, float dx, float dy) {
+  if (g_app) g_app->Scroll(x, y, dx, dy);
+}
+// name: the key as the automation driver writes it ("left", "shift+tab", "enter", "f").
+EMSCRIPTEN_KEEPALIVE void pp_key(const char* name) {
+  if (g_app && name) g_app->Key(name);
+}
 EMSCRIPTEN_KEEPALIVE void pp_resize(int width, int height) {
   if (g_app) g_app->Resize(width, height);
 }

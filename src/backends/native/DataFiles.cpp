@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,5 +95,20 @@ bool DataFiles::CreateFolder(std::string_view path) {
 }
 
 std::string DataFiles::NativePath(std::string_view path) { return Resolve(path); }
+
+int RemoveStalePartFiles(const std::string& root, int minAgeSeconds) {
+  int removed = 0;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  // The iterator does not enter linked folders; a linked ".part" is a link, not a file.
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code entry;
+    if (it->path().extension() != ".part" || !it->is_regular_file(entry) || it->is_symlink(entry)) continue;
+    const auto written = fs::last_write_time(it->path(), entry);
+    if (entry || now - written < std::chrono::seconds(minAgeSeconds)) continue;
+    if (fs::remove(it->path(), entry)) ++removed;
+  }
+  return removed;
+}
 
 }  // namespace backends::native

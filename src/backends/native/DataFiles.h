@@ -26,4 +26,9 @@ class DataFiles : public IFiles {
   std::string root_;
 };
 
+// A kill between writing a file's ".part" and renaming it over the file leaves the part behind.
+// Removes the ".part" files in `root` and its folders (no link followed) that are older than
+// `minAgeSeconds`, so a write of another running copy is left alone; returns how many.
+int RemoveStalePartFiles(const std::string& root, int minAgeSeconds = 60);
+
 }  // namespace backends::native

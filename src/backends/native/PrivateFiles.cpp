@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace backends::native {
 
@@ -15,14 +17,43 @@ namespace fs = std::filesystem;
 
 bool MakePrivateFolder(const std::string& dir, std::string& error) {
   std::error_code ec;
-  const fs::path folder(dir);
-  if (folder.has_parent_path() && folder.parent_path() != folder) fs::create_directories(folder.parent_path(), ec);
-  if (ec) {
-    error = ec.message();
+  // From the deepest folder that exists down to `dir`, each one made here.
+  std::vector<fs::path> missing;
+  for (fs::path p = fs::path(dir).lexically_normal(); !p.empty(); p = p.parent_path()) {
+    if (p.filename().empty()) p = p.parent_path();  // "a/b/" names "a/b"
+    if (p.empty() || fs::exists(p, ec)) break;
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0700) == 0) {
+      // The umask may have taken away our own bits; put exactly 0700 back.
+      ::chmod(it->c_str(), 0700);
+    } else if (errno != EEXIST) {
+      error = std::strerror(errno);
+      return false;
+    }
+  }
+  if (!fs::is_directory(dir, ec)) {
+    error = "not a folder";
     return false;
   }
+  return true;
+}
+
+std::string ResolveFolder(const std::string& dir, std::string& error) {
+  char* resolved = ::realpath(dir.c_str(), nullptr);
+  if (!resolved) {
+    error = std::strerror(errno);
+    return {};
+  }
+  std::string out(resolved);
+  std::free(resolved);
+  return out;
+}
+
+bool MakePrivateSubfolder(const std::string& dir, std::string& error) {
   if (::mkdir(dir.c_str(), 0700) == 0) {
-    // The umask may have taken away our own bits; put exactly 0700 back.
     ::chmod(dir.c_str(), 0700);
     return true;
   }
@@ -30,10 +61,20 @@ bool MakePrivateFolder(const std::string& dir, std::string& error) {
     error = std::strerror(errno);
     return false;
   }
-  if (!fs::is_directory(folder, ec)) {
+  struct stat st{};
+  if (::lstat(dir.c_str(), &st) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    error = "it is a symbolic link, which is not followed";
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
     error = "not a folder";
     return false;
   }
+  if (st.st_uid == ::geteuid() && (st.st_mode & 0777) != 0700) ::chmod(dir.c_str(), 0700);
   return true;
 }
 

@@ -8,8 +8,18 @@ namespace backends::native {
 // whatever the umask, and nothing in it is opened through a symbolic link (a link planted there
 // must not make the game write, or truncate, a file elsewhere).
 
-// Creates `dir` (and missing parents); a folder made here gets mode 0700. False with `error` set.
+// Creates `dir` and its missing parents; every folder made here gets mode 0700 (a parent made
+// for a nested data folder is as private as the folder). False with `error` set.
 bool MakePrivateFolder(const std::string& dir, std::string& error);
+
+// The folder's path with every symbolic link on the way to it resolved: links above the data
+// folder, and the folder itself, are the user's (a home on another disk, a dotfile manager).
+// Only what lies inside it is held to the no-link rule. Empty with `error` set.
+std::string ResolveFolder(const std::string& dir, std::string& error);
+
+// A folder inside the data folder (crash reports): made 0700, one of ours found wider is
+// narrowed, and a symbolic link standing in its place is refused. False with `error` set.
+bool MakePrivateSubfolder(const std::string& dir, std::string& error);
 
 // open(2) with O_NOFOLLOW and O_CLOEXEC added; a file made here (or one of ours found wider)
 // is set to 0600. -1 with errno set, ELOOP for a symbolic link.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,12 @@ bool IsDamage(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// What a full disk (or one that fails for now) gives at open.
+bool IsNoRoom(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN;
+}
+
 // "2024-02-29T13:05:09" -> "20240229-130509"
 std::string FileStamp(DateTime t) {
   std::string out;
@@ -140,7 +147,7 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& error
 }
 
 OpenResult InMemory() {
-  return {MakeMemoryPrefsStore(), MakeMemorySaveFileStore(), false, false, {}};
+  return {MakeMemoryPrefsStore(), MakeMemorySaveFileStore(), false, false, {}, {}};
 }
 
 }  // namespace
@@ -152,9 +159,11 @@ SqliteDatabase::~SqliteDatabase() {
   sqlite3_close_v2(db_);
 }
 
-SqliteDatabase::OpenStatus SqliteDatabase::Connect(std::string& error) {
+SqliteDatabase::OpenStatus SqliteDatabase::Connect(std::string& error, bool forReading) {
+  failedRc_ = SQLITE_OK;
   auto fail = [&](int rc) {
     if (error.empty()) error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    failedRc_ = rc;
     return IsDamage(rc) ? OpenStatus::Damaged : OpenStatus::Failed;
   };
   // Some other file under our name: leave it untouched for the move aside. SQLite would attach
@@ -184,7 +193,10 @@ SqliteDatabase::OpenStatus SqliteDatabase::Connect(std::string& error) {
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   // Another copy of the game may hold the write lock for one short transaction.
   sqlite3_busy_timeout(db_, 2000);
-  if (sqlite3_db_readonly(db_, "main") == 1) {
+  // Set before the first read, exclusive locking keeps the WAL index in memory: no -shm to make
+  // or grow, so a file on a full disk can still be read.
+  if (forReading && !QueryText(db_, "PRAGMA locking_mode=EXCLUSIVE", rc, error)) return fail(rc);
+  if (!forReading && sqlite3_db_readonly(db_, "main") == 1) {
     error = "the file is read-only";
     return OpenStatus::Failed;
   }
@@ -213,10 +225,12 @@ SqliteDatabase::OpenStatus SqliteDatabase::Connect(std::string& error) {
     error = "it is another program's database (tables " + OneLine(*others) + ")";
     return OpenStatus::Damaged;
   }
+  int tableIndex = 0;
   for (const auto& [table, select] : {std::pair{"prefs", kPrefsSelect}, std::pair{"savefile", kSaveSelect}}) {
     const std::string exists = "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = '" + std::string(table) + "'";
     const auto found = QueryText(db_, exists.c_str(), rc, error);
     if (!found) return fail(rc);
+    hasTable_[tableIndex++] = !found->empty();
     sqlite3_stmt* probe = nullptr;
     rc = found->empty() ? SQLITE_OK : sqlite3_prepare_v2(db_, select, -1, &probe, nullptr);
     sqlite3_finalize(probe);
@@ -226,6 +240,8 @@ SqliteDatabase::OpenStatus SqliteDatabase::Connect(std::string& error) {
       return (rc & 0xff) == SQLITE_ERROR ? OpenStatus::Damaged : fail(rc);
     }
   }
+
+  if (forReading) return OpenStatus::Ok;
 
   if (!QueryText(db_, "PRAGMA journal_mode=WAL", rc, error)) return fail(rc);
   // WAL+NORMAL: each commit is written to the WAL before it returns, so it survives the process
@@ -242,6 +258,7 @@ SqliteDatabase::OpenStatus SqliteDatabase::Connect(std::string& error) {
     sqlite3_free(message);
     return fail(rc);
   }
+  hasTable_[0] = hasTable_[1] = true;
   if (!marked) {
     const std::string mark = "PRAGMA application_id=" + std::to_string(kApplicationId) +
                              "; PRAGMA user_version=" + std::to_string(kUserVersion);
@@ -258,6 +275,10 @@ SqliteDatabase::OpenStatus SqliteDatabase::Connect(std::string& error) {
 template <typename Body>
 bool SqliteDatabase::Transaction(bool single, Body&& body) {
   auto step = [this](Statement s) { return Step(statements_[s]); };
+  if (!db_ && !Reconnect(false)) {
+    ReportWrite(false);
+    return false;
+  }
   // Writes to a file that was deleted or renamed would succeed and vanish at exit: one stat()
   // per write buys an honest failure instead.
   int moved = 0;
@@ -304,14 +325,35 @@ void SqliteDatabase::ReportLost(std::string_view store, const std::vector<std::s
              std::string(store) + ": " + list);
 }
 
-void SqliteDatabase::Detach() {
+void SqliteDatabase::CloseFile() {
   for (sqlite3_stmt*& st : statements_) {
     sqlite3_finalize(st);
     st = nullptr;
   }
   sqlite3_close_v2(db_);
   db_ = nullptr;
+}
+
+void SqliteDatabase::Detach() {
+  CloseFile();
   detached_ = true;
+}
+
+bool SqliteDatabase::Reconnect(bool now) {
+  if (db_) return true;
+  if (!waitingForRoom_) return false;
+  const auto at = std::chrono::steady_clock::now();
+  if (!now && at - lastTry_ < kRetryInterval) return false;
+  lastTry_ = at;
+  std::string error;
+  if (Connect(error, false) != OpenStatus::Ok) {
+    CloseFile();
+    lastError_ = error;
+    return false;
+  }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  waitingForRoom_ = false;
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -337,10 +379,16 @@ std::optional<int> ForEachRow(sqlite3* db, const char* sql, int& rc, Read&& read
 // as pending and retried, in one transaction with the next write, so nothing is silently dropped.
 class SqliteDatabase::PrefsStore final : public IPrefsStore {
  public:
-  explicit PrefsStore(std::shared_ptr<SqliteDatabase> db) : db_(std::move(db)) {}
+  explicit PrefsStore(std::shared_ptr<SqliteDatabase> db) : db_(std::move(db)) { db_->prefsStore_ = this; }
+  // Writes the changes kept in memory, if any; a batch still open is left to its end.
+  void CatchUp() {
+    if (batch_ == 0 && (!pending_.empty() || clearPending_)) Flush();
+  }
   // The last try; what still cannot be written is named in the log.
   ~PrefsStore() override {
+    db_->prefsStore_ = nullptr;
     if (db_->detached_ || (pending_.empty() && !clearPending_)) return;
+    db_->Reconnect(true);
     Flush();
     if (pending_.empty() && !clearPending_) return;
     std::vector<std::string> lost;
@@ -418,6 +466,7 @@ class SqliteDatabase::PrefsStore final : public IPrefsStore {
   }
 
   void Maintain() override {
+    db_->RetryNow();
     if (db_->db_ && !db_->detached_) sqlite3_wal_checkpoint_v2(db_->db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   }
   void BeginBatch() override { ++batch_; }
@@ -461,9 +510,15 @@ class SqliteDatabase::PrefsStore final : public IPrefsStore {
 
 class SqliteDatabase::SaveFileStore final : public ISaveFileStore {
  public:
-  explicit SaveFileStore(std::shared_ptr<SqliteDatabase> db) : db_(std::move(db)) {}
+  explicit SaveFileStore(std::shared_ptr<SqliteDatabase> db) : db_(std::move(db)) { db_->saveFileStore_ = this; }
+  // Writes the changes kept in memory, if any; a batch still open is left to its end.
+  void CatchUp() {
+    if (batch_ == 0 && !pending_.empty()) FlushPending();
+  }
   ~SaveFileStore() override {
+    db_->saveFileStore_ = nullptr;
     if (db_->detached_ || pending_.empty()) return;
+    db_->Reconnect(true);
     FlushPending();
     if (pending_.empty()) return;
     std::vector<std::string> lost;
@@ -585,14 +640,21 @@ class SqliteDatabase::SaveFileStore final : public ISaveFileStore {
 
 // ---------------------------------------------------------------------------------------------
 
+void SqliteDatabase::RetryNow() {
+  if (detached_ || !Reconnect(true)) return;
+  if (prefsStore_) prefsStore_->CatchUp();
+  if (saveFileStore_) saveFileStore_->CatchUp();
+}
+
 std::optional<OpenResult> SqliteDatabase::OpenAt(const std::string& path, bool mayMoveAside, std::string& error,
-                                                 std::shared_ptr<SqliteDatabase>& opened) {
+                                                 std::shared_ptr<SqliteDatabase>& opened, int& failedRc) {
   // Opens, checks and reads everything; a damaged file gets one move aside and a fresh start.
   for (int attempt = 0;; ++attempt) {
     std::shared_ptr<SqliteDatabase> db(new SqliteDatabase(path));
     error.clear();
     OpenStatus status = db->Connect(error);
-    OpenResult result{nullptr, nullptr, true, false, path};
+    failedRc = db->failedRc_;
+    OpenResult result{nullptr, nullptr, true, false, path, {}};
     int skipped = 0;
     if (status == OpenStatus::Ok) {
       auto prefs = std::make_unique<PrefsStore>(db);
@@ -606,6 +668,7 @@ std::optional<OpenResult> SqliteDatabase::OpenAt(const std::string& path, bool m
         result.saveFile = std::move(saveFile);
       } else {
         error = sqlite3_errmsg(db->db_);
+        failedRc = rc;
         status = IsDamage(rc) ? OpenStatus::Damaged : OpenStatus::Failed;
       }
     }
@@ -637,6 +700,21 @@ OpenResult SqliteDatabase::Open(const std::string& dataDir) {
     StoreNotices::Raise(StoreNotice::ChangesNotKept);
     return InMemory();
   }
+  // Once resolved, no link lies on the way to the folder: SQLite refuses a link anywhere in a
+  // database's path, and inside the folder that is what is wanted.
+  const std::string folder = ResolveFolder(dataDir, error);
+  if (folder.empty()) {
+    Log::Error("Cannot use the data folder " + dataDir + " (" + error + "); progress will not be saved this session");
+    StoreNotices::Raise(StoreNotice::ChangesNotKept);
+    return InMemory();
+  }
+  OpenResult result = OpenIn(folder);
+  result.folder = folder;
+  return result;
+}
+
+OpenResult SqliteDatabase::OpenIn(const std::string& dataDir) {
+  std::string error;
   const std::string path = (fs::path(dataDir) / kFileName).string();
   if (!CanWriteIn(dataDir, path)) {
     std::error_code ec;
@@ -647,10 +725,37 @@ OpenResult SqliteDatabase::Open(const std::string& dataDir) {
     return InMemory();
   }
   std::shared_ptr<SqliteDatabase> db;
-  if (auto result = OpenAt(path, true, error, db)) return std::move(*result);
+  int failedRc = SQLITE_OK;
+  if (auto result = OpenAt(path, true, error, db, failedRc)) return std::move(*result);
+  if (IsNoRoom(failedRc))
+    if (auto result = OpenForReading(path, error)) {
+      Log::Error("Cannot write the saved data " + path + " (" + error +
+                 "); play goes on with the progress read from it, changes are kept in memory and saving is tried "
+                 "again later");
+      StoreNotices::Raise(StoreNotice::SaveFailing);
+      return std::move(*result);
+    }
   Log::Error("Cannot use the saved data " + path + " (" + error + "); progress will not be saved this session");
   StoreNotices::Raise(StoreNotice::ChangesNotKept);
   return InMemory();
+}
+
+// The file cannot be opened for writing (a full disk): its progress is read with nothing written,
+// and the stores keep every change in memory until a later try opens the file for writing.
+std::optional<OpenResult> SqliteDatabase::OpenForReading(const std::string& path, const std::string& why) {
+  std::shared_ptr<SqliteDatabase> db(new SqliteDatabase(path));
+  std::string error;
+  if (db->Connect(error, true) != OpenStatus::Ok) return std::nullopt;
+  auto prefs = std::make_unique<PrefsStore>(db);
+  auto saveFile = std::make_unique<SaveFileStore>(db);
+  int rc = SQLITE_OK;
+  if ((db->hasTable_[0] && !prefs->Load(rc)) || (db->hasTable_[1] && !saveFile->Load(rc))) return std::nullopt;
+  db->CloseFile();
+  db->waitingForRoom_ = true;
+  db->writeFailing_ = true;  // said above, once
+  db->lastError_ = why;
+  db->lastTry_ = std::chrono::steady_clock::now();
+  return OpenResult{std::move(prefs), std::move(saveFile), true, false, path, {}};
 }
 
 // SQLite cannot read a file of ours in a folder it may not write (its -shm is missing there),
@@ -669,11 +774,18 @@ OpenResult SqliteDatabase::OpenReadOnly(const std::string& path, const std::stri
     const std::string copy = (fs::path(copyDir) / kFileName).string();
     fs::copy_file(path, copy, ec);
     if (!ec && fs::exists(path + "-wal")) fs::copy_file(path + "-wal", copy + "-wal", ec);
+    // The copies take the originals' modes; one of 0400 would make SQLite open it read-only,
+    // which the open refuses. The copies are ours to open read-write.
+    for (const char* suffix : {"", "-wal"}) {
+      std::error_code perm;
+      if (!ec && fs::exists(copy + suffix, perm)) fs::permissions(copy + suffix, fs::perms(0600), perm);
+    }
     if (ec) {
       error = "cannot be read: " + ec.message();
     } else {
       std::shared_ptr<SqliteDatabase> db;
-      result = OpenAt(copy, false, error, db);
+      int failedRc = SQLITE_OK;
+      result = OpenAt(copy, false, error, db, failedRc);
       if (db) db->Detach();
     }
   }

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "backends/native/PrivateFiles.h"
 #include "engine/Log.h"
 
 namespace backends::net {
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char gFolder[4096];  // set before the handlers, read only inside them
+int gFolderFd = -1;  // the crashes folder, opened before the handlers, read only inside them
 constexpr int kSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 void WriteText(int fd, const char* s) {
@@ -47,11 +48,10 @@ void WriteNumber(int fd, long long v) {
 
 // Only async-signal-safe calls from here on.
 void WriteReport(const char* what, int signal) {
-  char path[4200];
-  path[0] = 0;
-  std::strncat(path, gFolder, sizeof path - 64);
-  std::strcat(path, "/crash-");
-  const size_t at = std::strlen(path);
+  char name[64];
+  name[0] = 0;
+  std::strcat(name, "crash-");
+  const size_t at = std::strlen(name);
   long long stamp = static_cast<long long>(::time(nullptr)) * 100000 + ::getpid() % 100000;
   char digits[24];
   int i = 23;
@@ -60,9 +60,11 @@ void WriteReport(const char* what, int signal) {
     digits[--i] = static_cast<char>('0' + stamp % 10);
     stamp /= 10;
   } while (stamp && i > 0);
-  std::strcat(path + at, digits + i);
-  std::strcat(path, ".txt");
-  int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::strcat(name + at, digits + i);
+  std::strcat(name, ".txt");
+  // Made 0600 in the folder opened at install: neither a link planted there nor one in the
+  // folder's place is followed, and an existing file is never written over.
+  int fd = ::openat(gFolderFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return;
   WriteText(fd, "pocket-puzzles crash\n");
   WriteText(fd, what);
@@ -96,11 +98,16 @@ void OnTerminate() {
 }  // namespace
 
 bool InstallCrashReporter(const std::string& dataDir) {
-  std::error_code ec;
   const fs::path folder = fs::path(dataDir) / "crashes";
-  fs::create_directories(folder, ec);
-  if (ec || folder.string().size() >= sizeof gFolder) return false;
-  std::strncpy(gFolder, folder.c_str(), sizeof gFolder - 1);
+  std::string error;
+  if (!backends::native::MakePrivateSubfolder(folder.string(), error)) {
+    engine::Log::Warning("Crash reports: " + folder.string() + " cannot be used (" + error + ")");
+    return false;
+  }
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (gFolderFd >= 0) ::close(gFolderFd);
+  gFolderFd = fd;
   // A backtrace loads its helper library on first use; do that now, not inside a handler.
   void* warm[1];
   ::backtrace(warm, 1);
@@ -122,10 +129,18 @@ std::vector<std::string> ReportEarlierCrashes(const std::string& dataDir) {
   std::vector<std::string> found;
   std::error_code ec;
   const fs::path folder = fs::path(dataDir) / "crashes";
+  if (backends::native::IsSymlink(folder.string())) {
+    engine::Log::Warning("Crash reports: crashes/ is a symbolic link, which is not followed");
+    return found;
+  }
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const fs::path p = it->path();
-    if (p.extension() != ".txt" || p.filename().string().rfind("crash-", 0) != 0) continue;
+    std::error_code kind;
+    if (p.extension() != ".txt" || p.filename().string().rfind("crash-", 0) != 0 || it->is_symlink(kind)) continue;
     found.push_back(p.filename().string());
+    // Reports of earlier versions were left readable by all.
+    const int fd = backends::native::OpenPrivateFile(p.string(), O_RDONLY);
+    if (fd >= 0) ::close(fd);
   }
   for (const auto& name : found) {
     engine::Log::Warning("The game stopped unexpectedly last time; crash report: crashes/" + name);

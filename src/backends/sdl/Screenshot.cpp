@@ -25,33 +25,45 @@ struct SoftwareTarget {
 
 }  // namespace
 
-bool SaveScreenshotPng(const World& world, const std::string& path, std::string* error) {
+bool RenderPixels(const DrawList& list, int w, int h, std::vector<uint32_t>& pixels, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
-  Vec2 sz = world.screenSize();
-  int w = std::clamp(static_cast<int>(sz.x), 1, 8192), h = std::clamp(static_cast<int>(sz.y), 1, 8192);
   SoftwareTarget t;
   // XRGB so text blending does not eat the destination alpha.
   t.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
   if (!t.surface) return fail(std::string("cannot make a surface: ") + SDL_GetError());
   t.renderer = SDL_CreateSoftwareRenderer(t.surface);
   if (!t.renderer) return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
-  // Cached textures belong to the SDL renderer that made them, so each shot has its own.
+  // Cached textures belong to the SDL renderer that made them, so each picture has its own.
   Renderer renderer(t.renderer);
-  renderer.Render(world.CollectDrawList());
+  renderer.Render(list);
   SDL_RenderPresent(t.renderer);
-  // XRGB8888 rows as RGB bytes for the PNG writer.
-  std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+  pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(t.surface->pixels) + y * t.surface->pitch);
-    for (int x = 0; x < w; ++x) {
-      unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-      p[0] = static_cast<unsigned char>(row[x] >> 16), p[1] = static_cast<unsigned char>(row[x] >> 8), p[2] = static_cast<unsigned char>(row[x]);
-    }
+    for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = row[x] & 0xFFFFFFu;
   }
-  if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) return fail("cannot write PNG " + path);
+  return true;
+}
+
+bool SaveScreenshotPng(const World& world, const std::string& path, std::string* error) {
+  Vec2 sz = world.screenSize();
+  int w = std::clamp(static_cast<int>(sz.x), 1, 8192), h = std::clamp(static_cast<int>(sz.y), 1, 8192);
+  std::vector<uint32_t> pixels;
+  if (!RenderPixels(world.CollectDrawList(), w, h, pixels, error)) return false;
+  // Rows as RGB bytes for the PNG writer.
+  std::vector<unsigned char> rgb(pixels.size() * 3);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    rgb[i * 3] = static_cast<unsigned char>(pixels[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
+  }
+  if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
+    if (error) *error = "cannot write PNG " + path;
+    return false;
+  }
   return true;
 }
 

@@ -1,11 +1,15 @@
 #include "backends/sdl/Window.h"
+#include "backends/sdl/KeyMap.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <vector>
 
+#include "art/AppIcon.h"
 #include "backends/sdl/FramePainter.h"
 #include "backends/sdl/Renderer.h"
 #include "engine/Log.h"
@@ -24,6 +28,7 @@ constexpr double kPaintAheadSeconds = 0.008;
 constexpr double kFrameBudget = 0.011;
 constexpr int kMaxHeldFrames = 12;
 constexpr int kMaxAheadFrames = 60;
+constexpr float kWheelStepPixels = 80;  // one notch of the wheel
 
 // How long the routines may sleep. Uses the scheduler's own answer when it offers one.
 template <class S>
@@ -60,6 +65,7 @@ class Loop {
   void ReplaceSurface();
   void Show(const DrawList& list, bool whole);
   int FingerPointer(SDL_FingerID f, bool create);
+  void RightButton(bool down, Vec2 at);
 
   World& world_;
   std::function<void(bool)> onFocus_;
@@ -72,7 +78,19 @@ class Loop {
   int pw_ = 1, ph_ = 1;
   bool forceRender_ = true, inputSeen_ = false, mouseHeld_ = false;
   std::map<SDL_FingerID, int> fingers_;
+  std::optional<Vec2> rightPress_;
 };
+
+// A right click is a press and a release close together, as a tap is.
+void Loop::RightButton(bool down, Vec2 at) {
+  inputSeen_ = true;
+  if (down) {
+    rightPress_ = at;
+    return;
+  }
+  if (rightPress_ && (at - *rightPress_).Length() < world_.dragThresholdPixels) world_.QueueSecondaryClick(at);
+  rightPress_.reset();
+}
 
 void Loop::Resized(bool newSurface) {
   if (newSurface && onSurface_) ReplaceSurface();
@@ -150,17 +168,31 @@ void Loop::Handle(const SDL_Event& e) {
       }
       break;
     case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) world_.QueueBack();
+      if (auto k = KeyFromSdl(e.key.keysym)) world_.QueueKey(*k);
       inputSeen_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events; SDL's mouse copies of them are dropped.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      if (e.button.button == SDL_BUTTON_RIGHT) {
+        RightButton(e.type == SDL_MOUSEBUTTONDOWN, MouseToScreen(e.button.x, e.button.y));
+        break;
+      }
+      if (e.button.button != SDL_BUTTON_LEFT) break;
       mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
       world_.QueuePointer({mouseHeld_ ? RawPointer::Kind::Down : RawPointer::Kind::Up, 0, MouseToScreen(e.button.x, e.button.y)});
       inputSeen_ = true;
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+      world_.QueueScroll(MouseToScreen(x, y), Vec2{e.wheel.preciseX, e.wheel.preciseY} * (flip * kWheelStepPixels));
+      inputSeen_ = true;
+      break;
+    }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) break;
       world_.QueuePointer({RawPointer::Kind::Move, 0, MouseToScreen(e.motion.x, e.motion.y)});
@@ -292,6 +324,16 @@ int Loop::Run(const WindowOptions& o) {
 }  // namespace
 
 namespace {
+// The app's icon in the title bar and the task switcher, painted as the installed icons are.
+void SetWindowIcon(SDL_Window* win) {
+  constexpr int kSize = 64;
+  std::vector<uint32_t> argb = art::PaintAppIcon(kSize);
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), kSize, kSize, 32, kSize * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_SetWindowIcon(win, icon);
+    SDL_FreeSurface(icon);
+  }
+}
+
 constexpr const char* kNoDisplay = "cannot open a window: no display; use --headless --script FILE for automation";
 bool Set(const char* name) {
   const char* v = SDL_getenv(name);
@@ -347,6 +389,7 @@ int RunWindow(World& world, const WindowOptions& o) {
     if (!inited) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
+  SetWindowIcon(win);
   SDL_Renderer* r = nullptr;
   bool onSurface = false;
   if (o.softwareRenderer) {

@@ -17,6 +17,9 @@ EM_JS(void, pp_device_open, (const char* url), { window.open(UTF8ToString(url), 
 EM_JS(int, pp_device_clipboard, (const char* text), { return Module.ppDevice.copy(UTF8ToString(text)) ? 1 : 0; });
 EM_JS(void, pp_device_vibrate, (int ms), { if (navigator.vibrate) navigator.vibrate(ms); });
 EM_JS(void, pp_device_quit, (), { Module.ppDevice.quit(); });
+EM_JS(int, pp_device_reduced_motion, (), {
+  return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
 
 namespace backends::web {
 
@@ -55,6 +58,8 @@ void WebDevice::OpenURL(const std::string& url) {
 void WebDevice::Quit() { pp_device_quit(); }
 
 bool WebDevice::SetClipboard(const std::string& text) { return pp_device_clipboard(text.c_str()) != 0; }
+
+bool WebDevice::PrefersReducedMotion() { return pp_device_reduced_motion() != 0; }
 
 void WebHaptics::Trigger(engine::HapticKind kind) {
   using K = engine::HapticKind;

@@ -21,6 +21,7 @@ class WebDevice : public engine::IDevice {
   void OpenURL(const std::string& url) override;
   void Quit() override;
   bool SetClipboard(const std::string& text) override;
+  bool PrefersReducedMotion() override;
 
   // A language chosen by the page (a test's or the address's ?lang=), else the browser's.
   void SetLanguage(std::string name) { language_ = std::move(name); }

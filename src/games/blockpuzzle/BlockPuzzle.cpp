@@ -8,6 +8,8 @@
 #include "core/SceneNames.h"
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
+#include "core/Wallet.h"
+#include "engine/Math.h"
 #include "engine/Audio.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -35,11 +37,6 @@ void ShowIntAd() {
 
 engine::AudioSource* Music() { return SoundManager::Instance ? SoundManager::Instance->bgMusicAudioSource : nullptr; }
 
-// Adds without wrapping: a score or balance at the limit stays there.
-int SaturatingAdd(int a, int b) {
-  const long long s = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(s, INT_MIN, INT_MAX));
-}
 }  // namespace
 
 BlockPuzzle::~BlockPuzzle() {
@@ -124,7 +121,7 @@ void BlockPuzzle::InitGame() {
   blockPuzzleCurrentScore = 0;
   SetText(scoreText, "0");
   step = 0;
-  SetText(stepText, Localized("Game.Step") + " 0");
+  SetText(stepText, engine::Localization::TextWith("Game.StepCount", 0));
   const bool challenge = gameControlScript && gameControlScript->isChallengeMode;
   blockPuzzleBestScore = BlockPuzzleSave::StoredBest(challenge);
   comparableBest_ = BlockPuzzleSave::ComparableBest(blockPuzzleBestScore);
@@ -144,7 +141,7 @@ void BlockPuzzle::Pulse(engine::Label* text) {
 }
 
 void BlockPuzzle::AddScore(int score) {
-  blockPuzzleCurrentScore = SaturatingAdd(blockPuzzleCurrentScore, score);
+  blockPuzzleCurrentScore = engine::SaturatingAdd(blockPuzzleCurrentScore, score);
   SetText(scoreText, std::to_string(blockPuzzleCurrentScore));
   Pulse(scoreText);
   if (blockPuzzleCurrentScore > comparableBest_) {
@@ -158,7 +155,7 @@ void BlockPuzzle::AddScore(int score) {
 
 void BlockPuzzle::AddOneStep(int step1) {
   step += step1;
-  SetText(stepText, Localized("Game.Step") + " " + std::to_string(step));
+  SetText(stepText, engine::Localization::TextWith("Game.StepCount", step));
 }
 
 void BlockPuzzle::GameOver() {
@@ -186,8 +183,7 @@ void BlockPuzzle::ShowClaimArea(bool on) {
 // ---------------------------------------------------------------- money
 
 void BlockPuzzle::AddMoney(int amount) {
-  GameData::moneyCount = SaturatingAdd(GameData::moneyCount, amount);
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  Wallet::Add(amount);
   ShowBalance();
 }
 
@@ -208,8 +204,7 @@ void BlockPuzzle::OnClickClaimMoneyBtn() {
   if (moneyClaimed_) return;
   moneyClaimed_ = true;
   SoundManager::PlayCoinOutSound();
-  GameData::moneyCount = SaturatingAdd(GameData::moneyCount, getMoneyCount);
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  Wallet::Add(getMoneyCount);
   CoinBurst(claimMoneyBtn, getMoneyCount / kCoinsPerIconUnit);
   ShowClaimArea(false);
   StartCoroutine(ShowBalanceLater());
@@ -223,24 +218,31 @@ void BlockPuzzle::OnClickVideoAdd100MoneyBtn() {
   screenkit::OfferVideoWithSound(GameData::AdPlacement::BlockPuzzleGetCoins);
 }
 
-void BlockPuzzle::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards()); }
+void BlockPuzzle::OnRewardVideoCompleted() {
+  // What a completed video grants is written now: a kill in the second before its coins fly
+  // loses nothing, and a plain claim tapped meanwhile finds the dialog already paid.
+  if (GameData::RwdPlacement == GameData::AdPlacement::BlockPuzzleGetCoins) {
+    Wallet::Add(kVideoCoins);
+  } else if (GameData::RwdPlacement == GameData::AdPlacement::BlockPuzzleGet3XMoney) {
+    if (!isGameOver || moneyClaimed_) return;
+    moneyClaimed_ = true;
+    Wallet::Add(Wallet::Times(getMoneyCount, 3));
+  } else {
+    return;
+  }
+  StartCoroutine(IEStartCheckRewards());
+}
 
+// Shows the grant that the video's completion wrote.
 engine::Routine BlockPuzzle::IEStartCheckRewards() {
   co_await engine::Wait(kGrantDelay);
   if (GameData::RwdPlacement == GameData::AdPlacement::BlockPuzzleGetCoins) {
     SoundManager::PlayCoinOutSound();
-    GameData::moneyCount = SaturatingAdd(GameData::moneyCount, kVideoCoins);
-    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
     CoinBurst(videoAdd100MoneyBtn, kVideoCoins / kCoinsPerIconUnit);
     StartCoroutine(ShowBalanceLater());
   } else if (GameData::RwdPlacement == GameData::AdPlacement::BlockPuzzleGet3XMoney) {
-    if (!isGameOver || moneyClaimed_) co_return;
-    moneyClaimed_ = true;
     SoundManager::PlayCoinOutSound();
-    const int amount = getMoneyCount > INT_MAX / 3 ? INT_MAX : getMoneyCount * 3;
-    GameData::moneyCount = SaturatingAdd(GameData::moneyCount, amount);
-    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
-    CoinBurst(videoClaimMoneyBtn, amount / kCoinsPerIconUnit);
+    CoinBurst(videoClaimMoneyBtn, Wallet::Times(getMoneyCount, 3) / kCoinsPerIconUnit);
     ShowClaimArea(false);
     StartCoroutine(ShowBalanceLater());
   }

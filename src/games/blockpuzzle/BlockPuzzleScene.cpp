@@ -114,7 +114,7 @@ void AddScoreRow(Node* canvas, BlockPuzzle* ui, float y) {
   ui->scoreText = AddLabel(row, "scoreText", "0", {380, 110}, {0, -24, 0}, 96, kLight);
 
   Node* steps = AddImage(row, "StepPanel", sprite::kPanelDark, {280, 120}, {cv.x / 2 - kMargin - 140, 0, 0})->node();
-  ui->stepText = AddLabel(steps, "stepText", Text("Game.Step") + " 0", {250, 80}, {0, 0, 0}, 46, kLight);
+  ui->stepText = AddLabel(steps, "stepText", engine::Localization::TextWith("Game.StepCount", 0), {250, 80}, {0, 0, 0}, 46, kLight);
 }
 
 // The board canvas "MapUI" with its cells, the layer of placed cells and the tray below it.

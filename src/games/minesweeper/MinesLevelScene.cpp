@@ -196,13 +196,16 @@ void AddBottomBar(Node* canvas, UIcontrol* ui, Node*& tipsObj) {
 // mode buttons in a column under the zoom button.
 void LayOutSideways(Node* canvas, UIcontrol* ui) {
   const Vec2 cv = canvas->size;
-  const float columnX = cv.x / 2 - kSideMargin - kModeButtonW / 2 - 10;
+  const float inColumn = kSideMargin + kModeButtonW / 2 + 10;
   Node* bar = canvas->FindDeep("TopBar");
-  bar->Find("TimePanel")->localPosition = {-columnX, -kTopBarHeight - 20, 0};
-  bar->Find("MinePanel")->localPosition = {-columnX, -kTopBarHeight - 160, 0};
+  // The top bar spans the safe area already; the mode buttons keep clear of the notch's strip.
+  const float barX = bar->size.x / 2 - inColumn;
+  bar->Find("TimePanel")->localPosition = {-barX, -kTopBarHeight - 20, 0};
+  bar->Find("MinePanel")->localPosition = {-barX, -kTopBarHeight - 160, 0};
+  const KV_Utility::SafeBox safe = KV_Utility::SafeRect(canvas->world());
   Node* bottom = canvas->Find("BottomBar");
   bottom->size = {kModeButtonW, 3 * kModeButtonH + 80};
-  bottom->localPosition = {columnX, (BannerStrip(cv) - kTopBarHeight) / 2, 0};
+  bottom->localPosition = {safe.max.x - inColumn, (BannerStrip(cv) - kTopBarHeight) / 2, 0};
   ui->openBtn->node()->localPosition = {0, kModeButtonH + 40, 0};
   ui->tagBtn->node()->localPosition = {0, 0, 0};
   ui->tipsBtn->node()->localPosition = {0, -kModeButtonH - 40, 0};
@@ -317,11 +320,15 @@ class MinesLayout : public engine::Component {
   Vec2 laid{};
   Vec2 frame{};       // the board's frame as built
   float builtFit = 1;  // how far that frame could have grown in the room it was built for
+  engine::World::SafeArea laidInsets{};  // a notch moving to the other side lays out again
 
  protected:
   void Update() override {
-    if (world().canvasSize() == laid) return;
+    const auto insets = world().safeArea();
+    const bool turned = insets.left != laidInsets.left || insets.right != laidInsets.right || insets.top != laidInsets.top;
+    if (world().canvasSize() == laid && !turned) return;
     laid = world().canvasSize();
+    laidInsets = insets;
     Node* canvas = node();
     auto* ui = canvas->GetComponent<UIcontrol>();
     if (!ui) return;
@@ -355,7 +362,7 @@ void BuildMinesLevel(engine::World& world) {
   const Color* n = pal::kMineNumbers;
   ui->color1 = n[1], ui->color2 = n[2], ui->color3 = n[3], ui->color4 = n[4];
   ui->color5 = n[5], ui->color6 = n[6], ui->color7 = n[7], ui->color8 = n[8];
-  ui->clickedSprite = sprite::kBtnOrange;
+  ui->clickedSprite = sprite::kBtnGold;
   ui->unClickedSprite = sprite::kBtnGrey;
   ui->clickedColor = Color::Hex(0xFFF1D6);
 

@@ -12,7 +12,6 @@ namespace {
 constexpr double kScrambleStartSeconds = 0.2;
 constexpr double kScrambleMoveSeconds = 0.3;
 
-std::string Localized(std::string_view key) { return engine::Localization::Table("Localization").Get(key); }
 }  // namespace
 
 ButtonsMother::~ButtonsMother() {
@@ -55,10 +54,10 @@ void ButtonsMother::OnEnable() {
   randomMoveStepNum = riddle::RandomMoveStepNum(numberRiddleSize, *random);
   if (SizeFromName(node()->name)) {
     const int level = RiddleSave::Level(numberRiddleSize, hard_);
-    if (nowLevelText) nowLevelText->text = Localized("Game.Level") + " " + std::to_string(level);
+    if (nowLevelText) nowLevelText->text = engine::Localization::TextWith("Game.LevelCount", level);
   }
-  stepWord_ = Localized("Game.Step");
-  if (nowStepText) nowStepText->text = stepWord_ + " 0";
+  stepWord_ = engine::Localization::Text("Game.StepCount");
+  if (nowStepText) nowStepText->text = engine::FillPlaceholder(stepWord_, "0");
   // The screen's stats show this board's figures from its first frame, not the last game's.
   if (listener_) listener_->StepsChanged(stepsNow, randomMoveStepNum);
   // Every opening starts from the start table the screen laid out; a damaged one is refused
@@ -91,7 +90,7 @@ void ButtonsMother::PressCell(riddle::Cell cell) {
 }
 
 void ButtonsMother::ShowSteps() {
-  if (nowStepText) nowStepText->text = stepWord_ + " " + std::to_string(stepsNow);
+  if (nowStepText) nowStepText->text = engine::FillPlaceholder(stepWord_, std::to_string(stepsNow));
 }
 
 void ButtonsMother::refreshPlace() {

@@ -109,6 +109,6 @@ class ButtonsMother : public engine::Component, public RiddleBoardIntents {
   bool solved_ = false;
   bool playersMove_ = false;
   RiddleBoardListener* listener_ = nullptr;
-  std::string stepWord_;  // "Game.Step" in the language of the opening
+  std::string stepWord_;  // the step counter's text ("{0}" for the number) in the language of the opening
   static inline ButtonsMother* open_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "core/RewardedClaim.h"
 #include "core/SoundManager.h"
 #include "engine/Audio.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "engine/Tween.h"
@@ -54,7 +55,7 @@ void Music(bool play) {
     SoundManager::Instance->bgMusicAudioSource->Pause();
 }
 
-std::string LevelLabel(int32_t level) { return "LV\n" + std::to_string(level); }
+std::string LevelLabel(int32_t level) { return engine::Localization::TextWith("Riddle.LevelBadge", level); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "art/SpriteNames.h"
 #include "core/GameSceneKit.h"
 #include "engine/BackKey.h"
+#include "engine/Localization.h"
 #include "engine/Tween.h"
 #include "ui/Kit.h"
 #include "ui/ScreenFit.h"
@@ -80,7 +81,8 @@ void BuildChooserColumn(Node* panel, NumberRiddle* game, Mode m, float x) {
     Node* bn = b->node();
     auto* size = Text(bn, "Size", {-95, 4}, {170, 84}, 58, pal::kTextLight, {}, std::to_string(n) + "x" + std::to_string(n));
     size->bold = true;
-    auto* level = Text(bn, (prefix + Pair(n) + "LevelText").c_str(), {100, 2}, {160, 104}, 38, pal::kTextLight, {}, "LV\n1");
+    auto* level = Text(bn, (prefix + Pair(n) + "LevelText").c_str(), {100, 2}, {160, 104}, 38, pal::kTextLight, {},
+                       engine::Localization::TextWith("Riddle.LevelBadge", 1));
     level->bold = true;
     ladder.levelText[i] = level;
     if (n == riddle::kMinSize) continue;
@@ -164,15 +166,16 @@ void BuildBoardScreen(Node* content, NumberRiddle* game, Vec2 cover) {
 
   // Above the banner strip at the bottom of the screen.
   Node* skips = Box(screen, "RiddleSkips", {0, -575}, {1000, 170});
-  game->diamondNextBtn = SpriteButton(skips, "diamondNextBtn", sprite::kBtnOrange, {-250, 0}, {440, 150});
+  // Wide enough that the long skip words (de, ru, uk) keep most of their size.
+  game->diamondNextBtn = SpriteButton(skips, "diamondNextBtn", sprite::kBtnOrange, {-255, 0}, {480, 150});
   Node* d = game->diamondNextBtn->node();
-  Picture(d, "Diamond", sprite::kDiamond, {-140, 6}, {80, 80});
-  Text(d, "Price", {-65, 6}, {80, 70}, 44, pal::kTextLight, {}, std::to_string(NumberRiddle::kRiddlePrice))->bold = true;
-  Text(d, "Text", {80, 6}, {200, 80}, 50, pal::kTextLight, "Riddle.Skip")->bold = true;
-  game->videoNextBtn = SpriteButton(skips, "videoNextBtn", sprite::kBtnGreen, {250, 0}, {440, 150});
+  Picture(d, "Diamond", sprite::kDiamond, {-172, 6}, {76, 76});
+  Text(d, "Price", {-96, 6}, {80, 70}, 44, pal::kTextLight, {}, std::to_string(NumberRiddle::kRiddlePrice))->bold = true;
+  Text(d, "Text", {95, 6}, {256, 80}, 50, pal::kTextLight, "Riddle.Skip")->bold = true;
+  game->videoNextBtn = SpriteButton(skips, "videoNextBtn", sprite::kBtnGreen, {255, 0}, {480, 150});
   Node* v = game->videoNextBtn->node();
-  Picture(v, "Video", sprite::kVideo, {-120, 6}, {84, 84});
-  Text(v, "Text", {50, 6}, {240, 80}, 50, pal::kTextLight, "Riddle.Skip")->bold = true;
+  Picture(v, "Video", sprite::kVideo, {-150, 6}, {84, 84});
+  Text(v, "Text", {60, 6}, {300, 80}, 50, pal::kTextLight, "Riddle.Skip")->bold = true;
   // The board screen covers the hub menu: the back key leaves it for the menu.
   engine::BackKey::On(screen, game->numberRiddleBackHomeBtn);
   screen->SetActive(false);

@@ -4,6 +4,7 @@
 
 #include "core/GameData.h"
 #include "core/Keys.h"
+#include "core/Wallet.h"
 #include "engine/Store.h"
 #include "games/numberriddle/RiddleRules.h"
 
@@ -17,8 +18,7 @@ int32_t SaneBestTime(int32_t v) { return v <= 0 ? GameData::kNoBestTime : v; }
 
 bool Spend(int32_t amount) {
   if (GameData::moneyCount < amount) return false;
-  GameData::moneyCount -= amount;
-  PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  Wallet::Add(-amount);
   return true;
 }
 }  // namespace

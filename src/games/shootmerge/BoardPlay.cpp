@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Math.h"
+
 namespace shootmerge {
 
 namespace {
@@ -45,6 +47,13 @@ void BoardPlay::Advance(double seconds) {
     // A step schedules what follows it from its own time, not from the end of this advance.
     nowMs_ = std::max(nowMs_, p.at);
     Run(p);
+    // Moves that met a cell still held can leave a hole once every step has run; the tiles
+    // under it close it as after any removal.
+    if (tileSteps_ == 0 && !grid.Stacked()) CloseGaps();
+    if (produceOnSettle_ && !Busy()) {
+      produceOnSettle_ = false;
+      ProduceOne();
+    }
   }
   nowMs_ = target;
   AfterChange();
@@ -56,6 +65,15 @@ void BoardPlay::RunUntilIdle(double maxSeconds) {
     const double next = static_cast<double>(queue_.front().at) / 1000.0;
     Advance(std::max(next - clock_, 0.0) + 1e-7);
   }
+}
+
+BoardPlay::Outcome BoardPlay::Resolve() const {
+  engine::RandomSource draws = *random_;
+  BoardPlay ahead(*this);
+  ahead.listener_ = &ahead.none_;
+  ahead.random_ = &draws;
+  ahead.RunUntilIdle();
+  return ahead.Now();
 }
 
 void BoardPlay::AfterChange() {
@@ -97,6 +115,7 @@ void BoardPlay::Run(const Pending& p) {
       if (launcherId == p.id) theNewBtn = true;
       break;
     case Kind::GameDie:
+      endDue_ = false;
       gameDie = true;
       listener_->GameOver();
       break;
@@ -152,6 +171,10 @@ void BoardPlay::NewGame() {
   std::erase_if(queue_, [](const Pending& p) { return p.kind != Kind::LateRestart && p.kind != Kind::WaitTools; });
   std::make_heap(queue_.begin(), queue_.end(), [](const Pending& a, const Pending& b) { return Later(a, b); });
   tileSteps_ = 0;
+  produceOnSettle_ = false;
+  endDue_ = false;
+  score = 0;
+  steps = 0;
   theOldBtn = 0;
   canUndo = false;
   gameDie = false;
@@ -164,10 +187,17 @@ void BoardPlay::NewGame() {
 // ---------------------------------------------------------------- launcher and end
 
 void BoardPlay::ProduceOne() {
+  // A shot still on its way sits in the bottom row of its column: with the rest of that row
+  // full, only the still board can tell whether the game has ended.
+  if (Busy() && grid.RowFull(kBottomRow)) {
+    produceOnSettle_ = true;
+    return;
+  }
   Cell at;
   const bool lastHasNoPair = TileOf(theOldBtn, &at) ? !CheckAround(grid, at).any() : grid.RowFull(kBottomRow);
   // A full board restored from the save has no last shot to test, and no shot can be taken.
   if (lastHasNoPair && grid.RowFull(kBottomRow)) {
+    endDue_ = true;
     Schedule(kDieDelayMs, {.kind = Kind::GameDie});
     return;
   }
@@ -201,6 +231,7 @@ bool BoardPlay::Shoot(int shootColumn) {
                       Motion::Flight);
   Schedule(rows * kFlightMsPerRow, {.kind = Kind::FlightEnd, .id = t.id, .cell = {kBottomRow - rows, shootColumn}});
 
+  steps = engine::SaturatingAdd(steps, 1);
   listener_->Step();
   theOldBtn = t.id;
   theOldBtnValue = t.value;
@@ -244,6 +275,8 @@ void BoardPlay::CheckAroundOf(int id) {
   Cell at;
   Tile* t = TileOf(id, &at);
   if (!t) return;
+  // A tile on its way, being swallowed or still merging looks around when that step ends.
+  if (t->mergeMove || t->merging || t->isMovingForward) return;
   const Around a = CheckAround(grid, at);
   if (!a.any()) {
     t->isActive = false;
@@ -252,9 +285,15 @@ void BoardPlay::CheckAroundOf(int id) {
   }
   canShootAndShowLine = false;
   const int64_t grown = std::min<int64_t>(int64_t{t->value} << a.count(), kMaxTileValue);
+  // The centre is no equal neighbour of any other tile until its new value has grown.
+  t->isActive = true;
+  t->merging = true;
   if (a.onlyUp()) {
     // The one exception: this tile rises onto the equal tile above instead of pulling it down.
-    t->isActive = true;
+    Tile& above = grid.at(at.row - 1, at.column);
+    above.isActive = true;
+    above.mergeMove = true;
+    t->mergeMove = true;
     t->value = static_cast<int32_t>(grown);
     t->showGoodFX = false;
     listener_->TileMove(id, Step(at, Side::Up), static_cast<double>(kMoveMs) / 1000.0, Motion::Merge);
@@ -274,6 +313,7 @@ void BoardPlay::MergeTo(Cell from, Side towards) {
   Tile& n = grid.at(from.row, from.column);
   const bool wasActive = n.isActive;
   n.isActive = true;
+  n.mergeMove = true;
   listener_->TileMove(n.id, Step(from, towards), static_cast<double>(kMoveMs) / 1000.0, Motion::Merge);
   Schedule(kMoveMs, {.kind = Kind::MergeMoveEnd, .id = n.id, .side = towards, .flag = wasActive});
 }
@@ -284,7 +324,8 @@ void BoardPlay::MergeMoveEnd(int id, Side towards, bool wasActive) {
   if (!t) return;
   Tile moved = *t;
   *t = Tile{};
-  moved.isActive = false;
+  moved.mergeMove = false;
+  moved.isActive = moved.merging;
   BackBtnForward(at);
   const Cell above = Step(at, Side::Up);
   if (towards == Side::Up && wasActive && InBoard(above.row, above.column)) {
@@ -303,12 +344,15 @@ void BoardPlay::ChangeSprite(int id) {
   listener_->TileValue(id, t->value, t->value > 128 || t->showGoodFX);
   Schedule(kGrowMs, {.kind = Kind::GrowEnd, .id = id});
   canShootAndShowLine = true;
+  score = engine::SaturatingAdd(score, t->value / 4);
   listener_->Score(t->value, at);
 }
 
 void BoardPlay::GrowEnd(int id) {
   Tile* t = TileOf(id);
   if (!t) return;
+  t->merging = false;
+  if (t->isMovingForward) return;  // it rose while growing; that move looks around when it ends
   t->isActive = false;
   CheckMoveForward(id);
 }
@@ -328,8 +372,16 @@ void BoardPlay::MoveForward(int id) {
   Cell at;
   Tile* t = TileOf(id, &at);
   if (!t) return;
+  // A tile in a merge move leaves its cell by that move; rows it owes are taken up after it.
+  if (t->mergeMove) return;
   t->isActive = true;
   if (t->isMovingForward) return;  // the running move takes up the added row when it ends
+  if (at.row == 0) {
+    // Nothing is above the top row: a row owed there was closed another way.
+    t->shouldMoveNum = 0;
+    Schedule(kStepPauseMs, {.kind = Kind::CheckAround, .id = id});
+    return;
+  }
   t->isMovingForward = true;
   listener_->TileMove(id, Step(at, Side::Up), static_cast<double>(kMoveMs) / 1000.0, Motion::Forward);
   Schedule(kMoveMs, {.kind = Kind::ForwardEnd, .id = id});
@@ -368,6 +420,21 @@ void BoardPlay::CheckMoveForward(int id) {
   } else {
     Log("can not move");
     Schedule(kStepPauseMs, {.kind = Kind::CheckAround, .id = id});
+  }
+}
+
+void BoardPlay::CloseGaps() {
+  for (int c = 0; c < kColumns; ++c) {
+    int empty = 0;
+    for (int r = 0; r < kRows; ++r) {
+      Tile& t = grid.at(r, c);
+      if (!t) {
+        ++empty;
+      } else if (empty > 0) {
+        t.shouldMoveNum = empty;
+        MoveForward(t.id);
+      }
+    }
   }
 }
 

@@ -76,6 +76,9 @@ class BoardPlay {
   int exchangeBtn1 = 0;
   int exchangeBtn2 = 0;
   bool tileTapsOn = false;
+  // The game's running score (a quarter of every merge's value) and its shots, as saved.
+  int32_t score = 0;
+  int32_t steps = 0;
 
   // ---- start and saved game
   // Puts saved values onto an empty board (row-major, 0 for empty).
@@ -112,6 +115,23 @@ class BoardPlay {
   // A tile is active or a tile step is pending: shots and undo wait.
   bool Busy() const { return tileSteps_ > 0 || undoFlying_ != 0 || grid.AnyActive(); }
   bool Idle() const { return queue_.empty(); }
+  bool undoFlying() const { return undoFlying_ != 0; }
+
+  // What the saved game holds of a board.
+  struct Outcome {
+    std::array<int32_t, kCells> values{};
+    int32_t score = 0;
+    int32_t steps = 0;
+    bool over = false;
+    bool operator==(const Outcome&) const = default;
+  };
+  Outcome Now() const { return {Values(), score, steps, Over()}; }
+  // The board as the steps under way will leave it, worked out at once on a silent copy (the
+  // launcher's draws come from a copy of the source too).
+  Outcome Resolve() const;
+
+  // The game has ended, or its end is due: the still board has no move left.
+  bool Over() const { return gameDie || endDue_; }
 
  private:
   enum class Kind : uint8_t {
@@ -150,6 +170,7 @@ class BoardPlay {
   void MoveForward(int id);
   void ForwardEnd(int id);
   void CheckMoveForward(int id);
+  void CloseGaps();
   void RestoreState(int id);
   void UndoLand();
   void ExChange();
@@ -168,6 +189,8 @@ class BoardPlay {
   bool swapRunning_ = false;
   uint64_t restartGeneration_ = 0;
   bool wasBusy_ = false;
+  bool produceOnSettle_ = false;  // the end test waits for a still board
+  bool endDue_ = false;
 };
 
 }  // namespace shootmerge

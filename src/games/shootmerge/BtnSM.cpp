@@ -2,16 +2,16 @@
 
 #include "art/SpriteNames.h"
 #include "engine/World.h"
-#include "games/shootmerge/Game6_7.h"
 #include "games/shootmerge/ShootMergeRules.h"
-
-void BtnSM::Awake() {
-  if (!fatherScript) fatherScript = node()->GetComponentInParent<Game6_7>();
-}
 
 void BtnSM::Start() {
   // Bound here rather than at creation: the template sets the parts after adding this component.
   if (tapButton) tapButton->onClick.Subscribe([this] { OnClick(); });
+}
+
+void BtnSM::Bind(int tileId, shootmerge::BoardIntents* intents) {
+  id = tileId;
+  fatherScript = intents;
 }
 
 void BtnSM::ShowValue(int32_t theValue) {

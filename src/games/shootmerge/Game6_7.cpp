@@ -7,8 +7,6 @@
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "games/shootmerge/BtnSM.h"
-#include "games/shootmerge/ShootMerge.h"
 
 using shootmerge::Cell;
 using shootmerge::kColumns;
@@ -38,15 +36,11 @@ Game6_7::~Game6_7() = default;
 
 // ---------------------------------------------------------------- life
 
-void Game6_7::Awake() {
-  InitData();
-  if (!UIcontrolScript) UIcontrolScript = node()->GetComponentInParent<ShootMerge>();
-  if (UIcontrolScript) UIcontrolScript->gameControlScript = this;
-}
+void Game6_7::Awake() { InitData(); }
 
 void Game6_7::InitData() {
-  for (auto& [id, ref] : views_)
-    if (ref) ref->Destroy();
+  for (auto& [id, v] : views_)
+    if (v.node) v.node->Destroy();
   views_.clear();
   play_ = std::make_unique<shootmerge::BoardPlay>(this, *random);
   // Each game may clear its small tiles once, so the end of a game can offer one continue.
@@ -62,6 +56,7 @@ void Game6_7::Start() {
 void Game6_7::Update() {
   ReadTouch();
   play_->Advance(world().time().deltaTime);
+  KeepIfCharged();
 }
 
 bool Game6_7::AnyTapFlag() const {
@@ -71,20 +66,25 @@ bool Game6_7::AnyTapFlag() const {
 
 void Game6_7::ReadTouch() {
   const auto& input = world().input();
-  if (input.touchCount() == 0 || !play_->canShootAndShowLine || AnyTapFlag() || !canvas) return;
-  const engine::Touch& t = input.GetTouch(0);
-  const float x = canvas->WorldToLocal(world().ScreenToWorld(t.position)).x;
-  switch (t.phase) {
-    case engine::TouchPhase::Began:
-    case engine::TouchPhase::Moved:
-      if (auto c = shootmerge::AimColumn(x)) ShowLine(*c);
-      break;
-    case engine::TouchPhase::Ended:
-      if (auto c = shootmerge::ShootColumn(x)) Shoot(*c);
-      if (auto c = shootmerge::AimColumn(x)) ShowLine(*c);
-      break;
-    default: break;
+  // The aiming line follows a finger on the board and goes with it (a tap that closed a
+  // video over the board, or a release that shot nothing, leaves none behind).
+  const bool lifted = input.touchCount() == 0 || input.GetTouch(0).phase == engine::TouchPhase::Ended ||
+                      input.GetTouch(0).phase == engine::TouchPhase::Canceled;
+  if (input.touchCount() > 0 && play_->canShootAndShowLine && !AnyTapFlag() && canvas) {
+    const engine::Touch& t = input.GetTouch(0);
+    const float x = canvas->WorldToLocal(world().ScreenToWorld(t.position)).x;
+    switch (t.phase) {
+      case engine::TouchPhase::Began:
+      case engine::TouchPhase::Moved:
+        if (auto c = shootmerge::AimColumn(x)) Aim(*c);
+        break;
+      case engine::TouchPhase::Ended:
+        if (auto c = shootmerge::ShootColumn(x)) Shoot(*c);
+        break;
+      default: break;
+    }
   }
+  if (lifted) HideLines();
 }
 
 engine::Vec2 Game6_7::ColumnScreenPoint(int column) const {
@@ -95,7 +95,60 @@ engine::Vec2 Game6_7::ColumnScreenPoint(int column) const {
 
 // ---------------------------------------------------------------- play
 
-bool Game6_7::Shoot(int shootColumn) { return play_->Shoot(shootColumn); }
+bool Game6_7::Shoot(int shootColumn) {
+  if (!play_->Shoot(shootColumn)) return false;
+  // The rules settle a shot at once; the moves only show it. Leaving before they end must not
+  // bring the board back from before the shot with a new tile to shoot.
+  Keep(play_->Resolve());
+  return true;
+}
+
+void Game6_7::ChooseTile(int id) {
+  play_->ChooseTile(id);
+  KeepIfCharged();
+}
+
+void Game6_7::UseTool(shootmerge::Tool tool) {
+  using shootmerge::Tool;
+  using shootmerge::ToolAnswer;
+  auto& p = *play_;
+  const int32_t balance = GameData::moneyCount;
+  if (tool == Tool::Undo) {
+    // Too few diamonds: the warning and nothing else, as for every refused tool.
+    if (p.UnDo(balance) == ToolAnswer::NeedMoney) SoundManager::PlayWarningSound();
+    return;
+  }
+  const bool remove = tool == Tool::Remove;
+  // The open tool's own button closes it; the other tool's button does nothing meanwhile.
+  if (remove ? p.removeOneStart : p.exChangeStart) {
+    if (!remove && p.swapRunning()) return;  // the swap closes the tool when it arrives
+    SoundManager::PlayWoodDropSound();
+    if (remove)
+      p.RemoveOneEnd();
+    else
+      p.ExChangeEnd();
+    return;
+  }
+  if (p.removeOneStart || p.exChangeStart) return;
+  // A tile taken off while a chain runs or behind a dialog would break the chain's moves.
+  const ToolAnswer answer = p.Busy() || p.gameStoped || p.gameDie ? ToolAnswer::Refused
+                            : remove                              ? p.CanRemove(balance)
+                                                                  : p.CanExchange(balance);
+  OpenTool(tool, answer);
+}
+
+void Game6_7::OpenTool(shootmerge::Tool tool, shootmerge::ToolAnswer answer) {
+  if (answer != shootmerge::ToolAnswer::Done) {
+    SoundManager::PlayWarningSound();
+    return;
+  }
+  SoundManager::PlayWoodTapSound();
+  if (listener) listener->ToolOpened(tool);
+  if (tool == shootmerge::Tool::Remove)
+    play_->RemoveOneStart();
+  else
+    play_->ExChangeStart();
+}
 
 void Game6_7::ShowLine(int lineNum) {
   const auto& p = *play_;
@@ -106,15 +159,13 @@ void Game6_7::ShowLine(int lineNum) {
 }
 
 void Game6_7::HideLines() {
+  bool shown = false;
   for (engine::Node* l : Lines)
-    if (l) l->SetActive(false);
-}
-
-void Game6_7::GameDie() {
-  if (UIcontrolScript) {
-    UIcontrolScript->isGameOver = true;
-    UIcontrolScript->ShowGameTipsUI();
-  }
+    if (l && l->activeSelf()) {
+      l->SetActive(false);
+      shown = true;
+    }
+  if (shown) world().MarkDirty();
 }
 
 void Game6_7::GameStoped() { play_->GameStoped(); }
@@ -122,22 +173,32 @@ void Game6_7::GameReStart() { play_->GameReStart(); }
 
 void Game6_7::Delete2_4() { play_->Delete2_4(); }
 
-shootmerge::ToolAnswer Game6_7::UnDo(int32_t balance) { return play_->UnDo(balance); }
-
 // ---------------------------------------------------------------- saved game
 
-ShootMergeSave::SavedGame Game6_7::Snapshot() const {
-  ShootMergeSave::SavedGame g;
-  g.values = play_->Values();
-  g.score = ShootMerge::shootMergeCurrentScore + (UIcontrolScript ? UIcontrolScript->pendingScore() : 0);
-  g.step = UIcontrolScript ? UIcontrolScript->step : 0;
-  return g;
+void Game6_7::Keep(const shootmerge::BoardPlay::Outcome& o) {
+  // A shot's board is stored when it is fired; the same board once still needs no second commit.
+  if (stored_ == o) return;
+  stored_ = o;
+  // A board with no move left is never offered again.
+  if (o.over) {
+    ShootMergeSave::GameEnded();
+    return;
+  }
+  ShootMergeSave::Save({.values = o.values, .score = o.score, .step = o.steps});
+}
+
+void Game6_7::KeepIfCharged() {
+  if (!charged_) return;
+  charged_ = false;
+  // Diamonds are gone the moment they are charged: so is the board they paid for.
+  Keep(play_->Resolve());
 }
 
 void Game6_7::SaveGame() {
-  // Mid-chain the grid has holes and a tile may be in flight: the last still board, with its
-  // own score and steps, is the game the player would continue.
-  ShootMergeSave::Save(play_->Busy() ? lastSettled_ : Snapshot());
+  // An undo on its way is charged when it lands; until then the store keeps the board before
+  // it. Otherwise the game is what the steps under way will leave.
+  if (play_->undoFlying()) return;
+  Keep(play_->Resolve());
 }
 
 void Game6_7::RoadGame() {
@@ -145,33 +206,26 @@ void Game6_7::RoadGame() {
   if (ShootMergeSave::CanContinue()) g = ShootMergeSave::Read();
   if (!g) g = ShootMergeSave::SavedGame{};
   play_->Load(g->values);
-  ShootMerge::shootMergeCurrentScore = g->score;
-  if (UIcontrolScript) UIcontrolScript->step = g->step;
-  lastSettled_ = *g;
+  play_->score = g->score;
+  play_->steps = g->step;
+  stored_.reset();
+  if (listener) listener->SetProgress(g->score, g->step);
 }
 
 void Game6_7::NewGame() {
   play_->NewGame();
-  ShootMerge::shootMergeCurrentScore = 0;
-  if (UIcontrolScript) {
-    UIcontrolScript->step = 0;
-    UIcontrolScript->ShowScoreAndStep();
-  }
-  lastSettled_ = {};
+  if (listener) listener->SetProgress(0, 0);
   ShootMergeSave::NewGameChosen();
+  stored_.reset();
 }
 
-void Game6_7::Settled() {
-  lastSettled_ = Snapshot();
-  ShootMergeSave::Save(lastSettled_);
-}
+void Game6_7::Settled() { Keep(play_->Now()); }
 
 void Game6_7::GameOver() {
-  // A finished board is never offered again; a continue bought by video saves anew once it has
-  // settled.
-  lastSettled_ = {};
+  // A continue bought by video saves anew once its board has settled.
   ShootMergeSave::GameEnded();
-  GameDie();
+  stored_.reset();
+  if (listener) listener->GameOver();
 }
 
 std::string Game6_7::DumpBoard() const {
@@ -184,60 +238,61 @@ std::string Game6_7::DumpBoard() const {
     }
   }
   out += "next " + (play_->theNewBtn && play_->launcherId ? std::to_string(play_->launcherValue) : std::string("-"));
-  out += "\nscore " + std::to_string(ShootMerge::shootMergeCurrentScore) + "\n";
+  out += "\nscore " + std::to_string(play_->score) + "\n";
   return out;
 }
 
 // ---------------------------------------------------------------- views
 
+
 engine::Vec3 Game6_7::CellPos(Cell c) const { return {shootmerge::CellX(c.column), shootmerge::CellY(c.row), 0}; }
 
-BtnSM* Game6_7::TileView(int id) const {
+shootmerge::TileView* Game6_7::ViewOf(int id) const {
   auto it = views_.find(id);
-  if (it == views_.end() || !it->second) return nullptr;
-  return it->second->GetComponent<BtnSM>();
+  if (it == views_.end() || !it->second.node) return nullptr;
+  return it->second.view;
 }
 
-BtnSM* Game6_7::MakeTile(int id, int32_t value, engine::Vec3 at) {
+shootmerge::TileView* Game6_7::MakeTile(int id, int32_t value, engine::Vec3 at) {
   if (!btnPerfab || !tilesRoot) return nullptr;
-  BtnSM* tile = btnPerfab(tilesRoot);
-  tile->id = id;
-  tile->fatherScript = this;
-  tile->node()->name = "BtnSM_" + std::to_string(id);
-  tile->node()->localPosition = at;
+  shootmerge::TileView* tile = btnPerfab(tilesRoot);
+  engine::Node* n = tile->TileNode();
+  tile->Bind(id, this);
+  n->name = "BtnSM_" + std::to_string(id);
+  n->localPosition = at;
   tile->ShowValue(value);
-  views_[id] = tile->node()->ref();
+  views_[id] = {n->ref(), tile};
   return tile;
 }
 
 void Game6_7::LogLine(std::string_view line) { engine::Log::Info(line); }
 
 void Game6_7::TileMade(int id, int32_t value) {
-  if (BtnSM* t = MakeTile(id, value, btnBornPos ? btnBornPos->localPosition : engine::Vec3{})) t->SetShadow(false);
+  if (auto* t = MakeTile(id, value, btnBornPos ? btnBornPos->localPosition : engine::Vec3{})) t->SetShadow(false);
 }
 
 void Game6_7::TileSpawned(int id, int32_t value, Cell at) {
-  if (BtnSM* t = MakeTile(id, value, CellPos(at))) t->SetShadow(true);
+  if (auto* t = MakeTile(id, value, CellPos(at))) t->SetShadow(true);
 }
 
 void Game6_7::TilePlaced(int id, Cell at) {
-  if (BtnSM* t = TileView(id)) {
-    t->node()->localPosition = CellPos(at);
-    t->node()->SetAsLastSibling();
+  if (auto* t = ViewOf(id)) {
+    t->TileNode()->localPosition = CellPos(at);
+    t->TileNode()->SetAsLastSibling();
     t->SetShadow(true);
   }
 }
 
 void Game6_7::TileMove(int id, Cell to, double seconds, shootmerge::Motion m) {
-  BtnSM* t = TileView(id);
+  auto* t = ViewOf(id);
   if (!t) return;
   if (m != shootmerge::Motion::Swap) t->SetShadow(true);
   if (seconds <= 0) {
-    t->node()->localPosition = CellPos(to);
+    t->TileNode()->localPosition = CellPos(to);
     world().MarkDirty();
     return;
   }
-  engine::Tweens::LocalMove(t->node(), CellPos(to), static_cast<float>(seconds))->SetEase(EaseOf(m));
+  engine::Tweens::LocalMove(t->TileNode(), CellPos(to), static_cast<float>(seconds))->SetEase(EaseOf(m));
 }
 
 void Game6_7::TileLanded(int) {
@@ -246,17 +301,17 @@ void Game6_7::TileLanded(int) {
 }
 
 void Game6_7::TileValue(int id, int32_t value, bool burst) {
-  BtnSM* t = TileView(id);
+  auto* t = ViewOf(id);
   if (!t) return;
   t->ShowValue(value);
-  engine::Node* n = t->node();
+  engine::Node* n = t->TileNode();
   n->localScale = {0, 0, 1};
   engine::Tweens::Scale(n, 1.0f, kGrowSeconds);
-  if (burst && t->picture) {
+  if (engine::Image* picture = t->TilePicture(); burst && picture) {
     engine::Node* copy = n->parent()->CreateChild("Burst");
     copy->size = n->size;
     copy->localPosition = n->localPosition;
-    auto* img = copy->AddComponent<engine::Image>(t->picture->sprite);
+    auto* img = copy->AddComponent<engine::Image>(picture->sprite);
     img->raycastTarget = false;
     copy->SetSiblingIndex(n->GetSiblingIndex());  // behind the tile it bursts from
     engine::Tweens::Scale(copy, kBurstScale, kBurstGrowSeconds)->SetDelay(kBurstDelay);
@@ -271,15 +326,15 @@ void Game6_7::TileValue(int id, int32_t value, bool burst) {
 void Game6_7::TileGone(int id) {
   auto it = views_.find(id);
   if (it == views_.end()) return;
-  if (it->second) it->second->Destroy();
+  if (it->second.node) it->second.node->Destroy();
   views_.erase(it);
 }
 
 void Game6_7::TileRemovedByTool(int id) {
-  BtnSM* t = TileView(id);
+  auto* t = ViewOf(id);
   views_.erase(id);
   if (!t) return;
-  engine::Node* n = t->node();
+  engine::Node* n = t->TileNode();
   n->SetAsLastSibling();
   SoundManager::PlayWoodTapSound();
   const engine::Vec2 to = removeTarget ? removeTarget->WorldPosition() : n->WorldPosition();
@@ -293,9 +348,9 @@ void Game6_7::TileRemovedByTool(int id) {
 
 void Game6_7::UndoFlight(int id, int rowsUp) {
   SoundManager::PlayBtnSound();
-  BtnSM* t = TileView(id);
+  auto* t = ViewOf(id);
   if (!t) return;
-  engine::Node* n = t->node();
+  engine::Node* n = t->TileNode();
   n->SetAsLastSibling();
   const float grow = static_cast<float>(rowsUp) * kUndoGrowPerRow;
   const engine::Vec3 launcher = btnBornPos ? btnBornPos->localPosition : engine::Vec3{};
@@ -312,18 +367,18 @@ void Game6_7::UndoFlight(int id, int rowsUp) {
 
 void Game6_7::UndoLanded(int id) {
   SoundManager::PlayWoodDropSound();
-  if (BtnSM* t = TileView(id)) {
+  if (auto* t = ViewOf(id)) {
     t->SetShadow(false);
-    if (btnBornPos) t->node()->localPosition = btnBornPos->localPosition;
+    if (btnBornPos) t->TileNode()->localPosition = btnBornPos->localPosition;
   }
 }
 
 void Game6_7::ExchangePicked(int id) {
   SoundManager::PlayWoodTapSound();
-  BtnSM* t = TileView(id);
+  auto* t = ViewOf(id);
   if (!t) return;
-  engine::Node* n = t->node();
-  if (t->picture) t->picture->color = kChosenTint;
+  engine::Node* n = t->TileNode();
+  if (engine::Image* picture = t->TilePicture()) picture->color = kChosenTint;
   engine::Tweens::Scale(n, kChosenScale, kChosenGrow)->SetEase(engine::Ease::OutQuad).OnComplete([ref = n->ref()] {
     if (!ref) return;
     engine::Node* m = ref.Get();
@@ -337,11 +392,11 @@ void Game6_7::ExchangePicked(int id) {
 }
 
 void Game6_7::ExchangeReleased(int id, bool deselected) {
-  BtnSM* t = TileView(id);
+  auto* t = ViewOf(id);
   if (!t) return;
   if (deselected) SoundManager::PlayWoodDropSound();
-  if (t->picture) t->picture->color = engine::Color::White();
-  engine::Node* n = t->node();
+  if (engine::Image* picture = t->TilePicture()) picture->color = engine::Color::White();
+  engine::Node* n = t->TileNode();
   engine::Tweens::Kill(n);
   engine::Tweens::Scale(n, 1.0f, kRestoreSeconds)->SetEase(engine::Ease::OutQuad).OnComplete([ref = n->ref()] {
     if (ref) engine::Tweens::Rotate(ref.Get(), 0, kRestoreSeconds);
@@ -353,30 +408,30 @@ void Game6_7::ExchangeReleased(int id, bool deselected) {
 void Game6_7::SwapArrived() { SoundManager::PlayWoodDropSound(); }
 
 void Game6_7::ToolTaps(bool on) {
-  for (auto& [id, ref] : views_)
-    if (ref)
-      if (auto* t = ref->GetComponent<BtnSM>()) t->SetTapEnabled(on && play_->grid.Find(id).has_value());
+  for (auto& [id, v] : views_)
+    if (v.node) v.view->SetTapEnabled(on && play_->grid.Find(id).has_value());
 }
 
 void Game6_7::Warning() { SoundManager::PlayWarningSound(); }
 
 void Game6_7::Score(int32_t value, Cell at) {
-  if (!UIcontrolScript || !tilesRoot) return;
-  UIcontrolScript->AddScore(value, tilesRoot->LocalToWorldPoint(CellPos(at).xy()));
+  if (!listener || !tilesRoot) return;
+  listener->AddScore(value, tilesRoot->LocalToWorldPoint(CellPos(at).xy()));
 }
 
 void Game6_7::Step() {
-  if (UIcontrolScript) UIcontrolScript->AddOneStep(1);
+  if (listener) listener->AddOneStep(1);
 }
 
 void Game6_7::Charge(int32_t money) {
-  if (UIcontrolScript) UIcontrolScript->AddMoney(money);
+  charged_ = true;
+  if (listener) listener->AddMoney(money);
 }
 
 void Game6_7::RemoveEnded() {
-  if (UIcontrolScript) UIcontrolScript->RemoveOneEnd();
+  if (listener) listener->RemoveOneEnd();
 }
 
 void Game6_7::ExchangeEnded() {
-  if (UIcontrolScript) UIcontrolScript->ExchangeEnd();
+  if (listener) listener->ExchangeEnd();
 }

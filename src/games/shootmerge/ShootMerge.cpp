@@ -1,5 +1,6 @@
 #include "games/shootmerge/ShootMerge.h"
 
+#include <optional>
 #include <string>
 
 #include "core/GameData.h"
@@ -8,6 +9,7 @@
 #include "core/SceneNames.h"
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
+#include "core/Wallet.h"
 #include "engine/Audio.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -15,7 +17,6 @@
 #include "engine/Store.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "games/shootmerge/Game6_7.h"
 #include "games/shootmerge/ShootMergeSave.h"
 #include "services/KV_AdServices.h"
 #include "services/KV_SocialServices.h"
@@ -93,8 +94,6 @@ void PressFlagOnClick(engine::Button* b) {
     g->ClearLater();
   }
 }
-
-int32_t Balance() { return GameData::moneyCount; }
 }  // namespace
 
 ShootMerge::~ShootMerge() { events_.Unsubscribe(); }
@@ -157,8 +156,15 @@ void ShootMerge::BindPressFlag(engine::Button* button, bool Game6_7::*flag) {
 void ShootMerge::InitUIShow() {
   screenkit::ShowSwitches(soundOnObj, soundOffObj, shakeOffObj);
   SetText(bestScoreText, std::to_string(ShootMergeSave::BestScore()));
-  // A damaged save is refused here, before the offer: there is nothing to continue then.
-  const bool canContinue = ShootMergeSave::CanContinue() && ShootMergeSave::Read().has_value();
+  // A damaged save is refused here, before the offer: there is nothing to continue then. A
+  // board left with no move (as older builds could store it) is over, not offered.
+  std::optional<ShootMergeSave::SavedGame> saved;
+  if (ShootMergeSave::CanContinue()) saved = ShootMergeSave::Read();
+  if (saved && ShootMergeSave::NoMoveLeft(*saved)) {
+    ShootMergeSave::GameEnded();
+    saved.reset();
+  }
+  const bool canContinue = saved.has_value();
   Show(continueLastTimeUI, canContinue);
   if (canContinue)
     GameStoped();
@@ -176,9 +182,14 @@ void ShootMerge::InitGame() {
   ShowMoney();
 }
 
+void ShootMerge::SetProgress(int32_t score, int32_t step1) {
+  shootMergeCurrentScore = score;
+  step = step1;
+}
+
 void ShootMerge::ShowScoreAndStep() {
   SetText(scoreText, std::to_string(shootMergeCurrentScore));
-  SetText(stepText, Localized("Game.Step") + " " + std::to_string(step));
+  SetText(stepText, engine::Localization::TextWith("Game.StepCount", step));
   world().MarkDirty();
 }
 
@@ -218,19 +229,19 @@ void ShootMerge::OnClickNewGameBtn() {
   SoundManager::PlayBtnSound();
   Show(continueLastTimeUI, false);
   if (gameControlScript) gameControlScript->NewGame();
+  ShowScoreAndStep();
   GameReStart();
 }
 
 // ---------------------------------------------------------------- steps and score
 
 void ShootMerge::AddOneStep(int32_t step1) {
-  step += step1;
-  SetText(stepText, Localized("Game.Step") + " " + std::to_string(step));
+  step = engine::SaturatingAdd(step, step1);
+  SetText(stepText, engine::Localization::TextWith("Game.StepCount", step));
 }
 
 void ShootMerge::AddScore(int32_t score, engine::Vec2 worldPos) {
   const int32_t points = score / 4;
-  pendingScore_ += points;
   engine::Node* layer = aniTextLayer ? aniTextLayer : node();
   engine::Node* text = layer->CreateChild("aniText");
   text->size = {240, 90};
@@ -259,8 +270,7 @@ void ShootMerge::AddScore(int32_t score, engine::Vec2 worldPos) {
               SoundManager::PlayScoreInSound();
               if (ref) ref->Destroy();
               Punch(scoreTextAni);
-              pendingScore_ -= points;
-              shootMergeCurrentScore += points;
+              shootMergeCurrentScore = engine::SaturatingAdd(shootMergeCurrentScore, points);
               SetText(scoreText, std::to_string(shootMergeCurrentScore));
               if (shootMergeCurrentScore > shootMergeBestScore) {
                 shootMergeBestScore = shootMergeCurrentScore;
@@ -277,27 +287,41 @@ void ShootMerge::AddScore(int32_t score, engine::Vec2 worldPos) {
 // ---------------------------------------------------------------- new numbers
 
 void ShootMerge::ShowUnlockNumUI(int32_t score) {
-  SetText(unlockNumText, std::to_string(score));
   for (const NumberReward& r : kNumberRewards) {
     if (r.number != score || this->*r.flag) continue;
     this->*r.flag = true;
-    getMoneyCount = r.diamonds;
-    SetText(getMoneyCountText, std::to_string(getMoneyCount));
-    SetText(unlockNumTipsText, Localized(r.titleKey));
-    Show(unlockNewNumUI, true);
-    if (engine::Node* panel = unlockNewNumUI ? unlockNewNumUI->Find("Panel") : nullptr)
-      KV_Utility::MyAniUtility::ShowObj(panel);
-    GameStoped();
-    if (r.number == 512 && KV_SocialServices::instance) KV_SocialServices::instance->AskShowReviewUi();
+    // One chain can pass several new numbers: each waits for the dialog before it to close.
+    waitingRewards_.push_back(static_cast<int>(&r - kNumberRewards));
+    if (!rewardShowing_) OpenNextReward();
     return;
   }
 }
 
+bool ShootMerge::OpenNextReward() {
+  if (waitingRewards_.empty()) return false;
+  const NumberReward& r = kNumberRewards[waitingRewards_.front()];
+  waitingRewards_.pop_front();
+  rewardShowing_ = true;
+  SetText(unlockNumText, std::to_string(r.number));
+  getMoneyCount = r.diamonds;
+  SetText(getMoneyCountText, std::to_string(getMoneyCount));
+  SetText(unlockNumTipsText, Localized(r.titleKey));
+  numberRewardTaken_ = false;
+  Show(unlockNewNumUI, true);
+  if (engine::Node* panel = unlockNewNumUI ? unlockNewNumUI->Find("Panel") : nullptr)
+    KV_Utility::MyAniUtility::ShowObj(panel);
+  GameStoped();
+  if (r.number == 512 && KV_SocialServices::instance) KV_SocialServices::instance->AskShowReviewUi();
+  world().MarkDirty();
+  return true;
+}
+
 void ShootMerge::OnClickClaimMoneyBtn() {
-  if (!unlockNewNumUI || !unlockNewNumUI->activeSelf()) return;
+  // Paid once, and not on top of a three-fold video that completed in the second before.
+  if (!unlockNewNumUI || !unlockNewNumUI->activeSelf() || numberRewardTaken_) return;
+  numberRewardTaken_ = true;
   SoundManager::PlayCoinOutSound();
-  GameData::moneyCount += getMoneyCount;
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  Wallet::Add(getMoneyCount);
   if (uICurrencyCollect) uICurrencyCollect->BoombToCollectCurrency(claimMoneyBtn->node()->WorldPosition(), getMoneyCount / 10);
   Show(unlockNewNumUI, false);
   StartCoroutine(LateBalance(kBalanceDelay, true));
@@ -307,7 +331,10 @@ engine::Routine ShootMerge::LateBalance(float seconds, bool restart) {
   co_await engine::Wait(seconds);
   ShowMoney();
   SoundManager::PlayCoinInSound();
-  if (restart) GameReStart();
+  if (!restart) co_return;
+  // The next new number of the same chain, if one waits, before play goes on.
+  rewardShowing_ = false;
+  if (!OpenNextReward()) GameReStart();
 }
 
 void ShootMerge::OnClickVideoClaimMoneyBtn() {
@@ -320,8 +347,7 @@ void ShootMerge::OnClickVideoAdd100MoneyBtn() {
 }
 
 void ShootMerge::AddMoney(int32_t money) {
-  GameData::moneyCount += money;
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  Wallet::Add(money);
   if (money <= 0) {
     ShowMoney();
   } else if (uICurrencyCollect && videoAdd100MoneyBtn) {
@@ -340,8 +366,10 @@ void ShootMerge::ShowGameTipsUI() {
   if (offer) {
     Show(shootMergeGameOverUI, true);
     GameStoped();
-    SetText(TipsTileText, Localized("Game.Continue"));
-    if (gameControlScript->delete24time() <= 0) {
+    // With only Replay and Home on offer, the dialog says the game is over.
+    const bool canClear = gameControlScript->delete24time() > 0;
+    SetText(TipsTileText, Localized(canClear ? "Game.Continue" : "Game.GameOver"));
+    if (!canClear) {
       Show(notContinueUI, true);
       Show(continueUI, false);
     } else {
@@ -376,8 +404,11 @@ engine::Routine ShootMerge::ContinueTimer() {
   }
   continueTimer_ = 0;
   if (isGameOver) {
+    // The offer has run out: only Replay and Home are left, under the game-over title.
+    SetText(TipsTileText, Localized("Game.GameOver"));
     Show(continueUI, false);
     Show(notContinueUI, true);
+    world().MarkDirty();
   } else {
     Show(shootMergeGameOverUI, false);
     GameReStart();
@@ -389,7 +420,19 @@ void ShootMerge::OnClickVideoContinueBtn() {
                                             : GameData::AdPlacement::ShootMergeNeedHelp);
 }
 
-void ShootMerge::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards()); }
+void ShootMerge::OnRewardVideoCompleted() {
+  // Diamonds are earned with the video and written now: a kill in the second before their
+  // coins fly loses nothing, and the plain claim of the dialog may no longer add to a triple.
+  using P = GameData::AdPlacement;
+  if (GameData::RwdPlacement == P::ShootMergeGet3XMoney) {
+    if (!unlockNewNumUI || !unlockNewNumUI->activeSelf() || numberRewardTaken_) return;
+    numberRewardTaken_ = true;
+    Wallet::Add(Wallet::Times(getMoneyCount, 3));
+  } else if (GameData::RwdPlacement == P::ShootMergeGetCoins) {
+    Wallet::Add(kVideoDiamonds);
+  }
+  StartCoroutine(IEStartCheckRewards());
+}
 
 engine::Routine ShootMerge::IEStartCheckRewards() {
   co_await engine::Wait(kRewardDelay);
@@ -409,23 +452,26 @@ engine::Routine ShootMerge::IEStartCheckRewards() {
       Show(shootMergeGameOverUI, false);
       GameReStart();
       break;
-    case P::ShootMergeGet3XMoney:
-      GameData::moneyCount += getMoneyCount * 3;
-      engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+    case P::ShootMergeGet3XMoney:  // credited at the completion; here the coins fly
       if (uICurrencyCollect && videoClaimMoneyBtn)
-        uICurrencyCollect->BoombToCollectCurrency(videoClaimMoneyBtn->node()->WorldPosition(), getMoneyCount * 3 / 10);
+        uICurrencyCollect->BoombToCollectCurrency(videoClaimMoneyBtn->node()->WorldPosition(),
+                                                  Wallet::Times(getMoneyCount, 3) / 10);
       diamonds = true;
       break;
     case P::ShootMergeGetCoins:
-      AddMoney(kVideoDiamonds);
+      if (uICurrencyCollect && videoAdd100MoneyBtn)
+        uICurrencyCollect->BoombToCollectCurrency(videoAdd100MoneyBtn->node()->WorldPosition(), 10);
       diamonds = true;
       break;
     default: break;
   }
   if (diamonds) {
-    Show(unlockNewNumUI, false);
+    // The +100 video's diamonds never close a new-number dialog still waiting for its claim.
+    const bool keepReward = GameData::RwdPlacement == P::ShootMergeGetCoins && rewardShowing_ &&
+                            unlockNewNumUI && unlockNewNumUI->activeSelf();
+    if (!keepReward) Show(unlockNewNumUI, false);
     SoundManager::PlayCoinOutSound();
-    StartCoroutine(LateBalance(kBalanceDelay, true));
+    StartCoroutine(LateBalance(kBalanceDelay, !keepReward));
   }
   world().MarkDirty();
 }
@@ -450,6 +496,7 @@ void ShootMerge::OnClickReplayBtn() {
   SoundManager::PlayBtnSound();
   ShootMergeSave::ReplayChosen();
   if (gameControlScript) gameControlScript->NewGame();
+  ShowScoreAndStep();
   GameReStart();
   world().LoadScene(scenes::kShootMerge);
 }
@@ -480,58 +527,25 @@ void ShootMerge::OnClickShakeBtn() {
 
 void ShootMerge::OnClickUndoBtn() {
   PressFlagOnClick(undoBtn);
-  if (!gameControlScript) return;
-  if (gameControlScript->UnDo(Balance()) == shootmerge::ToolAnswer::NeedMoney) {
-    // Too few diamonds: the shop, and nothing charged.
-    SoundManager::PlayWarningSound();
-    OpenShop();
-  }
+  if (gameControlScript) gameControlScript->UseTool(shootmerge::Tool::Undo);
 }
 
 void ShootMerge::OnClickRemoveBtn() {
   PressFlagOnClick(removeBtn);
-  if (!gameControlScript) return;
-  auto& play = gameControlScript->play();
-  if (play.removeOneStart) {
-    SoundManager::PlayWoodDropSound();
-    gameControlScript->RemoveOneEnd();
-    return;
-  }
-  if (play.exChangeStart) return;
-  // A tile taken off while a chain runs or behind a dialog would break the chain's moves.
-  const auto answer = play.Busy() || play.gameStoped || play.gameDie ? shootmerge::ToolAnswer::Refused
-                                                                      : play.CanRemove(Balance());
-  if (answer == shootmerge::ToolAnswer::Done) {
-    OpenTool(removeBtn, removeAni, true);
-  } else {
-    SoundManager::PlayWarningSound();
-    if (answer == shootmerge::ToolAnswer::NeedMoney) OpenShop();
-  }
+  if (gameControlScript) gameControlScript->UseTool(shootmerge::Tool::Remove);
 }
 
 void ShootMerge::OnClickExchangeBtn() {
   PressFlagOnClick(exchangeBtn);
-  if (!gameControlScript) return;
-  auto& play = gameControlScript->play();
-  if (play.exChangeStart) {
-    if (play.swapRunning()) return;  // the swap closes the tool when it arrives
-    SoundManager::PlayWoodDropSound();
-    gameControlScript->ExChangeEnd();
-    return;
-  }
-  if (play.removeOneStart) return;
-  const auto answer = play.Busy() || play.gameStoped || play.gameDie ? shootmerge::ToolAnswer::Refused
-                                                                      : play.CanExchange(Balance());
-  if (answer == shootmerge::ToolAnswer::Done) {
-    OpenTool(exchangeBtn, exchangeAni, false);
-  } else {
-    SoundManager::PlayWarningSound();
-    if (answer == shootmerge::ToolAnswer::NeedMoney) OpenShop();
-  }
+  if (gameControlScript) gameControlScript->UseTool(shootmerge::Tool::Exchange);
 }
 
-void ShootMerge::OpenTool(engine::Button* button, engine::Node* ani, bool remove) {
-  SoundManager::PlayWoodTapSound();
+void ShootMerge::ToolOpened(shootmerge::Tool tool) {
+  if (tool == shootmerge::Tool::Undo) return;
+  const bool remove = tool == shootmerge::Tool::Remove;
+  engine::Button* button = remove ? removeBtn : exchangeBtn;
+  engine::Node* ani = remove ? removeAni : exchangeAni;
+  if (!button) return;
   engine::Node* n = button->node();
   engine::Tweens::Kill(n, true);
   engine::Tweens::Scale(n, kToolScale, kToolSeconds)->SetEase(engine::Ease::OutBack);
@@ -542,10 +556,6 @@ void ShootMerge::OpenTool(engine::Button* button, engine::Node* ani, bool remove
     ani->localScale = {1, 1, 1};
     engine::Tweens::Scale(ani, 1.15f, 0.4f)->SetLoops(-1, engine::LoopType::Yoyo);
   }
-  if (remove)
-    gameControlScript->RemoveOneStart();
-  else
-    gameControlScript->ExChangeStart();
   Show(maskBG, true);
   if (maskBG && n->parent() == maskBG->parent()) {
     toolRestIndex_ = n->GetSiblingIndex();

@@ -1,19 +1,20 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 
 #include "core/GameScreenKit.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Presentation.h"
 #include "engine/Routine.h"
+#include "games/shootmerge/Game6_7.h"
 
-class Game6_7;
 class UICurrencyCollect;
 
 // The shoot-merge screen: the continue-or-new offer, timer, steps, score with its flying
 // texts, best score, the new-number rewards, the tool buttons, the 100-diamond video, sound
 // and vibration switches, and the end-of-game dialog with its continue offer.
-class ShootMerge : public engine::Component {
+class ShootMerge : public engine::Component, public Game6_7::Listener {
  public:
   static inline int32_t shootMergeCurrentScore = 0;
   int32_t shootMergeBestScore = 0;
@@ -51,18 +52,19 @@ class ShootMerge : public engine::Component {
   engine::Node* aniTextLayer = nullptr;  // where the flying "+N" texts live
   UICurrencyCollect* uICurrencyCollect = nullptr;
 
-  // ---- used by the board
-  void AddScore(int32_t score, engine::Vec2 worldPos);
-  void AddOneStep(int32_t step1);
+  // ---- what the board tells
+  void SetProgress(int32_t score, int32_t step1) override;
+  void AddScore(int32_t score, engine::Vec2 worldPos) override;
+  void AddOneStep(int32_t step1) override;
+  void AddMoney(int32_t money) override;
+  void GameOver() override;
+  void ToolOpened(shootmerge::Tool tool) override;
+  void RemoveOneEnd() override;
+  void ExchangeEnd() override;
+
   void ShowGameTipsUI();
-  void AddMoney(int32_t money);
-  void RemoveOneEnd();
-  void ExchangeEnd();
   void GameStoped();
   void GameReStart();
-  void GameOver();
-  // Points on their way to the score display (already earned, not yet shown).
-  int32_t pendingScore() const { return pendingScore_; }
   void ShowScoreAndStep();
 
   // ---- button handlers
@@ -86,6 +88,8 @@ class ShootMerge : public engine::Component {
   // The open remove or exchange tool closes as its button's second press would.
   void CloseOpenTool();
   void ShowUnlockNumUI(int32_t score);
+  // Opens the first waiting new-number dialog; false when none waits.
+  bool OpenNextReward();
   void OnRewardVideoCompleted();
 
   ~ShootMerge() override;
@@ -106,14 +110,15 @@ class ShootMerge : public engine::Component {
   void ShowMoney();
   void ShowBest();
   void OpenShop();
-  void OpenTool(engine::Button* button, engine::Node* ani, bool remove);
   void ToolToRest(engine::Button* button, engine::Node* ani);
   void BindPressFlag(engine::Button* button, bool Game6_7::*flag);
 
-  int32_t pendingScore_ = 0;
   screenkit::ScreenEvents events_;
   engine::RoutineId timer_ = 0;
   engine::RoutineId continueTimer_ = 0;
   bool shopOpen_ = false;
+  std::deque<int> waitingRewards_;  // rows of the reward table, in the order they were reached
+  bool rewardShowing_ = false;      // a new-number dialog is open or its diamonds still arrive
+  bool numberRewardTaken_ = false;  // the open new-number dialog's diamonds are paid
   int toolRestIndex_ = -1;
 };

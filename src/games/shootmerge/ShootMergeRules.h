@@ -25,6 +25,8 @@ struct Tile {
   int shouldMoveNum = 0;         // rows still to move up
   bool showGoodFX = false;       // the last merge swallowed two or more
   bool exchangeChosed = false;
+  bool merging = false;          // the centre of a running merge, until its new value has grown
+  bool mergeMove = false;        // moving into (or swallowed by) a merge: it takes no other step
   explicit operator bool() const { return id != 0; }
 };
 

@@ -31,6 +31,12 @@ std::optional<std::string> Damage(const SavedGame& g) {
 
 bool CanContinue() { return PlayerPrefs::GetInt(kCanContinue, 0) == 1; }
 
+bool NoMoveLeft(const SavedGame& g) {
+  for (int c = 0; c < kColumns; ++c)
+    if (g.values[static_cast<size_t>(shootmerge::kBottomRow * kColumns + c)] == 0) return false;
+  return true;
+}
+
 void Save(const SavedGame& g) {
   engine::PrefsBatch batch;
   bool any = false;

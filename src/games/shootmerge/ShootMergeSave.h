@@ -33,6 +33,8 @@ struct SavedGame {
 std::optional<std::string> Damage(const SavedGame& g);
 
 bool CanContinue();
+// A still board with its bottom row full takes no shot: that game is over.
+bool NoMoveLeft(const SavedGame& g);
 
 // ---- moments of play
 // The whole game in one commit (a shot has settled, the player leaves): "canContinue" is 1

@@ -111,7 +111,7 @@ void AddScoreRow(Node* canvas, ShootMerge* ui) {
 
   ui->scoreText = AddLabel(row, "scoreText", "0", {380, 120}, {}, 104, kLight);
   ui->scoreTextAni = ui->scoreText->node();
-  ui->stepText = AddLabel(row, "stepText", "", {300, 46}, {}, 38, pal::kDiamondLight);
+  ui->stepText = AddLabel(row, "stepText", "", {300, 46}, {}, 38, kLight);
 
   Node* time = AddImage(row, "TimePanel", sprite::kPanelDark, kStatPanel)->node();
   AddImage(time, "Icon", sprite::kClock, {56, 56}, {0, 28, 0});
@@ -127,7 +127,9 @@ Game6_7* AddBoard(Node* canvas, ShootMerge* ui) {
   AddImage(map, "BoardBG", sprite::kShootField, {kBoardW + 2 * kBoardFrame, kBoardH + 2 * kBoardFrame}, {0, boardMid, 0});
   auto* board = map->AddComponent<Game6_7>();
   board->canvas = map;
-  board->UIcontrolScript = ui;
+  // The screen drives the board and hears it; the board knows the screen only as its listener.
+  ui->gameControlScript = board;
+  board->listener = ui;
   for (int c = 0; c < shootmerge::kColumns; ++c) {
     const std::string name = "Line" + std::to_string(c);
     Node* line = AddImage(map, name.c_str(), sprite::kShootAimLine, {100, kBoardH + kLauncherH - 40},

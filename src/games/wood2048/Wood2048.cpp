@@ -9,6 +9,7 @@
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
 #include "core/UICurrencyCollect.h"
+#include "core/Wallet.h"
 #include "engine/Audio.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -114,7 +115,7 @@ void Wood2048::BtnListen() {
 void Wood2048::ShowSoundState() { screenkit::ShowSwitches(soundOnObj, soundOffObj, shakeOffObj); }
 
 void Wood2048::ShowScore() { SetText(scoreText, std::to_string(wood2048CurrentScore)); }
-void Wood2048::ShowStep() { SetText(stepText, Localized("Game.Step") + " " + std::to_string(step)); }
+void Wood2048::ShowStep() { SetText(stepText, engine::Localization::TextWith("Game.StepCount", step)); }
 void Wood2048::ShowMoney() { SetText(moneyCountText, std::to_string(GameData::moneyCount)); }
 void Wood2048::OnDiamondUpdate() { ShowMoney(); }
 
@@ -236,11 +237,11 @@ void Wood2048::ShowGameTipsUI() {
   CopyScoresToEndDialog();
   const bool videoReady = KV_AdServices::HasRwdAdSafe();
   if (!isGameOver) {
-    if (videoReady) OpenOffer("Need Help ?", kHelpSeconds);
+    if (videoReady) OpenOffer(Localized("Game.NeedHelp"), kHelpSeconds);
     return;
   }
   if (!hasContinue && videoReady)
-    OpenOffer("Continue ?", kContinueSeconds);
+    OpenOffer(Localized("Game.ContinueAsk"), kContinueSeconds);
   else
     ShowFinalView(true);
 }
@@ -328,8 +329,7 @@ void Wood2048::OnClickClaimMoneyBtn() {
   if (unlockResolved_) return;
   unlockResolved_ = true;
   SoundManager::PlayCoinOutSound();
-  GameData::moneyCount += getMoneyCount;
-  engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+  Wallet::Add(getMoneyCount);
   if (uICurrencyCollect && claimMoneyBtn)
     uICurrencyCollect->BoombToCollectCurrency(WorldCentre(claimMoneyBtn->node()), getMoneyCount / 10);
   Show(unlockNewNumUI, false);
@@ -354,21 +354,22 @@ engine::Routine Wood2048::RefreshMoneyLater(bool getCoinSound) {
 // ---------------------------------------------------------------- rewarded videos
 
 void Wood2048::OnRewardVideoCompleted() {
-  // The triple is earned now: the plain claim may no longer add to it in the second before
-  // the grant.
-  if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney) && Active(unlockNewNumUI) && !unlockResolved_)
+  // The triple is earned now, so it is written now (a kill in the second before its coins fly
+  // loses nothing), and the plain claim may no longer add to it.
+  if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney) && Active(unlockNewNumUI) && !unlockResolved_) {
     unlockResolved_ = true;
-  else if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney))
+    Wallet::Add(Wallet::Times(getMoneyCount, 3));
+  } else if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney)) {
     return;  // no open dialog to triple: nothing to grant
+  }
   StartCoroutine(IEStartCheckRewards());
 }
 
 engine::Routine Wood2048::IEStartCheckRewards() {
   co_await engine::Wait(RewardedClaim::kGrantDelay);
   if (RewardedClaim::Is(GameData::AdPlacement::Rwd2048Get3XMoney)) {
-    const int amount = 3 * getMoneyCount;
-    GameData::moneyCount += amount;
-    engine::PlayerPrefs::SetInt(Keys::moneyCount, GameData::moneyCount);
+    // Credited at the completion; here its coins fly.
+    const int amount = Wallet::Times(getMoneyCount, 3);
     if (uICurrencyCollect && videoClaimMoneyBtn)
       uICurrencyCollect->BoombToCollectCurrency(WorldCentre(videoClaimMoneyBtn->node()), amount / 10);
     Show(unlockNewNumUI, false);

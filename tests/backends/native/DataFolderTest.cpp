@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "backends/native/AnalyticsLog.h"
+#include "backends/native/DataFiles.h"
 #include "backends/native/PrivateFiles.h"
 #include "backends/native/SqliteStore.h"
 #include "engine/Log.h"
@@ -67,6 +69,7 @@ TEST(DataFolderTest, FolderIs0700AndFilesAre0600WhateverTheUmask) {
       ASSERT_TRUE(log.Open((data / "pocket-puzzles.log").string(), LineFile::Mode::Fresh, error)) << error;
       ASSERT_TRUE(log.Append("a line", error)) << error;
       EXPECT_EQ(ModeOf(data), 0700u);
+      EXPECT_EQ(ModeOf(data.parent_path()), 0700u) << "a parent made for the folder";
       for (const char* name : {"pocket-puzzles.db", "pocket-puzzles.db-wal", "pocket-puzzles.db-shm", "pocket-puzzles.log"})
         EXPECT_EQ(ModeOf(data / name), 0600u) << name;
     }
@@ -108,6 +111,66 @@ TEST(DataFolderTest, SymbolicLinksInTheDataFolderAreNotFollowed) {
     EXPECT_EQ(ReadFile(victim), "precious\n");
     EXPECT_TRUE(fs::is_symlink(folder / name));
   }
+}
+
+// Links above the data folder (a home on another disk) and the folder itself are the user's;
+// only links inside it are refused.
+TEST(DataFolderTest, LinksOnTheWayToTheDataFolderAreFollowed) {
+  const struct {
+    const char* name;
+    const char* link;    // made as a link to "real"
+    const char* dataDir;  // as the player's settings name it
+  } cases[] = {
+      {"home through a link", "home", "home/.local/share/pocket-puzzles"},
+      {"data folder itself a link", "pocket-puzzles", "pocket-puzzles"},
+      {"link two levels up", "mnt", "mnt/user/pocket-puzzles"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::create_directories(dir.path / "real");
+    fs::create_symlink(dir.path / "real", dir.path / c.link);
+    const std::string dataDir = (dir.path / c.dataDir).string();
+    {
+      auto opened = SqliteDatabase::Open(dataDir);
+      EXPECT_TRUE(opened.persistent);
+      EXPECT_FALSE(opened.readOnly);
+      EXPECT_EQ(opened.folder, fs::canonical(dataDir).string());
+      opened.prefs->SetInt("moneyCount", 345);
+    }
+    auto opened = SqliteDatabase::Open(dataDir);
+    EXPECT_TRUE(opened.persistent);
+    EXPECT_EQ(opened.prefs->GetInt("moneyCount", 0), 345);
+    EXPECT_GT(fs::file_size(fs::canonical(dataDir) / SqliteDatabase::kFileName), 0u);
+  }
+}
+
+// A kill between writing a file's part and renaming it leaves the part: the next start
+// removes it, but not a part another copy of the game is writing now, nor anything linked.
+TEST(DataFolderTest, StalePartFilesAreRemovedAtStart) {
+  TempDir dir;
+  const fs::path victim = dir.path / "victim.part";
+  std::ofstream(victim) << "precious\n";
+  const fs::path data = dir.path / "data";
+  fs::create_directories(data / "sub");
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {"IconAdConfig.txt.part", "3141592.mp4.part", "sub/old.part"}) {
+    std::ofstream(data / name) << "half";
+    fs::last_write_time(data / name, hourAgo);
+  }
+  std::ofstream(data / "being-written.part") << "now";
+  std::ofstream(data / "IconAdConfig.txt") << "feed";
+  fs::last_write_time(data / "IconAdConfig.txt", hourAgo);
+  fs::create_symlink(victim, data / "linked.part");
+  fs::last_write_time(victim, hourAgo);
+  fs::create_symlink(dir.path, data / "linked-folder");
+
+  EXPECT_EQ(backends::native::RemoveStalePartFiles(data.string()), 3);
+  for (const char* gone : {"IconAdConfig.txt.part", "3141592.mp4.part", "sub/old.part"})
+    EXPECT_FALSE(fs::exists(data / gone)) << gone;
+  for (const char* kept : {"being-written.part", "IconAdConfig.txt", "linked.part"})
+    EXPECT_TRUE(fs::exists(fs::symlink_status(data / kept))) << kept;
+  EXPECT_EQ(ReadFile(victim), "precious\n");
 }
 
 // A full disk: a line that does not fit is cut off whole, what came before stays.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <sqlite3.h>
@@ -595,6 +597,7 @@ TEST(SqliteStoreTest, ABatchIsSavedWholeOrNotAtAll) {
       opened.prefs->BeginBatch();
       for (int k = 0; k < 99; ++k) opened.prefs->SetInt("mine" + std::to_string(k), k);
       if (opened.prefs->GetInt("mine98", -1) != 98) _exit(4);  // reads see the batch at once
+      opened.prefs->Maintain();  // a scene change inside the batch writes none of it
       opened.saveFile->BeginBatch();
       opened.saveFile->SetString("reviewed", "1.0");
       opened.saveFile->SetInt("denied", 0);
@@ -754,6 +757,136 @@ TEST(SqliteStoreTest, AFolderThatCannotBeWrittenStillGivesItsProgressOnceReadOnl
   auto opened = SqliteDatabase::Open(dir.path.string());
   EXPECT_EQ(opened.prefs->GetInt("coins", 0), 120);
   EXPECT_FALSE(opened.saveFile->HasKey("new"));
+}
+
+// A database file the player may only read, in a folder of theirs: the progress shows, read-only.
+// As root the check runs as "nobody", who then owns the folder (root could write the file).
+TEST(SqliteStoreTest, AFileThatCannotBeWrittenInAWritableFolderGivesItsProgressReadOnly) {
+  TempDir dir;
+  {
+    auto opened = SqliteDatabase::Open(dir.path.string());
+    opened.prefs->SetInt("moneyCount", 345);
+    opened.saveFile->SetMap("solved", {{"p1", true}});
+  }
+  const bool root = geteuid() == 0;
+  const uid_t nobody = 65534;
+  if (root) {
+    ASSERT_EQ(chown(dir.path.c_str(), nobody, nobody), 0);
+    for (auto& e : fs::directory_iterator(dir.path)) ASSERT_EQ(chown(e.path().c_str(), nobody, nobody), 0);
+  }
+  fs::permissions(dir.Db(), fs::perms(0400));
+  auto [status, report] = InChild([&](int fd) {
+    if (root && (setgid(nobody) != 0 || setuid(nobody) != 0)) Report(fd, "cannot become nobody");
+    engine::StoreNotices::Reset();
+    auto opened = SqliteDatabase::Open(dir.path.string());
+    if (!opened.readOnly || opened.persistent) Report(fd, "not opened read-only");
+    if (opened.prefs->GetInt("moneyCount", 0) != 345) Report(fd, "progress not shown");
+    if (opened.saveFile->GetMap("solved", {}) != BoolMap{{"p1", true}}) Report(fd, "save file not shown");
+    if (engine::StoreNotices::Take() != engine::StoreNotice::ChangesNotKept) Report(fd, "the player is not told");
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(fs::status(dir.Db()).permissions(), fs::perms(0400)) << "the player's file is left as it is";
+}
+
+// The value of one prefs key as the file holds it, read by a connection of its own.
+std::optional<int> IntInFile(const fs::path& db, const char* key) {
+  sqlite3* h = nullptr;
+  std::optional<int> out;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT int_value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return out;
+}
+
+// A disk that is full at launch: what the file holds is shown and played with, the player is
+// told once, and the changes reach the file once there is room again, later in the same run.
+// The disk is a tiny tmpfs where this machine lets a test mount one (in a mount namespace of
+// its own), and always a file-size limit of 0 bytes. The run before ended cleanly (no -shm is
+// left, and making one needs room) or was killed (its -wal and -shm stay).
+TEST(SqliteStoreTest, ADiskFullAtLaunchShowsTheProgressAndSavesOnceThereIsRoom) {
+  enum class Full { TinyTmpfs, FileSizeLimit };
+  const struct {
+    const char* name;
+    Full how;
+    bool killedBefore;
+  } cases[] = {
+      {"tiny tmpfs, clean exit before", Full::TinyTmpfs, false},
+      {"tiny tmpfs, killed before", Full::TinyTmpfs, true},
+      {"file size limit, clean exit before", Full::FileSizeLimit, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Full how = c.how;
+    TempDir dir;
+    const fs::path filler = dir.path / "filler";
+    auto [status, report] = InChild([&](int fd) {
+      if (how == Full::TinyTmpfs &&
+          (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+           mount("tmpfs", dir.path.c_str(), "tmpfs", 0, "size=256k,mode=0700") != 0)) {
+        Report(fd, "no tmpfs");
+        _exit(0);
+      }
+      auto [ended, why] = InChild([&](int) {
+        auto opened = SqliteDatabase::Open(dir.path.string());
+        opened.prefs->SetInt("PassPrivacy", 1);
+        opened.prefs->SetInt("moneyCount", 345);
+        opened.saveFile->SetMap("solved", {{"p1", true}});
+        if (c.killedBefore) raise(SIGKILL);
+      });
+      if (WIFSIGNALED(ended) != c.killedBefore) Report(fd, "setup failed: " + why);
+      rlimit limit{};
+      if (how == Full::TinyTmpfs) {
+        std::ofstream fill(filler, std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
+        }
+      } else {
+        limit = FillTheDisk();
+      }
+      engine::StoreNotices::Reset();
+      LogCapture log;
+      auto opened = SqliteDatabase::Open(dir.path.string());
+      if (!opened.persistent || opened.readOnly) Report(fd, "not opened as the data folder");
+      if (opened.prefs->GetInt("PassPrivacy", 0) != 1 || opened.prefs->GetInt("moneyCount", 0) != 345)
+        Report(fd, "stored progress not shown");
+      if (opened.saveFile->GetMap("solved", {}) != BoolMap{{"p1", true}}) Report(fd, "save file not shown");
+      opened.prefs->SetInt("moneyCount", 445);
+      opened.saveFile->SetBool("reviewed", true);
+      if (opened.prefs->GetInt("moneyCount", 0) != 445) Report(fd, "a change is not kept in memory");
+      if (engine::StoreNotices::Take() != engine::StoreNotice::SaveFailing || engine::StoreNotices::Take())
+        Report(fd, "the player is not told once");
+      if (log.Count(LogLevel::Error) != 1) Report(fd, "expected one error line, got:\n" + log.Text(LogLevel::Error));
+      if (c.killedBefore && !fs::exists(dir.path / (std::string(SqliteDatabase::kFileName) + "-shm")))
+        Report(fd, "the killed run left no -shm");
+
+      if (how == Full::TinyTmpfs)
+        fs::remove(filler);
+      else
+        setrlimit(RLIMIT_FSIZE, &limit);
+      opened.prefs->Maintain();  // a scene change
+      if (IntInFile(dir.Db(), "moneyCount") != 445) Report(fd, "not written once there was room");
+      opened.prefs->SetInt("moneyCount", 545);
+      if (IntInFile(dir.Db(), "moneyCount") != 545) Report(fd, "a later change is not written at once");
+      raise(SIGKILL);  // what is in the file must stand without a clean exit
+    });
+    if (report == "no tmpfs\n") {
+      std::printf("[ NOTE     ] no tmpfs can be mounted here; the file size limit stands for the full disk\n");
+      continue;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status)) << status << "\n" << report;
+    EXPECT_EQ(report, "");
+    if (how == Full::TinyTmpfs) continue;  // the tmpfs went with the child's mount namespace
+    auto opened = SqliteDatabase::Open(dir.path.string());
+    EXPECT_EQ(opened.prefs->GetInt("moneyCount", 0), 545);
+    EXPECT_TRUE(opened.saveFile->GetBool("reviewed", false));
+    EXPECT_EQ(opened.saveFile->GetMap("solved", {}), (BoolMap{{"p1", true}}));
+  }
 }
 
 // A full disk through the whole run: the exit's last try fails too and says what is lost; with
