@@ -294,7 +294,8 @@ TEST_F(ShootMergeScreenTest, AVideosDiamondsAreWrittenWhenItCompletesAndALaterCl
     RunFor(2);
     EXPECT_EQ(GameData::moneyCount, 5 + c.paid);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("moneyCount", 0), 5 + c.paid);
-    EXPECT_FALSE(Active("unlockNewNumUI"));
+    // The +100 video leaves a new number's dialog waiting for its own claim.
+    EXPECT_EQ(Active("unlockNewNumUI"), c.placement == P::ShootMergeGetCoins);
     EXPECT_EQ(TextOf("moneyCountText"), std::to_string(5 + c.paid));
     TearDown();  // a fresh launch for the next case
     SetUp();
