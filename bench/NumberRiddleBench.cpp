@@ -117,6 +117,11 @@ void BM_Scramble8x8InGame(benchmark::State& state) {
     cpuMax = std::max(cpuMax, cpu);
     cpuSum += cpu;
     ++runs;
+    // A board that never moved would time an idle board, not a scramble.
+    if (b->board() == riddle::Solved(8)) {
+      state.SkipWithError("the board did not scramble");
+      break;
+    }
     const auto rule = static_cast<long long>(std::lround(riddle::ScrambleSeconds(b->randomMoveStepNum) * 60));
     worstFrameError = std::max(worstFrameError, std::abs(frames - rule));
     state.PauseTiming();
