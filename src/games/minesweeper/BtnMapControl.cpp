@@ -94,8 +94,17 @@ bool BtnMapControl::ShowsPressedLook() const {
          (!uiControlScript || uiControlScript->openMode);
 }
 
-void BtnMapControl::OnClickCell(int r, int c) {
+void BtnMapControl::OnClickCell(int r, int c) { TapCell(r, c, !uiControlScript || uiControlScript->openMode); }
+
+void BtnMapControl::ChordCell(int r, int c) {
+  if (InputBlocked() || !btnMap.Contains(r, c) || btnMap(r, c).mineState != MineState::Number) return;
+  DoubleClickedNumBtn(r, c);
+}
+
+void BtnMapControl::TapCell(int r, int c, bool openMode) {
   if (InputBlocked() || !btnMap.Contains(r, c)) return;
+  // Flags need the mines: before the first open there are none to flag.
+  if (!openMode && btnMap.firstTouch) return;
   // Everything one tap writes is one commit: an opened mine with the end of the saved game (a
   // kill between them would bring a lost board back), a flag with the flag count.
   engine::PrefsBatch moment;
@@ -108,7 +117,6 @@ void BtnMapControl::OnClickCell(int r, int c) {
     btnMap.firstTouch = false;
     btnMap(r, c).hasChecked = true;
   }
-  const bool openMode = !uiControlScript || uiControlScript->openMode;
   mines::CellData& cell = btnMap(r, c);
   if (openMode) {
     if (cell.hasMine) {
@@ -249,7 +257,7 @@ void BtnMapControl::DoubleClickedNumBtn(int r, int c) {
   mines::ForEachNeighbour(shape(), r, c, [&](int nr, int nc) {
     if (btnMap(nr, nc).mineState != MineState::Flagged) targets.push_back({nr, nc});
   });
-  for (const Cell& t : targets) OnClickCell(t.row, t.column);
+  for (const Cell& t : targets) TapCell(t.row, t.column, true);
 }
 
 bool BtnMapControl::Tips() {

@@ -37,6 +37,10 @@ class BtnMapControl : public engine::Component {
 
   // The tap on cell (r, c): opening, flagging or marking, and the double tap's chord.
   void OnClickCell(int r, int c);
+  // The same tap with its meaning given, whatever the mode buttons say (keys, the right click).
+  void TapCell(int r, int c, bool open);
+  // The chord on an opened number, as its double tap makes it.
+  void ChordCell(int r, int c);
   // Whether a press on a cell shows the pressed cover now.
   bool ShowsPressedLook() const;
 

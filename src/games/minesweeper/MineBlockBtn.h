@@ -11,7 +11,10 @@ class UIcontrol;
 
 // One cell on screen: a view of its place in the board's value. It passes its taps to the
 // board and shows what the board tells it (cover, number, flag, question mark, mine).
-class MineBlockBtn : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class MineBlockBtn : public engine::Component,
+                     public engine::IPointerDownHandler,
+                     public engine::IPointerUpHandler,
+                     public engine::ISecondaryClickHandler {
  public:
   int row = 0;     // 1-based
   int column = 0;  // 1-based
@@ -31,6 +34,8 @@ class MineBlockBtn : public engine::Component, public engine::IPointerDownHandle
   void OnClick();
   void OnPointerDown(const engine::PointerEventData& e) override;
   void OnPointerUp(const engine::PointerEventData& e) override;
+  // The right click flags or cycles the cell as a tap in flag mode does.
+  void OnSecondaryClick(const engine::PointerEventData& e) override;
 
   // Shows state i: hides the five parts, then shows those of i.
   void ChangeState(mines::MineState i);

@@ -20,6 +20,7 @@
 #include "games/minesweeper/InitScene.h"
 #include "games/minesweeper/MineBlockBtn.h"
 #include "games/minesweeper/MineBoardScroll.h"
+#include "games/minesweeper/MineKeys.h"
 #include "games/minesweeper/MineRules.h"
 #include "games/minesweeper/UIcontrol.h"
 
@@ -140,6 +141,12 @@ Node* AddBoard(Node* panel, UIcontrol* ui, Node* tipsObj, int mode) {
   board->tipsObj = tipsObj;
   for (int r = 1; r <= s.rowSize; ++r)
     for (int c = 1; c <= s.columnSize; ++c) AddCell(grid, b, r, c);
+  auto* keys = window->AddComponent<MineKeys>();
+  keys->board = board;
+  keys->screen = ui;
+  keys->content = grid;
+  keys->cursor = kit::Image(grid, "keyCursor", {.size = {b.cell + 8, b.cell + 8}}, {.sprite = sprite::kFocusRing})->node();
+  keys->cursor->SetActive(false);
   return grid;
 }
 
