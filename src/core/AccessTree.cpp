@@ -188,7 +188,8 @@ Grid ReadGrid(const engine::World& w) {
   const Node* board = nullptr;
   if (scene == "MinesLevel" && NamedCells(w, "MineBlockBtn", 1, g)) {
     g.name = Text("Home.Minesweeper");
-    board = FindActive(w.root(), [](const Node& n) { return n.name == "BoardView" || n.name == "BoardFrame"; });
+    // The window over the cells: a press on its middle reaches a cell, one on the frame's does not.
+    board = FindActive(w.root(), [](const Node& n) { return n.name == "BoardView"; });
   } else if (scene == "BlockPuzzle" && NamedCells(w, "BlockBG", 0, g)) {
     g.name = Text("Home.BlockPuzzle");
     board = FindActive(w.root(), [](const Node& n) { return n.name == "BlockBG_0_0"; });
