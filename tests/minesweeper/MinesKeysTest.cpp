@@ -107,7 +107,7 @@ TEST_F(MinesKeysTest, KeysOpenFlagAndChordWhateverTheModeButtonsSay) {
   EXPECT_FALSE(board()->btnMap.firstTouch);
   EXPECT_NE(state(5, 5), MineState::Covered);
   // A covered cell with a mine: F flags it even in open mode, and cycles it on as flag mode does.
-  ASSERT_TRUE(ui()->openMode);
+  ASSERT_TRUE(board()->openMode);
   const Cell mine = Mines().front();
   const Cell from = keys()->at();
   for (int i = 0; i < std::abs(mine.row - from.row); ++i) Key(mine.row > from.row ? "down" : "up");
@@ -122,7 +122,12 @@ TEST_F(MinesKeysTest, KeysOpenFlagAndChordWhateverTheModeButtonsSay) {
     EXPECT_EQ(state(mine.row, mine.column), MineState::Covered);
   }
   // In flag mode Enter still opens: on the mine, the game is lost.
-  ui()->openMode = false;
+  Tap("tagBtn");
+  ASSERT_FALSE(board()->openMode);
+  EXPECT_FALSE(Active("keyCursor")) << "a press hides the cursor";
+  Key("enter");  // shows it again where it was
+  EXPECT_EQ(keys()->at(), mine);
+  EXPECT_EQ(state(mine.row, mine.column), MineState::Covered);
   Key("enter");
   EXPECT_EQ(state(mine.row, mine.column), MineState::Exploded);
   EXPECT_TRUE(GameData::isGameOver);
@@ -168,7 +173,7 @@ TEST_F(MinesKeysTest, TheRightClickFlagsAsFlagModeDoes) {
   FirstTouch(5, 5);
   const Cell mine = Mines().front();
   ASSERT_EQ(state(mine.row, mine.column), MineState::Covered);
-  ASSERT_TRUE(ui()->openMode) << "the screen stays in open mode";
+  ASSERT_TRUE(board()->openMode) << "the screen stays in open mode";
   struct Step {
     MineState want;
     const char* remaining;

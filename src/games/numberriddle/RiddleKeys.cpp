@@ -1,7 +1,6 @@
 #include "games/numberriddle/RiddleKeys.h"
 
 #include "games/numberriddle/ButtonsMother.h"
-#include "games/numberriddle/NumberBtn.h"
 
 namespace riddle {
 std::optional<Cell> KeySlide(const Board& b, engine::KeyCode arrow) {
@@ -21,7 +20,6 @@ std::optional<Cell> KeySlide(const Board& b, engine::KeyCode arrow) {
 bool RiddleKeys::OnKey(const engine::KeyEvent& key) {
   if (!board || !key.IsArrow()) return false;
   // An arrow with no tile that way is still the board's: the focus ring does not take it.
-  if (const auto cell = riddle::KeySlide(board->board(), key.code))
-    if (NumberBtn* tile = board->Tile(board->board().At(*cell))) tile->OnClick();
+  if (const auto cell = riddle::KeySlide(board->board(), key.code)) board->PressCell(*cell);
   return true;
 }

@@ -13,8 +13,8 @@ namespace riddle {
 std::optional<Cell> KeySlide(const Board& b, engine::KeyCode arrow);
 }  // namespace riddle
 
-// The arrows on an open riddle board: each presses the tile beside the blank that slides in
-// the arrow's direction, as a tap on that tile does.
+// The arrows on an open riddle board: each presses the cell beside the blank whose tile slides
+// in the arrow's direction, through the board's intent as a tap on that tile does.
 class RiddleKeys : public engine::Component, public engine::IKeyHandler {
  public:
   ButtonsMother* board = nullptr;
