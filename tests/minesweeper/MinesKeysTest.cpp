@@ -133,6 +133,22 @@ TEST_F(MinesKeysTest, KeysOpenFlagAndChordWhateverTheModeButtonsSay) {
   EXPECT_TRUE(GameData::isGameOver);
 }
 
+TEST_F(MinesKeysTest, HAsksForAHintAsTheHintButtonDoes) {
+  Open(1);
+  FirstTouch(5, 5);
+  const int covered = CountState(MineState::Covered);
+  ASSERT_EQ(ui()->mineTipsNum, 5);
+  Key("h");
+  Run(1);
+  EXPECT_EQ(ui()->mineTipsNum, 4);
+  EXPECT_EQ(Pref("mineTipsNum"), 4);
+  EXPECT_LT(CountState(MineState::Covered), covered) << "the hint opened a cell";
+  // With none left it offers the video, as the button does.
+  ui()->mineTipsNum = 0;
+  Key("h");
+  EXPECT_TRUE(Active("videoAddTipsUI"));
+}
+
 TEST_F(MinesKeysTest, EnterOnANumberChordsOnceItsMinesAreFlagged) {
   Open(1);
   FirstTouch(5, 5);
