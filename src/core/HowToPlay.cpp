@@ -103,6 +103,13 @@ HowToPlay* HowToPlay::Add(Node* layer, Node* bar, Vec2 at, Game g, float diamete
 
 bool HowToPlay::open() const { return node()->activeSelf(); }
 
+void HowToPlay::Fit(Vec2 canvas) {
+  Node* ui = node();
+  ui->size = canvas;
+  if (Node* mask = ui->Find("Mask")) mask->size = canvas * 1.2f;
+  if (open()) Open();
+}
+
 void HowToPlay::Open() {
   Node* ui = node();
   ui->SetActive(true);

@@ -115,7 +115,7 @@ TEST(ScriptTest, CommandsOnTheScreenBeforeLaunchSayTheGameHasNotBeenLaunched) {
 TEST(ScriptTest, DumpBoardPrintsTheOpenMinesweeperBoardAndFailsElsewhere) {
   // A saved Easy game: mines on rows 1 and 9 in the odd columns, a flag on (1,1), a question
   // mark on (1,3). Continued, then a tap in the middle floods everything between the rows.
-  std::string script = "pref-int PassPrivacy 1\npref-int canLoadGame1 1\n";
+  std::string script = "pref-int PassPrivacy 1\npref-int HowToPlaySeen 31\npref-int canLoadGame1 1\n";
   for (int k = 0; k < 10; ++k) {
     script += "pref-int game1minePosR" + std::to_string(k) + (k < 5 ? " 1\n" : " 9\n");
     script += "pref-int game1minePosC" + std::to_string(k) + " " + std::to_string(2 * (k % 5) + 1) + "\n";
