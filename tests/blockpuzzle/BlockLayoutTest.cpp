@@ -17,7 +17,7 @@ TEST_P(BlockLayoutTest, BarsBoardAndDialogsFitTheScreen) {
   layout_check::OpenOnShape(*world, c, [&] { Open(); });
   const engine::World& w = *world;
   EXPECT_EQ(layout_check::ScreenFaults(w,
-                                       {"backHomeBtn", "TimePanel", "MoneyPanel", "soundBtn", "shakeBtn", "BestPanel",
+                                       {"backHomeBtn", "TimePanel", "MoneyPanel", "soundBtn", "shakeBtn", "howToPlayBtn", "BestPanel",
                                         "ScoreTitle", "scoreText", "StepPanel", "resetBlockBtn", "videoAdd100MoneyBtn",
                                         "MapUI"},
                                        {"modeSelectUI/Panel", "blockPuzzleGameOverUI/Panel"}),

@@ -85,6 +85,15 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
       EXPECT_FALSE(b.Overlaps(board)) << what << ": " << name << " " << b.Text() << " over the board " << board.Text();
       EXPECT_TRUE(b.Inside(across)) << what << ": " << name << " " << b.Text() << " leaves the safe area " << across.Text();
     }
+    // The how-to-play button stands clear of everything else beside the board.
+    const auto howTo = beside.find("howToPlayBtn");
+    EXPECT_NE(howTo, beside.end()) << what << ": no how-to-play button";
+    if (howTo != beside.end()) {
+      for (const auto& [name, b] : beside) {
+        EXPECT_TRUE(name == howTo->first || !b.Overlaps(howTo->second))
+            << what << ": " << name << " " << b.Text() << " under the how-to-play button " << howTo->second.Text();
+      }
+    }
     if (Wide()) {
       EXPECT_GE(board.h(), 0.7f * w().screenSize().y) << what << ": the board is small held sideways";
     }
@@ -114,7 +123,7 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
   void CheckShootMerge() {
     const std::string what = "shoot merge " + std::to_string(static_cast<int>(w().screenSize().x));
     CheckBoard(what, ShootBoard(),
-               Beside("ShootMergeCanvas", "MapUI", {"scoreText", "stepText", "ScoreRow/BestPanel", "ScoreRow/TimePanel"}));
+               Beside("ShootMergeCanvas", "MapUI", {"scoreText", "stepText", "ScoreRow/BestPanel", "ScoreRow/TimePanel", "MoneyPanel"}));
     for (const char* d : {"continueLastTimeUI/Panel", "shootMergeGameOverUI/Panel", "unlockNewNumUI/Panel"}) CheckDialog(d);
   }
   std::map<std::string, Box> ShootBoxes() {
@@ -196,7 +205,7 @@ TEST_P(GameLayoutTest, MinesweeperFitsAndTurnsWithinAFrame) {
   RunFor(0.5);
   auto check = [this] {
     const std::string what = "minesweeper at " + std::to_string(static_cast<int>(w().screenSize().x));
-    CheckBoard(what, BoxOf("easyModeUI/BoardFrame"), Beside("MinesCanvas", "", {"TimePanel", "MinePanel"}));
+    CheckBoard(what, BoxOf("easyModeUI/BoardFrame"), Beside("MinesCanvas", "", {"TimePanel", "MinePanel", "scaleBtn"}));
     for (const char* d : {"ContinueUI/Panel", "gameOverUI/Panel", "videoAddTipsUI/Panel"}) CheckDialog(d);
   };
   auto boxes = [this] {

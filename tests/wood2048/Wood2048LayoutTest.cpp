@@ -17,7 +17,7 @@ TEST_P(Wood2048LayoutTest, BarsBoardAndDialogsFitTheScreen) {
   layout_check::OpenOnShape(*world, c, [&] { Open(); });
   const engine::World& w = *world;
   EXPECT_EQ(layout_check::ScreenFaults(w,
-                                       {"backHomeBtn", "MoneyPanel", "soundBtn", "shakeBtn", "ScorePlate", "BestPlate",
+                                       {"backHomeBtn", "MoneyPanel", "soundBtn", "shakeBtn", "howToPlayBtn", "ScorePlate", "BestPlate",
                                         "TimePanel", "StepPanel", "Game4_4"},
                                        {"wood2048GameOverUI/Panel", "unlockNewNumUI/Panel"}),
             std::vector<std::string>{});
