@@ -11,7 +11,9 @@
 #include "core/GameSceneKit.h"
 #include "engine/BackKey.h"
 #include "ui/ScreenFit.h"
+#include "games/minesweeper/MineRules.h"
 #include "hub/Home.h"
+#include "hub/LocalizedText.h"
 #include "hub/HubScenes.h"
 #include "hub/HubStyle.h"
 #include "hub/KeysPanel.h"
@@ -209,6 +211,21 @@ void BuildMinesweeperChooser(Node* content, Home* home, Vec2 cover) {
   home->easyBtn = style::KeyedButton(panel, "easyBtn", {.pos = {0, 130}, .size = kSize}, sprite::kBtnGreen, "Home.Easy", 60);
   home->mediumBtn = style::KeyedButton(panel, "mediumBtn", {.pos = {0, -60}, .size = kSize}, sprite::kBtnOrange, "Home.Medium", 60);
   home->hardBtn = style::KeyedButton(panel, "hardBtn", {.pos = {0, -250}, .size = kSize}, sprite::kBtnRed, "Home.Hard", 60);
+  // Under each size its board and its mines, so that a player knows what the words mean.
+  for (auto [button, shape] : {std::pair{home->easyBtn, mines::kEasy}, {home->mediumBtn, mines::kMedium}, {home->hardBtn, mines::kHard}}) {
+    Node* caption = button->node()->Find("Text");
+    caption->localPosition.y = 24;
+    caption->size = {kSize.x * 0.86f, 78};
+    auto* detail = kit::Label(button->node(), "Detail", {.pos = {0, -40}, .size = {kSize.x * 0.86f, 46}}, "",
+                              style::Text(36, pal::kTextLight, true));
+    auto* text = LocalizedText::Bind(detail, "Home.MineCount");
+    text->format = [shape](const std::string& pattern) {
+      using engine::Localization;
+      return Localization::Digits(shape.columnSize) + " × " + Localization::Digits(shape.rowSize) + "  ·  " +
+             engine::FillPlaceholder(pattern, Localization::Digits(shape.totalMineNum));
+    };
+    text->Refresh();
+  }
   engine::BackKey::On(ui, home->minsweeperBackBtn);
   ui->SetActive(false);
 }

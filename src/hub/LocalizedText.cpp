@@ -14,7 +14,9 @@ LocalizedText* LocalizedText::Bind(engine::Label* label, std::string_view key) {
 
 void LocalizedText::Refresh() {
   if (!label) label = node()->GetComponent<engine::Label>();
-  if (label && !key.empty()) label->text = engine::Localization::Table(table).Get(key);
+  if (!label || key.empty()) return;
+  const std::string text = engine::Localization::Table(table).Get(key);
+  label->text = format ? format(text) : text;
 }
 
 void LocalizedText::Awake() {

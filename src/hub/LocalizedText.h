@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ class LocalizedText : public engine::Component {
   std::string key;
   std::string table{engine::Localization::kGameTable};
   engine::Label* label = nullptr;  // the node's own label unless set
+  // Makes the shown text from the table's text (numbers put in), when set.
+  std::function<std::string(const std::string&)> format;
 
   void Refresh();
 
