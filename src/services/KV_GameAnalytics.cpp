@@ -82,7 +82,7 @@ void KV_GameAnalytics::FetchRemoteConfig() {
       return;
     }
     if (!skipped.empty())
-      engine::Log::Warning("(GameAnalyticsSDK)=>remote configuration: members without a text value ignored: " + skipped);
+      engine::Log::Warning("(GameAnalyticsSDK)=>remote configuration: members without a text, whole-number or true/false value ignored: " + skipped);
     RemoteConfigs::Update(std::move(*values));
   });
 }
