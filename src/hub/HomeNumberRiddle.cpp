@@ -22,6 +22,7 @@
 #include "services/KV_AdServices.h"
 #include "services/KV_NetworkServices.h"
 #include "services/KV_SocialServices.h"
+#include "ui/MyAniUtility.h"
 
 namespace {
 
@@ -320,6 +321,7 @@ void Home::OnClickNumberRiddleBackHomeBtn() {
 void Home::OnClickDiamondNextBtn() {
   if (GameData::moneyCount < RiddleSave::kPrice) {
     SoundManager::PlayWarningSound();
+    if (diamondNextBtn) KV_Utility::MyAniUtility::ShakeRefused(diamondNextBtn->node());
     return;
   }
   SoundManager::PlayBtnSound();

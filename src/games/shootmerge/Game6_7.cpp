@@ -115,7 +115,9 @@ void Game6_7::UseTool(shootmerge::Tool tool) {
   const int32_t balance = GameData::moneyCount;
   if (tool == Tool::Undo) {
     // Too few diamonds: the warning and nothing else, as for every refused tool.
-    if (p.UnDo(balance) == ToolAnswer::NeedMoney) SoundManager::PlayWarningSound();
+    const ToolAnswer answer = p.UnDo(balance);
+    if (answer == ToolAnswer::NeedMoney) SoundManager::PlayWarningSound();
+    if (answer != ToolAnswer::Done && listener) listener->ToolRefused(tool);
     return;
   }
   const bool remove = tool == Tool::Remove;
@@ -140,6 +142,7 @@ void Game6_7::UseTool(shootmerge::Tool tool) {
 void Game6_7::OpenTool(shootmerge::Tool tool, shootmerge::ToolAnswer answer) {
   if (answer != shootmerge::ToolAnswer::Done) {
     SoundManager::PlayWarningSound();
+    if (listener) listener->ToolRefused(tool);
     return;
   }
   SoundManager::PlayWoodTapSound();

@@ -540,6 +540,12 @@ void ShootMerge::OnClickExchangeBtn() {
   if (gameControlScript) gameControlScript->UseTool(shootmerge::Tool::Exchange);
 }
 
+void ShootMerge::ToolRefused(shootmerge::Tool tool) {
+  using shootmerge::Tool;
+  engine::Button* b = tool == Tool::Undo ? undoBtn : tool == Tool::Remove ? removeBtn : exchangeBtn;
+  if (b) KV_Utility::MyAniUtility::ShakeRefused(b->node());
+}
+
 void ShootMerge::ToolOpened(shootmerge::Tool tool) {
   if (tool == shootmerge::Tool::Undo) return;
   const bool remove = tool == shootmerge::Tool::Remove;
