@@ -309,7 +309,7 @@ void Game6_7::TileValue(int id, int32_t value, bool burst) {
   t->ShowValue(value);
   engine::Node* n = t->TileNode();
   n->localScale = {0, 0, 1};
-  engine::Tweens::Scale(n, 1.0f, kGrowSeconds);
+  engine::Tweens::Scale(n, 1.0f, kGrowSeconds)->SetDecorative();  // the pop of a new value
   if (engine::Image* picture = t->TilePicture(); burst && picture) {
     engine::Node* copy = n->parent()->CreateChild("Burst");
     copy->size = n->size;
@@ -317,9 +317,9 @@ void Game6_7::TileValue(int id, int32_t value, bool burst) {
     auto* img = copy->AddComponent<engine::Image>(picture->sprite);
     img->raycastTarget = false;
     copy->SetSiblingIndex(n->GetSiblingIndex());  // behind the tile it bursts from
-    engine::Tweens::Scale(copy, kBurstScale, kBurstGrowSeconds)->SetDelay(kBurstDelay);
+    engine::Tweens::Scale(copy, kBurstScale, kBurstGrowSeconds)->SetDelay(kBurstDelay).SetDecorative();
     engine::NodeRef ref = copy->ref();
-    engine::Tweens::Fade(img, 0, kBurstFadeSeconds)->SetDelay(kBurstDelay).OnComplete([ref] {
+    engine::Tweens::Fade(img, 0, kBurstFadeSeconds)->SetDelay(kBurstDelay).SetDecorative().OnComplete([ref] {
       if (ref) ref->Destroy();
     });
   }
