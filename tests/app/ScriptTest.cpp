@@ -75,14 +75,14 @@ TEST(ScriptTest, GameCommandsFailClearlyOffTheirScreenAndOnBadPlaces) {
     EXPECT_EQ(off.out, c.out);
   }
   Outcome r;
-  const std::string open = "launch\ntap classicModeBtn\nwait 0.5\n";
+  const std::string open = "pref-int HowToPlaySeen 31\nlaunch\ntap classicModeBtn\nwait 0.5\n";
   struct Case {
     const char* line;
     const char* message;
   } cases[] = {
-      {"place 1 9 0", "FAIL line 4: place 1 9 0: cell (9, 0) is off the board (rows and columns are 0 to 8)"},
-      {"place 2 0 -1", "FAIL line 4: place 2 0 -1: cell (0, -1) is off the board"},
-      {"place 0 1 1", "FAIL line 4: place 0 1 1: the tray has slots 1 to 3"},
+      {"place 1 9 0", "FAIL line 5: place 1 9 0: cell (9, 0) is off the board (rows and columns are 0 to 8)"},
+      {"place 2 0 -1", "FAIL line 5: place 2 0 -1: cell (0, -1) is off the board"},
+      {"place 0 1 1", "FAIL line 5: place 0 1 1: the tray has slots 1 to 3"},
   };
   for (auto& c : cases) {
     r = RunText(open + c.line + "\n", "BlockPuzzle");
