@@ -13,6 +13,7 @@
 
 #include "../ui/LayoutCheck.h"
 #include "HubFixture.h"
+#include "core/HowToPlay.h"
 #include "ui/ScreenFit.h"
 
 namespace {
@@ -102,6 +103,15 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
     const Box b = PanelBox(path), room = Room();
     EXPECT_TRUE(b.Inside(room)) << path << " " << b.Text() << " leaves the room " << room.Text();
   }
+  // The screen's how-to-play panel, opened for the check, stands in the room above the banner.
+  void CheckHowTo(const std::string& root) {
+    engine::Node* r = w().FindPath(root, false);
+    auto* howTo = r ? r->GetComponentInChildren<HowToPlay>(true) : nullptr;
+    ASSERT_NE(howTo, nullptr) << root;
+    howTo->Open();
+    CheckDialog("howToPlayUI/Panel");
+    howTo->Close();
+  }
 
   void Launch(const Shape& s) {
     w().SetScreenSize(s.w, s.h);
@@ -125,6 +135,7 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
     CheckBoard(what, ShootBoard(),
                Beside("ShootMergeCanvas", "MapUI", {"scoreText", "stepText", "ScoreRow/BestPanel", "ScoreRow/TimePanel", "MoneyPanel"}));
     for (const char* d : {"continueLastTimeUI/Panel", "shootMergeGameOverUI/Panel", "unlockNewNumUI/Panel"}) CheckDialog(d);
+    CheckHowTo("ShootMergeCanvas");
   }
   std::map<std::string, Box> ShootBoxes() {
     std::map<std::string, Box> m;
@@ -143,6 +154,7 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
                       {map + "/nowLevelText", map + "/nowStepText", "TimeBox", "TargetBox", "StepsBox"}));
     CheckDialog("PassPanel");
     CheckDialog("NumberRiddlePanel");
+    CheckHowTo("numberRiddleMapUI");
   }
   std::map<std::string, Box> RiddleBoxes() {
     std::map<std::string, Box> m;
@@ -207,6 +219,7 @@ TEST_P(GameLayoutTest, MinesweeperFitsAndTurnsWithinAFrame) {
     const std::string what = "minesweeper at " + std::to_string(static_cast<int>(w().screenSize().x));
     CheckBoard(what, BoxOf("easyModeUI/BoardFrame"), Beside("MinesCanvas", "", {"TimePanel", "MinePanel", "scaleBtn"}));
     for (const char* d : {"ContinueUI/Panel", "gameOverUI/Panel", "videoAddTipsUI/Panel"}) CheckDialog(d);
+    CheckHowTo("MinesCanvas");
   };
   auto boxes = [this] {
     std::map<std::string, Box> m;
