@@ -36,8 +36,16 @@ function check(cond, what) {
 }
 
 // A page with its console watched: errors (and uncaught exceptions) fail the test.
-async function openPage(browser, url, { init, lang, locale, before } = {}) {
+async function openPage(browser, url, { init, lang, locale, before, howToSeen = true } = {}) {
   const context = await browser.newContext(locale ? { ...phone, locale } : phone);
+  // Every game's first-visit how-to-play counts as seen: it would cover the screens under test.
+  if (howToSeen) {
+    await context.addInitScript(() => {
+      try {
+        if (!localStorage.getItem("pocket-puzzles.p.HowToPlaySeen")) localStorage.setItem("pocket-puzzles.p.HowToPlaySeen", "i:31");
+      } catch (e) {}
+    });
+  }
   if (init) await context.addInitScript(init);
   if (before) await before(context);
   const page = await context.newPage();
