@@ -219,10 +219,10 @@ void BuildMinesweeperChooser(Node* content, Home* home, Vec2 cover) {
     auto* detail = kit::Label(button->node(), "Detail", {.pos = {0, -40}, .size = {kSize.x * 0.86f, 46}}, "",
                               style::Text(36, pal::kTextLight, true));
     auto* text = LocalizedText::Bind(detail, "Home.MineCount");
-    text->format = [shape](const std::string& pattern) {
+    text->format = [s = shape](const std::string& pattern) {
       using engine::Localization;
-      return Localization::Digits(shape.columnSize) + " × " + Localization::Digits(shape.rowSize) + "  ·  " +
-             engine::FillPlaceholder(pattern, Localization::Digits(shape.totalMineNum));
+      return Localization::Digits(s.columnSize) + " × " + Localization::Digits(s.rowSize) + "  ·  " +
+             engine::FillPlaceholder(pattern, Localization::Digits(s.totalMineNum));
     };
     text->Refresh();
   }
