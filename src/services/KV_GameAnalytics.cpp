@@ -56,6 +56,10 @@ void KV_GameAnalytics::MsgInitSDK() {
   }
 }
 
+void KV_GameAnalytics::UploadNow() {
+  if (instance && instance->upload_) instance->upload_->TryUpload(instance->world());
+}
+
 engine::Routine KV_GameAnalytics::RefreshRemoteConfig() {
   for (;;) {
     FetchRemoteConfig();

@@ -95,6 +95,11 @@ class WebApp {
   int64_t stepped() const { return stepped_; }
   // The page asks for a repaint (a lost canvas, a language of the fonts).
   void ForceRedraw() { force_ = true; }
+  // A repaint from nothing: every picture painted again (the canvas lost its content).
+  void RepaintFresh() {
+    renderer_.DropAll();
+    force_ = true;
+  }
 
  private:
   void Draw();
@@ -113,6 +118,7 @@ class WebApp {
   bool force_ = true, inputSeen_ = false, safeFromDriver_ = false;
   bool hidden_ = false;  // the page is not visible: no frames run
   bool drawOnly_ = false, launchStepDue_ = false, picturesDone_ = false;
+  bool persistAsked_ = false;  // the browser was asked to keep the storage
   backends::web::LazyClips clips_;  // one set per page, kept across launches
 };
 

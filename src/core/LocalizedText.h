@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,10 +11,10 @@
 class LocalizedText : public engine::Component {
  public:
   std::string key;
+  // Language-free parts around the key's text (a size, a count).
+  std::string prefix, suffix;
   std::string table{engine::Localization::kGameTable};
   engine::Label* label = nullptr;  // the node's own label unless set
-  // Makes the shown text from the table's text (numbers put in), when set.
-  std::function<std::string(const std::string&)> format;
 
   void Refresh();
 
