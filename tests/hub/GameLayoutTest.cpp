@@ -180,6 +180,14 @@ TEST_P(GameLayoutTest, ShootMergeFitsAndTurnsWithinAFrame) {
   CheckShootMerge();
   Turn();
   ExpectSame(before, ShootBoxes());
+  // Turned while the how-to-play is open: its dimming still covers the screen, its panel the room.
+  auto* howTo = w().FindPath("ShootMergeCanvas")->GetComponentInChildren<HowToPlay>(true);
+  howTo->Open();
+  Turn();
+  CheckDialog("howToPlayUI/Panel");
+  const Box mask = BoxOf("howToPlayUI/Mask"), screen{{0, 0}, w().screenSize()};
+  EXPECT_TRUE(screen.Inside(mask)) << "the dimming " << mask.Text() << " leaves part of the screen bright";
+  howTo->Close();
 }
 
 TEST_P(GameLayoutTest, RiddleScreensFitAndTurnWithinAFrame) {
