@@ -118,20 +118,24 @@ bool Contains(const engine::DrawItem& item, Vec2 worldPoint) {
   return local.x >= item.rectMin.x && local.x <= item.rectMax.x && local.y >= item.rectMin.y && local.y <= item.rectMax.y;
 }
 
+// The keyboard's marks: the focus ring round a button, the cursor over a cell.
+bool IsKeyMark(const Node* n) { return n && (n->name == "ring" || n->name == kKeyCursor); }
+
+// What is drawn topmost at a point, as a word.
+std::string WordAt(const engine::DrawList& list, Vec2 c) {
+  for (auto it = list.items.rbegin(); it != list.items.rend(); ++it) {
+    if (it->color.a < 0.05f || (it->kind == engine::DrawItem::Kind::Text && it->label->text.empty())) continue;
+    if (IsKeyMark(it->node)) continue;
+    if (!Contains(*it, c)) continue;
+    return CellWord(*it);
+  }
+  return Text("A11y.Empty");
+}
+
 // What is drawn topmost at each centre, as words.
 void Fill(const engine::World& w, Grid& g, const std::vector<Vec2>& centres) {
   const engine::DrawList list = w.CollectDrawList();
-  for (Vec2 c : centres) {
-    std::string word = Text("A11y.Empty");
-    for (auto it = list.items.rbegin(); it != list.items.rend(); ++it) {
-      if (it->color.a < 0.05f || (it->kind == engine::DrawItem::Kind::Text && it->label->text.empty())) continue;
-      if (it->node && it->node->name == "ring") continue;  // the focus ring
-      if (!Contains(*it, c)) continue;
-      word = CellWord(*it);
-      break;
-    }
-    g.cells.push_back(word);
-  }
+  for (Vec2 c : centres) g.cells.push_back(WordAt(list, c));
 }
 
 const Node* FindActive(const Node& n, const std::function<bool(const Node&)>& is) {
@@ -184,7 +188,8 @@ Grid ReadGrid(const engine::World& w) {
   const Node* board = nullptr;
   if (scene == "MinesLevel" && NamedCells(w, "MineBlockBtn", 1, g)) {
     g.name = Text("Home.Minesweeper");
-    board = FindActive(w.root(), [](const Node& n) { return n.name == "BoardView" || n.name == "BoardFrame"; });
+    // The window over the cells: a press on its middle reaches a cell, one on the frame's does not.
+    board = FindActive(w.root(), [](const Node& n) { return n.name == "BoardView"; });
   } else if (scene == "BlockPuzzle" && NamedCells(w, "BlockBG", 0, g)) {
     g.name = Text("Home.BlockPuzzle");
     board = FindActive(w.root(), [](const Node& n) { return n.name == "BlockBG_0_0"; });
@@ -271,6 +276,16 @@ Snapshot Reader::Read(const engine::World& w) {
   };
   watch("scoreText", lastScore_, "A11y.Score");
   watch("moneyCountText", lastMoney_, "A11y.Diamonds");
+  // The cell under the keyboard's cursor, each time it moves or what it shows changes.
+  const Node* mark = FindActive(w.root(), [](const Node& x) { return x.name == kKeyCursor; });
+  std::string cursor;
+  if (mark && mark->activeInHierarchy()) {
+    const Vec2 at = mark->LocalToWorldPoint((mark->RectMin() + mark->RectMax()) * 0.5f);
+    const std::string word = WordAt(w.CollectDrawList(), at);
+    cursor = word + "@" + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y));
+    if (cursor != lastCursor_) said.push_back(word);
+  }
+  lastCursor_ = cursor;
   first_ = false;
   for (size_t i = 0; i < said.size(); ++i) s.announce += (i ? ". " : "") + said[i];
   return s;
