@@ -56,4 +56,13 @@ inline engine::Node* AddCanvas(engine::World& world, const char* name, const std
   return canvas;
 }
 
+// The question a game asks of a game left unfinished, on the dialog's panel under its title:
+// the body and the Continue and New Game buttons. The back key leaves through `back`; the game
+// stays kept.
+struct SavedGameButtons {
+  engine::Button* continueBtn = nullptr;
+  engine::Button* newGameBtn = nullptr;
+};
+SavedGameButtons AddSavedGameQuestion(engine::Node* dialog, engine::Button* back);
+
 }  // namespace scenekit

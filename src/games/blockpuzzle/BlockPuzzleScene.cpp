@@ -280,15 +280,9 @@ void PlaceMap(Node* canvas, bool sideTray, float scale, Vec2 centre) {
 // The question the other games ask of a game left unfinished, in their words.
 void AddSavedGameDialog(Node* canvas, BlockPuzzle* ui) {
   ui->continueLastTimeUI = AddDialog(canvas, "continueLastTimeUI", canvas->size, {}, {860, 660}, Text("ShootMerge.SavedGame"));
-  Node* panel = ui->continueLastTimeUI->Find("Panel");
-  kit::Label(panel, "Body", {.pos = {0, 110}, .size = {760, 100}}, Text("ShootMerge.ContinueAsk"),
-             {.size = 46, .color = pal::kInkSoft, .bold = true, .wrap = true});
-  ui->continueLastTimeBtn = AddButton(panel, "continueLastTimeBtn", sprite::kBtnGreen, {540, 150}, {0, -40, 0});
-  AddLabel(ui->continueLastTimeBtn->node(), "Text", Text("Game.Continue"), {480, 110}, {0, 4, 0}, 58, kLight);
-  ui->newGameBtn = AddButton(panel, "newGameBtn", sprite::kBtnOrange, {540, 150}, {0, -220, 0});
-  AddLabel(ui->newGameBtn->node(), "Text", Text("ShootMerge.NewGame"), {480, 110}, {0, 4, 0}, 58, kLight);
-  // The back key leaves for the hub; the game stays kept.
-  engine::BackKey::On(ui->continueLastTimeUI, ui->backHomeBtn, engine::BackKey::kDialog);
+  const scenekit::SavedGameButtons b = scenekit::AddSavedGameQuestion(ui->continueLastTimeUI, ui->backHomeBtn);
+  ui->continueLastTimeBtn = b.continueBtn;
+  ui->newGameBtn = b.newGameBtn;
 }
 
 // The mode panel's back button sits where the bar's is, drawn over the dimming: its own bar

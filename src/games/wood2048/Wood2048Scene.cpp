@@ -218,15 +218,9 @@ void AddSavedGameDialog(Node* canvas, Wood2048* ui) {
   engine::Label* title = nullptr;
   ui->continueLastTimeUI = AddDialog(canvas, "continueLastTimeUI", {860, 660}, "Title", &title);
   title->text = Text("ShootMerge.SavedGame");
-  Node* panel = ui->continueLastTimeUI->Find("Panel");
-  kit::Label(panel, "Body", {.pos = {0, 110}, .size = {760, 100}}, Text("ShootMerge.ContinueAsk"),
-             {.size = 46, .color = pal::kInkSoft, .bold = true, .wrap = true});
-  ui->continueLastTimeBtn = AddButton(panel, "continueLastTimeBtn", sprite::kBtnGreen, {540, 150}, {0, -40, 0});
-  AddLabel(ui->continueLastTimeBtn->node(), "Text", Text("Game.Continue"), {480, 110}, {0, 4, 0}, 58, kLight);
-  ui->newGameBtn = AddButton(panel, "newGameBtn", sprite::kBtnOrange, {540, 150}, {0, -220, 0});
-  AddLabel(ui->newGameBtn->node(), "Text", Text("ShootMerge.NewGame"), {480, 110}, {0, 4, 0}, 58, kLight);
-  // The back key leaves for the hub; the game stays kept.
-  engine::BackKey::On(ui->continueLastTimeUI, ui->backHomeBtn, engine::BackKey::kDialog);
+  const scenekit::SavedGameButtons b = scenekit::AddSavedGameQuestion(ui->continueLastTimeUI, ui->backHomeBtn);
+  ui->continueLastTimeBtn = b.continueBtn;
+  ui->newGameBtn = b.newGameBtn;
 }
 
 // ---- layout for the screen's shape
