@@ -143,13 +143,16 @@ const Node* FindActive(const Node& n, const std::function<bool(const Node&)>& is
 
 // Cells that are nodes named PREFIX_R_C.
 bool NamedCells(const engine::World& w, const char* prefix, int base, Grid& g) {
-  std::map<std::pair<int, int>, Vec2> at;
+  std::map<std::pair<int, int>, std::pair<Vec2, engine::NodeId>> at;
   const std::string p = std::string(prefix) + "_";
   std::function<void(const Node&)> walk = [&](const Node& n) {
     if (!n.activeSelf()) return;
     int r = 0, c = 0;
-    if (n.name.starts_with(p) && std::sscanf(n.name.c_str() + p.size(), "%d_%d", &r, &c) == 2)
-      at[{r - base, c - base}] = n.LocalToWorldPoint((n.RectMin() + n.RectMax()) * 0.5f);
+    if (n.name.starts_with(p) && std::sscanf(n.name.c_str() + p.size(), "%d_%d", &r, &c) == 2 && r >= base && c >= base) {
+      auto* b = n.GetComponent<engine::Button>();
+      at[{r - base, c - base}] = {n.LocalToWorldPoint((n.RectMin() + n.RectMax()) * 0.5f),
+                                  b && b->IsInteractable() ? n.id() : 0};
+    }
     for (const auto& ch : n.children()) walk(*ch);
   };
   walk(w.root());
@@ -159,7 +162,8 @@ bool NamedCells(const engine::World& w, const char* prefix, int base, Grid& g) {
   for (int r = 0; r < g.rows; ++r)
     for (int c = 0; c < g.cols; ++c) {
       auto it = at.find({r, c});
-      centres.push_back(it == at.end() ? Vec2{-1e6f, -1e6f} : it->second);
+      centres.push_back(it == at.end() ? Vec2{-1e6f, -1e6f} : it->second.first);
+      g.cellIds.push_back(it == at.end() ? 0 : it->second.second);
     }
   Fill(w, g, centres);
   return true;
@@ -183,7 +187,8 @@ Grid ReadGrid(const engine::World& w) {
   const Node* board = nullptr;
   if (scene == "MinesLevel" && NamedCells(w, "MineBlockBtn", 1, g)) {
     g.name = Text("Home.Minesweeper");
-    board = FindActive(w.root(), [](const Node& n) { return n.name == "BoardView" || n.name == "BoardFrame"; });
+    // The window the cells scroll in: the frame beside it is drawn under them and takes no press.
+    board = FindActive(w.root(), [](const Node& n) { return n.name == "BoardView"; });
   } else if (scene == "BlockPuzzle" && NamedCells(w, "BlockBG", 0, g)) {
     g.name = Text("Home.BlockPuzzle");
     board = FindActive(w.root(), [](const Node& n) { return n.name == "BlockBG_0_0"; });
@@ -277,6 +282,10 @@ Snapshot Reader::Read(const engine::World& w) {
     s.dialogBox = BoxOf(w, panel ? *panel : d);
   }
   s.grid = ReadGrid(w);
+  // A cell that is a button is read once, in the grid.
+  std::erase_if(s.buttons, [&](const Button& b) {
+    return std::find(s.grid.cellIds.begin(), s.grid.cellIds.end(), b.id) != s.grid.cellIds.end();
+  });
 
   // What changed since the last read, as a player would need to hear it.
   std::vector<std::string> said;
@@ -328,6 +337,8 @@ std::string Snapshot::Json() const {
       if (i) out += ',';
       Escape(out, grid.cells[i]);
     }
+    out += "],\"ids\":[";
+    for (size_t i = 0; i < grid.cellIds.size(); ++i) out += (i ? "," : "") + std::to_string(grid.cellIds[i]);
     out += "]}";
   } else {
     out += "null";

@@ -108,6 +108,17 @@ void KeyFocus::Move(World& world, int step) {
   node_ = NodeRef(buttons[static_cast<size_t>(next)]->node());
 }
 
+bool KeyFocus::Focus(World& world, Node& n) {
+  auto* b = n.GetComponent<Button>();
+  if (!b || !b->IsInteractable() || !n.activeInHierarchy()) return false;
+  const auto hits = world.RaycastAll(PressPoint(world, n));
+  if (hits.empty() || ClickNode(hits.front()) != &n) return false;
+  node_ = NodeRef(&n);
+  shown_ = true;
+  world.MarkDirty();
+  return true;
+}
+
 void KeyFocus::Hide(World& world) {
   if (!shown_) return;
   shown_ = false;

@@ -206,6 +206,9 @@ class World {
   // The mouse's right click and wheel at a screen point (desktop and page).
   void QueueSecondaryClick(Vec2 screenPoint) { extras_.push_back({false, screenPoint, {}}); }
   void QueueScroll(Vec2 screenPoint, Vec2 delta) { extras_.push_back({true, screenPoint, delta}); }
+  // The press a focused button gets, on the button `id` (a screen reader's activation);
+  // false when it is not one a finger could press now.
+  bool QueuePress(NodeId id);
   KeyFocus& keyFocus() { return focus_; }
   const KeyFocus& keyFocus() const { return focus_; }
   // The pointer a focused button's press uses; it leaves the ring showing.

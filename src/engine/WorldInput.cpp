@@ -135,6 +135,18 @@ void World::DispatchMouseExtras() {
   }
 }
 
+bool World::QueuePress(NodeId id) {
+  Node* n = FindById(id);
+  if (!n || n->destroyPending()) return false;
+  auto* b = n->GetComponent<Button>();
+  if (!b || !b->IsInteractable() || !n->activeInHierarchy() || !KeyFocus::Reachable(*this, *n)) return false;
+  const Vec2 at = KeyFocus::PressPoint(*this, *n);
+  rawInput_.push_back({RawPointer::Kind::Down, kKeyPointer, at});
+  rawInput_.push_back({RawPointer::Kind::Up, kKeyPointer, at});
+  MarkDirty();
+  return true;
+}
+
 void World::DispatchKey(const KeyEvent& k) {
   MarkDirty();
   if (k.code == KeyCode::Tab) {
