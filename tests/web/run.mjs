@@ -7,6 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { chromium } from "playwright-core";
+import { a11yTests } from "./a11y.mjs";
 
 const buildDir = path.resolve(process.argv[2] || "build-web-app");
 const shots = path.join(buildDir, "shots");
@@ -734,6 +735,8 @@ Object.assign(tests, {
     await context.close();
   },
 });
+
+Object.assign(tests, a11yTests({ openPage, run, until, expectScript, consentToHub, check, shot, figures }));
 
 const only = process.env.PP_WEB_TEST || "";
 const { srv, url } = await startServer();
