@@ -296,7 +296,8 @@ Snapshot Reader::Read(const engine::World& w) {
     const Node* n = FindActive(w.root(), [&](const Node& x) { return x.name == node; });
     const engine::Label* l = n ? n->GetComponent<engine::Label>() : nullptr;
     const std::string now = l ? l->text : "";
-    if (!first_ && !now.empty() && now != last) said.push_back(Filled(key, now));
+    // A value that changes is said; one that comes into view with its screen is not.
+    if (!first_ && !now.empty() && !last.empty() && now != last) said.push_back(Filled(key, now));
     last = now;
   };
   watch("scoreText", lastScore_, "A11y.Score");

@@ -71,6 +71,38 @@ TEST_F(AccessTreeTest, TheHubReadsAsItsButtonsInReadingOrderWithTheirIconsNamed)
   EXPECT_NE(json.find(",\"grid\":null,\"announce\":\"\"}"), std::string::npos) << json;
 }
 
+// The score said when it changes, not when its screen shows it.
+TEST_F(AccessTreeTest, TheLiveSentenceSaysAChangedScoreNotOneThatCameIntoView) {
+  Launch();
+  EXPECT_EQ(Read().announce, "") << "the loading screen";
+  ASSERT_GT(FramesUntilScene("Home"), 0);
+  Frames(2);
+  EXPECT_EQ(Read().announce, "") << "the hub's diamonds came into view";
+  Tap("wood2048Btn");
+  ASSERT_GT(FramesUntilScene("Wood2048"), 0);
+  RunFor(1);
+  EXPECT_EQ(Read().announce, "") << "the score came into view";
+  // Swipes round the four ways until something merges.
+  const engine::Vec2 c = w().screenSize() * 0.5f;
+  const engine::Vec2 ways[] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+  std::string said, score = TextOf("scoreText");
+  for (int i = 0; i < 60 && score == "0"; ++i) {
+    const engine::Vec2 d = ways[i % 4] * 200.f;
+    w().QueuePointer({engine::RawPointer::Kind::Down, 0, c - d});
+    Frames(1);
+    for (int k = 1; k <= 6; ++k) {
+      w().QueuePointer({engine::RawPointer::Kind::Move, 0, c - d + d * (k / 3.f)});
+      Frames(1);
+    }
+    w().QueuePointer({engine::RawPointer::Kind::Up, 0, c + d});
+    RunFor(1);
+    score = TextOf("scoreText");
+    said += Read().announce;
+  }
+  ASSERT_NE(score, "0") << "no merge in 60 swipes";
+  EXPECT_EQ(said, "Score " + score);
+}
+
 TEST_F(AccessTreeTest, TheSettingsDialogHoldsOnlyItsButtonsAndSaysItsTitleOnce) {
   LaunchToHub();
   Read();
