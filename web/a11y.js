@@ -28,7 +28,10 @@
     live.className = "pp-sr";
     live.setAttribute("aria-live", "polite");
     live.setAttribute("role", "status");
-    (document.querySelector("main") || document.body).append(layer, live);
+    const heading = document.createElement("h1");
+    heading.className = "pp-sr";
+    heading.textContent = document.title;
+    (document.querySelector("main") || document.body).append(heading, layer, live);
     layer.addEventListener("click", (e) => {
       const el = e.target.closest("[data-pp-node]");
       if (el) { e.preventDefault(); press(Number(el.dataset.ppNode)); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string_view>
 
 #include "art/SpriteNames.h"
@@ -112,21 +113,26 @@ std::string CellWord(const engine::DrawItem& item) {
   return Text("A11y.Empty");
 }
 
-bool Contains(const engine::DrawItem& item, Vec2 worldPoint) {
-  const Vec2 local = item.toWorld.Inverse().Apply(worldPoint);
-  return local.x >= item.rectMin.x && local.x <= item.rectMax.x && local.y >= item.rectMin.y && local.y <= item.rectMax.y;
-}
-
 // What is drawn topmost at each centre, as words.
 void Fill(const engine::World& w, Grid& g, const std::vector<Vec2>& centres) {
   const engine::DrawList list = w.CollectDrawList();
+  struct Shown {
+    const engine::DrawItem* item;
+    engine::Affine toLocal;
+  };
+  std::vector<Shown> shown;
+  for (const auto& item : list.items) {
+    if (item.color.a < 0.05f || (item.kind == engine::DrawItem::Kind::Text && item.label->text.empty())) continue;
+    if (item.node && item.node->name == "ring") continue;  // the focus ring
+    shown.push_back({&item, item.toWorld.Inverse()});
+  }
   for (Vec2 c : centres) {
     std::string word = Text("A11y.Empty");
-    for (auto it = list.items.rbegin(); it != list.items.rend(); ++it) {
-      if (it->color.a < 0.05f || (it->kind == engine::DrawItem::Kind::Text && it->label->text.empty())) continue;
-      if (it->node && it->node->name == "ring") continue;  // the focus ring
-      if (!Contains(*it, c)) continue;
-      word = CellWord(*it);
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+      const Vec2 l = it->toLocal.Apply(c);
+      const engine::DrawItem& item = *it->item;
+      if (l.x < item.rectMin.x || l.x > item.rectMax.x || l.y < item.rectMin.y || l.y > item.rectMax.y) continue;
+      word = CellWord(item);
       break;
     }
     g.cells.push_back(word);
@@ -269,8 +275,11 @@ std::string ButtonName(const Node& button) {
 
 Snapshot Reader::Read(const engine::World& w) {
   Snapshot s;
+  s.grid = ReadGrid(w);
+  // A cell that is a button is read once, in the grid.
+  const std::set<engine::NodeId> cells(s.grid.cellIds.begin(), s.grid.cellIds.end());
   for (engine::Button* b : engine::KeyFocus::Reachable(w, w.keyFocus().rightToLeft))
-    s.buttons.push_back({b->node()->id(), ButtonName(*b->node()), BoxOf(w, *b->node())});
+    if (!cells.count(b->node()->id())) s.buttons.push_back({b->node()->id(), ButtonName(*b->node()), BoxOf(w, *b->node())});
   if (const engine::BackKey* k = engine::BackKey::Topmost(w); k && k->layer >= engine::BackKey::kPanel) {
     const Node& d = *k->node();
     s.dialog = true;
@@ -281,11 +290,6 @@ Snapshot Reader::Read(const engine::World& w) {
     const Node* panel = FindActive(d, [&](const Node& n) { return &n != &d && n.name.ends_with("Panel"); });
     s.dialogBox = BoxOf(w, panel ? *panel : d);
   }
-  s.grid = ReadGrid(w);
-  // A cell that is a button is read once, in the grid.
-  std::erase_if(s.buttons, [&](const Button& b) {
-    return std::find(s.grid.cellIds.begin(), s.grid.cellIds.end(), b.id) != s.grid.cellIds.end();
-  });
 
   // What changed since the last read, as a player would need to hear it.
   std::vector<std::string> said;

@@ -216,6 +216,8 @@ class World {
   InputState& input() { return input_; }
   // Every raycast target under a screen point, topmost first.
   std::vector<Node*> RaycastAll(Vec2 screenPoint) const;
+  // The topmost raycast target under each point (null: none), from one walk of the tree.
+  std::vector<Node*> TopmostHits(const std::vector<Vec2>& screenPoints) const;
   float dragThresholdPixels = 10;
 
   // ---- drawing
