@@ -112,7 +112,7 @@
   }
 
   function place(s) {
-    const hadFocus = layer.contains(document.activeElement);
+    const focused = document.activeElement, hadFocus = layer.contains(focused);
     const seen = new Set(s.buttons.map((b) => b.id));
     for (const id of [...buttons.keys()]) if (!seen.has(id)) buttons.delete(id);
     const own = s.buttons.map((b) => { const el = buttonFor(b); position(el, b, s.dialog); return el; });
@@ -135,8 +135,12 @@
       top.unshift(...own);
     }
     arrange(layer, top);
-    // A player on the mirror goes on in the dialog that just opened.
+    // A player on the mirror goes on in the dialog that just opened, or on the screen that
+    // took the place of the button they pressed.
+    const lost = hadFocus && !layer.contains(document.activeElement);
     if (opened && hadFocus && own.length) own[0].focus();
+    else if (lost && layer.contains(focused)) focused.focus();  // moved out of a closed dialog
+    else if (lost && own.length) own[0].focus();
   }
 
   function say(text) {

@@ -145,6 +145,9 @@ export function a11yTests({ openPage, run, until, expectScript, consentToHub, ch
       const board = page.getByRole("grid", { name: "Minesweeper" });
       await shows(board, "the Easy board");
       await until(page, "expect-scene MinesLevel", "the Easy board opens");
+      await run(page, "wait 0.3");
+      check(await page.evaluate(() => document.activeElement.getAttribute("aria-label")) === "Back",
+        "the focus goes on to the new screen's first button, not to the page");
       const centre = board.getByRole("row").nth(4).getByRole("gridcell").nth(4);
       check(await centre.textContent() === "covered", "the centre is covered");
       await press(centre);
