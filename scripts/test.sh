@@ -56,12 +56,16 @@ echo "web guard: the engine, art and game libraries compile with emcc"
 # The web page, built as scripts/web.sh builds it, played in a phone-sized chromium.
 emcmake cmake -S . -B build-web-app -DCMAKE_BUILD_TYPE=MinSizeRel -DPP_WERROR=ON > /dev/null
 cmake --build build-web-app -j"$jobs"
-if [ ! -f tests/web/node_modules/playwright-core/package.json ] ||
+if [ ! -f tests/web/node_modules/playwright-core/package.json ] || [ ! -f tests/web/node_modules/lighthouse/package.json ] ||
    [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 timeout 900 node tests/web/run.mjs build-web-app
 echo "web: the page passes its browser tests (screenshots in build-web-app/shots)"
+# Lighthouse on the served site (mobile emulation, default throttling): scores printed against
+# their marks; the browser's installability check must pass.
+timeout 300 node tests/web/lighthouse.mjs build-web-app
+echo "web: Lighthouse ran (report in build-web-app/lighthouse.json)"
 
 # Trials: the readers of outside input under libFuzzer, then random play across the screens.
 PP_JOBS=$jobs scripts/fuzz.sh "${PP_FUZZ_SECONDS:-30}"

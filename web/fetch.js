@@ -89,8 +89,10 @@
       if (method === "POST") headers["Content-Type"] = contentType;
       if (key) headers["Idempotency-Key"] = key;
       // Cookies and other credentials go only to the page's own server, never to another site.
+      // A small POST (an analytics batch) may outlive the page: a closed tab still delivers it.
+      const keepalive = method === "POST" && body.length <= 60000;
       const response = await fetch(url, {
-        method, headers, body: method === "POST" ? body : undefined, credentials: "same-origin",
+        method, headers, body: method === "POST" ? body : undefined, credentials: "same-origin", keepalive,
         redirect: "follow", cache: "no-cache", referrerPolicy: "no-referrer", signal: abort.signal,
       });
       clearTimeout(early);

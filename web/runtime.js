@@ -183,10 +183,12 @@
       ctx.drawImage(img, 0, 0);
     },
     drop() { images.clear(); texts.clear(); pending.clear(); },
+    // Only the texts change face: the sprites' pictures stay (the game still draws them by id).
     setLanguage(name) {
       const face = cjk[name] || "SC";
       fontList = `"Noto Sans", "Noto Sans Arabic", "Noto Sans Thai", "Noto Sans CJK ${face}", sans-serif`;
-      images.clear(); texts.clear();
+      texts.forEach((t, id) => images.delete(id));
+      texts.clear();
     },
     coverage(text, px, bold) {
       mctx.font = fontAt(px, bold);
@@ -267,6 +269,7 @@
 
   // ---- storage
   let storage = null, storageChecked = false, fullWarned = false;
+  const strictDecoder = new TextDecoder("utf-8", { fatal: true });
   function getStorage() {
     if (storageChecked) return storage;
     storageChecked = true;
@@ -275,24 +278,43 @@
   }
   const store = {
     usable() { return !!getStorage(); },
+    // The entries under `prefix` as one malloc'd block for the game (see WebStore.cpp): lengths
+    // and bytes, so a value holding any character, a NUL among them, hides nothing after it.
     load(prefix) {
-      const s = getStorage(), out = [];
-      if (!s) return "";
-      for (let i = 0; i < s.length; ++i) {
-        const k = s.key(i);
-        if (k && k.startsWith(prefix)) {
+      const s = getStorage(), parts = [];
+      let total = 0;
+      const put = (text) => {
+        const b = encoder.encode(text), n = new Uint8Array(4);
+        new DataView(n.buffer).setUint32(0, b.length, true);
+        parts.push(n, b);
+        total += 4 + b.length;
+      };
+      if (s) {
+        for (let i = 0; i < s.length; ++i) {
+          const k = s.key(i);
+          if (!k || !k.startsWith(prefix)) continue;
           const v = s.getItem(k);
-          if (typeof v === "string" && !/[\x1e\x1f]/.test(k + v)) out.push(k.slice(prefix.length) + "\x1f" + v);
+          if (typeof v !== "string") continue;
+          put(k.slice(prefix.length));
+          put(v);
         }
       }
-      return out.join("\x1e");
+      const p = _malloc(4 + total);
+      new DataView(HEAPU8.buffer).setUint32(p, total, true);
+      let at = p + 4;
+      for (const b of parts) { HEAPU8.set(b, at); at += b.length; }
+      return p;
     },
-    set(name, value) {
+    // False for bytes that are no UTF-8 text: stored, they would not read back as written.
+    set(name, bytes) {
+      let value;
+      try { value = strictDecoder.decode(bytes); } catch (e) { return false; }
       const s = getStorage();
-      if (!s) return;
+      if (!s) return true;
       try { s.setItem(name, value); } catch (e) {
         if (!fullWarned) { fullWarned = true; console.warn("Pocket Puzzles: the browser's storage is full; progress is kept in memory from now on"); }
       }
+      return true;
     },
     remove(name) { const s = getStorage(); if (s) try { s.removeItem(name); } catch (e) {} },
   };
@@ -387,6 +409,8 @@
     cv.addEventListener("pointercancel", (e) => pointer(2, e));
     cv.addEventListener("contextmenu", (e) => e.preventDefault());
     cv.addEventListener("wheel", wheel, { passive: false });
+    // A 2D context the browser dropped (memory pressure, a GPU reset) comes back blank.
+    cv.addEventListener("contextrestored", () => { Module._pp_repaint_fresh(); wake(); });
     window.addEventListener("resize", fit);
     window.addEventListener("orientationchange", fit);
     window.addEventListener("keydown", (e) => {
@@ -420,7 +444,13 @@
     asset(name) { return Object.prototype.hasOwnProperty.call(page.assets, name) ? page.assets[name] : null; },
     language() { return new URLSearchParams(location.search).get("lang") || ""; },
     started() { window.pocketPuzzles.startedMs = performance.now(); listen(); fit(); running = true; wake(); },
-    firstFrame() { window.pocketPuzzles.firstFrameMs = performance.now(); },
+    firstFrame() {
+      window.pocketPuzzles.firstFrameMs = performance.now();
+      // The title goes once it has been on screen for a frame (a fast start could otherwise take
+      // it away before the browser ever painted it, leaving the page with no contentful paint).
+      const splash = document.getElementById("splash");
+      if (splash) requestAnimationFrame(() => requestAnimationFrame(() => splash.remove()));
+    },
     scriptDone(token, code, output) { const r = scripts.get(token); scripts.delete(token); if (r) r({ code, output }); },
     wake() { wake(); },
     console(level, text) { (level >= 2 ? console.error : console.warn)("Pocket Puzzles: " + text); },

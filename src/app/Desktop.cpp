@@ -12,6 +12,7 @@
 #include "app/NextScreens.h"
 #include "art/Sounds.h"
 #include "backends/net/DesktopPush.h"
+#include "backends/net/SessionBus.h"
 #include "backends/sdl/Audio.h"
 #include "backends/sdl/Device.h"
 #include "backends/sdl/TextMeasure.h"
@@ -24,6 +25,8 @@
 namespace app {
 
 int RunDesktop(const Options& opt) {
+  // Before SDL starts, which connects to the session bus.
+  backends::net::PrepareSessionBus();
 #if defined(__GLIBC__)
   // Sprite bitmaps come and go in blocks of megabytes. With glibc's moving threshold a freed
   // big block lifts the threshold, the next ones land in the heap and stay resident after

@@ -7,6 +7,9 @@ namespace art::palette {
 using engine::Color;
 constexpr Color H(uint32_t rgb, float a = 1) { return Color::Hex(rgb, a); }
 
+// The hub's sky, top to bottom (also the installed app's colours)
+inline constexpr Color kHubSkyTop = H(0x5CC6E8), kHubSkyBottom = H(0x3068C8);
+
 // Text
 inline constexpr Color kInk = H(0x5A3B22);        // dark brown on cream
 inline constexpr Color kInkSoft = H(0x8A6A4A);

@@ -58,7 +58,7 @@ using namespace sprite;
 
 void PaintLoadingBackground(const Pen& p, std::string_view name, const Rect& r, float) {
   bool hub = name == kHubBackground;
-  p.Grad(r, 0, hub ? pal::H(0x5CC6E8) : pal::H(0x4AA8F0), hub ? pal::H(0x3068C8) : pal::H(0x2A3F9C));
+  p.Grad(r, 0, hub ? pal::kHubSkyTop : pal::H(0x4AA8F0), hub ? pal::kHubSkyBottom : pal::H(0x2A3F9C));
   Bokeh(p, r, {1, 1, 1, 0.08f});
 }
 

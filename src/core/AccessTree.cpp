@@ -10,6 +10,7 @@
 #include "art/SpriteNames.h"
 #include "engine/BackKey.h"
 #include "engine/Draw.h"
+#include "engine/JsonText.h"
 #include "engine/KeyFocus.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
@@ -227,28 +228,6 @@ Grid ReadGrid(const engine::World& w) {
   return g;
 }
 
-void Escape(std::string& out, std::string_view s) {
-  out += '"';
-  for (char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
-
 void BoxJson(std::string& out, const Box& b) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f", b.x, b.y, b.w, b.h);
@@ -315,7 +294,7 @@ std::string Snapshot::Json() const {
   std::string out = "{\"dialog\":";
   if (dialog) {
     out += "{\"title\":";
-    Escape(out, dialogTitle);
+    engine::AppendJsonString(out, dialogTitle);
     out += ',';
     BoxJson(out, dialogBox);
     out += '}';
@@ -326,7 +305,7 @@ std::string Snapshot::Json() const {
   for (size_t i = 0; i < buttons.size(); ++i) {
     out += i ? ",{\"id\":" : "{\"id\":";
     out += std::to_string(buttons[i].id) + ",\"name\":";
-    Escape(out, buttons[i].name);
+    engine::AppendJsonString(out, buttons[i].name);
     out += ',';
     BoxJson(out, buttons[i].box);
     out += '}';
@@ -334,13 +313,13 @@ std::string Snapshot::Json() const {
   out += "],\"grid\":";
   if (grid.rows > 0) {
     out += "{\"name\":";
-    Escape(out, grid.name);
+    engine::AppendJsonString(out, grid.name);
     out += ",\"rows\":" + std::to_string(grid.rows) + ",\"cols\":" + std::to_string(grid.cols) + ',';
     BoxJson(out, grid.box);
     out += ",\"cells\":[";
     for (size_t i = 0; i < grid.cells.size(); ++i) {
       if (i) out += ',';
-      Escape(out, grid.cells[i]);
+      engine::AppendJsonString(out, grid.cells[i]);
     }
     out += "],\"ids\":[";
     for (size_t i = 0; i < grid.cellIds.size(); ++i) out += (i ? "," : "") + std::to_string(grid.cellIds[i]);
@@ -349,7 +328,7 @@ std::string Snapshot::Json() const {
     out += "null";
   }
   out += ",\"announce\":";
-  Escape(out, announce);
+  engine::AppendJsonString(out, announce);
   out += '}';
   return out;
 }

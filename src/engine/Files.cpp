@@ -36,5 +36,10 @@ bool MemoryFiles::Append(std::string_view path, std::string_view bytes) {
   return true;
 }
 bool MemoryFiles::CreateFolder(std::string_view path) { return IsSafeRelativePath(path); }
+bool MemoryFiles::Remove(std::string_view path) {
+  if (!IsSafeRelativePath(path)) return false;
+  if (auto it = files.find(path); it != files.end()) files.erase(it);
+  return true;
+}
 
 }  // namespace engine

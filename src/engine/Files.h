@@ -21,6 +21,8 @@ class IFiles {
   virtual bool Write(std::string_view path, std::string_view bytes) = 0;
   virtual bool Append(std::string_view path, std::string_view bytes) = 0;
   virtual bool CreateFolder(std::string_view path) = 0;
+  // Deletes a file; true when it is gone (or was never there).
+  virtual bool Remove(std::string_view path) = 0;
   // The file's path on this machine for players that open files themselves; empty if none.
   virtual std::string NativePath(std::string_view) { return {}; }
 };
@@ -33,6 +35,7 @@ class MemoryFiles : public IFiles {
   bool Write(std::string_view path, std::string_view bytes) override;
   bool Append(std::string_view path, std::string_view bytes) override;
   bool CreateFolder(std::string_view path) override;
+  bool Remove(std::string_view path) override;
   std::map<std::string, std::string, std::less<>> files;
 };
 

@@ -44,9 +44,14 @@ VideoPlayer::~VideoPlayer() { Bitmaps::Remove(BitmapName()); }
 void VideoPlayer::Update() {
   if (!stream_) return;
   if (stream_->failed()) {
-    if (!reported_) Log::Warning("(VideoPlayer) '" + url + "' shows no video: " + stream_->error());
+    const std::string error = stream_->error();
+    const bool first = !reported_;
     reported_ = true;
     Stop();
+    if (!first) return;
+    // A copy: the handler may play another file on this player, or replace itself.
+    if (auto failed = onFailed) failed(error);
+    else Log::Warning("(VideoPlayer) '" + url + "' shows no video: " + error);
     return;
   }
   // A playing video keeps the frames coming: its next picture arrives between them.

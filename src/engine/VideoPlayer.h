@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,12 +27,13 @@ class IVideo {
 };
 
 // Plays a local file into the Image on its node, muted and looping. A file that does not
-// decode shows nothing and logs one line.
+// decode shows nothing and logs one line, or is handed to `onFailed` when one is set.
 class VideoPlayer : public Component {
  public:
   std::string url;  // a path inside the data folder
   bool isLooping = true;
   bool mute = true;
+  std::function<void(const std::string& error)> onFailed;  // called instead of the log line
 
   void Play();
   void Stop();

@@ -31,6 +31,21 @@ uint64_t ReadOffset(engine::IFiles& files) {
   return v;
 }
 
+// The batch sent last and not acknowledged yet, when it starts at `offset` and still lies in
+// the log; 0 otherwise.
+uint64_t PendingEnd(engine::IFiles& files, uint64_t offset, size_t logSize) {
+  auto text = files.Read(AnalyticsUpload::kPendingFile);
+  if (!text) return 0;
+  uint64_t from = 0, to = 0;
+  const char* p = text->data();
+  const char* end = p + text->size();
+  auto a = std::from_chars(p, end, from);
+  if (a.ec != std::errc() || a.ptr == end || *a.ptr != ' ') return 0;
+  auto b = std::from_chars(a.ptr + 1, end, to);
+  if (b.ec != std::errc() || from != offset || to <= offset || to > logSize) return 0;
+  return to;
+}
+
 }  // namespace
 
 AnalyticsUpload::AnalyticsUpload(std::string url) : url_(std::move(url)) {}
@@ -69,9 +84,17 @@ bool AnalyticsUpload::TryUpload(engine::World& world) {
     engine::Log::Warning("(Analytics) the log is shorter than what was sent; sending it from its start");
     offset = 0;
   }
-  uint64_t end = 0;
-  std::string_view batch = NextBatch(*log, offset, end);
-  if (batch.empty()) return false;
+  uint64_t end = PendingEnd(*files, offset, log->size());
+  std::string_view batch;
+  if (end > 0 && (*log)[static_cast<size_t>(end - 1)] == '\n') {
+    // The batch whose answer was lost goes again as it was: same events, same key.
+    batch = std::string_view(*log).substr(static_cast<size_t>(offset), static_cast<size_t>(end - offset));
+  } else {
+    batch = NextBatch(*log, offset, end);
+    if (batch.empty()) return false;
+    if (!files->Write(kPendingFile, std::to_string(offset) + " " + std::to_string(end)))
+      engine::Log::Warning("(Analytics) cannot record the batch on its way; a retry after a crash may carry more events");
+  }
   char key[40];
   std::snprintf(key, sizeof key, "%016llx-%llu", static_cast<unsigned long long>(Fnv1a64(batch)),
                 static_cast<unsigned long long>(offset));
@@ -87,6 +110,9 @@ bool AnalyticsUpload::TryUpload(engine::World& world) {
     if (busy.use_count() == 1) return;  // the uploader is gone
     *busy = false;
     if (!r.ok) {
+      // A refusal says the batch was not taken: the next try may carry more. Without an
+      // answer it may have been, so the range stays.
+      if (r.status >= 300) files->Write(AnalyticsUpload::kPendingFile, "");
       engine::Log::Warning("(Analytics) upload failed, the events stay for the next try: " + r.error);
       return;
     }

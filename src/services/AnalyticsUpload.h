@@ -12,12 +12,16 @@ class World;
 
 // Sends the analytics log (one JSON event a line, appended by the analytics SDK) to the
 // analytics server in batches. What has been acknowledged with a 2xx is remembered as a byte
-// offset in its own file, written only after the answer; a batch resent after a crash carries
-// the same Idempotency-Key, so the server can drop the copy. Nothing leaves the log file.
+// offset in its own file, written only after the answer. The range of the batch on its way is
+// written before it leaves: until it is acknowledged every try sends exactly that range again
+// under the same Idempotency-Key (after a crash too), so a server that took it but whose answer
+// was lost drops the copy; events logged meanwhile wait for the next batch. Nothing leaves the
+// log file.
 class AnalyticsUpload {
  public:
   static constexpr std::string_view kLogFile = "analytics.jsonl";
   static constexpr std::string_view kSentFile = "analytics.sent";
+  static constexpr std::string_view kPendingFile = "analytics.pending";  // "offset end" on its way
   static constexpr int kMaxBatch = 100;
   static constexpr double kIntervalSeconds = 30;
 

@@ -88,7 +88,7 @@ Parsed Parse(std::string_view text) {
       line.pop_back();
       sawCr = true;
     }
-  if (sawCr) p.problems.emplace_back("carriage returns before line feeds removed");
+  if (sawCr) p.problems.emplace_back("carriage returns before line feeds removed; the lines are read without them");
 
   p.rows.resize(p.lines.size());
   p.valid.assign(p.lines.size(), false);
@@ -105,24 +105,25 @@ Parsed Parse(std::string_view text) {
       rest.remove_prefix(tab + 1);
     }
     auto where = [n] { return "line " + std::to_string(n) + ": "; };
+    const char* kLeftOut = "; that line is left out";
     if (n == 0) {
       p.version = row[0];
       p.rows[0] = std::move(row);
       p.valid[0] = !p.version.empty();
-      if (p.version.empty()) p.problems.push_back(where() + "the header has no version");
+      if (p.version.empty()) p.problems.push_back(where() + "the header has no version; its ads are read all the same");
       continue;
     }
     int32_t id = -1, priority = 0;
     if (fields < kFields) {
-      p.problems.push_back(where() + "fewer than 7 fields (" + std::to_string(fields) + ")");
+      p.problems.push_back(where() + "fewer than 7 fields (" + std::to_string(fields) + ")" + kLeftOut);
     } else if (!ParseWhole(row[kId], id) || id != static_cast<int32_t>(n)) {
-      p.problems.push_back(where() + "the id '" + row[kId] + "' is not the line number");
+      p.problems.push_back(where() + "the id '" + row[kId] + "' is not the line number" + kLeftOut);
     } else if (!ParseWhole(row[kPriority], priority)) {
-      p.problems.push_back(where() + "the priority '" + row[kPriority] + "' is not a whole number");
+      p.problems.push_back(where() + "the priority '" + row[kPriority] + "' is not a whole number" + kLeftOut);
     } else if (!engine::IsHttpUrl(row[kMediaUrl])) {
-      p.problems.push_back(where() + "the media address is not http or https");
+      p.problems.push_back(where() + "the media address is not http or https" + kLeftOut);
     } else if (!engine::IsHttpUrl(row[kStoreUrl])) {
-      p.problems.push_back(where() + "the store address is not http or https");
+      p.problems.push_back(where() + "the store address is not http or https" + kLeftOut);
     } else {
       p.rows[n] = std::move(row);
       p.valid[n] = true;

@@ -20,7 +20,7 @@ struct Parsed {
   std::vector<bool> valid;  // per line; the header counts as valid when it has a version
   std::vector<int32_t> priority;  // per line; 0 for refused lines and the header
   std::string version;
-  // One text per refused line or oddity, for the log.
+  // One text per refused line or oddity, for the log, saying what was done about it.
   std::vector<std::string> problems;
 };
 

@@ -56,6 +56,10 @@ void KV_GameAnalytics::MsgInitSDK() {
   }
 }
 
+void KV_GameAnalytics::UploadNow() {
+  if (instance && instance->upload_) instance->upload_->TryUpload(instance->world());
+}
+
 engine::Routine KV_GameAnalytics::RefreshRemoteConfig() {
   for (;;) {
     FetchRemoteConfig();
@@ -82,7 +86,7 @@ void KV_GameAnalytics::FetchRemoteConfig() {
       return;
     }
     if (!skipped.empty())
-      engine::Log::Warning("(GameAnalyticsSDK)=>remote configuration: members without a text value ignored: " + skipped);
+      engine::Log::Warning("(GameAnalyticsSDK)=>remote configuration: members without a text, whole-number or true/false value ignored: " + skipped);
     RemoteConfigs::Update(std::move(*values));
   });
 }

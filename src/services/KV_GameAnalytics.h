@@ -29,6 +29,10 @@ class KV_GameAnalytics : public engine::Component {
   static void NewAdEvent(engine::analytics::AdAction action, engine::analytics::AdType type,
                          std::string_view placement);
 
+  // One batch of the analytics queue now, if one is due and none is on its way (a page about
+  // to be hidden or closed hands it over before it stops).
+  static void UploadNow();
+
   // One fetch of the remote configuration now (also what the refresh routine calls).
   void FetchRemoteConfig();
   bool fetching() const { return fetching_; }

@@ -127,7 +127,7 @@ void KV_MyAdServices::ReadConfigAndDownload(Kind k) {
   f.needFirstShowIdsList.clear();
   HouseAdFeed::Parsed parsed = HouseAdFeed::Parse(f.configTxt);
   const char* kind = k == Kind::Icon ? "(MyAds) icon feed " : "(MyAds) video feed ";
-  for (const auto& problem : parsed.problems) engine::Log::Warning(kind + problem + "; that line is left out");
+  for (const auto& problem : parsed.problems) engine::Log::Warning(kind + problem);
   if (parsed.lines.size() < 2) {
     engine::Log::Warning(std::string(kind) + "holds no ads");
     return;
@@ -142,10 +142,12 @@ void KV_MyAdServices::ReadConfigAndDownload(Kind k) {
     if (!parsed.valid[n]) continue;
     const int id = static_cast<int>(n);
     if (f.ads[n][HouseAdFeed::kPackage] == self) continue;
+    if (f.droppedFiles.count(CacheFileOf(k, id))) continue;
     if (f.priorities[n] > 0) AddOnce(f.idsList, id);
     if (files && files->Exists(CacheFileOf(k, id))) {
       AddOnce(f.hasDownloadedIdsList, id);
-      AddOnce(f.needFirstShowIdsList, id);
+      // A refresh puts back only what this launch has not shown yet.
+      if (!f.shownFiles.count(CacheFileOf(k, id))) AddOnce(f.needFirstShowIdsList, id);
     }
   }
   if (k == Kind::Icon && f.version == engine::PlayerPrefs::GetString(IconAdConfigVersion, "")) return;
@@ -201,7 +203,7 @@ void KV_MyAdServices::DownloadById(Kind k, int id) {
               MyDebug::Log(std::string(L.mediaSuccess) + std::to_string(id));
               Feed& f = FeedOf(k);
               AddOnce(f.hasDownloadedIdsList, id);
-              AddOnce(f.needFirstShowIdsList, id);
+              if (!f.shownFiles.count(file)) AddOnce(f.needFirstShowIdsList, id);
               DownloadByPriority(k);
             });
 }
@@ -259,8 +261,28 @@ void KV_MyAdServices::ShowIconAd() {
     if (bytes) engine::Bitmaps::DecodeLater(std::move(*bytes), std::move(show));
     else show(std::nullopt);
   }
+  icon.shownFiles.insert(CacheFileOf(Kind::Icon, icon.curShowId));
   std::erase(icon.needFirstShowIdsList, icon.curShowId);
   world().MarkDirty();
+}
+
+void KV_MyAdServices::DropVideoAd(int id, const std::string& error) {
+  if (id < 0 || static_cast<size_t>(id) >= video.ads.size()) return;
+  const std::string file = CacheFileOf(Kind::Video, id);
+  engine::IFiles* files = Files();
+  const bool removed = files && files->Remove(file);
+  engine::Log::Warning("(MyAds) video " + std::to_string(id) + " does not decode (" + error + "); " +
+                       (removed ? "dropped from the cache" : "left out, its file cannot be removed"));
+  video.droppedFiles.insert(file);
+  // Every ad of the feed that uses this file goes.
+  for (size_t n = 1; n < video.ads.size(); ++n) {
+    if (CacheFileOf(Kind::Video, static_cast<int>(n)) != file) continue;
+    const int other = static_cast<int>(n);
+    std::erase(video.idsList, other);
+    std::erase(video.hasDownloadedIdsList, other);
+    std::erase(video.needFirstShowIdsList, other);
+  }
+  if (video.curShowId == id) video.curShowId = -1;
 }
 
 void KV_MyAdServices::ShowVideoAd() {
@@ -270,6 +292,7 @@ void KV_MyAdServices::ShowVideoAd() {
     curShowVideoAdPlayer->url = curShowVideoAdVideoUrl;
     curShowVideoAdPlayer->Play();
   }
+  video.shownFiles.insert(CacheFileOf(Kind::Video, video.curShowId));
   std::erase(video.needFirstShowIdsList, video.curShowId);
   world().MarkDirty();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ class KV_MyAdServices : public engine::Component {
     std::vector<int> idsList;              // priority above 0, not this app, feed order
     std::vector<int> hasDownloadedIdsList; // cache file exists
     std::vector<int> needFirstShowIdsList; // not shown since found on disk or downloaded
+    std::set<std::string> shownFiles;      // cache files of the ads shown in this launch
+    std::set<std::string> droppedFiles;    // media that did not decode, in this launch
     std::string version;                   // header field 0
     int curShowId = -1;
     std::string curShowUrl, curShowName;
@@ -69,6 +72,9 @@ class KV_MyAdServices : public engine::Component {
   bool HasVideoAd();
   void ShowIconAd();
   void ShowVideoAd();
+  // The video `id` does not decode: its file leaves the cache and the ad the lists (and is not
+  // downloaded again in this launch), with one log line.
+  void DropVideoAd(int id, const std::string& error);
 
   // Downloads of feeds or media on their way.
   int downloading() const { return downloading_; }

@@ -22,6 +22,15 @@ KV_UpdateServices::~KV_UpdateServices() {
 
 void KV_UpdateServices::Start() { UpdateDicValue = engine::SaveFile::Store().GetMap(UPDATE_DIC_VALUE, {}); }
 
+void KV_UpdateServices::Update() {
+  if (hubOpened_ || world().sceneName() != "Home") return;
+  hubOpened_ = true;
+  if (!checkWhenHubOpens_) return;
+  checkWhenHubOpens_ = false;
+  // The values as they stand now: a later answer may have changed them.
+  if (GameConfig::ShowUpdate) CheckUpdate();
+}
+
 std::string KV_UpdateServices::RunningVersion() const {
   engine::IDevice* d = world().platform.device;
   return d ? d->AppVersion() : std::string();
@@ -35,7 +44,12 @@ bool KV_UpdateServices::ConfigIsNewVersion(std::string_view version) {
 void KV_UpdateServices::CheckUpdate() {
   const std::string v = RunningVersion();
   const std::string r = GameConfig::Version;
-  if (world().sceneName() != "Home" || r.empty()) return;
+  if (world().sceneName() != "Home") {
+    // The first answer usually comes during the loading screen: it waits for the hub.
+    if (!hubOpened_) checkWhenHubOpens_ = true;
+    return;
+  }
+  if (r.empty()) return;
   if (r == v) return;
   if (!GameConfig::ShowUpdate) return;
   // A text that is not a version number never prompts (it would read as "not newer").

@@ -8,9 +8,9 @@
 #include "engine/World.h"
 
 // The update prompt: when the remote configuration announces a version while the hub is on
-// screen, compares it with the running one and shows KV_UpdateUi by the rules (once per
-// launch unless forced; a cancel silences the running version). Answers are kept per running
-// version in the save-file store.
+// screen (or before the hub first opened in this launch: then as it opens), compares it with
+// the running one and shows KV_UpdateUi by the rules (once per launch unless forced; a cancel
+// silences the running version). Answers are kept per running version in the save-file store.
 class KV_UpdateServices : public engine::Component {
  public:
   static constexpr std::string_view UPDATE_DIC_VALUE = Keys::UPDATE_DIC_VALUE;
@@ -37,7 +37,10 @@ class KV_UpdateServices : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
 
  private:
   engine::NodeRef dialog_;
+  bool hubOpened_ = false;
+  bool checkWhenHubOpens_ = false;  // announced before the hub first opened
 };

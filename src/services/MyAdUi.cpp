@@ -93,8 +93,19 @@ void MyAdUi::ShowVideo() {
   s->curShowVideoAdPlayer = videoAdPlayer;
   // The player measures its view when it starts, so the view is shown first.
   videoAdBtn->node()->SetActive(true);
+  videoAdPlayer->onFailed = [this](const std::string& error) { OnVideoFailed(error); };
+  shownVideoId_ = s->curShowVideoAdId;
   s->ShowVideoAd();
   MyAniUtility::ShowObj(videoAdBtn->node());
+}
+
+void MyAdUi::OnVideoFailed(const std::string& error) {
+  KV_MyAdServices* s = KV_MyAdServices::instance;
+  videoAdBtn->node()->SetActive(false);
+  if (!s) return;
+  s->DropVideoAd(shownVideoId_, error);
+  // The next ad in its place, by the same rules.
+  if (!iconAdBtn->node()->activeSelf()) ShowMyAd();
 }
 
 void MyAdUi::HideMyAd() {

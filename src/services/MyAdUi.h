@@ -28,4 +28,6 @@ class MyAdUi : public engine::Component {
  private:
   void ShowIcon();
   void ShowVideo();
+  void OnVideoFailed(const std::string& error);
+  int shownVideoId_ = -1;  // the ad the player plays
 };

@@ -55,6 +55,9 @@ std::optional<Values> ParseDocument(std::string_view json, std::string& error, s
   for (auto& [key, value] : doc.items()) {
     if (value.is_string()) {
       out.emplace(key, value.get<std::string>());
+    } else if (value.is_boolean() || value.is_number_integer()) {
+      // Read by the key's own text rule, as the same value written as text would be.
+      out.emplace(key, value.dump());
     } else {
       if (!skipped.empty()) skipped += ", ";
       skipped += key;

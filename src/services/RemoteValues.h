@@ -12,9 +12,10 @@ namespace RemoteValues {
 std::optional<bool> ParseBool(std::string_view text);
 std::optional<int32_t> ParseInt(std::string_view text);
 
-// A fetched remote configuration: one JSON object of text members. Nullopt with `error` set
-// when the text is not JSON or not an object; members that are not texts are left out and
-// named in `skipped`.
+// A fetched remote configuration: one JSON object. Texts are taken as they are; true, false
+// and whole numbers as their JSON text, so each key's own rule reads them. Nullopt with
+// `error` set when the text is not JSON or not an object; other members (fractions, whose
+// text JSON does not keep, objects, arrays, null) are left out and named in `skipped`.
 using Values = std::map<std::string, std::string, std::less<>>;
 std::optional<Values> ParseDocument(std::string_view json, std::string& error, std::string& skipped);
 

@@ -62,6 +62,87 @@ TEST_F(BlockBoardTest, ReleasesThatDoNotFitReturnThePieceAndLeaveTheBoard) {
   }
 }
 
+// The drop intent, the entry any input uses: it places only where every cell is free.
+TEST_F(BlockBoardTest, TheDropIntentPlacesOnFreeCellsAndRefusesTheRest) {
+  struct Case {
+    const char* what;
+    int slot, row, column;
+    bool placed;
+  };
+  const std::vector<Case> cases = {
+      {"one cell past the right edge", 0, 0, 8, false},
+      {"above the top row", 0, -1, 0, false},
+      {"over a filled cell", 0, 2, 2, false},
+      {"no such slot", 3, 0, 0, false},
+      {"free cells", 0, 5, 5, true},
+  };
+  Open({"XX"});
+  Classic();
+  std::vector<std::string> rows = kEmpty;
+  rows[2] = "...#.....";
+  Fill(rows);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(board()->DropPiece(c.slot, c.row, c.column), c.placed);
+    Frames(1);
+    EXPECT_EQ(FilledCount(), c.placed ? 3 : 1);
+    EXPECT_EQ(Filled(5, 5) && Filled(5, 6), c.placed);
+    EXPECT_EQ(Score(), c.placed ? 1 : 0);
+  }
+}
+
+// However soon the finger moves after the press, the piece rides where the whole lift puts
+// it, at full size, and a release lands every cell on the board cell drawn under it.
+TEST_F(BlockBoardTest, ALiftedPieceRidesAboveTheFingerAtAnySpeedAndLandsWhereItIsDrawn) {
+  struct Case {
+    const char* what;
+    int holdFrames;  // between the press and the first move
+    int moves;       // after the first (past the drag threshold), one a frame
+  };
+  const std::vector<Case> cases = {
+      {"one sweep in the frame after the press", 0, 1},
+      {"a brisk drag of five moves", 0, 5},
+      {"a finger that waits a frame", 1, 5},
+      {"halfway through the lift", 3, 8},
+      {"after the lift", 10, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open({"XX/X."});
+    Classic();
+    Slot(0, 0);
+    BlockBtn* piece = board()->newBtn1();
+    ASSERT_NE(piece, nullptr);
+    const engine::Vec2 press = world->WorldToScreen(piece->node()->WorldPosition());
+    world->QueuePointer({engine::RawPointer::Kind::Down, 0, press});
+    Frames(1 + c.holdFrames);
+    // The first move aims the piece's first cell at board cell (4, 4) once lifted.
+    const engine::Vec2 start = press + engine::Vec2{0, 30};
+    world->QueuePointer({engine::RawPointer::Kind::Move, 0, start});
+    Frames(1);
+    const engine::Vec3 lifted = piece->bornPos + BlockBtn::kLiftBy;
+    EXPECT_NEAR(piece->node()->localPosition.x, lifted.x, 0.01f);
+    EXPECT_NEAR(piece->node()->localPosition.y, lifted.y, 0.01f);
+    EXPECT_FLOAT_EQ(piece->node()->localScale.x, 1.0f);
+    const engine::Vec2 cell = piece->childrenBlock.front()->node()->WorldPosition();
+    const engine::Vec2 end = start + world->WorldToScreen(board()->blockBG[4][4]->node()->WorldPosition() - cell);
+    for (int i = 1; i <= c.moves; ++i) {
+      world->QueuePointer({engine::RawPointer::Kind::Move, 0, start + (end - start) * (static_cast<float>(i) / c.moves)});
+      Frames(1);
+    }
+    // What is drawn under each cell at the release is where it lands.
+    std::vector<BlockBG*> under;
+    for (BlockTrigger* t : piece->childrenBlock) under.push_back(piece->BoardCellUnder(t->node()->WorldPosition()));
+    world->QueuePointer({engine::RawPointer::Kind::Up, 0, end});
+    Frames(2);
+    for (BlockBG* bg : under) {
+      ASSERT_NE(bg, nullptr);
+      EXPECT_TRUE(Filled(bg->row, bg->column)) << bg->row << "," << bg->column;
+    }
+    EXPECT_TRUE(Filled(4, 4) && Filled(4, 5) && Filled(5, 4)) << Dump();
+  }
+}
+
 TEST_F(BlockBoardTest, DriverRefusesEmptySlotsAndCellsOffTheBoard) {
   Open({"X"});
   Challenge();

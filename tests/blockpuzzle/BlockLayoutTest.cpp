@@ -1,6 +1,6 @@
 // The block puzzle screen on every shape, opened that way up or turned to it: the bars stay in
 // the safe area above the banner and off the board, the board is large, the dialogs fit above
-// the banner, and the mode panel leaves back in reach.
+// the banner, and the mode panel dims the whole screen with back still in reach.
 #include <gtest/gtest.h>
 
 #include "../ui/LayoutCheck.h"
@@ -24,9 +24,18 @@ TEST_P(BlockLayoutTest, BarsBoardAndDialogsFitTheScreen) {
             std::vector<std::string>{});
   layout_check::ExpectBoardShare(layout_check::ScreenBox(w, *world->FindPath("MapUI/BoardFrame")), c);
 
-  // While the mode is chosen, back is not under the panel's backdrop.
+  // While the mode is chosen, the dimming covers the whole screen and back is still in reach
+  // above it, where the bar's back is.
   const auto modes = layout_check::ScreenBox(w, *world->FindPath("modeSelectUI"));
-  EXPECT_FALSE(modes.Overlaps(layout_check::ScreenBox(w, *world->FindPath("backHomeBtn")))) << modes.Text();
+  const engine::Vec2 screen = w.screenSize();
+  EXPECT_TRUE(modes.min.x <= 0.5f && modes.min.y <= 0.5f && modes.max.x >= screen.x - 0.5f && modes.max.y >= screen.y - 0.5f)
+      << modes.Text();
+  const auto back = layout_check::ScreenBox(w, *world->FindPath("TopBar/backHomeBtn"));
+  const auto hits = w.RaycastAll((back.min + back.max) * 0.5f);
+  ASSERT_FALSE(hits.empty());
+  const engine::Node* modeBack = world->FindPath("modeBackBtn");
+  EXPECT_TRUE(hits.front() == modeBack || hits.front()->IsChildOf(modeBack)) << hits.front()->name;
+  EXPECT_FALSE(layout_check::ScreenBox(w, *world->FindPath("modeSelectUI/Panel")).Overlaps(back));
 
   // The tray's pieces sit in the tray, so they can be reached beside or below the board.
   const auto tray = layout_check::ScreenBox(w, *world->FindPath("blockBtnParentBorn"));

@@ -37,3 +37,61 @@ TEST(BlockPuzzleSave, OnlyValuesPlayCanMakeCountAsABest) {
 }
 
 }  // namespace
+
+namespace {
+
+using BlockKeptGameTest = BlockPuzzleSaveTest;
+
+BlockPuzzleSave::SavedGame AGame() {
+  BlockPuzzleSave::SavedGame g;
+  g.challenge = true;
+  g.score = 321;
+  g.step = 17;
+  g.timeSeconds = 95;
+  g.cells[0] = 3;
+  g.cells[40] = 0;
+  g.cells[80] = 12;
+  g.tray = {"line2h", "", "single"};
+  return g;
+}
+
+TEST_F(BlockKeptGameTest, AKeptGameComesBackAsItWasLeft) {
+  BlockPuzzleSave::Save(AGame());
+  EXPECT_TRUE(prefs->HasKey("blockPuzzleSavedGame"));
+  EXPECT_EQ(BlockPuzzleSave::Read(), AGame());
+  BlockPuzzleSave::Clear();
+  EXPECT_EQ(BlockPuzzleSave::Read(), std::nullopt);
+  EXPECT_FALSE(prefs->HasKey("blockPuzzleSavedGame"));
+}
+
+// A kept text that no game can have left is refused as a whole and removed.
+TEST_F(BlockKeptGameTest, TextsNoGameLeavesAreRefusedAndRemoved) {
+  std::string cells;
+  for (int i = 0; i < 81; ++i) cells += " .";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"another format", "2 0 10 2 5" + cells + " single - -"},
+      {"a mode of 2", "1 2 10 2 5" + cells + " single - -"},
+      {"a negative score", "1 0 -10 2 5" + cells + " single - -"},
+      {"negative steps", "1 0 10 -2 5" + cells + " single - -"},
+      {"negative time", "1 0 10 2 -5" + cells + " single - -"},
+      {"a cell missing", "1 0 10 2 5" + cells.substr(2) + " single - -"},
+      {"a cell that is no colour", "1 0 10 2 5 x" + cells.substr(2) + " single - -"},
+      {"a negative colour", "1 0 10 2 5 -1" + cells.substr(2) + " single - -"},
+      {"a slot missing", "1 0 10 2 5" + cells + " single -"},
+      {"a slot too many", "1 0 10 2 5" + cells + " single - - single"},
+      {"an empty tray", "1 0 10 2 5" + cells + " - - -"},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(BlockPuzzleSave::Decode(c.text), std::nullopt) << c.text;
+    prefs->SetString("blockPuzzleSavedGame", c.text);
+    EXPECT_EQ(BlockPuzzleSave::Read(), std::nullopt);
+    EXPECT_FALSE(prefs->HasKey("blockPuzzleSavedGame"));
+  }
+}
+
+}  // namespace

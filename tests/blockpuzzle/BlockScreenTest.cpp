@@ -2,6 +2,7 @@
 #include "BlockFixture.h"
 
 #include "core/UICurrencyCollect.h"
+#include "games/blockpuzzle/BlockPuzzleSave.h"
 
 namespace block_test {
 namespace {
@@ -73,6 +74,113 @@ TEST_F(BlockScreenTest, AClaimPaysOnceEvenWhenAVideoCompletesAfterIt) {
   Tap("claimMoneyBtn");  // while the video plays
   Grant();
   EXPECT_EQ(GameData::moneyCount, 10);
+}
+
+// The menu and replay buttons come up where the claim buttons were: a quick second tap on the
+// same spot does nothing; after half a second the row is the player's.
+TEST_F(BlockScreenTest, ASecondTapWhereTheClaimWasDoesNotLeaveTheGame) {
+  struct Case {
+    const char* claim;
+    bool video;
+  };
+  for (const Case& c : {Case{"claimMoneyBtn", false}, Case{"videoClaimMoneyBtn", true}}) {
+    SCOPED_TRACE(c.claim);
+    Open();
+    Classic();
+    EndWith(80);
+    engine::Node* spot = world->FindPath(c.claim);
+    ASSERT_NE(spot, nullptr);
+    if (c.video) {
+      adapter->videoReady = true;
+      KV_AdServices::instance->rwdAdLoaded = true;
+      TapNode(spot);
+      Grant();  // the row replaces the claim 1 s after the video
+    } else {
+      TapNode(spot);
+    }
+    ASSERT_TRUE(Active("btnsRootObj"));
+    const int interstitials = adapter->interstitials;
+    TapNode(spot);
+    Frames(2);
+    EXPECT_EQ(world->sceneName(), "BlockPuzzle");
+    EXPECT_EQ(adapter->interstitials, interstitials);
+    EXPECT_EQ(ui()->blockPuzzleGameOverUI->activeInHierarchy(), true);
+    Run(0.5);
+    TapNode(spot);  // the Menu button under it now
+    Frames(2);
+    EXPECT_EQ(world->sceneName(), "Home");
+  }
+}
+
+// Back in the middle of a game keeps it as it stands once its clear is done; the next visit
+// asks the saved-game question, and Continue goes on in the same mode with its cells, tray,
+// score, steps and time.
+TEST_F(BlockScreenTest, AGameLeftByBackIsOfferedAgainAndGoesOn) {
+  struct Case {
+    const char* mode;
+    bool challenge;
+    const char* firstSlot;  // after the drop
+  };
+  for (const Case& c : {Case{"classic", false, "tray 1: 0,0"}, Case{"challenge", true, "tray 1: -"}}) {
+    SCOPED_TRACE(c.mode);
+    engine::PlayerPrefs::DeleteKey(BlockPuzzleSave::kSavedGameKey);
+    Open({"X"});
+    EXPECT_FALSE(Active("continueLastTimeUI"));
+    c.challenge ? Challenge() : Classic();
+    std::vector<std::string> rows(9, ".........");
+    rows[0] = "########.";
+    rows[5] = ".....#...";
+    Fill(rows);
+    Run(2);
+    ASSERT_EQ(Place(1, 0, 8), "");  // fills row 0: its clear starts
+    Frames(20);                      // and is still running when the player leaves
+    ASSERT_GT(board()->clearsRunning(), 0);
+    Tap("backHomeBtn");
+    Frames(2);
+    ASSERT_EQ(world->sceneName(), "Home");
+
+    Open({"X"});
+    ASSERT_TRUE(Active("continueLastTimeUI"));
+    Tap("continueLastTimeBtn");
+    Frames(2);
+    EXPECT_FALSE(Active("continueLastTimeUI"));
+    EXPECT_FALSE(Active("modeSelectUI"));
+    EXPECT_EQ(board()->isChallengeMode, c.challenge);
+    EXPECT_EQ(FilledCount(), 1);
+    EXPECT_TRUE(Filled(5, 5));
+    EXPECT_TRUE(board()->blockBG[5][5]->hasDropped);
+    EXPECT_EQ(Score(), 18);  // the row's nine cells, flown or not
+    EXPECT_EQ(TextOf("stepText"), L("Game.Step") + " 1");
+    EXPECT_GE(ui()->timeSeconds, 2);
+    EXPECT_NE(Dump().find(c.firstSlot), std::string::npos) << Dump();
+    ASSERT_EQ(Place(2, 3, 3), "");
+    EXPECT_EQ(TextOf("stepText"), L("Game.Step") + " 2");
+    // New Game forgets it; the mode is chosen anew.
+    Tap("backHomeBtn");
+    Frames(2);
+    Open({"X"});
+    ASSERT_TRUE(Active("continueLastTimeUI"));
+    Tap("newGameBtn");
+    EXPECT_FALSE(Active("continueLastTimeUI"));
+    EXPECT_TRUE(Active("modeSelectUI"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(BlockPuzzleSave::kSavedGameKey));
+    EXPECT_EQ(FilledCount(), 0);
+  }
+}
+
+// A game that has ended is never kept.
+TEST_F(BlockScreenTest, AnEndedGameIsNotKept) {
+  Open();
+  Classic();
+  EndWith(40);
+  Tap("claimMoneyBtn");
+  Run(0.6);
+  Tap("menuBtn");
+  Frames(2);
+  ASSERT_EQ(world->sceneName(), "Home");
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(BlockPuzzleSave::kSavedGameKey));
+  Open();
+  EXPECT_FALSE(Active("continueLastTimeUI"));
 }
 
 // What a completed video grants is in the store at once (a kill in the second before its coins
@@ -221,6 +329,10 @@ TEST_F(BlockScreenTest, TheTimerRunsFromTheModePanelAndOnAfterTheEnd) {
 TEST_F(BlockScreenTest, SwitchesAndWaysOut) {
   Open();
   EXPECT_TRUE(Active("modeSelectUI"));
+  // The mode panel holds the screen under its dimming: the switches wait for a mode.
+  Tap("soundBtn");
+  EXPECT_EQ(GameData::soundVolume, 1);
+  Classic();
   EXPECT_TRUE(Active("soundOnObj"));
   EXPECT_FALSE(Active("shakeOffObj"));
   Tap("soundBtn");
@@ -233,7 +345,13 @@ TEST_F(BlockScreenTest, SwitchesAndWaysOut) {
   EXPECT_EQ(GameData::shakeValue, 0);
   EXPECT_TRUE(Active("shakeOffObj"));
   EXPECT_EQ(Pref("shakeValue", -1), -1);  // vibration lives in memory only
-  Tap("backHomeBtn");  // reachable while the mode panel is up
+  Tap("backHomeBtn");
+  Frames(2);
+  EXPECT_EQ(world->sceneName(), "Home");
+  // Back is in reach while the mode panel is up.
+  Open();
+  ASSERT_TRUE(Active("modeSelectUI"));
+  Tap("backHomeBtn");
   Frames(2);
   EXPECT_EQ(world->sceneName(), "Home");
 }

@@ -9,6 +9,7 @@
 
 #include "backends/sdl/TextEngine.h"
 #include "backends/sdl/TextLayout.h"
+#include "core/Keys.h"
 #include "core/Tolv.h"
 #include "games/blockpuzzle/Game9_9.h"
 #include "games/minesweeper/UIcontrol.h"
@@ -292,6 +293,12 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguage) {
     Tap("wood2048Btn");
     ASSERT_GT(FramesUntilScene("Wood2048"), 0);
     RunFor(1);
+    // The game left on the visit before is offered again.
+    if (Active("continueLastTimeUI")) {
+      Expect(Problems("wood2048 saved game", name));
+      Tap("continueLastTimeBtn");
+      RunFor(0.5);
+    }
     Expect(Problems("wood2048", name));
     auto text = [&](const char* path, const std::string& t) {
       w().FindPath(path, false)->GetComponent<engine::Label>()->text = t;
@@ -375,6 +382,84 @@ TEST_F(LabelFitTest, ShootMergeScreenAndDialogsFitInEveryLanguage) {
     Expect(Problems("shoot merge game over", name));
     ASSERT_TRUE(BackHome("menuBtn"));
     ShootMergeSave::Save(saved);
+  }
+}
+
+// A balance of seven digits shows whole on every screen that shows one: inside its box and
+// clear of the diamond before it and the "+" after it, tall and on a narrow phone.
+TEST_F(LabelFitTest, ASevenDigitBalanceShowsInFullOnEveryScreen) {
+  ASSERT_TRUE(Engine().HasFonts());
+  struct Screen {
+    const char* scene;
+    std::vector<const char*> open;  // taps from the hub
+    const char* text;
+    const char* plus;
+    const char* back;  // the way to the hub
+  };
+  const std::vector<Screen> screens = {
+      {"Home", {}, "moneyCountText", "addMoneyBtn", nullptr},
+      {"Home", {"numberRiddleBtn", "Easy33Btn"}, "levelHasMoneyCountText", "levelAddMoneyBtn", "numberRiddleBackHomeBtn"},
+      {"BlockPuzzle", {"blockPuzleBtn"}, "moneyCountText", "addMoneyBtn", "backHomeBtn"},
+      {"Wood2048", {"wood2048Btn"}, "moneyCountText", "addMoneyBtn", "backHomeBtn"},
+      {"ShootMerge", {"shootMergeBtn"}, "moneyCountText", "addMoneyBtn", "backHomeBtn"}};
+  OpenStores();
+  engine::PlayerPrefs::SetInt(Keys::moneyCount, 9999999);
+  ASSERT_TRUE(host->Launch());
+  ASSERT_GT(FramesUntilScene("Home"), 0);
+  const float pixelsPerUnit = w().WorldToScreen({1, 0}).x;
+  // A node's drawn box, screen pixels: left and right edges.
+  auto span = [&](const engine::Node* n) {
+    const float l = w().WorldToScreen(n->LocalToWorldPoint(n->RectMin())).x;
+    const float r = w().WorldToScreen(n->LocalToWorldPoint(n->RectMax())).x;
+    return std::pair{std::min(l, r), std::max(l, r)};
+  };
+  for (const engine::Vec2 size : {engine::Vec2{1080, 1920}, engine::Vec2{720, 1280}}) {
+    w().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    RunFor(1);
+    for (const Screen& screen : screens) {
+      const std::string where = std::string(screen.text) + " on " + screen.scene + " at " + std::to_string(static_cast<int>(size.x));
+      SCOPED_TRACE(where);
+      for (const char* button : screen.open) {
+        Tap(button);
+        ASSERT_GT(FramesUntilScene(screen.scene), 0);
+        RunFor(1);
+      }
+      if (Active("continueLastTimeUI")) Tap("newGameBtn");  // a game kept from the visit before
+      RunFor(1);
+      engine::Node* textNode = Find(screen.text);
+      ASSERT_NE(textNode, nullptr);
+      const engine::Label& label = *textNode->GetComponent<engine::Label>();
+      ASSERT_EQ(label.text, "9999999");
+      const auto [boxL, boxR] = span(textNode);
+      const float k = textNode->LocalToWorld().d * pixelsPerUnit;  // pixels per label unit
+      sdl::TextRequest rq;
+      rq.text = label.text;
+      rq.pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * k)));
+      rq.bold = label.bold;
+      rq.shrink = label.shrinkToFit;
+      rq.boxWidth = boxR - boxL;
+      rq.boxHeight = (textNode->RectMax().y - textNode->RectMin().y) * k;
+      rq.minPixelSize = std::max(1, static_cast<int>(std::lround(label.minFontSize * k)));
+      const float width = Engine().Layout(rq).width;
+      const float centre = (boxL + boxR) / 2;
+      const float textL = label.align == engine::TextAlign::Left ? boxL : label.align == engine::TextAlign::Right ? boxR - width : centre - width / 2;
+      const float textR = textL + width;
+      EXPECT_LE(width, boxR - boxL + 0.5f) << "the digits overflow their box";
+      // The "+" shows its face; its touch area may reach wider.
+      engine::Node* plus = textNode->parent()->Find(screen.plus);
+      ASSERT_NE(plus, nullptr);
+      if (engine::Node* face = plus->Find("Face")) plus = face;
+      EXPECT_LE(textR, span(plus).first + 0.5f) << "the last digits run under the +";
+      for (const auto& sibling : textNode->parent()->children()) {
+        engine::Node* icon = sibling.get();
+        if (icon == textNode || icon->name == screen.plus || !icon->GetComponent<engine::Image>()) continue;
+        EXPECT_GE(textL, span(icon).second - 0.5f) << "the first digits run under " << icon->name;
+      }
+      if (screen.back) {
+        Tap(screen.back);
+        RunFor(1);
+      }
+    }
   }
 }
 

@@ -96,4 +96,23 @@ TEST_F(AnalyticsUploadTest, NothingIsLostOrSentTwiceAcrossFailuresAndKills) {
   EXPECT_EQ(Received(), Range(0, 10));
 }
 
+TEST_F(AnalyticsUploadTest, ALostAnswerResendsTheSameBatchUnderItsKeyAndNewEventsComeAfter) {
+  Append(0, 10);
+  server.LoseAnswers("/events", 1);  // the collector keeps the first batch, its answer is lost
+  MakeNetServices();
+  StartSdk();
+  ASSERT_TRUE(SettleStill());
+  EXPECT_EQ(CountLogs("upload failed, the events stay"), 1);
+  Append(10, 13);  // events keep arriving before the retry
+  for (int i = 0; i < 3; ++i) {
+    Run(30.5);
+    ASSERT_TRUE(SettleStill());
+  }
+  EXPECT_EQ(Received(), Range(0, 23));  // each event stored once
+  const auto keys = server.Keys("/events");
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[1], keys[0]);  // the retry: the lost batch again
+  EXPECT_NE(keys[2], keys[0]);
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <random>
 #include <regex>
 
 #include "NetFixture.h"
+#include "TinyVideo.h"
 #include "backends/media/FfmpegVideo.h"
 #include "services/MyAdUi.h"
 
@@ -90,6 +93,47 @@ TEST_F(HouseAdsTest, IconsDownloadOneAtATimeByPriorityAndShowOnceEachInThatOrder
   EXPECT_EQ(FirstShowOrder(), (std::vector<int>{2, 3, 1}));
 }
 
+TEST_F(HouseAdsTest, AShownAdLeavesTheFirstShowQueueAndARefreshAddsOnlyNewOnes) {
+  // Ads by (package, priority, icon); the icon names the cache file, the line number the id.
+  auto feed = [&](const char* version, std::vector<std::tuple<const char*, int, int>> ads) {
+    std::string text = std::string(version) + "\tx\tx\tx\tx\tx\tx";
+    for (size_t i = 0; i < ads.size(); ++i)
+      text += "\n" + Line(static_cast<int>(i + 1), std::get<0>(ads[i]), std::get<1>(ads[i]),
+                          server.Url("/i" + std::to_string(std::get<2>(ads[i])) + ".png"));
+    return text;
+  };
+  ServeIcons(4);
+  struct Step {
+    std::string feed;
+    int showFirst;                // how many to show before the next refresh
+    std::vector<int> firstShows;  // then the queue, in showing order, ids of this feed
+  } steps[] = {
+      {feed("v1", {{"com.a", 5, 1}, {"com.b", 9, 2}, {"com.c", 7, 3}}), 1, {}},  // 2 shown
+      {feed("v1", {{"com.a", 5, 1}, {"com.b", 9, 2}, {"com.c", 7, 3}}), 0, {3, 1}},
+      {feed("v1", {{"com.a", 5, 1}, {"com.b", 9, 2}, {"com.c", 7, 3}}), 0, {}},
+      // A new ad, the lines renumbered: only the new one waits.
+      {feed("v2", {{"com.d", 1, 4}, {"com.b", 9, 2}, {"com.c", 7, 3}, {"com.a", 5, 1}}), 0, {1}},
+  };
+  int n = 0;
+  for (auto& st : steps) {
+    SCOPED_TRACE(n);
+    const std::string path = "/icons" + std::to_string(n++) + ".txt";
+    server.Serve(path, st.feed);
+    GameConfig::IconAdConfigUrl = server.Url(path);
+    houseAds->GetIconAd();
+    ASSERT_TRUE(Settle());
+    for (int i = 0; i < st.showFirst; ++i) {
+      ASSERT_TRUE(houseAds->HasIconAd());
+      houseAds->ShowIconAd();
+    }
+    if (st.showFirst == 0) {
+      EXPECT_EQ(FirstShowOrder(), st.firstShows);
+    }
+  }
+  EXPECT_FALSE(houseAds->HasNeedFirstShowIconAds());
+  EXPECT_TRUE(houseAds->HasIconAd());  // random picks from here on
+}
+
 TEST_F(HouseAdsTest, TwoUpdatesInARowStillDownloadOneAtATime) {
   server.Serve("/icons.txt", IconFeed("v1", {{"com.a", 5}, {"com.b", 4}}));
   ServeIcons(2);
@@ -166,6 +210,7 @@ TEST_F(HouseAdsTest, BadFeedsLogOneLineEachAndWriteOnlyHashNamesInsideTheDataFol
   ServeIcons(1);
   Fetch();
   EXPECT_EQ(CountLogs("carriage returns before line feeds removed"), 1);
+  EXPECT_EQ(CountLogs("removed; that line is left out"), 0);  // no line is left out for them
   EXPECT_EQ(CountLogs("line 2: fewer than 7 fields"), 1);
   EXPECT_EQ(CountLogs("line 3: the id '4' is not the line number"), 1);
   EXPECT_EQ(CountLogs("line 4: the media address is not http or https"), 1);
@@ -192,36 +237,58 @@ TEST_F(HouseAdsTest, BadFeedsLogOneLineEachAndWriteOnlyHashNamesInsideTheDataFol
   }
 }
 
-TEST_F(HouseAdsTest, TheHubShowsTheVideoFirstAndATapOpensItsStorePage) {
+// A video that does not decode leaves the cache and the lists with one line, and the next
+// ad takes its place at once.
+TEST_F(HouseAdsTest, TheHubShowsTheVideoFirstAndOneThatDoesNotDecodeGivesWayToTheNext) {
   server.Serve("/icons.txt", IconFeed("v1", {{"com.a", 5}}));
   ServeIcons(1);
-  server.Serve("/videos.txt", "v1\tx\tx\tx\tx\tx\tx\n" + Line(1, "com.v", 4, server.Url("/v1.mp4"), "Video Game"));
-  server.Serve("/v1.mp4", "not really a video", "video/mp4");
+  std::string garbage(200 * 1024, '\0');
+  std::mt19937 random(29);
+  for (auto& c : garbage) c = static_cast<char>(random());
+  const fs::path good = fs::path(dataDir) / "good-source.mp4";
+  ASSERT_TRUE(nettest::WriteTinyMp4(good.string(), 64, 36, 6, 30));
+  std::ifstream in(good, std::ios::binary);
+  const std::string goodBytes((std::istreambuf_iterator<char>(in)), {});
+  fs::remove(good);
+  const std::string videoFeed = "v1\tx\tx\tx\tx\tx\tx\n" + Line(1, "com.v", 9, server.Url("/v1.mp4"), "Broken Video") +
+                                "\n" + Line(2, "com.w", 4, server.Url("/v2.mp4"), "Video Game");
+  server.Serve("/videos.txt", videoFeed);
+  server.Serve("/v1.mp4", garbage, "video/mp4");
+  server.Serve("/v2.mp4", goodBytes, "video/mp4");
   backends::media::FfmpegVideo decoder;
   world->platform.video = &decoder;
   Fetch(true, true);
-  EXPECT_TRUE(Exists(HouseAdFeed::HashName(server.Url("/v1.mp4")) + ".mp4"));
+  const std::string broken = HouseAdFeed::HashName(server.Url("/v1.mp4")) + ".mp4";
+  ASSERT_TRUE(Exists(broken));
   GameConfig::ShowMyAd = true;
   engine::Node* host = world->CreateNode("myAdUi");
   host->size = {1000, 120};
   MyAdUi* view = MyAdUi::Attach(host);
   engine::PlayerPrefs::SetInt("ShowMyAd", 1);
   view->ShowMyAd();
-  Run(0.5);
+  Run(0.1);
   EXPECT_TRUE(AnyLogContains("MyAd: First show video ad."));
+  EXPECT_EQ(view->videoAdNameText->text, "Broken Video");
+  // The decoder works on its own thread.
+  auto runUntil = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 400 && !done(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      Run(1.0 / 60);
+    }
+  };
+  runUntil([&] { return CountLogs("does not decode") > 0; });
+  runUntil([&] { return view->videoAdPlayer->framesShown() > 0; });
+  EXPECT_EQ(CountLogs("(MyAds) video 1 does not decode"), 1);
+  EXPECT_EQ(CountLogs("shows no video"), 0);  // one line, not two
+  EXPECT_FALSE(Exists(broken));
+  EXPECT_EQ(houseAds->_hasDownloadedVideoAdIdsList, std::vector<int>{2});
+  EXPECT_EQ(houseAds->_videoAdIdsList, std::vector<int>{2});
   EXPECT_TRUE(view->videoAdBtn->node()->activeSelf());
-  EXPECT_FALSE(view->iconAdBtn->node()->activeSelf());
   EXPECT_EQ(view->videoAdNameText->text, "Video Game");
-  // This file does not decode: no picture, one line (the decoder works on its own thread).
-  for (int i = 0; i < 400 && CountLogs("shows no video") == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    Run(1.0 / 60);
-  }
-  Run(0.5);
-  EXPECT_EQ(CountLogs("shows no video"), 1);
-  EXPECT_EQ(view->videoAdPlayer->framesShown(), 0);
+  EXPECT_GT(view->videoAdPlayer->framesShown(), 0);
+  EXPECT_FALSE(view->iconAdBtn->node()->activeSelf());
   Tap(view->videoAdBtn->node());
-  EXPECT_EQ(device.openedUrls, std::vector<std::string>{"https://store.example.com/app1"});
+  EXPECT_EQ(device.openedUrls, std::vector<std::string>{"https://store.example.com/app2"});
   EXPECT_FALSE(view->videoAdBtn->node()->activeSelf());
 
   view->ShowMyAd();  // the icon's first show comes next
@@ -229,6 +296,12 @@ TEST_F(HouseAdsTest, TheHubShowsTheVideoFirstAndATapOpensItsStorePage) {
   EXPECT_TRUE(AnyLogContains("MyAd: First show icon ad."));
   EXPECT_TRUE(engine::Bitmaps::IsBitmapSprite(view->iconAdImage->sprite));
   EXPECT_EQ(view->iconAdNameText->text, "Game1");
+
+  // A refresh of the feed in this launch does not fetch the broken one again.
+  houseAds->GetVideoAd();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(server.Hits("/v1.mp4"), 1);
+  EXPECT_EQ(houseAds->_videoAdIdsList, std::vector<int>{2});
   world.reset();  // before the decoder goes
 }
 

@@ -83,9 +83,16 @@ class LoopbackServer {
       Count(path);
       std::unique_lock lock(mutex_);
       res.status = collectStatus_.count(path) ? collectStatus_[path] : status;
+      const std::string key = req.get_header_value("Idempotency-Key");
+      keys_[path].push_back(key);
       if (res.status >= 200 && res.status < 300) {
-        const std::string key = req.get_header_value("Idempotency-Key");
         if (key.empty() || seenKeys_.insert(key).second) posts_[path].push_back(req.body);
+        if (lose_[path] > 0) {
+          // Stored, but the answer breaks off: the client never learns it arrived.
+          --lose_[path];
+          res.set_content_provider(64, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+          return;
+        }
       }
       res.set_content("{}", "application/json");
       // A held answer waits (at most 10 s) so a test can end the process before it is seen.
@@ -102,6 +109,16 @@ class LoopbackServer {
       held_.erase(path);
     }
     stalled_.notify_all();
+  }
+  // The next `count` stored posts to `path` lose their answer.
+  void LoseAnswers(const std::string& path, int count) {
+    std::lock_guard lock(mutex_);
+    lose_[path] = count;
+  }
+  // The Idempotency-Key of every post to `path`, in order of arrival.
+  std::vector<std::string> Keys(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return keys_[path];
   }
   void SetCollectStatus(const std::string& path, int status) {
     std::lock_guard lock(mutex_);
@@ -131,5 +148,7 @@ class LoopbackServer {
   std::map<std::string, int> collectStatus_;
   std::map<std::string, std::vector<std::string>> posts_;
   std::set<std::string> seenKeys_;
+  std::map<std::string, std::vector<std::string>> keys_;
+  std::map<std::string, int> lose_;
   std::set<std::string> held_;
 };

@@ -33,16 +33,24 @@ TEST(NetScenarioTest, HouseIconOnTheHubAndAnUpdatePrompt) {
   std::ofstream(config) << R"({"remoteConfigUrl": ")" << server.Url("/rc.json") << R"(", "remoteConfigRefreshSeconds": 10})";
   const fs::path shot = dir / "hub_house_icon.png";
 
-  // The first answer comes while the loading screen shows (no prompt off the hub); the icon is
-  // downloaded by then and shows on the hub; the refresh 10 s later, on the hub, raises the
-  // prompt.
+  // The first answer comes while the loading screen shows: the prompt waits for the hub and
+  // shows as it opens; the icon is downloaded by then and shows on the hub; the refresh 10 s
+  // later, on the hub, prompts no more in this launch.
   const std::string script = R"(pref-int PassPrivacy 1
 pref-int ShowMyAd 1
 launch
 wait-http 10
 expect-scene Loading
+expect-active UpdateUi/panel false
 wait 2.5
 expect-scene Home
+wait 0.5
+expect-active UpdateUi/panel true
+expect-text UpdateUi/panel/updateTitle "A new version"
+expect-active UpdateUi/panel/quitBtn false
+screenshot )" + (dir / "hub_update_prompt.png").string() + R"(
+tap UpdateUi/panel/laterBtn
+wait 1
 expect-active UpdateUi/panel false
 tap minesweeperBtn
 tap easyBtn
@@ -59,12 +67,6 @@ expect-active myAdUi/iconAdBtn false
 wait 10
 wait-http 10
 wait 0.5
-expect-active UpdateUi/panel true
-expect-text UpdateUi/panel/updateTitle "A new version"
-expect-active UpdateUi/panel/quitBtn false
-screenshot )" + (dir / "hub_update_prompt.png").string() + R"(
-tap UpdateUi/panel/laterBtn
-wait 1
 expect-active UpdateUi/panel false
 )";
   app::BindNativeAssets();

@@ -6,12 +6,15 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "../ads/AdsFixture.h"
 #include "backends/net/CrashReports.h"
 #include "backends/net/DesktopPush.h"
+#include "backends/net/SessionBus.h"
+#include "FakeSessionBus.h"
 #include "services/KV_Firebase.h"
 
 namespace {
@@ -128,6 +131,74 @@ TEST(DesktopPushTest, PermissionFailsCleanlyWithoutASessionBus) {
   EXPECT_EQ(result.outcome, engine::PushPermissionResult::Outcome::Faulted);
   ASSERT_EQ(result.errors.size(), 1u);
   EXPECT_FALSE(result.errors[0].message.empty());
+}
+
+TEST(SessionBusTest, NoBusOrAStuckOneIsRecognizedAndNeverWaitedOnOrStarted) {
+  using backends::net::SessionBusState;
+  FakeSessionBus silent(FakeSessionBus::Mode::Silent), answering(FakeSessionBus::Mode::Answer);
+  FakeSessionBus silentAbstract(FakeSessionBus::Mode::Silent, true);
+  const std::string emptyRuntime = silent.folder() + "/empty";
+  std::filesystem::create_directories(emptyRuntime);
+  struct Case {
+    const char* name;
+    std::optional<std::string> address;  // none: unset
+    std::string runtimeDir;
+    SessionBusState state;
+  } cases[] = {
+      {"no address, no per-user socket", std::nullopt, emptyRuntime, SessionBusState::None},
+      {"no address, a per-user socket that answers", std::nullopt, answering.folder(), SessionBusState::Usable},
+      {"no address, a per-user socket that is stuck", std::nullopt, silent.folder(), SessionBusState::Stuck},
+      {"autolaunch", std::string("autolaunch:"), emptyRuntime, SessionBusState::None},
+      {"nothing listens", std::string("unix:path=/nonexistent/pocket-puzzles-bus"), "", SessionBusState::None},
+      {"stuck", silent.address(), "", SessionBusState::Stuck},
+      {"stuck, abstract", silentAbstract.address(), "", SessionBusState::Stuck},
+      {"answers", answering.address(), "", SessionBusState::Usable},
+      {"answers, second entry", "tcp:nonsense;" + answering.address(), "", SessionBusState::Usable},
+      {"a kind not looked at", std::string("tcp:host=127.0.0.1,port=1"), "", SessionBusState::Usable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", c.address ? c.address->c_str() : nullptr);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtimeDir.empty() ? nullptr : c.runtimeDir.c_str());
+    const auto found = backends::net::PrepareSessionBus(std::chrono::milliseconds(200));
+    EXPECT_EQ(found.state, c.state);
+    const char* now = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (c.state == SessionBusState::Usable) {
+      EXPECT_EQ(now ? std::optional<std::string>(now) : std::nullopt, c.address);  // left as it was
+    } else {
+      // Replaced by one libdbus refuses at once, so neither SDL nor the push adapter starts a
+      // bus of its own or waits on this one.
+      ASSERT_NE(now, nullptr);
+      EXPECT_EQ(std::string(now), backends::net::kNoSessionBus);
+      EXPECT_FALSE(found.reason.empty());
+    }
+  }
+}
+
+TEST(SessionBusTest, WithAStuckBusThePushAdapterSaysSoInOneLineAndFinishes) {
+  backends::net::DesktopPush push;  // before the bus: it goes after the bus has let go
+  FakeSessionBus silent(FakeSessionBus::Mode::Silent);
+  ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", silent.address().c_str());
+  std::vector<std::string> lines;
+  const int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view l) {
+    if (l.find("(Push)") != std::string_view::npos) lines.emplace_back(l);
+  });
+  backends::net::PrepareSessionBus(std::chrono::milliseconds(200));
+  bool done = false;
+  engine::PushPermissionResult result;
+  push.RequestPermission([&](const engine::PushPermissionResult& r) {
+    result = r;
+    done = true;
+  });
+  for (int i = 0; i < 400 && !done; ++i) {
+    push.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  engine::Log::RemoveSink(sink);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(result.outcome, engine::PushPermissionResult::Outcome::Faulted);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("does not answer"), std::string::npos) << lines[0];
 }
 
 TEST(CrashReportTest, SignalsAndUncaughtExceptionsLeaveAReportThatTheNextLaunchFinds) {

@@ -115,6 +115,22 @@ TEST_F(RemoteConfigTest, TwoBroadcastsSubscribeOnceAndFetchTheFeedsOnce) {
   EXPECT_EQ(CountLogs("(GameAnalyticsSDK)=>GameAnalytics RemoteConfigsUpdate"), 1);
 }
 
+TEST_F(RemoteConfigTest, JsonBooleansAndNumbersSwitchAsTheirTextWould) {
+  server.Serve("/rc.json", R"({"ShowMyAd":true,"IntAdRate":90,"BnrAdType":2,"IconAdConfigUrl":")" +
+                               server.Url("/icons.txt") + R"(","VideoAdConfigUrl":")" + server.Url("/videos.txt") + "\"}");
+  server.Serve("/icons.txt", "1\tx\tx\tx\tx\tx\tx");
+  server.Serve("/videos.txt", "1\tx\tx\tx\tx\tx\tx");
+  Start();
+  facade->InitSDK();
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(GameConfig::ShowMyAd);
+  EXPECT_EQ(GameConfig::IntAdRate, 90);
+  EXPECT_EQ(facade->curBnrAdType, KV_AdServices::BnrAdType::ShowAfterNewRequest);
+  EXPECT_EQ(server.Hits("/icons.txt"), 1);
+  EXPECT_EQ(server.Hits("/videos.txt"), 1);
+  EXPECT_EQ(CountLogs("ignored"), 0);
+}
+
 TEST_F(RemoteConfigTest, RefetchedEveryRefreshInterval) {
   server.Serve("/rc.json", R"({"IntAdRate":"90"})");
   Start(R"(, "remoteConfigRefreshSeconds": 10)");

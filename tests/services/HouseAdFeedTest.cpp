@@ -30,10 +30,12 @@ TEST(HouseAdFeedTest, GoodAndRefusedLines) {
     size_t lines;
     std::vector<bool> valid;        // per line
     const char* problem;            // part of the first problem, "" for none
+    const char* outcome = "that line is left out";  // what the first problem says was done
   } cases[] = {
       {std::string(kHeader) + "\n" + Ad(1) + "\n" + Ad(2), 3, {true, true, true}, ""},
       {std::string(kHeader) + "\n" + Ad(1) + "\n", 2, {true, true}, ""},  // trailing line feed dropped
-      {std::string(kHeader) + "\r\n" + Ad(1) + "\r\n" + Ad(2), 3, {true, true, true}, "carriage returns"},
+      {std::string(kHeader) + "\r\n" + Ad(1) + "\r\n" + Ad(2), 3, {true, true, true}, "carriage returns",
+       "the lines are read without them"},
       {std::string(kHeader) + "\n1\tName\tcom.other\t5\thttp://h/m.png\thttps://s", 2, {true, false}, "fewer than 7"},
       {std::string(kHeader) + "\n" + Ad(2), 2, {true, false}, "is not the line number"},
       {std::string(kHeader) + "\nx" + Ad(1).substr(1), 2, {true, false}, "is not the line number"},
@@ -42,7 +44,7 @@ TEST(HouseAdFeedTest, GoodAndRefusedLines) {
       {std::string(kHeader) + "\n" + Ad(1, "5", "javascript:alert(1)"), 2, {true, false}, "media address"},
       {"", 0, {}, ""},
       {kHeader, 1, {true}, ""},
-      {"\tx\tx\tx\tx\tx\tx\n" + Ad(1), 2, {false, true}, "no version"},
+      {"\tx\tx\tx\tx\tx\tx\n" + Ad(1), 2, {false, true}, "no version", "its ads are read all the same"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -52,6 +54,10 @@ TEST(HouseAdFeedTest, GoodAndRefusedLines) {
     if (*c.problem) {
       ASSERT_FALSE(p.problems.empty());
       EXPECT_NE(p.problems[0].find(c.problem), std::string::npos) << p.problems[0];
+      EXPECT_NE(p.problems[0].find(c.outcome), std::string::npos) << p.problems[0];
+      EXPECT_EQ(p.problems[0].find(c.outcome == std::string_view("that line is left out") ? "read" : "left out"),
+                std::string::npos)
+          << p.problems[0];
     } else {
       EXPECT_TRUE(p.problems.empty()) << p.problems[0];
     }

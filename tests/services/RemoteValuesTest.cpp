@@ -29,7 +29,7 @@ TEST(RemoteValuesTest, DocumentsMustBeObjectsOfTexts) {
     const char* skipped;
   } cases[] = {
       {R"({"ShowMyAd":"TRUE","IntAdRate":"90"})", true, "", ""},
-      {R"({"IntAdRate":90,"ShowMyAd":"true","x":{"y":1}})", true, "", "IntAdRate, x"},
+      {R"({"IntAdRate":1.5,"ShowMyAd":"true","x":{"y":1},"n":null,"a":[1]})", true, "", "IntAdRate, a, n, x"},
       {R"(["ShowMyAd","TRUE"])", false, "not a JSON object", ""},
       {R"("text")", false, "not a JSON object", ""},
       {R"({"ShowMyAd":)", false, "not valid JSON", ""},
@@ -43,6 +43,25 @@ TEST(RemoteValuesTest, DocumentsMustBeObjectsOfTexts) {
     EXPECT_EQ(error, c.error) << c.json;
     EXPECT_EQ(skipped, c.skipped) << c.json;
   }
+}
+
+// JSON booleans and whole numbers reach the keys' rules as their text.
+TEST(RemoteValuesTest, JsonBooleansAndWholeNumbersReadAsTheirText) {
+  std::string error, skipped;
+  auto v = RemoteValues::ParseDocument(R"({"ShowMyAd":true,"ForceUpdate":false,"IntAdRate":90,"BnrAdType":-1,)"
+                                       R"("OpnAdRate":4294967296,"Version":"2.0"})",
+                                       error, skipped);
+  ASSERT_TRUE(v.has_value()) << error;
+  EXPECT_EQ(skipped, "");
+  struct Case {
+    const char* key;
+    const char* text;
+  } cases[] = {{"ShowMyAd", "true"}, {"ForceUpdate", "false"}, {"IntAdRate", "90"},
+               {"BnrAdType", "-1"},  {"OpnAdRate", "4294967296"}, {"Version", "2.0"}};
+  for (const auto& c : cases) EXPECT_EQ(v->at(c.key), c.text) << c.key;
+  EXPECT_EQ(RemoteValues::ParseBool(v->at("ShowMyAd")), true);
+  EXPECT_EQ(RemoteValues::ParseInt(v->at("IntAdRate")), 90);
+  EXPECT_EQ(RemoteValues::ParseInt(v->at("OpnAdRate")), std::nullopt);  // beyond 32 bits, as its text would be
 }
 
 TEST(VersionCompareTest, ComponentsFromTheLeftAndMissingOnesLower) {

@@ -29,7 +29,7 @@ class UpdatePromptTest : public hub_test::HubFixture {
     GameConfig::ResetToDefaults();
     fs::remove_all(dataDir);
   }
-  void Start(const std::string& version) {
+  void Start(const std::string& version, bool toHub = true) {
     if (host) {
       host.reset();
       engine::analytics::RemoteConfigs::Reset();
@@ -38,16 +38,17 @@ class UpdatePromptTest : public hub_test::HubFixture {
     host->setup().temporaryDataDir = false;
     host->setup().dataDir = dataDir;
     device->appVersion = version;
-    LaunchToHub();
+    if (toHub) LaunchToHub();
+    else Launch();
   }
   void Announce(const std::string& version, bool show = true, bool force = false, const std::string& title = "New version",
-                const std::string& tips = "Faster boards") {
+                const std::string& tips = "Faster boards", double run = 0.5) {
     engine::analytics::RemoteConfigs::Update({{"Version", version},
                                              {"ShowUpdate", show ? "true" : "false"},
                                              {"ForceUpdate", force ? "true" : "false"},
                                              {"UpdateTitle", title},
                                              {"UpdateTips", tips}});
-    RunFor(0.5);
+    RunFor(run);
   }
   bool Dialog() { return Active("UpdateUi/panel"); }
   bool Forced() { return Active("UpdateUi/panel/quitBtn") && !Active("UpdateUi/panel/laterBtn"); }
@@ -136,6 +137,35 @@ TEST_F(UpdatePromptTest, LaterOncePerLaunchCancelSilencesTheVersion) {
   Start("2.0");  // another version installed: asked again
   Announce("2.1");
   EXPECT_TRUE(Dialog());
+}
+
+TEST_F(UpdatePromptTest, AnAnnouncementDuringLoadingPromptsWhenTheHubOpensOncePerLaunch) {
+  struct Case {
+    bool show;
+    bool dialog;
+  } cases[] = {{false, false}, {true, true}};  // the last launch goes on below
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.show);
+    Start("1.9", false);
+    Frames(1);
+    ASSERT_NE(w().sceneName(), "Home");
+    Announce("2.0", c.show, false, "New version", "Faster boards", 0);
+    Frames(1);
+    EXPECT_FALSE(Dialog());
+    ASSERT_GT(FramesUntilScene("Home"), 0);
+    Frames(2);
+    EXPECT_EQ(Dialog(), c.dialog);
+  }
+  RunFor(0.5);  // the dialog's pop-in
+  Tap("UpdateUi/panel/laterBtn");
+  RunFor(1);
+  EXPECT_FALSE(Dialog());
+  // Once per launch: neither the next announcement nor the hub opening again asks twice.
+  Announce("2.0");
+  EXPECT_FALSE(Dialog());
+  w().LoadScene("Home");
+  RunFor(0.5);
+  EXPECT_FALSE(Dialog());
 }
 
 TEST_F(UpdatePromptTest, UpdateOpensTheStoreAndForcedQuitLeaves) {

@@ -10,6 +10,8 @@ import path from "node:path";
 import { chromium } from "playwright-core";
 
 const buildDir = path.resolve(process.argv[2] || "build-web-app");
+// The site folder is what a visitor fetches (the build folder of older builds has no site/).
+const siteDir = fs.existsSync(path.join(buildDir, "site", "sw.js")) ? path.join(buildDir, "site") : buildDir;
 const runs = Number(process.argv[3] || 7);
 const only = process.argv[4] || "";
 const profileDir = process.env.PP_PROFILE || "";
@@ -18,7 +20,7 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, has
 
 function startServer() {
   return new Promise((resolve, reject) => {
-    const srv = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "-d", buildDir], {
+    const srv = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "-d", siteDir], {
       stdio: ["ignore", "pipe", "pipe"],
     });
     srv.stdout.on("data", (d) => {
@@ -113,18 +115,39 @@ async function flood(browser, url, i) {
   return { frames: ms.length, median: median(ms), p95: ms[Math.floor(ms.length * 0.95)], max: ms[ms.length - 1] };
 }
 
+// A second visit in the same browser profile, served by the worker the first one installed.
+async function repeatVisit(browser, url) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.goto(url);
+  const controlled = await page.evaluate(async () => {
+    if (!("serviceWorker" in navigator)) return false;
+    await navigator.serviceWorker.ready;
+    for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 50));
+    return !!navigator.serviceWorker.controller;
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => window.pocketPuzzles && window.pocketPuzzles.firstFrameMs !== null, null, { timeout: 15000 });
+  const ms = await page.evaluate(() => window.pocketPuzzles.firstFrameMs);
+  await context.close();
+  return { controlled, ms };
+}
+
 const { srv, url } = await startServer();
 const browser = await chromium.launch({ executablePath: chromiumPath, args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"] });
 const load = os.loadavg().map((v) => v.toFixed(1)).join(" ");
 try {
   const ff = [];
   for (let i = 0; i < runs && only !== "flood"; ++i) ff.push(await firstFrame(browser, url, i));
+  const rv = [];
+  for (let i = 0; i < runs && (only === "" || only === "first") && siteDir !== buildDir; ++i) rv.push(await repeatVisit(browser, url));
   const fl = [];
   for (let i = 0; i < runs && only !== "first"; ++i) fl.push(await flood(browser, url, i));
   const fmt = (v) => v.map((x) => x.toFixed(1)).join(" ");
   console.log(`load average at start: ${load}; now: ${os.loadavg().map((v) => v.toFixed(1)).join(" ")}`);
   if (ff.length) console.log(`first frame ms (${runs} runs): median ${median(ff.map((r) => r.firstFrameMs)).toFixed(1)}  all: ${fmt(ff.map((r) => r.firstFrameMs))}`);
   if (ff.length) console.log(`  main started ms: median ${median(ff.map((r) => r.startedMs)).toFixed(1)}; html response end: ${median(ff.map((r) => r.responseEndMs)).toFixed(1)}`);
+  if (rv.length) console.log(`repeat visit first frame ms (${runs} runs, served by the worker: ${rv.every((r) => r.controlled)}): median ${median(rv.map((r) => r.ms)).toFixed(1)}  all: ${fmt(rv.map((r) => r.ms))}`);
   if (fl.length) console.log(`Hard flood frame ms (${runs} runs), medians of: median ${median(fl.map((r) => r.median)).toFixed(2)}  p95 ${median(fl.map((r) => r.p95)).toFixed(2)}  worst ${median(fl.map((r) => r.max)).toFixed(2)}`);
   for (const r of fl) console.log(`  frames ${r.frames}  median ${r.median.toFixed(2)}  p95 ${r.p95.toFixed(2)}  worst ${r.max.toFixed(2)}`);
 } finally {

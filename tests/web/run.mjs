@@ -3,22 +3,26 @@
 // Usage: node run.mjs BUILD_DIR  (screenshots go to BUILD_DIR/shots, figures to
 // BUILD_DIR/web-measurements.json)
 import { spawn } from "node:child_process";
+import http from "node:http";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { chromium } from "playwright-core";
 import { a11yTests } from "./a11y.mjs";
 
 const buildDir = path.resolve(process.argv[2] || "build-web-app");
+// What a visitor fetches: the site folder the build writes (older builds: the build folder).
+const siteDir = fs.existsSync(path.join(buildDir, "site", "sw.js")) ? path.join(buildDir, "site") : buildDir;
 const shots = path.join(buildDir, "shots");
 fs.mkdirSync(shots, { recursive: true });
 const chromiumPath = process.env.PP_CHROMIUM || "/usr/bin/chromium";
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const figures = {};
 
-function startServer() {
+function startServer(dir = siteDir) {
   return new Promise((resolve, reject) => {
-    const srv = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "-d", buildDir], {
+    const srv = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "-d", dir], {
       stdio: ["ignore", "pipe", "pipe"],
     });
     const onData = (d) => {
@@ -37,8 +41,9 @@ function check(cond, what) {
 }
 
 // A page with its console watched: errors (and uncaught exceptions) fail the test.
-async function openPage(browser, url, { init, lang, locale, before } = {}) {
-  const context = await browser.newContext(locale ? { ...phone, locale } : phone);
+// The page's worker only where a test asks for it: routed requests never reach a worker's cache.
+async function openPage(browser, url, { init, lang, locale, before, worker } = {}) {
+  const context = await browser.newContext({ ...phone, ...(locale ? { locale } : {}), serviceWorkers: worker ? "allow" : "block" });
   if (init) await context.addInitScript(init);
   if (before) await before(context);
   const page = await context.newPage();
@@ -118,6 +123,9 @@ const tests = {
     }
     figures.firstVisitGzipBytes = gz;
     figures.firstVisitFiles = files;
+    // Every file the site holds (what the worker keeps after a first visit), as gzip sends it.
+    const walk = (d) => fs.readdirSync(d, { withFileTypes: true }).flatMap((e) => e.isDirectory() ? walk(path.join(d, e.name)) : [path.join(d, e.name)]);
+    figures.siteGzipBytes = walk(siteDir).reduce((n, f) => n + zlib.gzipSync(fs.readFileSync(f), { level: 9 }).length, 0);
     await shot(page, "consent.png");
     await consentToHub(page);
     await expectScript(page, "expect-pref-int PassPrivacy 1", "the consent is stored");
@@ -317,6 +325,30 @@ const tests = {
     await context.close();
   },
 
+  async "a stored value holding a NUL hides nothing loaded after it, and is kept as it was"(browser, url) {
+    // The browser lists keys in its own order: entries on both sides of the odd one.
+    const nul = "t:before\u0000after";
+    const init = (v) => {
+      if (sessionStorage.getItem("seeded")) return;
+      sessionStorage.setItem("seeded", "1");
+      for (const k of ["A", "0", "zz"]) localStorage.setItem("pocket-puzzles.p." + k + "Note", v);
+      localStorage.setItem("pocket-puzzles.p.PassPrivacy", "i:1");
+      localStorage.setItem("pocket-puzzles.p.diamondNum", "i:777");
+      localStorage.setItem("pocket-puzzles.p.userName", "t:Zoë");
+    };
+    const { page, log, context, go } = await openPage(browser, url, { init: `(${init})(${JSON.stringify(nul)})` });
+    await until(page, "expect-scene Home", "the stored consent is read: the hub opens without asking", 15);
+    await expectScript(page, 'expect-pref-int diamondNum 777\nexpect-pref-text userName "Zoë"', "the entries after the odd one are read");
+    await run(page, "pref-text lastNote done\nwait 0.2");
+    await go();
+    await until(page, "expect-scene Home", "the hub after a reload", 15);
+    const kept = await page.evaluate(() => ["A", "0", "zz"].map((k) => localStorage.getItem("pocket-puzzles.p." + k + "Note")));
+    check(kept.every((v) => v === nul), "the value with a NUL was changed: " + JSON.stringify(kept));
+    await expectScript(page, "expect-pref-int diamondNum 777\nexpect-pref-text lastNote done", "nothing was overwritten");
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
+
   async "a rotated or resized window refits at once"(browser, url) {
     const { page, log, context } = await openPage(browser, url);
     await consentToHub(page);
@@ -410,6 +442,42 @@ const tests = {
     check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
     await context.close();
   },
+
+  async "a language chosen in Settings repaints what a repaint from nothing shows"(browser, url) {
+    const { page, log, context } = await openPage(browser, url);
+    await consentToHub(page);
+    // The canvas as the game left it, against every picture painted again from nothing; the
+    // big pictures' full paints come in idle bands, so both sides wait for them.
+    const sameAsFresh = async (what) => {
+      await run(page, "wait 2.5");
+      await page.evaluate(() => {
+        const cv = document.getElementById("game");
+        window.ppPixelsBefore = cv.getContext("2d").getImageData(0, 0, cv.width, cv.height).data;
+        Module._pp_repaint_fresh();
+      });
+      await run(page, "wait 2.5");
+      const differ = await page.evaluate(() => {
+        const cv = document.getElementById("game");
+        const a = new Uint32Array(window.ppPixelsBefore.buffer);
+        const b = new Uint32Array(cv.getContext("2d").getImageData(0, 0, cv.width, cv.height).data.buffer);
+        let n = 0;
+        for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) ++n;
+        return n;
+      });
+      check(differ === 0, `${what}: ${differ} pixels differ from a repaint from nothing`);
+    };
+    await touch(page, "settingBtn");
+    await until(page, "expect-active japaneseBtn true", "Settings opens");
+    await touch(page, "japaneseBtn");
+    await shot(page, "settings-japanese.png");
+    await sameAsFresh("Settings after choosing Japanese");
+    await touch(page, "closeSettingBtn");
+    await until(page, "expect-active closeSettingBtn false", "Settings closes", 5);
+    await shot(page, "hub-after-japanese.png");
+    await sameAsFresh("the hub after Settings");
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
 };
 
 // ---- the network, house ads, leaving the page, Wood 2048 and shoot merge
@@ -489,6 +557,7 @@ function netRoutes(url, remote, serve, hits) {
     await context.route((u) => u.href.startsWith(adsOrigin + "/"), async (route) => {
       const req = route.request(), p = new URL(req.url()).pathname;
       hits.push({ path: p, cookie: (await req.allHeaders()).cookie || "" });
+      if (serve.down) return route.abort("connectionrefused");
       const answer = serve[p];
       if (!answer) return route.fulfill({ status: 404, body: "no" });
       if (answer.hang) return;  // never answered
@@ -733,6 +802,253 @@ Object.assign(tests, {
     await expectScript(page, 'expect-text stepText "Steps 1"', "the steps come back");
     check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
     await context.close();
+  },
+});
+
+// An analytics collector on 127.0.0.1 that keeps each Idempotency-Key's batch once and can
+// lose its answer to the first batch (the request is taken, the connection dropped).
+function startCollector({ loseFirstAnswer = false } = {}) {
+  const got = { batches: new Map(), posts: 0 };
+  const srv = http.createServer((req, res) => {
+    const cors = { "Access-Control-Allow-Origin": "*", "Access-Control-Allow-Headers": "Content-Type, Idempotency-Key",
+      "Access-Control-Allow-Methods": "POST" };
+    if (req.method === "OPTIONS") { res.writeHead(204, cors); res.end(); return; }
+    const parts = [];
+    req.on("data", (d) => parts.push(d));
+    req.on("end", () => {
+      const key = req.headers["idempotency-key"] || "";
+      if (!got.batches.has(key)) got.batches.set(key, Buffer.concat(parts).toString());
+      if (++got.posts === 1 && loseFirstAnswer) { req.socket.destroy(); return; }
+      res.writeHead(200, cors);
+      res.end("{}");
+    });
+  });
+  return new Promise((resolve) => srv.listen(0, "127.0.0.1", () =>
+    resolve({ got, url: `http://127.0.0.1:${srv.address().port}/events`, close: () => srv.close() })));
+}
+const analyticsLog = (page) => page.evaluate(() => Module.ppFiles.text("analytics.jsonl") || "");
+const linesOf = (text) => text.split("\n").filter((l) => l !== "").sort();
+
+Object.assign(tests, {
+  async "the data folder outlasts the visit: the house-ad icon after a reload, and from the cache with its server down"(browser, url) {
+    const hits = [];
+    const remote = { ShowMyAd: "true", IconAdConfigUrl: adsOrigin + "/icons.txt", VideoAdConfigUrl: "" };
+    const serve = {
+      "/icons.txt": { contentType: "text/plain", body: feed("4", [
+        ["Block Party", "com.example.blocks", 9, adsOrigin + "/b.png", "https://store.example.com/blocks"]]) },
+      "/b.png": { contentType: "image/png", body: png(48, 48, [220, 60, 40]) },
+    };
+    // Persistent storage is asked for once the player has consented, and only then.
+    const init = () => {
+      window.ppPersistAsked = 0;
+      if (navigator.storage) navigator.storage.persist = () => { ++window.ppPersistAsked; return Promise.resolve(false); };
+    };
+    const { page, log, context, go } = await openPage(browser, url, { init, before: netRoutes(url, remote, serve, hits) });
+    await until(page, "expect-active acceptBtn true", "the consent dialog shows");
+    check(await page.evaluate(() => window.ppPersistAsked) === 0, "persistent storage was asked for before consent");
+    await consentToHub(page);
+    await run(page, "wait 0.5");
+    check(await page.evaluate(() => window.ppPersistAsked) === 1, "persistent storage was not asked for once after consent");
+    await settleNet(page, "the feed and its icon are downloaded", hits, ["/icons.txt", "/b.png"]);
+    await hubAgain(page);
+    await expectScript(page, "expect-active myAdUi/iconAdBtn true", "the icon shows in the first visit");
+    const visits = [["a reload with the server up", false], ["a reload with the server down", true]];
+    for (const [name, down] of visits) {
+      serve.down = down;
+      hits.length = 0;
+      await go();
+      await until(page, "expect-scene Home", `${name}: the hub`, 15);
+      await expectScript(page, "wait-http 15", `${name}: the feed is tried`);
+      check(!hits.some((h) => h.path === "/b.png"), `${name}: the icon was downloaded again`);
+      await hubAgain(page);
+      await expectScript(page, 'expect-active myAdUi/iconAdBtn true\nexpect-text myAdUi/iconAdBtn/iconAdNameText "Block Party"',
+        `${name}: the cached icon shows`);
+    }
+    const errors = log.errors.filter((e) => !/^Failed to load resource/.test(e));
+    check(errors.length === 0, "console errors: " + errors.join(" | "));
+    await context.close();
+  },
+
+  async "analytics across a reload 4 s after the hub and a lost answer: the collector keeps every event once"(browser, url) {
+    const collector = await startCollector({ loseFirstAnswer: true });
+    // The collector's address goes into the settings by the page's own fetch: a routed context
+    // (Playwright's interception) drops the requests a closing page leaves behind.
+    const init = `(() => {
+      const real = window.fetch;
+      window.fetch = async (u, o) => {
+        const r = await real(u, o);
+        if (!String(u).endsWith("assets/config.json")) return r;
+        const config = await r.json();
+        config.analyticsUrl = ${JSON.stringify(collector.url)};
+        return new Response(JSON.stringify(config), { status: 200, headers: { "Content-Type": "application/json" } });
+      };
+    })()`;
+    try {
+      const { page, log, context, go } = await openPage(browser, url, { init });
+      await consentToHub(page);
+      await page.waitForTimeout(4000);
+      const first = linesOf(await analyticsLog(page));
+      check(first.some((l) => /Banner/.test(l)), "the hub's banner left no event: " + JSON.stringify(first));
+      await go();
+      await until(page, "expect-scene Home", "the hub after the reload", 15);
+      await run(page, "wait 1");
+      // Hidden, the page hands the queue over at once (no 30 s wait).
+      await page.evaluate(() => {
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+      const all = linesOf(await analyticsLog(page));
+      check(all.length > first.length, "the second visit logged nothing");
+      const received = () => linesOf([...collector.got.batches.values()].join(""));
+      const end = Date.now() + 8000;
+      while (received().length < all.length && Date.now() < end) await page.waitForTimeout(200);
+      check(JSON.stringify(received()) === JSON.stringify(all),
+        `the collector kept ${received().length} events for ${all.length} logged (${collector.got.posts} posts):\n` +
+        received().join("\n") + "\n--- logged:\n" + all.join("\n"));
+      // The browser's line about the answer the collector dropped is expected; the game's are not.
+      const errors = log.errors.filter((e) => !/^Failed to load resource/.test(e));
+      check(errors.length === 0, "console errors: " + errors.join(" | "));
+      await context.close();
+    } finally {
+      collector.close();
+    }
+  },
+
+  async "no IndexedDB, or a full one: the files stay in memory with one console line"(browser, url) {
+    const blocked = () => Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("blocked", "SecurityError"); } });
+    const full = () => { IDBObjectStore.prototype.put = function () { throw new DOMException("full", "QuotaExceededError"); }; };
+    for (const [name, init] of [["blocked", blocked], ["full", full]]) {
+      const { page, log, context } = await openPage(browser, url, { init });
+      await consentToHub(page);
+      await startMines(page);
+      await touch(page, "MineBlockBtn_5_5");
+      await run(page, "wait 0.5");
+      const lines = log.warnings.filter((w) => /keeps no files/.test(w));
+      check(lines.length === 1, `${name}: expected one line about files, found ${lines.length}: ${log.warnings.join(" | ")}`);
+      check(/Banner/.test(await analyticsLog(page)), `${name}: the events are not kept in memory`);
+      check(log.errors.length === 0, `${name}: console errors: ` + log.errors.join(" | "));
+      await context.close();
+    }
+  },
+});
+
+// ---- the page as an installed app: manifest, worker, offline starts, updates
+
+// Waits until the page's worker controls it; the worker's script address.
+async function controlled(page) {
+  return page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (let i = 0; i < 200 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 50));
+    return navigator.serviceWorker.controller ? navigator.serviceWorker.controller.scriptURL : null;
+  });
+}
+
+Object.assign(tests, {
+  async "installable: the manifest is read with its icons and the worker controls the page"(browser, url) {
+    const { page, log, context } = await openPage(browser, url, { worker: true });
+    check(await controlled(page), "no worker controls the page");
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send("Page.getAppManifest");
+    check(manifest.errors.length === 0, "the manifest has errors: " + JSON.stringify(manifest.errors));
+    const m = JSON.parse(manifest.data);
+    check(m.display === "standalone" && /^#[0-9a-f]{6}$/.test(m.theme_color) && /^#[0-9a-f]{6}$/.test(m.background_color),
+      "the manifest's display and colours: " + manifest.data);
+    for (const icon of m.icons) {
+      const r = await page.evaluate(async (src) => {
+        const b = await (await fetch(src)).blob(), img = await createImageBitmap(b);
+        return [img.width, img.height];
+      }, icon.src);
+      check(`${r[0]}x${r[1]}` === icon.sizes, `${icon.src} is ${r[0]}x${r[1]}, the manifest says ${icon.sizes}`);
+    }
+    check(m.icons.some((i) => i.purpose === "maskable"), "no maskable icon");
+    // A test browser's contexts are private windows, where nothing installs; every other check counts.
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    const errors = installabilityErrors.filter((e) => e.errorId !== "in-incognito");
+    check(errors.length === 0, "not installable: " + JSON.stringify(errors));
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
+
+  async "offline after one visit: the game starts from the worker, and a Minesweeper game plays and resumes"(browser, url) {
+    const { page, log, context, go } = await openPage(browser, url, { worker: true });
+    check(await controlled(page), "no worker controls the page");
+    await consentToHub(page);
+    await context.setOffline(true);
+    await go();
+    await until(page, "expect-scene Home", "the hub starts offline", 15);
+    await startMines(page);
+    // The first offline game start ever shows no notice; a later one does (its later button goes on).
+    const pastNotice = async () => {
+      await run(page, "wait 1");
+      if ((await run(page, "expect-active OfflineUi/panel true")).code === 0) {
+        await touch(page, "laterBtn");
+        await until(page, "expect-active OfflineUi/panel false", "the notice closes", 5);
+      }
+    };
+    await pastNotice();
+    await expectScript(page, "expect-active ContinueUI false", "a fresh board");
+    await touch(page, "MineBlockBtn_5_5");
+    await run(page, "wait 1.5");
+    await expectScript(page, "expect-active MineBlockBtn_5_5/Block false", "the tapped cell opened offline");
+    const before = await expectScript(page, "dump-board", "the board prints");
+    await go();
+    await until(page, "expect-scene Home", "the hub after an offline reload", 15);
+    await startMines(page);
+    await pastNotice();
+    await until(page, "expect-active ContinueUI true", "the continue dialog offers the saved board");
+    await touch(page, "continueBtn");
+    await run(page, "wait 0.5");
+    const after = await expectScript(page, "dump-board", "the resumed board prints");
+    check(after === before, "the resumed board differs:\n" + before + "\n---\n" + after);
+    await shot(page, "offline-resumed.png");
+    // Offline, the only failures are the network's own (the feeds, the ads), never a file of the game.
+    const missing = log.responses.filter((r) => r.url().startsWith(url) && !r.ok()).map((r) => r.url());
+    check(missing.length === 0, "files of the game failed offline: " + missing.join(" "));
+    const errors = log.errors.filter((e) => !/^Failed to load resource/.test(e));
+    check(errors.length === 0, "console errors: " + errors.join(" | "));
+    await context.close();
+  },
+
+  async "a newer build served while a game is open takes over at the next launch, not during the game"(browser) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pp-site-"));
+    fs.cpSync(siteDir, dir, { recursive: true });
+    const server = await startServer(dir);
+    try {
+      const { page, log, context } = await openPage(browser, server.url, { worker: true });
+      const first = await controlled(page);
+      check(first, "no worker controls the page");
+      await consentToHub(page);
+      await startMines(page);
+      await touch(page, "MineBlockBtn_5_5");
+      await page.evaluate(() => { window.ppSameDocument = true; });
+      // The next build: a changed page, and its worker written anew for it.
+      const index = path.join(dir, "index.html");
+      fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<head>", '<head>\n<meta name="pp-build" content="next">'));
+      const made = spawn("node", [path.join(path.dirname(new URL(import.meta.url).pathname), "..", "..", "web", "make-site.mjs"), "--worker", dir]);
+      check(await new Promise((r) => made.on("exit", r)) === 0, "the worker was not written");
+      const waiting = await page.evaluate(async () => {
+        const reg = await navigator.serviceWorker.getRegistration();
+        await reg.update();
+        for (let i = 0; i < 200 && !(reg.waiting && reg.waiting.state === "installed"); ++i) await new Promise((r) => setTimeout(r, 50));
+        return !!reg.waiting;
+      });
+      check(waiting, "the new build's worker did not install");
+      await run(page, "wait 1");
+      await expectScript(page, "expect-scene MinesLevel\nexpect-active MineBlockBtn_5_5/Block false", "the game goes on");
+      check(await page.evaluate(() => window.ppSameDocument === true && !document.querySelector('meta[name="pp-build"]')),
+        "the page was replaced during the game");
+      check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+      // The next launch: every window of the game closed, then the game opened again.
+      await page.close();
+      const next = await context.newPage();
+      await next.goto(server.url);
+      await next.waitForFunction(() => window.pocketPuzzles && window.pocketPuzzles.firstFrameMs !== null, null, { timeout: 15000 });
+      check(await next.evaluate(() => !!document.querySelector('meta[name="pp-build"]')), "the next launch still runs the old build");
+      await context.close();
+    } finally {
+      server.srv.kill();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
   },
 });
 

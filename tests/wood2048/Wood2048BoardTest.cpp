@@ -210,6 +210,32 @@ TEST_F(Wood2048BoardTest, ShortStrokesAndDiagonalsAreNoSwipe) {
   EXPECT_EQ(ui()->step, 0);
 }
 
+// A finger swipes past 5 px; the mouse, though the engine lists it among the touches too, is
+// judged as a pointer and needs more than 10.
+TEST_F(Wood2048BoardTest, AFingerSwipesPastFivePixelsAndTheMousePastTen) {
+  struct Case {
+    const char* what;
+    int pointer;
+    float length;
+    bool moves;
+  };
+  const std::vector<Case> cases = {
+      {"finger, 7 px", kFinger, 7, true},   {"mouse, 7 px", kMouse, 7, false},
+      {"mouse, 10 px", kMouse, 10, false},  {"mouse, 12 px", kMouse, 12, true},
+      {"finger, 5 px", kFinger, 5, false},
+  };
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetBoard({{{0, 0, 0, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}});
+    const int steps = ui()->step;
+    Swipe(Dir::Left, c.length, c.pointer);
+    Settle();
+    EXPECT_EQ(board()->numMap.at(1, 1) == 2, c.moves) << Dump();
+    EXPECT_EQ(ui()->step, steps + (c.moves ? 1 : 0));
+  }
+}
+
 TEST_F(Wood2048BoardTest, ShadowsAndDrawOrderFollowTheCells) {
   Open();
   SetBoard({{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 8, 0}}});

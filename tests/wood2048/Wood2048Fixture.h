@@ -78,20 +78,22 @@ class Wood2048Fixture : public screen_test::ScreenFixture<VideoAdapter> {
     world->Step(kDt);  // the previous tiles are gone
   }
 
-  // As a finger: press left of, right of, above or below the screen's centre, several move
+  // As the mouse (pointer 0, which the engine also lists as touch 0) or a finger (pointer 1
+  // and up): press left of, right of, above or below the screen's centre, several move
   // frames, release on the other side.
-  void Swipe(Dir d, float length = 400) {
+  static constexpr int kMouse = 0, kFinger = 1;
+  void Swipe(Dir d, float length = 400, int pointer = kMouse) {
     const engine::Vec2 c = world->screenSize() * 0.5f;
     const engine::Vec2 dir = d == Dir::Left ? engine::Vec2{-1, 0} : d == Dir::Right ? engine::Vec2{1, 0}
                              : d == Dir::Up ? engine::Vec2{0, 1} : engine::Vec2{0, -1};
     const engine::Vec2 from = c - dir * (length / 2), to = c + dir * (length / 2);
-    world->QueuePointer({engine::RawPointer::Kind::Down, 0, from});
+    world->QueuePointer({engine::RawPointer::Kind::Down, pointer, from});
     world->Step(kDt);
     for (int i = 1; i <= 6; ++i) {
-      world->QueuePointer({engine::RawPointer::Kind::Move, 0, from + (to - from) * (i / 6.f)});
+      world->QueuePointer({engine::RawPointer::Kind::Move, pointer, from + (to - from) * (i / 6.f)});
       world->Step(kDt);
     }
-    world->QueuePointer({engine::RawPointer::Kind::Up, 0, to});
+    world->QueuePointer({engine::RawPointer::Kind::Up, pointer, to});
     world->Step(kDt);
   }
   // Until the swipe's tiles have stopped and the next one has spawned.

@@ -22,6 +22,62 @@ class Wood2048ScreenTest : public Wood2048Fixture {
   void DialogUp() { Frames(30); }
 };
 
+// Back in the middle of a game keeps it; the next visit asks the saved-game question over the
+// kept board, and Continue goes on with its score, steps and time.
+TEST_F(Wood2048ScreenTest, AGameLeftByBackIsOfferedAgainAndGoesOn) {
+  Open();
+  EXPECT_FALSE(Active("continueLastTimeUI"));
+  SetBoard({{{2, 2, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 4}}});
+  SwipeAndSettle(Dir::Left);
+  LandScores();
+  Frames(61 * 3);
+  const std::string board = Dump();
+  Tap("backHomeBtn");
+  Frames(2);
+  ASSERT_EQ(world->sceneName(), "Home");
+  ASSERT_TRUE(engine::PlayerPrefs::HasKey(Wood2048Save::kSavedGameKey));
+
+  Open();
+  ASSERT_TRUE(Active("continueLastTimeUI"));
+  EXPECT_EQ(Dump(), board);  // waiting behind the question
+  EXPECT_EQ(TextOf("scoreText"), "0");
+  const std::string still = Dump();
+  Swipe(Dir::Down);  // the question holds the board (the stroke misses its buttons)
+  Settle();
+  EXPECT_EQ(Dump(), still);
+  Tap("continueLastTimeBtn");
+  EXPECT_FALSE(Active("continueLastTimeUI"));
+  EXPECT_EQ(Dump(), board);
+  EXPECT_EQ(TextOf("scoreText"), "4");
+  EXPECT_EQ(TextOf("stepText"), L("Game.Step") + " 1");
+  EXPECT_GE(ui()->timeSeconds, 3);
+  SwipeAndSettle(Dir::Right);
+  EXPECT_EQ(ui()->step, 2);
+}
+
+// New Game forgets the kept game; a game that has ended is never kept.
+TEST_F(Wood2048ScreenTest, NewGameAndTheEndForgetTheKeptGame) {
+  Wood2048Save::SavedGame kept;
+  kept.board.at(1, 1) = 64;
+  kept.score = 300;
+  Wood2048Save::Save(kept);
+  Open();
+  ASSERT_TRUE(Active("continueLastTimeUI"));
+  Tap("newGameBtn");
+  EXPECT_FALSE(Active("continueLastTimeUI"));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(Wood2048Save::kSavedGameKey));
+  EXPECT_EQ(Tiles(), 1);
+  EXPECT_EQ(TextOf("scoreText"), "0");
+  SetEndingBoard();
+  SwipeAndSettle(Dir::Right);
+  ASSERT_TRUE(ui()->isGameOver);
+  DialogUp();
+  Tap("menuBtn");
+  Frames(2);
+  ASSERT_EQ(world->sceneName(), "Home");
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(Wood2048Save::kSavedGameKey));
+}
+
 TEST_F(Wood2048ScreenTest, StartShowsZeroesTheStoredBestAndTheBalance) {
   engine::PlayerPrefs::SetInt(Wood2048Save::kBestScoreKey, 1234);
   GameData::moneyCount = 77;

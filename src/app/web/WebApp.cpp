@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "backends/web/FetchHttp.h"
+#include "backends/web/PageFiles.h"
 #include "backends/web/WebAudio.h"
 #include "backends/web/WebMedia.h"
 #include "backends/web/WebStore.h"
@@ -16,6 +17,8 @@
 #include "services/AnalyticsUpload.h"
 #include "services/GameConfig.h"
 #include "services/KV_Ads.h"
+#include "services/KV_GameAnalytics.h"
+#include "services/KV_PrivacyServices.h"
 
 EM_JS(void, pp_page_console, (int level, const char* text), { Module.ppPage.console(level, UTF8ToString(text)); });
 EM_JS(void, pp_page_first_frame, (), { Module.ppPage.firstFrame(); });
@@ -66,7 +69,8 @@ bool WebApp::Launch(std::optional<uint64_t> seed, bool drawFirst) {
   if (!stores.persistent)
     engine::Log::Warning("(Store) the browser gives no storage here; progress is kept in memory for this visit");
   host_->UseStores(std::move(stores.prefs), std::move(stores.saveFile), stores.persistent);
-  // Downloaded house ads live in the page's memory for the visit; the browser decodes them.
+  // The data folder (house ads, the analytics queue) is the page's IndexedDB; the browser decodes
+  // the pictures.
   auto files = std::make_unique<backends::web::PageFiles>();
   auto* pageFiles = files.get();
   host_->SetFiles(std::move(files));
@@ -178,8 +182,10 @@ void WebApp::Focus(bool focused) {
   pp_page_sound_paused(hidden_ ? 1 : 0);
   backends::web::PauseVideos(hidden_);
   if (hidden_) {
-    // No frame runs until the page shows again: the ads hear it now.
+    // No frame runs until the page shows again: the ads hear it now, and the analytics queue
+    // goes out (its request outlives a closed page).
     KV_Ads::NotifyApplicationFocus(false);
+    KV_GameAnalytics::UploadNow();
   } else {
     last_ = -1;  // the time away is not played
     world().Post([] { KV_Ads::NotifyApplicationFocus(true); });
@@ -239,6 +245,10 @@ double WebApp::Frame(double nowMs) {
   }
   MakeClips();
   backends::web::PumpBrowserDecodes();
+  if (!persistAsked_ && KV_PrivacyServices::HasConsent()) {
+    persistAsked_ = true;
+    backends::web::AskPersistentStorage();
+  }
   script_.BeforeFrame(*this, nowMs);
   auto& w = world();
   float dt = 1.0f / 60;

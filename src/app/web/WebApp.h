@@ -99,6 +99,11 @@ class WebApp {
   // A screen reader's press of the mirror's button `id`, and the browser's focus on it.
   void PressNode(engine::NodeId id);
   void FocusNode(engine::NodeId id);
+  // A repaint from nothing: every picture painted again (the canvas lost its content).
+  void RepaintFresh() {
+    renderer_.DropAll();
+    force_ = true;
+  }
 
  private:
   void Draw();
@@ -124,6 +129,7 @@ class WebApp {
   std::string mirrored_;  // the last snapshot the page has
   double readAtMs_ = -1e9;
   bool readDue_ = true, readNow_ = false;
+  bool persistAsked_ = false;  // the browser was asked to keep the storage
   backends::web::LazyClips clips_;  // one set per page, kept across launches
 };
 

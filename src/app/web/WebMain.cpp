@@ -69,6 +69,9 @@ EMSCRIPTEN_KEEPALIVE void pp_safe_area(float top, float bottom, float left, floa
 EMSCRIPTEN_KEEPALIVE void pp_redraw() {
   if (g_app) g_app->ForceRedraw();
 }
+EMSCRIPTEN_KEEPALIVE void pp_repaint_fresh() {
+  if (g_app) g_app->RepaintFresh();
+}
 EMSCRIPTEN_KEEPALIVE void pp_run_script(int token, const char* text) {
   if (g_app) g_app->RunScript(token, text ? text : "");
 }

@@ -75,6 +75,14 @@ bool DataFiles::Write(std::string_view path, std::string_view bytes) {
   return true;
 }
 
+bool DataFiles::Remove(std::string_view path) {
+  std::string p = Resolve(path);
+  if (p.empty()) return false;
+  std::error_code ec;
+  fs::remove(p, ec);
+  return !ec;
+}
+
 bool DataFiles::Append(std::string_view path, std::string_view bytes) {
   std::string p = Resolve(path);
   if (p.empty()) return false;

@@ -16,6 +16,7 @@ class DataFiles : public IFiles {
   std::optional<std::string> Read(std::string_view path) override;
   bool Write(std::string_view path, std::string_view bytes) override;
   bool Append(std::string_view path, std::string_view bytes) override;
+  bool Remove(std::string_view path) override;
   bool CreateFolder(std::string_view path) override;
   std::string NativePath(std::string_view path) override;
   const std::string& root() const { return root_; }

@@ -8,6 +8,9 @@
 #include <mutex>
 #include <thread>
 
+#include "backends/net/SessionBus.h"
+#include "engine/Log.h"
+
 namespace backends::net {
 
 namespace {
@@ -89,6 +92,17 @@ void DesktopPush::CheckAndFixDependencies(std::function<void(PushDependencyStatu
 void DesktopPush::RequestPermission(std::function<void(const PushPermissionResult&)> done) {
   if (impl_->worker.joinable()) impl_->worker.join();
   ++impl_->pending;
+  SessionBusCheck bus = LastSessionBusCheck();
+  if (bus.state == SessionBusState::Unknown) bus = PrepareSessionBus();
+  if (bus.state == SessionBusState::None || bus.state == SessionBusState::Stuck) {
+    // Nothing to ask: libdbus would start a bus of its own, or wait on this one for ever.
+    engine::Log::Warning("(Push) " + bus.reason + ": desktop notifications are off");
+    PushPermissionResult r;
+    r.outcome = PushPermissionResult::Outcome::Faulted;
+    r.errors.push_back({"", "no desktop notification service answered on the session bus (" + bus.reason + ")"});
+    impl_->Post([done = std::move(done), r] { done(r); });
+    return;
+  }
   impl_->worker = std::thread([impl = impl_.get(), done = std::move(done)] {
     PushPermissionResult r;
     const std::string why = AskNotificationService(impl->stop);

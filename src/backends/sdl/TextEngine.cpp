@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/sdl/QuitSignal.h"
+
 namespace backends::sdl {
 
 using namespace engine;
@@ -20,13 +22,27 @@ TTF_Font* ForRun(Fonts& fonts, const text::Run& run, int px, bool bold) {
 }
 }  // namespace
 
-int TextEngine::MeasureRange(std::u32string_view s, const std::vector<Face>& faces, int b, int e, int px, bool bold) {
+int TextEngine::MeasureRange(std::u32string_view s, const std::vector<Face>& faces, int b, int e, int px, bool bold,
+                             int limit) {
+  // A long range is first measured in pieces, stopping as soon as it is clearly too wide:
+  // asking whether a line fits then costs about the line, not the rest of the text. The
+  // pieces lose the kerning and shaping across their seams, hence the margin.
+  constexpr int kPiece = 128;
+  if (limit != INT_MAX && e - b > kPiece) {
+    const int clearly = limit + limit / 4 + px;
+    int sum = 0;
+    for (int i = b; i < e; i += kPiece) {
+      sum += MeasureRange(s, faces, i, std::min(i + kPiece, e), px, bold);
+      if (sum > clearly) return sum;
+    }
+  }
   int total = 0;
   for (int i = b; i < e;) {
     int j = i;
     while (j < e && faces[j] == faces[i]) ++j;
     TTF_Font* f = fonts_.Get(faces[i], px, bold);
     int w = 0, h = 0;
+    measured_ += static_cast<uint64_t>(j - i);
     if (f && TTF_SizeUTF8(f, text::EncodeUtf8(s.substr(i, j - i)).c_str(), &w, &h) == 0) total += w;
     i = j;
   }
@@ -48,7 +64,8 @@ TextLayoutResult TextEngine::LayoutAt(const TextRequest& r, int px, bool cutWord
     auto faces = text::AssignFaces(para, language_);
     auto levels = text::BidiLevels(para);
     auto breaks = text::BreakPositions(para);
-    auto measure = [&](int b, int e) { return static_cast<float>(MeasureRange(para, faces, b, e, px, r.bold)); };
+    const int limit = r.wrapWidth > 0 ? static_cast<int>(std::ceil(r.wrapWidth)) : INT_MAX;
+    auto measure = [&](int b, int e) { return static_cast<float>(MeasureRange(para, faces, b, e, px, r.bold, limit)); };
     for (const auto& ln : text::WrapLines(para, breaks, r.wrapWidth, measure, cutWords)) {
       TextLine line;
       line.paragraph = paragraph;
@@ -59,6 +76,7 @@ TextLayoutResult TextEngine::LayoutAt(const TextRequest& r, int px, bool cutWord
         line.utf8.push_back(text::EncodeUtf8(text::RunText(para, run)));
         int w = 0, h = 0;
         TTF_Font* f = ForRun(fonts_, run, px, r.bold);
+        measured_ += static_cast<uint64_t>(run.end - run.begin);
         if (f) TTF_SizeUTF8(f, line.utf8.back().c_str(), &w, &h);
         line.widths.push_back(w);
         line.width += w;
@@ -66,7 +84,7 @@ TextLayoutResult TextEngine::LayoutAt(const TextRequest& r, int px, bool cutWord
       out.width = std::max(out.width, line.width);
       out.lines.push_back(std::move(line));
     }
-    if (nl == std::string_view::npos) break;
+    if (nl == std::string_view::npos || QuitSignalled()) break;
     rest = rest.substr(nl + 1);
   }
   int n = static_cast<int>(out.lines.size());
@@ -76,35 +94,50 @@ TextLayoutResult TextEngine::LayoutAt(const TextRequest& r, int px, bool cutWord
 
 std::vector<TextEngine::GlyphBox> TextEngine::GlyphBoxes(const TextRequest& r) {
   TextLayoutResult l = LayoutOnce(r);
-  std::vector<std::u32string> paras;
-  std::string_view rest = r.text;
-  for (;;) {
-    size_t nl = rest.find('\n');
-    paras.push_back(text::DecodeUtf8(rest.substr(0, nl)));
-    if (nl == std::string_view::npos) break;
-    rest = rest.substr(nl + 1);
-  }
-  std::vector<int> start(paras.size(), 0);
+  auto split = [](std::string_view rest) {
+    std::vector<std::u32string> out;
+    for (;;) {
+      size_t nl = rest.find('\n');
+      out.push_back(text::DecodeUtf8(rest.substr(0, nl)));
+      if (nl == std::string_view::npos) break;
+      rest = rest.substr(nl + 1);
+    }
+    return out;
+  };
+  // The layout is of the text as bounded; the boxes are by the code points of the whole text
+  // (those cut off are not laid).
+  const std::string bounded = Bounded(r);
+  const std::vector<std::u32string> whole = split(r.text);
+  const std::vector<std::u32string> paras = bounded.empty() ? whole : split(bounded);
+  std::vector<int> start(whole.size(), 0);
   size_t total = 0;
-  for (size_t p = 0; p < paras.size(); ++p) start[p] = static_cast<int>(total), total += paras[p].size() + 1;
+  for (size_t p = 0; p < whole.size(); ++p) start[p] = static_cast<int>(total), total += whole[p].size() + 1;
   std::vector<GlyphBox> out(total > 0 ? total - 1 : 0);
   const int px = l.pixelSize;
+  std::vector<Face> faces;
+  size_t facesOf = SIZE_MAX;
   for (size_t li = 0; li < l.lines.size(); ++li) {
     const TextLine& line = l.lines[li];
     const auto p = static_cast<size_t>(line.paragraph);
     const std::u32string& para = paras[p];
-    auto faces = text::AssignFaces(para, language_);
+    if (facesOf != p) faces = text::AssignFaces(para, language_), facesOf = p;
     int x = r.align == TextAlign::Left ? 0 : r.align == TextAlign::Right ? l.width - line.width : (l.width - line.width) / 2;
     const int y0 = static_cast<int>(li) * l.advance, y1 = y0 + l.ascent + l.descent;
     for (size_t k = 0; k < line.runs.size(); ++k) {
       const text::Run& run = line.runs[k];
       const int runW = line.widths[k];
+      // The pen after each code point, measured from the run's start; a long run from the
+      // start of its stretch of kPiece letters instead, so that it costs its length, not its
+      // square (the seams lose a pixel of kerning at most).
+      constexpr int kPiece = 256;
+      int next = 0, from = run.begin, base = 0;
       for (int i = run.begin; i < run.end; ++i) {
-        int a = MeasureRange(para, faces, run.begin, i, px, r.bold);
-        int b = MeasureRange(para, faces, run.begin, i + 1, px, r.bold);
+        if (i - from == kPiece) from = i, base = next;
+        int a = next;
+        int b = next = base + MeasureRange(para, faces, from, i + 1, px, r.bold);
         if (run.level % 2) a = runW - a, b = runW - b, std::swap(a, b);
         auto idx = static_cast<size_t>(start[p] + i);
-        if (idx < out.size()) out[idx] = {x + a, y0, x + b, y1, true};
+        if (i < static_cast<int>(whole[p].size()) && idx < out.size()) out[idx] = {x + a, y0, x + b, y1, true};
       }
       x += runW;
     }
@@ -112,8 +145,91 @@ std::vector<TextEngine::GlyphBox> TextEngine::GlyphBoxes(const TextRequest& r) {
   return out;
 }
 
-TextLayoutResult TextEngine::Layout(const TextRequest& r) {
+namespace {
+// A texture larger than this on either side is not drawn by every renderer.
+constexpr float kMostPixels = 4096;
+// No glyph that advances the pen is narrower than this part of an em; marks that do not
+// advance it are far fewer than letters in any real text.
+constexpr float kNarrowestGlyph = 0.1f;
+
+struct Room {
+  size_t lines, perLine;
+};
+Room RoomOf(const TextRequest& r) {
+  const float smallest = static_cast<float>(std::max(1, std::min(r.minPixelSize, r.pixelSize)));
+  const float height = r.shrink && r.boxHeight > 0 ? std::min(r.boxHeight, kMostPixels) : kMostPixels;
+  const float width = r.wrapWidth > 0 ? std::min(r.wrapWidth, kMostPixels) : kMostPixels;
+  return {1 + static_cast<size_t>(height / (smallest * 1.25f)), 8 + static_cast<size_t>(width / (smallest * kNarrowestGlyph))};
+}
+
+size_t Utf8Length(unsigned char lead) { return lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 1; }
+}  // namespace
+
+size_t TextEngine::MostShown(const TextRequest& r) {
+  const Room room = RoomOf(r);
+  return room.lines * room.perLine;
+}
+
+std::string TextEngine::Bounded(const TextRequest& r) {
+  const Room room = RoomOf(r);
+  size_t budget = room.lines * room.perLine, paragraphs = room.lines;
+  const std::string_view t = r.text;
+  if (t.size() <= std::min(budget, room.perLine)) return {};  // bytes >= code points: nothing to cut
+  std::string out;
+  size_t inParagraph = 0;
+  for (size_t i = 0; i < t.size();) {
+    if (t[i] == '\n') {
+      if (--paragraphs == 0) break;
+      out += '\n';
+      inParagraph = 0;
+      ++i;
+      continue;
+    }
+    // One line a paragraph without wrapping.
+    if (budget == 0 || (r.wrapWidth <= 0 && inParagraph == room.perLine)) {
+      // Skip to the next paragraph, or stop.
+      const size_t nl = t.find('\n', i);
+      out += "\xE2\x80\xA6";  // …
+      if (budget == 0 || nl == std::string_view::npos) return out;
+      i = nl;
+      continue;
+    }
+    const size_t n = std::min(Utf8Length(static_cast<unsigned char>(t[i])), t.size() - i);
+    out.append(t.substr(i, n));
+    i += n;
+    --budget;
+    ++inParagraph;
+  }
+  if (out.size() == t.size()) return {};
+  if (!out.ends_with("\xE2\x80\xA6")) out += "\xE2\x80\xA6";
+  return out;
+}
+
+TextLayoutResult TextEngine::LayoutOnce(const TextRequest& r) {
+  const std::string bounded = Bounded(r);
+  if (bounded.empty()) return LayoutAt(r, std::max(r.pixelSize, 1), false);
+  TextRequest q = r;
+  q.text = bounded;
+  return LayoutAt(q, std::max(r.pixelSize, 1), false);
+}
+
+TextLayoutResult TextEngine::Layout(const TextRequest& request) {
+  if (QuitSignalled()) return {};
+  const std::string bounded = Bounded(request);
+  TextRequest r = request;
+  if (!bounded.empty()) r.text = bounded;
   int px = std::max(r.pixelSize, 1);
+  const int minPx = std::clamp(r.minPixelSize, 1, px);
+  if (r.shrink && r.boxHeight > 0) {
+    // Sizes at which the box cannot hold so many letters are not tried.
+    size_t count = 0;
+    for (char c : r.text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    TextRequest at = r;
+    for (; px > minPx; --px) {
+      at.pixelSize = at.minPixelSize = px;
+      if (MostShown(at) >= count) break;
+    }
+  }
   TextLayoutResult l = LayoutAt(r, px, false);
   // A word wider than the wrap width shrinks the text rather than being split; a shrinking
   // label also shrinks until the whole text fits its box.
@@ -123,8 +239,7 @@ TextLayoutResult TextEngine::Layout(const TextRequest& r) {
   };
   auto ok = [&](const TextLayoutResult& t) { return wordsFit(t) && (!r.shrink || boxFits(t)); };
   if (ok(l)) return l;
-  int minPx = std::clamp(r.minPixelSize, 1, px);
-  while (!ok(l) && px > minPx) {
+  while (!ok(l) && px > minPx && !QuitSignalled()) {
     float ratio = 1;
     if (r.wrapWidth > 0 && l.width > r.wrapWidth) ratio = std::min(ratio, r.wrapWidth / l.width);
     if (r.shrink && r.boxWidth > 0 && l.width > r.boxWidth) ratio = std::min(ratio, r.boxWidth / l.width);
@@ -134,8 +249,57 @@ TextLayoutResult TextEngine::Layout(const TextRequest& r) {
     l = LayoutAt(r, px, false);
   }
   // Last resort at the smallest size: cut between characters rather than draw past the box.
-  if (!wordsFit(l)) l = LayoutAt(r, px, true);
-  return l;
+  const bool cut = !wordsFit(l);
+  if (cut) l = LayoutAt(r, px, true);
+  if (QuitSignalled()) return {};
+  return FitLines(r, std::move(l), cut);
+}
+
+TextLayoutResult TextEngine::FitLines(const TextRequest& r, TextLayoutResult l, bool cutWords) {
+  if (!r.shrink || r.boxHeight <= 0 || l.height <= r.boxHeight + 0.5f || l.lines.size() < 2) return l;
+  const float spare = r.boxHeight - static_cast<float>(l.ascent + l.descent);
+  const size_t keep = 1 + static_cast<size_t>(std::max(0.f, std::floor(spare / static_cast<float>(l.advance))));
+  if (keep >= l.lines.size()) return l;
+  // The text up to the last line kept, shortened until an ellipsis fits after it.
+  std::vector<std::u32string> paras;
+  std::string_view rest = r.text;
+  for (;;) {
+    const size_t nl = rest.find('\n');
+    paras.push_back(text::DecodeUtf8(rest.substr(0, nl)));
+    if (nl == std::string_view::npos) break;
+    rest = rest.substr(nl + 1);
+  }
+  const TextLine& last = l.lines[keep - 1];
+  const std::u32string& para = paras[static_cast<size_t>(last.paragraph)];
+  const float width = r.wrapWidth > 0 ? r.wrapWidth : r.boxWidth > 0 ? r.boxWidth : static_cast<float>(l.width);
+  auto fits = [&](int e) {
+    std::u32string s = para.substr(static_cast<size_t>(last.begin), static_cast<size_t>(e - last.begin));
+    while (!s.empty() && text::ScriptOf(s.back()) == text::Script::Space) s.pop_back();
+    s += U'\u2026';
+    auto faces = text::AssignFaces(s, language_);
+    return MeasureRange(s, faces, 0, static_cast<int>(s.size()), l.pixelSize, r.bold) <= width;
+  };
+  int lo = last.begin, hi = last.end + 1;  // lo: kept (the ellipsis alone at worst)
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    if (fits(mid)) lo = mid;
+    else hi = mid;
+  }
+  std::u32string cutText;
+  for (int p = 0; p < last.paragraph; ++p) cutText += paras[static_cast<size_t>(p)] + U'\n';
+  std::u32string tail = para.substr(0, static_cast<size_t>(lo));
+  while (tail.size() > static_cast<size_t>(last.begin) && text::ScriptOf(tail.back()) == text::Script::Space) tail.pop_back();
+  cutText += tail + U'\u2026';
+  const std::string utf8 = text::EncodeUtf8(cutText);
+  TextRequest q = r;
+  q.text = utf8;
+  TextLayoutResult fitted = LayoutAt(q, l.pixelSize, cutWords);
+  if (fitted.lines.size() > keep) fitted.lines.resize(keep);
+  const int n = static_cast<int>(fitted.lines.size());
+  fitted.width = 0;
+  for (const auto& line : fitted.lines) fitted.width = std::max(fitted.width, line.width);
+  fitted.height = n > 0 ? (n - 1) * fitted.advance + fitted.ascent + fitted.descent : 0;
+  return fitted;
 }
 
 TextBlock TextEngine::Render(const TextRequest& r) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,9 +70,17 @@ class TextEngine {
   bool HasFonts() { return fonts_.Get(text::Face::Latin, 16, false) != nullptr; }
   Fonts& fonts() { return fonts_; }
 
+  // Never more than the request can show: a text longer than its box (or a texture) could
+  // hold at its smallest size is cut with an ellipsis first, and a shrinking label whose text
+  // is still taller than its box at the smallest size keeps the lines that fit, the last one
+  // ending in an ellipsis. Empty once a quit signal came (the frame is the last one).
   TextLayoutResult Layout(const TextRequest& r);
-  // At the requested size exactly, words kept whole (no shrinking).
-  TextLayoutResult LayoutOnce(const TextRequest& r) { return LayoutAt(r, std::max(r.pixelSize, 1), false); }
+  // At the requested size exactly, words kept whole (no shrinking); bounded as Layout.
+  TextLayoutResult LayoutOnce(const TextRequest& r);
+  // The code points a request can show at most, and the text cut to them with an ellipsis
+  // (empty when nothing had to be cut).
+  static size_t MostShown(const TextRequest& r);
+  static std::string Bounded(const TextRequest& r);
   // The box of every code point of LayoutOnce's layout (block origin top-left, y down).
   struct GlyphBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -81,12 +90,19 @@ class TextEngine {
   TextBlock Render(const TextRequest& r);
   // One line as coverage, for numbers painted inside sprites.
   bool RenderCoverage(std::string_view text, float pixelSize, bool bold, art::TextCoverage& out);
+  // Code points handed to the font for measuring so far: the work of layout.
+  uint64_t measuredCodePoints() const { return measured_; }
 
  private:
   TextLayoutResult LayoutAt(const TextRequest& r, int px, bool cutWords);
-  int MeasureRange(std::u32string_view s, const std::vector<text::Face>& faces, int b, int e, int px, bool bold);
+  TextLayoutResult FitLines(const TextRequest& r, TextLayoutResult l, bool cutWords);
+  // The width of [b, e); with a `limit`, a range far wider than it may answer early with a
+  // width that is still above the limit.
+  int MeasureRange(std::u32string_view s, const std::vector<text::Face>& faces, int b, int e, int px, bool bold,
+                   int limit = INT_MAX);
   Fonts fonts_;
   std::string language_ = "English";
+  uint64_t measured_ = 0;
 };
 
 }  // namespace backends::sdl

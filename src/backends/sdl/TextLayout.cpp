@@ -243,6 +243,29 @@ std::u32string RunText(std::u32string_view text, const Run& run) {
   return s;
 }
 
+namespace {
+// The last index in [first, end) for which `fits` holds, given that it holds at `first` and,
+// once false, stays false.
+template <class Fits>
+size_t LastFitting(size_t first, size_t end, const Fits& fits) {
+  size_t lo = first, hi = end, step = 1;
+  while (lo + step < end) {
+    if (!fits(lo + step)) {
+      hi = lo + step;
+      break;
+    }
+    lo += step;
+    step *= 2;
+  }
+  while (hi - lo > 1) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (fits(mid)) lo = mid;
+    else hi = mid;
+  }
+  return lo;
+}
+}  // namespace
+
 std::vector<Line> WrapLines(std::u32string_view text, const std::vector<int>& breaks, float maxWidth,
                             const std::function<float(int, int)>& measure, bool cutWords) {
   const int n = static_cast<int>(text.size());
@@ -260,28 +283,24 @@ std::vector<Line> WrapLines(std::u32string_view text, const std::vector<int>& br
   int start = 0;
   size_t k = 0;
   while (start < n) {
+    while (k < cuts.size() && cuts[k] <= start) ++k;
+    // The line ends at the last cut that fits. Widths grow with the range, so the cut is
+    // found by doubling then halving: a line costs a few measures of about its own length,
+    // never one per word or letter.
     int lastFit = -1;
-    while (k < cuts.size()) {
-      int e = cuts[k];
-      if (e <= start) {
-        ++k;
-        continue;
-      }
-      if (measure(start, trimEnd(start, e)) <= maxWidth) {
-        lastFit = e;
-        ++k;
-      } else {
-        break;
-      }
+    auto cutFits = [&](size_t i) { return measure(start, trimEnd(start, cuts[i])) <= maxWidth; };
+    if (k < cuts.size() && cutFits(k)) {
+      size_t lo = LastFitting(k, cuts.size(), cutFits);
+      lastFit = cuts[lo];
+      k = lo + 1;
     }
     if (lastFit < 0 && !cutWords) {
       // Not even one word fits: it keeps its letters together and overflows the line.
-      while (k < cuts.size() && cuts[k] <= start) ++k;
       lastFit = k < cuts.size() ? cuts[k++] : n;
     } else if (lastFit < 0) {
-      int e = start + 1;
-      while (e < n && measure(start, e + 1) <= maxWidth) ++e;
-      lastFit = e;
+      // At least one letter a line; as many more as fit.
+      auto endFits = [&](size_t e) { return measure(start, static_cast<int>(e)) <= maxWidth; };
+      lastFit = static_cast<int>(LastFitting(static_cast<size_t>(start) + 1, static_cast<size_t>(n) + 1, endFits));
     }
     lines.push_back({start, trimEnd(start, lastFit)});
     start = lastFit;

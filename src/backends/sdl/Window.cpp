@@ -11,6 +11,7 @@
 
 #include "art/AppIcon.h"
 #include "backends/sdl/FramePainter.h"
+#include "backends/sdl/QuitSignal.h"
 #include "backends/sdl/Renderer.h"
 #include "engine/Log.h"
 #include "engine/Presentation.h"
@@ -253,6 +254,9 @@ int Loop::Run(const WindowOptions& o) {
     last = t;
     world_.Step(dt);
     ++steps;
+    // A quit signal during the step: this frame draws nothing more.
+    if (QuitSignalled()) world_.quitRequested = true;
+    if (world_.quitRequested) break;
     // A scene built in this step has not started yet: its counters and texts still hold the
     // builder's placeholders. It shows once its components started and its pictures are
     // painted, a slice each frame, so that no frame stalls on them.
@@ -363,6 +367,7 @@ int RunWindow(World& world, const WindowOptions& o) {
     return 1;
   }
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  WatchQuitSignals();  // after SDL's own handlers, which it passes signals on to
   if (guard) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {

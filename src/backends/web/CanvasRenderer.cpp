@@ -112,7 +112,10 @@ void CanvasRenderer::FollowLanguage(const std::string& language) {
 }
 
 void CanvasRenderer::DropImagesIfFull() {
-  if (sprites_.size() + texts_.size() < kMaxImages) return;
+  if (sprites_.size() + texts_.size() >= kMaxImages) DropAll();
+}
+
+void CanvasRenderer::DropAll() {
   sprites_.clear();
   texts_.clear();
   textBoxes_.clear();

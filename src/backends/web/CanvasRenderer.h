@@ -25,6 +25,9 @@ class CanvasRenderer : public IRenderer {
   void SetOutputSize(int width, int height);
   // The next Render repaints the whole canvas (pictures were replaced under the same names).
   void Invalidate() { whole_ = true; }
+  // Forgets every painted picture and text on both sides: the next Render paints from nothing
+  // (a canvas whose context was lost and restored).
+  void DropAll();
   // The interface language by its enumeration name; it picks the font list of the labels.
   void FollowLanguage(const std::string& language);
   const std::string& language() const { return language_; }

@@ -13,13 +13,6 @@
 
 namespace backends::web {
 
-// The page's data folder, kept in memory for the visit. A file's "native path" is its own
-// name, which the page's video player reads back from here.
-class PageFiles : public engine::MemoryFiles {
- public:
-  std::string NativePath(std::string_view path) override { return Exists(path) ? std::string(path) : std::string(); }
-};
-
 // Binds engine::Bitmaps' later decoder to the browser (createImageBitmap).
 void BindBrowserDecoder();
 // Runs the callbacks of finished decodes; at the start of each frame.

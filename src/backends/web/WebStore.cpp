@@ -6,11 +6,15 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/Log.h"
+
 EM_JS(int, pp_store_usable, (), { return Module.ppStore.usable() ? 1 : 0; });
-// Every entry under the prefix as "name\x1fvalue\x1e..." in one malloc'd text.
-EM_JS(char*, pp_store_load, (const char* prefix), { return Module.ppText(Module.ppStore.load(UTF8ToString(prefix))); });
-EM_JS(void, pp_store_set, (const char* name, const char* value),
-      { Module.ppStore.set(UTF8ToString(name), UTF8ToString(value)); });
+// Every entry under the prefix in one malloc'd block: a 32-bit byte count, then per entry the
+// name's and the value's UTF-8 bytes, each after its own 32-bit length (any byte may appear).
+EM_JS(uint8_t*, pp_store_load, (const char* prefix), { return Module.ppStore.load(UTF8ToString(prefix)); });
+// 0 when the value is no UTF-8 text, which a browser's storage cannot give back as it was.
+EM_JS(int, pp_store_set, (const char* name, const char* value, size_t len),
+      { return Module.ppStore.set(UTF8ToString(name), HEAPU8.subarray(value, value + len)) ? 1 : 0; });
 EM_JS(void, pp_store_remove, (const char* name), { Module.ppStore.remove(UTF8ToString(name)); });
 
 namespace backends::web {
@@ -52,9 +56,12 @@ std::optional<BoolMap> DecodeMap(std::string_view s) {
 class Entries {
  public:
   explicit Entries(std::string prefix) : prefix_(std::move(prefix)) {}
-  void Set(std::string_view key, const std::string& value) {
+  // False (and nothing written) for a value the storage cannot hold.
+  bool Set(std::string_view key, const std::string& value) {
     std::string name = prefix_ + std::string(key);
-    pp_store_set(name.c_str(), value.c_str());
+    if (pp_store_set(name.c_str(), value.data(), value.size())) return true;
+    engine::Log::Warning("(Store) the value of " + std::string(key) + " is not text the browser can keep; it is not saved");
+    return false;
   }
   void Remove(std::string_view key) {
     std::string name = prefix_ + std::string(key);
@@ -83,8 +90,7 @@ class WebPrefs final : public engine::IPrefsStore {
   }
   std::string GetString(std::string_view key, std::string_view def) override { return mem_->GetString(key, def); }
   void SetString(std::string_view key, std::string_view value) override {
-    mem_->SetString(key, value);
-    entries_.Set(key, "t:" + std::string(value));
+    if (entries_.Set(key, "t:" + std::string(value))) mem_->SetString(key, value);
   }
   bool HasKey(std::string_view key) override { return mem_->HasKey(key); }
   void DeleteKey(std::string_view key) override {
@@ -131,8 +137,7 @@ class WebSaveFile final : public engine::ISaveFileStore {
   }
   std::string GetString(std::string_view key, std::string_view def) override { return mem_->GetString(key, def); }
   void SetString(std::string_view key, std::string_view value) override {
-    mem_->SetString(key, value);
-    entries_.Set(key, "t:" + std::string(value));
+    if (entries_.Set(key, "t:" + std::string(value))) mem_->SetString(key, value);
   }
   DateTime GetDateTime(std::string_view key, DateTime def) override { return mem_->GetDateTime(key, def); }
   void SetDateTime(std::string_view key, DateTime value) override {
@@ -141,8 +146,7 @@ class WebSaveFile final : public engine::ISaveFileStore {
   }
   BoolMap GetMap(std::string_view key, const BoolMap& def) override { return mem_->GetMap(key, def); }
   void SetMap(std::string_view key, const BoolMap& value) override {
-    mem_->SetMap(key, value);
-    entries_.Set(key, "m:" + EncodeMap(value));
+    if (entries_.Set(key, "m:" + EncodeMap(value))) mem_->SetMap(key, value);
   }
   bool HasKey(std::string_view key) override { return mem_->HasKey(key); }
   void DeleteKey(std::string_view key) override {
@@ -158,17 +162,20 @@ class WebSaveFile final : public engine::ISaveFileStore {
 // Calls `each(name, value)` for every stored entry under `prefix`, the prefix cut off.
 template <class F>
 void ForEachEntry(const std::string& prefix, F&& each) {
-  char* all = pp_store_load(prefix.c_str());
+  uint8_t* all = pp_store_load(prefix.c_str());
   if (!all) return;
-  std::string_view s(all);
-  while (!s.empty()) {
-    size_t rec = s.find('\x1e');
-    std::string_view r = s.substr(0, rec);
-    size_t unit = r.find('\x1f');
-    if (unit != std::string_view::npos) each(r.substr(0, unit), r.substr(unit + 1));
-    if (rec == std::string_view::npos) break;
-    s.remove_prefix(rec + 1);
-  }
+  auto u32 = [](const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; };
+  std::string_view s(reinterpret_cast<const char*>(all) + 4, u32(all));
+  auto next = [&](std::string_view& out) {
+    if (s.size() < 4) return false;
+    const uint32_t n = u32(reinterpret_cast<const uint8_t*>(s.data()));
+    if (s.size() - 4 < n) return false;
+    out = s.substr(4, n);
+    s.remove_prefix(4 + n);
+    return true;
+  };
+  std::string_view name, value;
+  while (next(name) && next(value)) each(name, value);
   std::free(all);
 }
 

@@ -4,16 +4,15 @@
 #include "core/SoundManager.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "games/blockpuzzle/BlockPuzzle.h"
-#include "games/blockpuzzle/Game9_9.h"
+#include "games/blockpuzzle/BlockIntents.h"
 
 namespace {
 constexpr float kLiftSeconds = 0.1f;
 constexpr float kBackSeconds = 0.2f;
 constexpr float kPlaceSeconds = 0.1f;
 constexpr float kBackPause = 0.1f;
-const engine::Vec3 kLiftBy{0, 100, -50};
 constexpr float kPreviewAlpha = 0.45f;
+constexpr float kRemoveDelay = 0.1f;  // a placed piece's object goes after this
 }  // namespace
 
 // ---------------------------------------------------------------- board cell
@@ -34,7 +33,7 @@ void BlockBG::HideShadow() {
 
 void BlockTrigger::DropBlock() {
   dropNow = true;
-  Game9_9* board = Game9_9::instance;
+  BlockPieceHost* board = BlockPieceHost::live;
   if (!board || board->isBlockPuzzleGameOver() || !targetBlockBG) return;
   row = targetBlockBG->row;
   column = targetBlockBG->column;
@@ -46,8 +45,7 @@ void BlockTrigger::DropBlock() {
 void BlockTrigger::OnDestroy() {
   if (dropNow && targetBlockBG) targetBlockBG->hasDropped = false;
   // A cell must never stay in the grid after its object is gone.
-  if (Game9_9* board = Game9_9::instance; board && board->CellAt(row, column) == this)
-    board->btnMap[static_cast<size_t>(row)][static_cast<size_t>(column)] = nullptr;
+  if (BlockPieceHost* board = BlockPieceHost::live) board->CellGone(this, row, column);
 }
 
 // ---------------------------------------------------------------- piece
@@ -70,12 +68,12 @@ void BlockBtn::Start() {
 
 void BlockBtn::OnDestroy() {
   HidePreview();
-  if (Game9_9::instance) Game9_9::instance->PieceGone(this);
+  if (BlockPieceHost::live) BlockPieceHost::live->PieceGone(this);
 }
 
 bool BlockBtn::IfCanPlaceThisBtn() const {
-  if (!Game9_9::instance) return false;
-  return blockpuzzle::FitsAnywhere(Game9_9::instance->board().grid, Offsets());
+  if (!BlockPieceHost::live) return false;
+  return blockpuzzle::FitsAnywhere(BlockPieceHost::live->Occupied(), Offsets());
 }
 
 void BlockBtn::RefreshState() {
@@ -129,7 +127,8 @@ void BlockBtn::OutPosition() {
   ShowLiftShadow(true);
   SoundManager::PlayWoodTapSound();
   engine::Tweens::Kill(node());
-  liftMove_ = engine::Tweens::MoveBy(node(), kLiftBy, kLiftSeconds);
+  liftTo_ = node()->localPosition + BlockBtn::kLiftBy;
+  liftMove_ = engine::Tweens::MoveBy(node(), BlockBtn::kLiftBy, kLiftSeconds);
   liftMove_->SetEase(engine::Ease::OutQuad);
   engine::Tweens::Scale(node(), 1.0f, kLiftSeconds);
   for (BlockTrigger* t : childrenBlock) {
@@ -141,10 +140,17 @@ void BlockBtn::OutPosition() {
 
 void BlockBtn::OnBeginDrag(const engine::PointerEventData& e) {
   if (!isOutPos || !liftedByPress_) return;
-  // The finger takes over from the lift: its move must not pull against the drag.
-  if (liftMove_) liftMove_->Kill();
+  // The finger takes over from the lift, however soon it moves: the piece is at once where
+  // the whole lift puts it, at full size, so it is drawn where it will land.
+  engine::Tweens::Kill(node());
   liftMove_.reset();
-  offset = node()->localPosition - PointerLocal(e);
+  node()->localScale = {1, 1, 1};
+  for (BlockTrigger* t : childrenBlock) {
+    engine::Tweens::Kill(t->node());
+    t->node()->localScale = {kLiftedCellScale, kLiftedCellScale, 1};
+  }
+  node()->localPosition = liftTo_;
+  offset = liftTo_ - PointerLocal(e);
 }
 
 void BlockBtn::OnDrag(const engine::PointerEventData& e) {
@@ -164,9 +170,11 @@ void BlockBtn::OnPointerUp(const engine::PointerEventData&) {
 engine::Routine BlockBtn::IEStartCheckDrop(bool lifted) {
   HidePreview();
   // A press that did not lift (a greyed piece, or one still flying home) never places it.
-  if (lifted && !isDroped && CanDropNow()) {
-    DropBlock();
-    co_return;
+  // The drop is the board's to make: the cells found under the piece name its place.
+  if (lifted && !isDroped && !childrenBlock.empty() && CanDropNow() && BlockPieceHost::live) {
+    const BlockTrigger* first = childrenBlock.front();
+    const int row = first->targetBlockBG->row - first->rowSelf, column = first->targetBlockBG->column - first->columnSelf;
+    if (BlockPieceHost::live->DropPiece(slot, row, column)) co_return;
   }
   co_await engine::Wait(kBackPause);
   BackPosition();
@@ -250,14 +258,14 @@ void BlockBtn::DropBlock() {
   SoundManager::PlayWoodDropSound();
   ShowLiftShadow(false);
   GameVibrate();
-  engine::Node* layer = BlockPuzzle::instance ? BlockPuzzle::instance->blockMerge99 : nullptr;
-  if (!layer && Game9_9::instance) layer = Game9_9::instance->blockMerge99;
+  BlockPieceHost* board = BlockPieceHost::live;
+  engine::Node* layer = board ? board->PlacedLayer() : nullptr;
   for (BlockTrigger* t : childrenBlock) {
     t->DropBlock();
     engine::Tweens::Scale(t->node(), kLiftedCellScale, kPlaceSeconds);
     if (layer) t->node()->SetParent(layer, true);
   }
   isDroped = true;
-  if (Game9_9::instance) Game9_9::instance->DropBlock(this);
-  node()->Destroy(Game9_9::kRemoveDelay);
+  if (board) board->DropBlock(this);
+  node()->Destroy(kRemoveDelay);
 }

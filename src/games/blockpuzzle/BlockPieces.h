@@ -54,6 +54,8 @@ class BlockBtn : public engine::Component,
  public:
   static constexpr float kTrayScale = 0.4f;
   static constexpr float kLiftedCellScale = 0.95f;
+  // A press lifts the piece by this from its tray place (local units), nearer the viewer.
+  static constexpr engine::Vec3 kLiftBy{0, 100, -50};
 
   std::vector<BlockTrigger*> childrenBlock;
   // Soft shadows under the cells, shown while the piece is lifted.
@@ -106,5 +108,6 @@ class BlockBtn : public engine::Component,
   bool liftedByPress_ = false;
   bool disabledLook_ = false;
   engine::TweenRef liftMove_;
+  engine::Vec3 liftTo_;  // where the lift ends
   std::vector<BlockBG*> preview_;
 };

@@ -1,7 +1,9 @@
 #include "games/blockpuzzle/BlockPuzzle.h"
 
 #include <climits>
+#include <utility>
 
+#include "core/ClockText.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
 #include "core/MyGame.h"
@@ -58,6 +60,35 @@ void BlockPuzzle::Start() {
   Show(modeSelectUI, true);
   Show(blockPuzzleGameOverUI, false);
   if (auto* music = Music()) music->Pause();
+  // A game left unfinished is offered before a mode is chosen.
+  offered_ = BlockPuzzleSave::Read();
+  Show(continueLastTimeUI, offered_.has_value());
+}
+
+void BlockPuzzle::OnClickContinueLastTimeBtn() {
+  SoundManager::PlayBtnSound();
+  Show(continueLastTimeUI, false);
+  const std::optional<BlockPuzzleSave::SavedGame> g = std::exchange(offered_, std::nullopt);
+  if (!g || !gameControlScript || !gameControlScript->Resume(*g)) {
+    // Its pieces are no longer made, or none fits: nothing to go on with.
+    BlockPuzzleSave::Clear();
+    return;
+  }
+  Show(modeSelectUI, false);
+  InitGame();
+  blockPuzzleCurrentScore = g->score;
+  SetText(scoreText, std::to_string(blockPuzzleCurrentScore));
+  step = g->step;
+  SetText(stepText, Localized("Game.Step") + " " + std::to_string(step));
+  timeSeconds = g->timeSeconds;
+  SetText(timeCounterText, ClockText(timeSeconds));
+}
+
+void BlockPuzzle::OnClickNewGameBtn() {
+  SoundManager::PlayBtnSound();
+  Show(continueLastTimeUI, false);
+  offered_.reset();
+  BlockPuzzleSave::Clear();
 }
 
 void BlockPuzzle::OnDestroy() {
@@ -74,6 +105,7 @@ void BlockPuzzle::BtnListen() {
   Bind(classicModeBtn, this, &BlockPuzzle::OnClickClassicModeBtn);
   Bind(challengeModeBtn, this, &BlockPuzzle::OnClickChallengeModeBtn);
   Bind(backHomeBtn, this, &BlockPuzzle::OnClickBackHomeBtn);
+  Bind(modeBackBtn, this, &BlockPuzzle::OnClickBackHomeBtn);
   Bind(soundBtn, this, &BlockPuzzle::OnClickSoundBtn);
   Bind(shakeBtn, this, &BlockPuzzle::OnClickShakeBtn);
   Bind(menuBtn, this, &BlockPuzzle::OnClickMenuBtn);
@@ -83,6 +115,8 @@ void BlockPuzzle::BtnListen() {
   Bind(videoClaimMoneyBtn, this, &BlockPuzzle::OnClickVideoClaimMoneyBtn);
   Bind(resetBlockBtn, this, &BlockPuzzle::OnClickResetBlockBtn);
   Bind(videoAdd100MoneyBtn, this, &BlockPuzzle::OnClickVideoAdd100MoneyBtn);
+  Bind(continueLastTimeBtn, this, &BlockPuzzle::OnClickContinueLastTimeBtn);
+  Bind(newGameBtn, this, &BlockPuzzle::OnClickNewGameBtn);
 }
 
 void BlockPuzzle::InitUIShow() {
@@ -118,6 +152,7 @@ void BlockPuzzle::OnClickChallengeModeBtn() {
 }
 
 void BlockPuzzle::InitGame() {
+  modeChosen_ = true;
   blockPuzzleCurrentScore = 0;
   SetText(scoreText, "0");
   step = 0;
@@ -159,6 +194,7 @@ void BlockPuzzle::AddOneStep(int step1) {
 }
 
 void BlockPuzzle::GameOver() {
+  BlockPuzzleSave::Clear();
   ShowIntAd();
   SoundManager::PlayPlaneShowSound();
   Show(blockPuzzleGameOverUI, true);
@@ -178,6 +214,17 @@ void BlockPuzzle::GameOver() {
 void BlockPuzzle::ShowClaimArea(bool on) {
   Show(getMoneyRootObj, on);
   Show(btnsRootObj, !on);
+  // The row comes after a claim: a second tap where the claim was is not for it.
+  Show(claimTapGuard, !on);
+  if (on) return;
+  if (guardRoutine_) StopCoroutine(guardRoutine_);
+  guardRoutine_ = StartCoroutine(HideClaimTapGuardLater());
+}
+
+engine::Routine BlockPuzzle::HideClaimTapGuardLater() {
+  co_await engine::Wait(kClaimTapGuardSeconds);
+  Show(claimTapGuard, false);
+  guardRoutine_ = 0;
 }
 
 // ---------------------------------------------------------------- money
@@ -259,14 +306,28 @@ void BlockPuzzle::OnClickResetBlockBtn() {
 
 // ---------------------------------------------------------------- other buttons
 
-void BlockPuzzle::OnClickBackHomeBtn() { screenkit::LoadSceneWithSound(world(), scenes::kHome); }
+void BlockPuzzle::OnClickBackHomeBtn() {
+  // Left unfinished after a first drop: the game is kept as it stands once its clears are
+  // done, to be offered next time. A question still open keeps the game it asks about.
+  if (modeChosen_ && !isGameOver && !offered_ && step > 0 && gameControlScript) {
+    BlockPuzzleSave::SavedGame g = gameControlScript->Kept();
+    g.score = engine::SaturatingAdd(blockPuzzleCurrentScore, gameControlScript->PointsToCome());
+    g.step = step;
+    g.timeSeconds = timeSeconds;
+    BlockPuzzleSave::Save(g);
+  }
+  screenkit::LoadSceneWithSound(world(), scenes::kHome);
+}
 
 void BlockPuzzle::OnClickMenuBtn() {
   ShowIntAd();
   screenkit::LoadSceneWithSound(world(), scenes::kHome);
 }
 
-void BlockPuzzle::OnClickReplayBtn() { screenkit::LoadSceneWithSound(world(), scenes::kBlockPuzzle); }
+void BlockPuzzle::OnClickReplayBtn() {
+  BlockPuzzleSave::Clear();
+  screenkit::LoadSceneWithSound(world(), scenes::kBlockPuzzle);
+}
 
 void BlockPuzzle::OnClickAddMoneyBtn() { screenkit::OpenShopWithSound(); }
 

@@ -1,22 +1,25 @@
 #pragma once
+#include <optional>
+
 #include "core/GameScreenKit.h"
 #include "engine/Component.h"
 #include "engine/Presentation.h"
 #include "engine/Routine.h"
+#include "games/blockpuzzle/Game9_9.h"
 
-class Game9_9;
 class UICurrencyCollect;
 
 // The block puzzle screen: the mode choice, the timer, the score, the best score of the mode
 // and the steps, the paid new set of pieces, 100 diamonds for a video, and the end-of-game
 // dialog that pays an eighth of the score, or three times that for a video.
-class BlockPuzzle : public engine::Component {
+class BlockPuzzle : public engine::Component, public BlockBoardListener {
  public:
   static constexpr int kResetPrice = 100;
   static constexpr int kVideoCoins = 100;
   static constexpr int kMoneyDivisor = 8;
   static constexpr float kBalanceShowDelay = 0.7f;
   static constexpr float kGrantDelay = 1.0f;
+  static constexpr float kClaimTapGuardSeconds = 0.5f;
 
   static inline int blockPuzzleCurrentScore = 0;
   static inline BlockPuzzle* instance = nullptr;
@@ -31,6 +34,7 @@ class BlockPuzzle : public engine::Component {
   engine::Node* blockMerge99 = nullptr;
 
   engine::Node* modeSelectUI = nullptr;
+  engine::Button* modeBackBtn = nullptr;  // back, over the mode panel's dimming
   engine::Button *classicModeBtn = nullptr, *challengeModeBtn = nullptr, *backHomeBtn = nullptr,
                  *soundBtn = nullptr, *shakeBtn = nullptr, *resetBlockBtn = nullptr, *videoAdd100MoneyBtn = nullptr,
                  *addMoneyBtn = nullptr, *claimMoneyBtn = nullptr, *videoClaimMoneyBtn = nullptr,
@@ -42,11 +46,16 @@ class BlockPuzzle : public engine::Component {
   engine::Label *getScoresCountText = nullptr, *gameoverBestScoreText = nullptr, *modeText = nullptr,
                 *getMoneyCountText = nullptr;
   engine::Node *getMoneyRootObj = nullptr, *btnsRootObj = nullptr;
+  engine::Node* claimTapGuard = nullptr;
+  // The saved-game question, when the last game was left unfinished.
+  engine::Node* continueLastTimeUI = nullptr;
+  engine::Button *continueLastTimeBtn = nullptr, *newGameBtn = nullptr;  // the claim buttons' places, shown briefly after a claim
   UICurrencyCollect* uICurrencyCollect = nullptr;
 
-  void AddScore(int score);
-  void AddOneStep(int step1);
-  void GameOver();
+  // Told by the board.
+  void AddScore(int score) override;
+  void AddOneStep(int step1) override;
+  void GameOver() override;
   void InitGame();
   void InitUIShow();
 
@@ -63,6 +72,8 @@ class BlockPuzzle : public engine::Component {
   void OnClickVideoClaimMoneyBtn();
   void OnClickResetBlockBtn();
   void OnClickVideoAdd100MoneyBtn();
+  void OnClickContinueLastTimeBtn();
+  void OnClickNewGameBtn();
 
   void OnRewardVideoCompleted();
   void OnDiamondUpdate();
@@ -88,8 +99,12 @@ class BlockPuzzle : public engine::Component {
   void Pulse(engine::Label* text);
   void CoinBurst(engine::Button* from, int coins);
   engine::Routine ShowBalanceLater();
+  engine::Routine HideClaimTapGuardLater();
 
   int comparableBest_ = 0;  // the value a running score must pass
   bool moneyClaimed_ = false;
+  engine::RoutineId guardRoutine_ = 0;
+  bool modeChosen_ = false;
+  std::optional<BlockPuzzleSave::SavedGame> offered_;  // the saved game the question is about
   screenkit::ScreenEvents events_;
 };

@@ -87,10 +87,11 @@ void AddTopBar(Node* canvas, BlockPuzzle* ui) {
   AddImage(time, "Icon", sprite::kClock, {62, 62}, {-85, 0, 0});
   ui->timeCounterText = AddLabel(time, "timeCounterText", "00:00", {160, 80}, {30, 0, 0}, 54, kLight);
 
-  Node* money = AddImage(bar, "MoneyPanel", sprite::kPanelDark, {270, 100}, {75, 0, 0})->node();
-  AddImage(money, "Icon", sprite::kDiamond, {70, 70}, {-95, 0, 0});
-  ui->moneyCountText = AddLabel(money, "moneyCountText", "0", {140, 80}, {0, 0, 0}, 54, kLight);
-  ui->addMoneyBtn = AddButton(money, "addMoneyBtn", sprite::kBtnGreen, {76, 76}, {102, 0, 0});
+  // Seven digits fit between the diamond and the "+".
+  Node* money = AddImage(bar, "MoneyPanel", sprite::kPanelDark, {320, 100}, {75, 0, 0})->node();
+  AddImage(money, "Icon", sprite::kDiamond, {70, 70}, {-118, 0, 0});
+  ui->moneyCountText = AddLabel(money, "moneyCountText", "0", {160, 80}, {2, 0, 0}, 54, kLight);
+  ui->addMoneyBtn = AddButton(money, "addMoneyBtn", sprite::kBtnGreen, {76, 76}, {124, 0, 0});
   AddImage(ui->addMoneyBtn->node(), "Icon", sprite::kPlus, {44, 44})->color = Color::White();
 
   ui->soundBtn = AddButton(bar, "soundBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {edge - 140, 0, 0});
@@ -128,6 +129,7 @@ Game9_9* AddBoard(Node* canvas, BlockPuzzle* ui, float scale, float y) {
 
   auto* board = map->AddComponent<Game9_9>();
   board->UiControlScript = ui;
+  if (ui->scoreText) board->scoreText = ui->scoreText->node();
   board->cellSize = kCell;
   board->disableColor = kDisabled;
   for (int k = 0; k < sprite::kBlockPieceColorCount; ++k) board->pieceSprites.push_back(sprite::BlockPiece(k));
@@ -181,13 +183,13 @@ void AddBottomBar(Node* canvas, BlockPuzzle* ui, float y) {
 
 void AddModePanel(Node* canvas, BlockPuzzle* ui) {
   const Vec2 cv = canvas->size;
-  // Below the top bar, so back stays in reach while the mode is chosen.
-  const float bar = kTopBarHeight + KV_Utility::TopInset(canvas->world());
-  const float h = cv.y - bar;
-  ui->modeSelectUI =
-      AddDialog(canvas, "modeSelectUI", {cv.x, h}, {0, -bar / 2, 0}, {820, 640}, Text("Home.BlockPuzzle"));
+  ui->modeSelectUI = AddDialog(canvas, "modeSelectUI", cv, {}, {820, 640}, Text("Home.BlockPuzzle"));
   Node* panel = ui->modeSelectUI->Find("Panel");
-  panel->localPosition = {0, bar / 2, 0};
+  // The dimming covers the whole screen; back stays in reach above it, where the bar's is.
+  Node* mirror = AddNode(KV_Utility::AddSafeArea(ui->modeSelectUI), "modeBar", {cv.x, kTopBarHeight});
+  ui->modeBackBtn = AddButton(mirror, "modeBackBtn", sprite::kBtnRound, {kBarButton, kBarButton}, {});
+  AddImage(ui->modeBackBtn->node(), "Icon", sprite::kBack, {66, 66});
+  kit::WidenTouchArea(ui->modeBackBtn, kFinger);
   AddLabel(panel, "Body", Text("Block.ChooseMode"), {700, 80}, {0, 120, 0}, 46, pal::kInkSoft);
   ui->classicModeBtn = AddButton(panel, "classicModeBtn", sprite::kBtnGreen, {540, 150}, {0, -20, 0});
   AddLabel(ui->classicModeBtn->node(), "Text", Text("Game.Classic"), {480, 110}, {0, 4, 0}, 58, kLight);
@@ -222,6 +224,14 @@ void AddGameOverDialog(Node* canvas, BlockPuzzle* ui) {
   ui->menuBtn = AddButton(ui->btnsRootObj, "menuBtn", sprite::kBtnBlue, {560, 150}, {0, -90, 0});
   AddImage(ui->menuBtn->node(), "Icon", sprite::kHome, {86, 86}, {0, 4, 0});
   ui->btnsRootObj->SetActive(false);
+  // Over the row that replaces them, the claim buttons' places take a second tap for a moment
+  // after a claim: a double tap on Claim must not land on Menu or Replay.
+  ui->claimTapGuard = AddNode(panel, "claimTapGuard", money->size, money->localPosition);
+  for (engine::Button* b : {ui->claimMoneyBtn, ui->videoClaimMoneyBtn}) {
+    Node* spot = AddNode(ui->claimTapGuard, "Spot", b->node()->size, b->node()->localPosition);
+    spot->AddComponent<engine::Image>("", Color::Clear());
+  }
+  ui->claimTapGuard->SetActive(false);
   // The device's back key takes the claim while it is offered, then the way to the hub.
   engine::BackKey::On(ui->getMoneyRootObj, ui->claimMoneyBtn, engine::BackKey::kDialog);
   engine::BackKey::On(ui->btnsRootObj, ui->menuBtn, engine::BackKey::kDialog);
@@ -264,10 +274,36 @@ void PlaceMap(Node* canvas, bool sideTray, float scale, Vec2 centre) {
   if (auto* board = map->GetComponent<Game9_9>()) board->PlaceSlots(m.slots);
 }
 
+// The question the other games ask of a game left unfinished, in their words.
+void AddSavedGameDialog(Node* canvas, BlockPuzzle* ui) {
+  ui->continueLastTimeUI = AddDialog(canvas, "continueLastTimeUI", canvas->size, {}, {860, 660}, Text("ShootMerge.SavedGame"));
+  Node* panel = ui->continueLastTimeUI->Find("Panel");
+  kit::Label(panel, "Body", {.pos = {0, 110}, .size = {760, 100}}, Text("ShootMerge.ContinueAsk"),
+             {.size = 46, .color = pal::kInkSoft, .bold = true, .wrap = true});
+  ui->continueLastTimeBtn = AddButton(panel, "continueLastTimeBtn", sprite::kBtnGreen, {540, 150}, {0, -40, 0});
+  AddLabel(ui->continueLastTimeBtn->node(), "Text", Text("Game.Continue"), {480, 110}, {0, 4, 0}, 58, kLight);
+  ui->newGameBtn = AddButton(panel, "newGameBtn", sprite::kBtnOrange, {540, 150}, {0, -220, 0});
+  AddLabel(ui->newGameBtn->node(), "Text", Text("ShootMerge.NewGame"), {480, 110}, {0, 4, 0}, 58, kLight);
+  // The back key leaves for the hub; the game stays kept.
+  engine::BackKey::On(ui->continueLastTimeUI, ui->backHomeBtn, engine::BackKey::kDialog);
+}
+
+// The mode panel's back button sits where the bar's is, drawn over the dimming: its own bar
+// in its own safe area mirrors the top bar.
+void PlaceModeBack(Node& canvas) {
+  const Node* bar = canvas.FindDeep("TopBar");
+  Node* mirror = canvas.Find("modeSelectUI")->FindDeep("modeBar");
+  mirror->size = bar->size;
+  mirror->anchor = bar->anchor;
+  mirror->localPosition = bar->localPosition;
+  mirror->Find("modeBackBtn")->localPosition = bar->Find("backHomeBtn")->localPosition;
+}
+
 void FillCanvas(Node* canvas) {
   const Vec2 cv = canvas->world().canvasSize();
   canvas->size = cv;
-  for (const char* name : {"Background", "uICurrencyCollect", "blockPuzzleGameOverUI"}) canvas->Find(name)->size = cv;
+  for (const char* name : {"Background", "uICurrencyCollect", "blockPuzzleGameOverUI", "continueLastTimeUI"})
+    canvas->Find(name)->size = cv;
 }
 
 void LayOutTall(Node& root) {
@@ -316,17 +352,18 @@ void LayOutTall(Node& root) {
 
   PlaceMap(canvas, false, scale, {0, mapY});
 
-  // The mode panel leaves the top bar uncovered, so back stays in reach while the mode is chosen.
-  const float barBottom = kTopBarHeight + inset;
   Node* modes = canvas->Find("modeSelectUI");
-  modes->size = {cv.x, cv.y - barBottom};
-  modes->localPosition = {0, -barBottom / 2, 0};
+  modes->size = cv;
+  modes->localPosition = {};
   Node* panel = modes->Find("Panel");
   panel->localScale = {1, 1, 1};
-  panel->localPosition = {0, barBottom / 2, 0};
-  Node* over = canvas->Find("blockPuzzleGameOverUI");
-  over->Find("Panel")->localScale = {1, 1, 1};
-  over->Find("Panel")->localPosition = {0, 0, 0};
+  panel->localPosition = {};
+  PlaceModeBack(*canvas);
+  for (const char* dialog : {"blockPuzzleGameOverUI", "continueLastTimeUI"}) {
+    Node* over = canvas->Find(dialog);
+    over->Find("Panel")->localScale = {1, 1, 1};
+    over->Find("Panel")->localPosition = {0, 0, 0};
+  }
 }
 
 // Places nodes one under another from `top`, centred on x, `gap` apart.
@@ -389,18 +426,20 @@ void LayOutWide(Node& root) {
   Stack({bottom->Find("resetBlockBtn"), bottom->Find("videoAdd100MoneyBtn")}, rightX,
         bottomY + 2 * 130 + 40, 40);
 
-  // The mode panel leaves the left column uncovered for back.
+  // The mode panel's dimming covers the whole screen; its panel stands over the board's
+  // middle, clear of the left column.
   Node* modes = canvas->Find("modeSelectUI");
+  modes->size = cv;
+  modes->localPosition = {};
   const float coverL = leftX + kColumnW / 2;
-  modes->size = {cv.x / 2 - coverL, cv.y};
-  modes->localPosition = {(coverL + cv.x / 2) / 2, 0, 0};
-  // Its panel stands over the board's middle.
   const float boardX = (midL + midR) / 2;
   SafeBox modeClear = clear;
   modeClear.min.x = coverL;
   modeClear.max.x = std::min(clear.max.x, 2 * boardX - coverL);
-  KV_Utility::FitPanelInto(*modes->Find("Panel"), modeClear, kMargin, modes->localPosition.xy());
+  KV_Utility::FitPanelInto(*modes->Find("Panel"), modeClear, kMargin);
+  PlaceModeBack(*canvas);
   KV_Utility::FitPanelInto(*canvas->Find("blockPuzzleGameOverUI/Panel"), clear, kMargin);
+  KV_Utility::FitPanelInto(*canvas->Find("continueLastTimeUI/Panel"), clear, kMargin);
 }
 
 }  // namespace
@@ -422,6 +461,7 @@ void BuildBlockPuzzle(engine::World& world) {
 
   AddModePanel(canvas, ui);
   AddGameOverDialog(canvas, ui);
+  AddSavedGameDialog(canvas, ui);
 
   auto* layout = canvas->AddComponent<KV_Utility::ShapeLayout>();
   layout->obj_H = LayOutWide;

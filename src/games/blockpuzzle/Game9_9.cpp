@@ -7,7 +7,6 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "games/blockpuzzle/BlockPieces.h"
-#include "games/blockpuzzle/BlockPuzzle.h"
 
 using blockpuzzle::ClearKind;
 using blockpuzzle::ClearPlan;
@@ -17,6 +16,7 @@ using blockpuzzle::kSlots;
 
 Game9_9::~Game9_9() {
   if (instance == this) instance = nullptr;
+  if (live == this) live = nullptr;
 }
 
 // ---------------------------------------------------------------- life
@@ -24,8 +24,7 @@ Game9_9::~Game9_9() {
 void Game9_9::Awake() {
   // A controller of a screen that was closed counts as none.
   if (!instance || instance == this) instance = this;
-  if (!UiControlScript) UiControlScript = node()->GetComponentInParent<BlockPuzzle>();
-  if (UiControlScript) UiControlScript->gameControlScript = this;
+  if (!live || live == this) live = this;
 }
 
 void Game9_9::Start() {
@@ -35,6 +34,7 @@ void Game9_9::Start() {
 
 void Game9_9::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (live == this) live = nullptr;
   for (auto& row : btnMap) row.fill(nullptr);
 }
 
@@ -182,6 +182,25 @@ void Game9_9::EnterCell(BlockTrigger* cell, int r, int c) {
   board_.grid.Set(r, c, true);
 }
 
+void Game9_9::CellGone(const BlockTrigger* cell, int r, int c) {
+  if (CellAt(r, c) == cell) btnMap[static_cast<size_t>(r)][static_cast<size_t>(c)] = nullptr;
+}
+
+bool Game9_9::DropPiece(int slot, int row, int column) {
+  BlockBtn* piece = newBtn(slot);
+  if (!piece || piece->isDroped || piece->childrenBlock.empty()) return false;
+  std::vector<BlockBG*> targets;
+  for (const BlockTrigger* t : piece->childrenBlock) {
+    const int r = row + t->rowSelf, c = column + t->columnSelf;
+    BlockBG* bg = blockpuzzle::Grid::Contains(r, c) ? blockBG[static_cast<size_t>(r)][static_cast<size_t>(c)] : nullptr;
+    if (!bg || bg->hasDropped) return false;
+    targets.push_back(bg);
+  }
+  for (size_t i = 0; i < targets.size(); ++i) piece->childrenBlock[i]->targetBlockBG = targets[i];
+  piece->DropBlock();
+  return true;
+}
+
 void Game9_9::DropBlock(BlockBtn* theBlockBtn) {
   if (!theBlockBtn) return;
   board_.isChallengeMode = isChallengeMode;
@@ -206,6 +225,8 @@ void Game9_9::Check(BlockBtn* theBlockBtn) {
   std::vector<blockpuzzle::Offset> placed;
   for (const BlockTrigger* t : theBlockBtn->childrenBlock) placed.push_back({t->row, t->column});
   const ClearPlan plan = blockpuzzle::Check(board_.grid, placed);
+  for (const blockpuzzle::Offset o : blockpuzzle::ClearedPlaces(plan))
+    if (board_.grid.At(o.row, o.column)) clearing_[static_cast<size_t>(o.row * kSize + o.column)] = true;
   rowToDel = plan.rowToDel, columnToDel = plan.columnToDel;
   blockToDelR = plan.blockToDelR, blockToDelC = plan.blockToDelC;
   rowDelNum = plan.rowDelNum, columnDelNum = plan.columnDelNum, blockDelNum = plan.blockDelNum;
@@ -238,16 +259,18 @@ void Game9_9::TakeCell(int r, int c) {
   BlockTrigger* cell = btnMap[static_cast<size_t>(r)][static_cast<size_t>(c)];
   btnMap[static_cast<size_t>(r)][static_cast<size_t>(c)] = nullptr;
   board_.grid.Set(r, c, false);
+  clearing_[static_cast<size_t>(r * kSize + c)] = false;
   if (!cell) return;
+  ++flying_;
   SoundManager::PlayWoodMoveSound();
   engine::Node* n = cell->node();
   engine::Tweens::Kill(n);
   engine::Tweens::Rotate(n, 360, kFlightSeconds);
   engine::Tweens::Scale(n, kFlightScale, kFlightSeconds);
-  const engine::Vec2 to =
-      UiControlScript && UiControlScript->scoreText ? UiControlScript->scoreText->node()->WorldPosition() : n->WorldPosition();
+  const engine::Vec2 to = scoreText ? scoreText->WorldPosition() : n->WorldPosition();
   engine::NodeRef self = n->ref();
   engine::Tweens::Move(n, to, kFlightSeconds)->OnComplete([this, self] {
+    --flying_;
     SoundManager::PlayScoreOutSound();
     AddScore(blockpuzzle::kScorePerClearedCell);
     if (self) self->Destroy();
@@ -291,4 +314,83 @@ void Game9_9::AddScore(int scoreAdd) {
 void Game9_9::AddOneStep(int) {
   board_.step += 1;
   if (UiControlScript) UiControlScript->AddOneStep(1);
+}
+
+// ---------------------------------------------------------------- a kept game
+
+int Game9_9::PointsToCome() const {
+  int cells = flying_;
+  for (bool c : clearing_) cells += c ? 1 : 0;
+  return cells * blockpuzzle::kScorePerClearedCell;
+}
+
+BlockPuzzleSave::SavedGame Game9_9::Kept() const {
+  BlockPuzzleSave::SavedGame g;
+  g.challenge = isChallengeMode;
+  for (int r = 0; r < kSize; ++r)
+    for (int c = 0; c < kSize; ++c) {
+      const auto at = static_cast<size_t>(r * kSize + c);
+      if (!board_.grid.At(r, c) || clearing_[at]) continue;
+      int colour = 0;
+      if (const BlockTrigger* t = CellAt(r, c); t && t->image)
+        for (size_t k = 0; k < pieceSprites.size(); ++k)
+          if (pieceSprites[k] == t->image->sprite) colour = static_cast<int>(k);
+      g.cells[at] = colour;
+    }
+  for (int i = 0; i < kSlots; ++i) {
+    const blockpuzzle::Slot& s = board_.tray[static_cast<size_t>(i)];
+    if (!newBtn(i) || s.empty() || s.isDroped || s.shape >= static_cast<int>(blockBtnPerfabs.size())) continue;
+    g.tray[static_cast<size_t>(i)] = blockBtnPerfabs[static_cast<size_t>(s.shape)].name;
+  }
+  return g;
+}
+
+bool Game9_9::Resume(const BlockPuzzleSave::SavedGame& g) {
+  blockpuzzle::Grid grid;
+  for (int r = 0; r < kSize; ++r)
+    for (int c = 0; c < kSize; ++c) grid.Set(r, c, g.cells[static_cast<size_t>(r * kSize + c)] >= 0);
+  blockpuzzle::Tray tray{};
+  bool fits = false;
+  for (int i = 0; i < kSlots; ++i) {
+    const std::string& name = g.tray[static_cast<size_t>(i)];
+    if (name.empty()) continue;
+    int shape = -1;
+    for (size_t k = 0; k < blockBtnPerfabs.size(); ++k)
+      if (blockBtnPerfabs[k].name == name) shape = static_cast<int>(k);
+    if (shape < 0) return false;
+    tray[static_cast<size_t>(i)] = {shape, false};
+    fits = fits || blockpuzzle::FitsAnywhere(grid, blockBtnPerfabs[static_cast<size_t>(shape)].cells);
+  }
+  if (!fits) return false;
+
+  for (int i = 0; i < kSlots; ++i)
+    if (BlockBtn* b = newBtn(i)) b->node()->Destroy();
+  slots_ = {};
+  isChallengeMode = board_.isChallengeMode = g.challenge;
+  board_.tray = tray;
+  for (int r = 0; r < kSize; ++r)
+    for (int c = 0; c < kSize; ++c) {
+      const int colour = g.cells[static_cast<size_t>(r * kSize + c)];
+      BlockBG* bg = blockBG[static_cast<size_t>(r)][static_cast<size_t>(c)];
+      if (colour < 0 || !bg || !blockMerge99) continue;
+      engine::Node* n = blockMerge99->CreateChild("BlockTrigger");
+      n->size = bg->node()->size;
+      n->SetWorldPosition(bg->node()->WorldPosition());
+      n->localScale = {BlockBtn::kLiftedCellScale, BlockBtn::kLiftedCellScale, 1};
+      const std::string sprite =
+          pieceSprites.empty() ? std::string() : pieceSprites[static_cast<size_t>(colour) % pieceSprites.size()];
+      auto* img = n->AddComponent<engine::Image>(sprite);
+      img->raycastTarget = false;
+      auto* t = n->AddComponent<BlockTrigger>();
+      t->image = img;
+      t->dropNow = true;
+      t->targetBlockBG = bg;
+      t->row = r;
+      t->column = c;
+      bg->hasDropped = true;
+      EnterCell(t, r, c);
+    }
+  for (int i = 0; i < kSlots; ++i)
+    if (!tray[static_cast<size_t>(i)].empty()) MakePiece(i);
+  return true;
 }

@@ -7,19 +7,28 @@
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "games/blockpuzzle/BlockBoard.h"
+#include "games/blockpuzzle/BlockIntents.h"
+#include "games/blockpuzzle/BlockPuzzleSave.h"
 #include "games/blockpuzzle/BlockRules.h"
 
-class BlockBtn;
 class BlockBG;
-class BlockTrigger;
-class BlockPuzzle;
+
+// What the board tells whoever listens (the screen): every score and step, and the end.
+class BlockBoardListener {
+ public:
+  virtual void AddScore(int score) = 0;
+  virtual void AddOneStep(int step1) = 0;
+  virtual void GameOver() = 0;
+
+ protected:
+  ~BlockBoardListener() = default;
+};
 
 // The board of the block puzzle: keeps the tray of three filled, enters placed cells, finds
 // the full rows, columns and squares a drop made and clears them cell by cell toward the
 // score, and ends the game when no tray piece fits.
-class Game9_9 : public engine::Component {
+class Game9_9 : public engine::Component, public BlockPieceHost {
  public:
-  static constexpr float kRemoveDelay = 0.1f;      // a placed piece's object goes after this
   static constexpr float kGameOverDelay = 2.0f;    // the check after each drop
   static constexpr float kClearStepSeconds = 0.1f; // one cell per routine
   static constexpr float kFlightSeconds = 1.0f;
@@ -32,12 +41,13 @@ class Game9_9 : public engine::Component {
   // The placed cells' views by [row][column]; the value's grid says which places are filled.
   std::array<std::array<BlockTrigger*, blockpuzzle::kSize>, blockpuzzle::kSize> btnMap{};
   // The game has ended: a dropped piece's cells are no longer entered.
-  bool isBlockPuzzleGameOver() const { return board_.isBlockPuzzleGameOver; }
+  bool isBlockPuzzleGameOver() const override { return board_.isBlockPuzzleGameOver; }
   // The cell view at a place, or null.
   BlockTrigger* CellAt(int r, int c) const;
 
   bool isChallengeMode = false;
-  BlockPuzzle* UiControlScript = nullptr;
+  BlockBoardListener* UiControlScript = nullptr;
+  engine::Node* scoreText = nullptr;  // where cleared cells fly
   engine::Node* blockBtnParentBorn = nullptr;
   // Where the tray's pieces wait in blockBtnParentBorn: a row below the board, or a column
   // beside it when the screen is held sideways.
@@ -68,7 +78,8 @@ class Game9_9 : public engine::Component {
   void InitData();
   void Produce3();
   void Produce1();
-  void DropBlock(BlockBtn* theBlockBtn);
+  void DropBlock(BlockBtn* theBlockBtn) override;
+  bool DropPiece(int slot, int row, int column) override;
   void Check(BlockBtn* theBlockBtn);
   engine::Routine DeleteRowBlocks(blockpuzzle::ClearPlan plan);
   engine::Routine DeleteColumnBlocks(blockpuzzle::ClearPlan plan);
@@ -85,11 +96,21 @@ class Game9_9 : public engine::Component {
   // Replaces the unplaced piece of `slot` by a new one of template `shape` (tests, set-ups).
   void SetSlot(int slot, int shape);
   // Entered by a placed cell; taken by a clear.
-  void EnterCell(BlockTrigger* cell, int r, int c);
-  // A piece object is gone: its slot empties if it still holds it.
-  void PieceGone(const BlockBtn* piece);
+  void EnterCell(BlockTrigger* cell, int r, int c) override;
+  void CellGone(const BlockTrigger* cell, int r, int c) override;
+  void PieceGone(const BlockBtn* piece) override;
+  const blockpuzzle::Grid& Occupied() const override { return board_.grid; }
+  engine::Node* PlacedLayer() const override { return blockMerge99; }
   // Clearing routines running now.
   int clearsRunning() const { return clearsRunning_; }
+  // The game as it stands once the running clears are done: the cells that stay, with their
+  // colours, and the tray's pieces. Mode, score, steps and time are the screen's.
+  BlockPuzzleSave::SavedGame Kept() const;
+  // Points of cells still to clear or on their way to the score.
+  int PointsToCome() const;
+  // Lays out a kept game's cells and tray in place of the fresh tray. False, with nothing
+  // changed, when a piece is of no known template or no piece of the tray fits.
+  bool Resume(const BlockPuzzleSave::SavedGame& g);
 
   ~Game9_9() override;
 
@@ -107,4 +128,7 @@ class Game9_9 : public engine::Component {
   blockpuzzle::Board board_;
   std::array<engine::NodeRef, blockpuzzle::kSlots> slots_{};
   int clearsRunning_ = 0;
+  // Cells a running clear will take, and cells flying to the score.
+  std::array<bool, blockpuzzle::kSize * blockpuzzle::kSize> clearing_{};
+  int flying_ = 0;
 };

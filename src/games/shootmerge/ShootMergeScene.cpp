@@ -83,7 +83,8 @@ void AddTopBar(Node* canvas, ShootMerge* ui) {
 
   Node* money = AddImage(bar, "MoneyPanel", sprite::kPanelDark, {kMoneyPanelW, 100}, {})->node();
   AddImage(money, "Icon", sprite::kDiamond, {70, 70}, {-100, 0, 0});
-  ui->moneyCountText = AddLabel(money, "moneyCountText", "0", {150, 80}, {5, 0, 0}, 54, kLight);
+  // Between the diamond and the "+": seven digits show whole.
+  ui->moneyCountText = AddLabel(money, "moneyCountText", "0", {136, 80}, {6, 0, 0}, 54, kLight);
   ui->addMoneyBtn = AddButton(money, "addMoneyBtn", sprite::kBtnGreen, {76, 76}, {115, 0, 0});
   AddImage(ui->addMoneyBtn->node(), "Icon", sprite::kPlus, {44, 44});
 

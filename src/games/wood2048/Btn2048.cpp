@@ -2,14 +2,14 @@
 
 #include "core/GameVibration.h"
 #include "engine/World.h"
-#include "games/wood2048/Game4_4.h"
+#include "games/wood2048/Rules2048.h"
 
 namespace {
 constexpr float kArriveSlack = 3;  // units short of the end that count as arrived
 }
 
 void Btn2048::ShowShadowForRow(int row) {
-  if (shadow) shadow->SetActive(row != Game4_4::mapBlockSize);
+  if (shadow) shadow->SetActive(row != w2048::kSide);
 }
 
 bool Btn2048::StartMove(int travel, bool horizontal, int sign) {
@@ -20,7 +20,7 @@ bool Btn2048::StartMove(int travel, bool horizontal, int sign) {
   movedDistance = 0;
   const float at = horizontal ? node()->localPosition.x : node()->localPosition.y;
   MoveToPos = at + static_cast<float>(sign) * distanceToMove;
-  if (board) ++board->isMovingBtnNum;
+  if (board) board->TileStarted();
   return true;
 }
 
@@ -69,12 +69,11 @@ void Btn2048::Arrive() {
   if (isMovingLeft || isMovingRight) p.x = MoveToPos;
   else p.y = MoveToPos;
   isMovingLeft = isMovingRight = isMovingUp = isMovingDown = false;
-  if (board) --board->isMovingBtnNum;
+  if (board) board->TileArrived();
   if (Btn2048* partner = theFrontObjToCombine) {
     theFrontObjToCombine = nullptr;
     merged_ = true;
-    if (board) board->CombineBtn(partner, 2 * myNum);
-    if (board) board->Forget(this);
+    if (board) board->TileMerged(this, partner, 2 * myNum);
     node()->Destroy();
   }
 }

@@ -2,12 +2,22 @@
 #include "engine/Component.h"
 #include "engine/Node.h"
 
-class Game4_4;
-
 // One numbered tile: a view of its board's number at one cell, which slides itself along a
 // swipe frame by frame and, when it merges, half a cell into its partner before it goes.
 class Btn2048 : public engine::Component {
  public:
+  // Whoever moves the tiles (the board) hears of their moves through this.
+  class Host {
+   public:
+    virtual void TileStarted() = 0;
+    virtual void TileArrived() = 0;
+    // `tile` has slid into `into`, which now holds `num`; `tile` goes.
+    virtual void TileMerged(Btn2048* tile, Btn2048* into, int num) = 0;
+
+   protected:
+    ~Host() = default;
+  };
+
   int myNum = 2;
   int mapIdRow = 1, mapIdColumn = 1;  // the cell it holds, or will hold when its move ends
   int speed = 3600;                   // units per second
@@ -17,7 +27,7 @@ class Btn2048 : public engine::Component {
   bool isMovingLeft = false, isMovingRight = false, isMovingUp = false, isMovingDown = false;
   float movedDistance = 0, distanceToMove = 0, MoveToPos = 0;
 
-  Game4_4* board = nullptr;
+  Host* board = nullptr;
   engine::Node* shadow = nullptr;  // hidden on the bottom row
 
   void MoveLeft();

@@ -1,13 +1,13 @@
 #include "games/wood2048/Game4_4.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/SoundManager.h"
 #include "engine/Log.h"
 #include "engine/Presentation.h"
 #include "engine/Tween.h"
 #include "games/wood2048/Btn2048.h"
-#include "games/wood2048/Wood2048.h"
 
 namespace {
 constexpr float kMergePunch = 0.22f;
@@ -34,7 +34,21 @@ std::string Game4_4::SpriteFor(int num) const {
 
 // ---------------------------------------------------------------- life
 
-void Game4_4::Start() { NewGame(); }
+void Game4_4::Start() {
+  started_ = true;
+  if (resume_) return Resume(*std::exchange(resume_, std::nullopt));
+  NewGame();
+}
+
+void Game4_4::Resume(const w2048::Board& b) {
+  if (!started_) {
+    resume_ = b;
+    return;
+  }
+  bGameOver = false;
+  helpedEmpty3 = false;
+  SetBoard(b, false);
+}
 
 void Game4_4::NewGame() {
   bGameOver = false;
@@ -44,6 +58,7 @@ void Game4_4::NewGame() {
   isMovingBtnNum = 0;
   emptyNum = w2048::kSlots;
   PlaceOne();
+  if (gameControlScript) gameControlScript->BoardSettled();
 }
 
 void Game4_4::ClearTiles() {
@@ -55,14 +70,15 @@ void Game4_4::ClearTiles() {
   helpPending_ = false;
 }
 
-void Game4_4::SetBoard(const w2048::Board& b) {
+void Game4_4::SetBoard(const w2048::Board& b, bool sound) {
   ClearTiles();
   isMovingBtnNum = 0;
   for (int s = 1; s <= w2048::kSlots; ++s)
-    if (int v = b.num[static_cast<size_t>(s)]; v != 0) btnMap[static_cast<size_t>(s)] = CreateTile(s, v);
+    if (int v = b.num[static_cast<size_t>(s)]; v != 0) btnMap[static_cast<size_t>(s)] = CreateTile(s, v, sound);
   emptyNum = w2048::EmptyCount(b);
   RefreshNumMap();
   SetDrawOrder();
+  if (gameControlScript) gameControlScript->BoardSettled();
 }
 
 engine::Vec2 Game4_4::PopScales() { return {1 - kMergePunch * kMergePunchElasticity, 1 + kMergePunch}; }
@@ -107,50 +123,9 @@ void Game4_4::ShowNumber(Btn2048* tile) const {
 
 void Game4_4::Forget(Btn2048* tile) { std::erase(tiles_, tile); }
 
-// ---------------------------------------------------------------- swipe input
-
-void Game4_4::Update() { ReadSwipe(); }
-
-bool Game4_4::PressOnThisScreen(engine::Vec2 screenPoint) const {
-  // A press on a long-lived overlay (shop, notices, a full-screen ad) is not a swipe here.
-  const auto hits = world().RaycastAll(screenPoint);
-  if (hits.empty()) return true;
-  const engine::Node* top = node();
-  while (top->parent() && top->parent() != &world().root()) top = top->parent();
-  return hits.front() == top || hits.front()->IsChildOf(top);
-}
-
-void Game4_4::ReadSwipe() {
-  const engine::InputState& in = world().input();
-  if (in.touchCount() > 0) {
-    const engine::Touch& t = in.GetTouch(0);
-    if (t.phase == engine::TouchPhase::Began) {
-      touchStartPos = t.position;
-      pressOnScreen_ = PressOnThisScreen(t.position);
-    } else if (t.phase == engine::TouchPhase::Ended) {
-      touchEndPos = t.position;
-      Judge(w2048::kTouchThreshold);
-    }
-  }
-  // The mouse shows as touch 0 as well: its second report of the same swipe finds the tiles
-  // already moving and is refused.
-  if (in.GetMouseButtonDown()) {
-    touchStartPos = in.mousePosition();
-    pressOnScreen_ = PressOnThisScreen(touchStartPos);
-  }
-  if (in.GetMouseButtonUp()) {
-    touchEndPos = in.mousePosition();
-    Judge(w2048::kPointerThreshold);
-  }
-}
-
-void Game4_4::Judge(float threshold) {
-  if (!pressOnScreen_) return;
-  const engine::Vec2 d = touchEndPos - touchStartPos;
-  const auto dir = w2048::JudgeSwipe(d.x, d.y, threshold);
-  if (!dir) return;
-  engine::Log::Info(std::string("move ") + w2048::DirName(*dir));
-  Move(*dir);
+void Game4_4::TileMerged(Btn2048* tile, Btn2048* into, int num) {
+  CombineBtn(into, num);
+  Forget(tile);
 }
 
 // ---------------------------------------------------------------- a swipe
@@ -249,6 +224,7 @@ engine::Routine Game4_4::UpdateMap() {
   updating_ = false;
   PlaceOne();
   if (helpPending_) ApplyHelp();
+  if (gameControlScript) gameControlScript->BoardSettled();
 }
 
 void Game4_4::CombineBtn(Btn2048* theBtn, int num) {
@@ -314,6 +290,7 @@ void Game4_4::ApplyHelp() {
   emptyNum = w2048::EmptyCount(numMap);
   bGameOver = false;
   world().MarkDirty();
+  if (gameControlScript) gameControlScript->BoardSettled();
 }
 
 void Game4_4::GameStoped() {

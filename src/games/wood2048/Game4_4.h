@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,15 +10,38 @@
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/World.h"
+#include "games/wood2048/Btn2048.h"
 #include "games/wood2048/Rules2048.h"
 
-class Btn2048;
-class Wood2048;
+// What the board tells whoever listens (the screen): every merge, every swipe that moved a
+// tile, the near end once per game, and the end.
+class Board2048Listener {
+ public:
+  virtual void AddScore(int score, engine::Vec2 pos) = 0;
+  virtual void AddOneStep(int step1) = 0;
+  virtual void GameNearDie() = 0;
+  virtual void GameOver() = 0;
+  // The tiles are at rest after a new game, a swipe, the help or a set board.
+  virtual void BoardSettled() = 0;
 
-// The 4x4 board: reads the swipe, plans every tile's travel and merge partner, lets the tiles
+ protected:
+  ~Board2048Listener() = default;
+};
+
+// The player's intents, the board's one entry for them whatever the input: the swipe reader
+// today, any other input later.
+class Board2048Intents {
+ public:
+  virtual void Swipe(w2048::Dir d) = 0;
+
+ protected:
+  ~Board2048Intents() = default;
+};
+
+// The 4x4 board: takes the swipe, plans every tile's travel and merge partner, lets the tiles
 // slide, rebuilds the grid once all have stopped, spawns the next tile and detects the near
 // end and the end. Tiles are its children under `tileLayer`; numMap is the board value.
-class Game4_4 : public engine::Component {
+class Game4_4 : public engine::Component, public Board2048Intents, private Btn2048::Host {
  public:
   static constexpr int mapBlockSize = 4;
   static constexpr int leftBorder = 80;
@@ -37,9 +61,8 @@ class Game4_4 : public engine::Component {
   // The picture of a number beyond the table (above 4096).
   std::function<std::string(int)> bigNumSprite;
   w2048::Board numMap;
-  Wood2048* gameControlScript = nullptr;
+  Board2048Listener* gameControlScript = nullptr;
   engine::Node* tileLayer = nullptr;  // the tiles' parent; its top-left corner is the grid's
-  engine::Vec2 touchStartPos, touchEndPos;
   bool bGameOver = false;
   bool helpedEmpty3 = false;
   bool isGameStoped = false;
@@ -53,6 +76,7 @@ class Game4_4 : public engine::Component {
   void MoveUp();
   void MoveDown();
   void Move(w2048::Dir d);
+  void Swipe(w2048::Dir d) override { Move(d); }
   void CheckLeft();
   void CheckRight();
   void CheckUp();
@@ -69,7 +93,9 @@ class Game4_4 : public engine::Component {
   // A fresh game: every tile gone, one spawned.
   void NewGame();
   // Lays out a given board at rest (tests and the benchmark start from known positions).
-  void SetBoard(const w2048::Board& b);
+  void SetBoard(const w2048::Board& b, bool sound = true);
+  // The game starts from a kept board instead of a new one, quietly.
+  void Resume(const w2048::Board& b);
   // For a preview of the screen: one tile of each number from 2 to the first one past the
   // pictures, at rest and without a sound, so their pictures can be painted ahead.
   void ShowEveryNumber();
@@ -79,17 +105,17 @@ class Game4_4 : public engine::Component {
   bool moving() const { return updating_; }
   // A merged tile has gone: it is no longer part of the board.
   void Forget(Btn2048* tile);
+  // A tile has started, or ended, its move along a swipe.
+  void TileStarted() override { ++isMovingBtnNum; }
+  void TileArrived() override { --isMovingBtnNum; }
+  void TileMerged(Btn2048* tile, Btn2048* into, int num) override;
   const std::vector<Btn2048*>& tiles() const { return tiles_; }
 
  protected:
   void Start() override;
-  void Update() override;
 
  private:
   void Check(w2048::Dir d);
-  void ReadSwipe();
-  void Judge(float threshold);
-  bool PressOnThisScreen(engine::Vec2 screenPoint) const;
   void RefreshNumMap();
   void SetDrawOrder();
   Btn2048* CreateTile(int slot, int number, bool sound = true);
@@ -101,5 +127,6 @@ class Game4_4 : public engine::Component {
   w2048::Plan plan_;
   bool updating_ = false;
   bool helpPending_ = false;
-  bool pressOnScreen_ = false;  // the swipe began on this screen, not on an overlay
+  bool started_ = false;
+  std::optional<w2048::Board> resume_;
 };

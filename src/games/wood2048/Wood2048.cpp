@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/ClockText.h"
 #include "core/GameData.h"
 #include "core/Keys.h"
 #include "core/SceneNames.h"
@@ -78,6 +79,46 @@ void Wood2048::Start() {
   ShowSoundState();
   clockRoutine_ = StartCoroutine(TimeCounter());
   InitGame();
+  // A game left unfinished waits on the board behind the question.
+  offered_ = Wood2048Save::Read();
+  Show(continueLastTimeUI, offered_.has_value());
+  if (offered_ && game4_4Scripts) {
+    game4_4Scripts->Resume(offered_->board);
+    game4_4Scripts->GameStoped();
+  }
+}
+
+void Wood2048::OnClickContinueLastTimeBtn() {
+  SoundManager::PlayBtnSound();
+  Show(continueLastTimeUI, false);
+  if (!offered_) return;
+  wood2048CurrentScore = offered_->score;
+  ShowScore();
+  step = offered_->step;
+  ShowStep();
+  timeSeconds = offered_->timeSeconds;
+  SetText(timeCounterText, ClockText(timeSeconds));
+  hasContinue = offered_->hasContinue;
+  offered_.reset();
+  BoardSettled();
+  RestartBoardIfNoDialog();
+}
+
+void Wood2048::OnClickNewGameBtn() {
+  SoundManager::PlayBtnSound();
+  Show(continueLastTimeUI, false);
+  offered_.reset();
+  Wood2048Save::Clear();
+  if (game4_4Scripts) game4_4Scripts->NewGame();
+  RestartBoardIfNoDialog();
+}
+
+void Wood2048::BoardSettled() {
+  if (isGameOver || !game4_4Scripts) return;
+  kept_.board = game4_4Scripts->numMap;
+  kept_.score = wood2048CurrentScore + pointsInFlight_;
+  kept_.step = step;
+  kept_.hasContinue = hasContinue;
 }
 
 void Wood2048::InitGame() {
@@ -108,6 +149,8 @@ void Wood2048::BtnListen() {
   Bind(claimMoneyBtn, this, &Wood2048::OnClickClaimMoneyBtn);
   Bind(videoClaimMoneyBtn, this, &Wood2048::OnClickVideoClaimMoneyBtn);
   Bind(addMoneyBtn, this, &Wood2048::OnClickAddMoneyBtn);
+  Bind(continueLastTimeBtn, this, &Wood2048::OnClickContinueLastTimeBtn);
+  Bind(newGameBtn, this, &Wood2048::OnClickNewGameBtn);
 }
 
 // ---------------------------------------------------------------- shown values
@@ -137,6 +180,7 @@ void Wood2048::AddScore(int score, engine::Vec2 pos) {
     if (auto* label = child->GetComponent<engine::Label>()) label->text = shown;
   SoundManager::PlayScoreOutSound();
   ++inFlight_;
+  pointsInFlight_ += score;
   const float x = engine::Random::Range(0.0f, kTextMaxDelay);
   engine::Tweens::Scale(text, 1.0f, kTextRiseSeconds);
   engine::Tweens::MoveBy(text, {0, kFlyUp, 0}, kTextRiseSeconds)
@@ -151,6 +195,7 @@ void Wood2048::AddScore(int score, engine::Vec2 pos) {
               SoundManager::PlayScoreInSound();
               text->Destroy();
               --inFlight_;
+              pointsInFlight_ -= score;
               if (scoreText) {
                 engine::Node* label = scoreText->node();
                 engine::Tweens::Kill(label);
@@ -225,6 +270,7 @@ void Wood2048::GameNearDie() { ShowGameTipsUI(); }
 
 void Wood2048::GameOver() {
   isGameOver = true;
+  Wood2048Save::Clear();
   ShowGameTipsUI();
 }
 
@@ -395,14 +441,25 @@ engine::Routine Wood2048::IEStartCheckRewards() {
 
 // ---------------------------------------------------------------- buttons
 
-void Wood2048::OnClickBackHomeBtn() { screenkit::LoadSceneWithSound(world(), scenes::kHome); }
+void Wood2048::OnClickBackHomeBtn() {
+  // Left unfinished: the game is kept as of its last settled board, to be offered next time.
+  // A question still open keeps the game it asks about.
+  if (!isGameOver && !offered_) {
+    kept_.timeSeconds = timeSeconds;
+    Wood2048Save::Save(kept_);
+  }
+  screenkit::LoadSceneWithSound(world(), scenes::kHome);
+}
 
 void Wood2048::OnClickMenuBtn() {
   ShowIntAd();
   screenkit::LoadSceneWithSound(world(), scenes::kHome);
 }
 
-void Wood2048::OnClickReplayBtn() { screenkit::LoadSceneWithSound(world(), scenes::kWood2048); }
+void Wood2048::OnClickReplayBtn() {
+  Wood2048Save::Clear();
+  screenkit::LoadSceneWithSound(world(), scenes::kWood2048);
+}
 
 void Wood2048::OnClickAddMoneyBtn() { screenkit::OpenShopWithSound(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,16 +10,17 @@
 #include "engine/Presentation.h"
 #include "engine/Routine.h"
 #include "engine/World.h"
+#include "games/wood2048/Game4_4.h"
 #include "games/wood2048/Rules2048.h"
+#include "games/wood2048/Wood2048Save.h"
 
-class Game4_4;
 class UICurrencyCollect;
 
 // The Wood 2048 screen around its board: score with a flying "+n" per merge, best score,
 // steps, clock, the help offer on a nearly full board and the continue offer after the end
 // (each for a rewarded video, with a countdown), the diamonds for the first 128 ... 4096,
 // and the sound, vibration, money, back, menu and replay buttons.
-class Wood2048 : public engine::Component {
+class Wood2048 : public engine::Component, public Board2048Listener {
  public:
   static constexpr int kHelpSeconds = 5;
   static constexpr int kContinueSeconds = 10;
@@ -44,6 +46,9 @@ class Wood2048 : public engine::Component {
                 *getMoneyCountText = nullptr, *moneyCountText = nullptr;
   engine::Node *wood2048GameOverUI = nullptr, *continueUI = nullptr, *notContinueUI = nullptr,
                *unlockNewNumUI = nullptr;
+  // The saved-game question, when the last game was left unfinished.
+  engine::Node* continueLastTimeUI = nullptr;
+  engine::Button *continueLastTimeBtn = nullptr, *newGameBtn = nullptr;
   engine::Button *backHomeBtn = nullptr, *soundBtn = nullptr, *shakeBtn = nullptr, *continueBtn = nullptr,
                  *menuBtn = nullptr, *replayBtn = nullptr, *claimMoneyBtn = nullptr, *videoClaimMoneyBtn = nullptr,
                  *addMoneyBtn = nullptr;
@@ -52,11 +57,12 @@ class Wood2048 : public engine::Component {
   engine::Node* aniTextLayer = nullptr;  // where the floating texts fly, above the board
   UICurrencyCollect* uICurrencyCollect = nullptr;
 
-  // Called by the board.
-  void AddScore(int score, engine::Vec2 pos);
-  void AddOneStep(int step1);
-  void GameNearDie();
-  void GameOver();
+  // Told by the board.
+  void AddScore(int score, engine::Vec2 pos) override;
+  void AddOneStep(int step1) override;
+  void GameNearDie() override;
+  void GameOver() override;
+  void BoardSettled() override;
 
   void ShowGameTipsUI();
   void ShowUnlockNumUI(int score);
@@ -76,6 +82,8 @@ class Wood2048 : public engine::Component {
   void OnClickVideoContinueBtn();
   void OnClickClaimMoneyBtn();
   void OnClickVideoClaimMoneyBtn();
+  void OnClickContinueLastTimeBtn();
+  void OnClickNewGameBtn();
 
   // Floating score texts still on their way.
   int scoresInFlight() const { return inFlight_; }
@@ -115,4 +123,8 @@ class Wood2048 : public engine::Component {
   engine::RoutineId clockRoutine_ = 0, countdownRoutine_ = 0;
   bool unlockResolved_ = false;  // the open unlock dialog's diamonds were claimed or earned
   int inFlight_ = 0;
+  int pointsInFlight_ = 0;
+  // The game as of the last settled board, kept when the player leaves unfinished.
+  Wood2048Save::SavedGame kept_;
+  std::optional<Wood2048Save::SavedGame> offered_;  // the saved game the question is about
 };

@@ -13,6 +13,7 @@
 #include "engine/Presentation.h"
 #include "games/wood2048/Btn2048.h"
 #include "games/wood2048/Game4_4.h"
+#include "games/wood2048/SwipeReader.h"
 #include "games/wood2048/Wood2048.h"
 #include "core/GameSceneKit.h"
 #include "ui/Kit.h"
@@ -87,6 +88,7 @@ void AddBoard(Node* canvas, Wood2048* ui, Vec3 centre, float scale) {
   auto* board = boardNode->AddComponent<Game4_4>();
   board->tileLayer = tiles;
   board->gameControlScript = ui;
+  boardNode->AddComponent<SwipeReader>()->board = board;
   for (int i = 0; i < 12; ++i) board->numSprite[static_cast<size_t>(i)] = sprite::Tile2048(2 << i);
   board->bigNumSprite = [](int) { return std::string(sprite::Tile2048(0)); };
   board->btnPerfab[0] = {"Btn2048", [](Node& n) { BuildTile(n, 2, sprite::Tile2048(2)); }};
@@ -210,6 +212,22 @@ void AddUnlockDialog(Node* canvas, Wood2048* ui) {
   engine::BackKey::On(ui->unlockNewNumUI, ui->claimMoneyBtn, engine::BackKey::kDialog);
 }
 
+// The question the other games ask of a game left unfinished, in their words.
+void AddSavedGameDialog(Node* canvas, Wood2048* ui) {
+  engine::Label* title = nullptr;
+  ui->continueLastTimeUI = AddDialog(canvas, "continueLastTimeUI", {860, 660}, "Title", &title);
+  title->text = Text("ShootMerge.SavedGame");
+  Node* panel = ui->continueLastTimeUI->Find("Panel");
+  kit::Label(panel, "Body", {.pos = {0, 110}, .size = {760, 100}}, Text("ShootMerge.ContinueAsk"),
+             {.size = 46, .color = pal::kInkSoft, .bold = true, .wrap = true});
+  ui->continueLastTimeBtn = AddButton(panel, "continueLastTimeBtn", sprite::kBtnGreen, {540, 150}, {0, -40, 0});
+  AddLabel(ui->continueLastTimeBtn->node(), "Text", Text("Game.Continue"), {480, 110}, {0, 4, 0}, 58, kLight);
+  ui->newGameBtn = AddButton(panel, "newGameBtn", sprite::kBtnOrange, {540, 150}, {0, -220, 0});
+  AddLabel(ui->newGameBtn->node(), "Text", Text("ShootMerge.NewGame"), {480, 110}, {0, 4, 0}, 58, kLight);
+  // The back key leaves for the hub; the game stays kept.
+  engine::BackKey::On(ui->continueLastTimeUI, ui->backHomeBtn, engine::BackKey::kDialog);
+}
+
 // ---- layout for the screen's shape
 
 using KV_Utility::SafeBox;
@@ -219,7 +237,8 @@ constexpr float kColumnW = 460;  // a side column in landscape
 void FillCanvas(Node* canvas) {
   const Vec2 cv = canvas->world().canvasSize();
   canvas->size = cv;
-  for (const char* name : {"Background", "uICurrencyCollect", "aniTextLayer", "wood2048GameOverUI", "unlockNewNumUI"})
+  for (const char* name :
+       {"Background", "uICurrencyCollect", "aniTextLayer", "wood2048GameOverUI", "unlockNewNumUI", "continueLastTimeUI"})
     if (Node* n = canvas->Find(name)) n->size = cv;
 }
 
@@ -266,6 +285,7 @@ void LayOutTall(Node& canvas) {
   board->localScale = {s, s, 1};
   FitPanel(canvas.Find("wood2048GameOverUI"), nullptr);
   FitPanel(canvas.Find("unlockNewNumUI"), nullptr);
+  FitPanel(canvas.Find("continueLastTimeUI"), nullptr);
 }
 
 // Landscape: the board in the middle at the full height above the banner; back, money and
@@ -305,6 +325,7 @@ void LayOutWide(Node& canvas) {
   board->localScale = {s, s, 1};
   FitPanel(canvas.Find("wood2048GameOverUI"), &clear);
   FitPanel(canvas.Find("unlockNewNumUI"), &clear);
+  FitPanel(canvas.Find("continueLastTimeUI"), &clear);
 }
 
 }  // namespace
@@ -331,6 +352,7 @@ void BuildWood2048(engine::World& world) {
   // The coins fly above everything; the top bar's counter shows through the dim backdrops.
   AddEndDialog(canvas, ui);
   AddUnlockDialog(canvas, ui);
+  AddSavedGameDialog(canvas, ui);
   canvas->Find("uICurrencyCollect")->SetAsLastSibling();
 
   auto* layout = canvas->AddComponent<KV_Utility::ShapeLayout>();

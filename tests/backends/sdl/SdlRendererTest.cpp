@@ -266,3 +266,101 @@ TEST(TextEngine, AWordTooWideForItsLineShrinksInsteadOfSplitting) {
   EXPECT_GT(cut.lines.size(), 1u);
   EXPECT_LE(cut.width, rq.wrapWidth + 0.5f);
 }
+
+// Hostile texts: layout work grows with the text's length, not its square.
+TEST(TextEngine, LayoutWorkIsLinearInTheTextsLength) {
+  backends::sdl::TextEngine te;
+  ASSERT_TRUE(te.HasFonts());
+  struct Case {
+    const char* name;
+    bool spaces;
+    float wrapWidth;  // wrapped: each line asks how much of the rest fits
+  } cases[] = {{"one endless word", false, 600}, {"words", true, 600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Short enough that nothing is cut for the box: the layout sees every letter.
+    auto work = [&](size_t length) {
+      std::string text;
+      for (size_t i = 0; i < length; ++i) text += c.spaces && i % 7 == 6 ? ' ' : static_cast<char>('a' + i % 26);
+      backends::sdl::TextRequest rq;
+      rq.text = text;
+      rq.pixelSize = 20;
+      rq.minPixelSize = 20;
+      rq.wrapWidth = c.wrapWidth;
+      EXPECT_GE(backends::sdl::TextEngine::MostShown(rq), length);
+      const uint64_t before = te.measuredCodePoints();
+      te.Layout(rq);
+      return static_cast<double>(te.measuredCodePoints() - before);
+    };
+    const double small = work(500), large = work(5000);
+    EXPECT_GT(small, 0);
+    EXPECT_LT(large / small, 15) << small << " then " << large;  // ten times the text; squared would be 100
+  }
+}
+
+// The box of every letter of a long line costs about the line's length, not its square.
+TEST(TextEngine, GlyphBoxesOfALongLineAreLinearWork) {
+  backends::sdl::TextEngine te;
+  ASSERT_TRUE(te.HasFonts());
+  auto work = [&](size_t length) {
+    const std::string text(length, 'a');
+    backends::sdl::TextRequest rq;
+    rq.text = text;
+    rq.pixelSize = 20;
+    const uint64_t before = te.measuredCodePoints();
+    auto boxes = te.GlyphBoxes(rq);
+    EXPECT_EQ(boxes.size(), length);
+    EXPECT_TRUE(boxes.back().laid);
+    EXPECT_GT(boxes.back().x0, boxes.front().x0);
+    return static_cast<double>(te.measuredCodePoints() - before);
+  };
+  const double small = work(500), large = work(2000);
+  EXPECT_LT(large / small, 6) << small << " then " << large;  // four times the line; squared would be 16
+}
+
+// A label never lays out more than it can show: what does not fit its box at the smallest
+// size ends with an ellipsis, however long the text.
+TEST(TextEngine, ALongTextIsCutToItsBoxWithAnEllipsis) {
+  backends::sdl::TextEngine te;
+  ASSERT_TRUE(te.HasFonts());
+  auto repeat = [](size_t length, bool spaces) {
+    std::string s;
+    for (size_t i = 0; i < length; ++i) s += spaces && i % 7 == 6 ? ' ' : static_cast<char>('a' + i % 26);
+    return s;
+  };
+  struct Case {
+    std::string text;
+    float boxW, boxH;
+    int px, minPx;
+    bool ellipsis;
+  } cases[] = {
+      {"Block Party", 220, 56, 36, 16, false},
+      {repeat(2000, false), 220, 56, 36, 16, true},  // a house-ad name without spaces
+      {repeat(50000, false), 220, 56, 36, 16, true},
+      {repeat(50000, true), 800, 380, 44, 16, true},  // an update announcement
+  };
+  const std::string ellipsis = "\xE2\x80\xA6";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    backends::sdl::TextRequest rq;
+    rq.text = c.text;
+    rq.pixelSize = c.px;
+    rq.minPixelSize = c.minPx;
+    rq.wrapWidth = c.boxW;
+    rq.boxWidth = c.boxW;
+    rq.boxHeight = c.boxH;
+    rq.shrink = true;
+    const uint64_t before = te.measuredCodePoints();
+    auto l = te.Layout(rq);
+    ASSERT_FALSE(l.lines.empty());
+    EXPECT_LE(l.height, c.boxH + 0.5f);
+    EXPECT_LE(l.width, c.boxW + 0.5f);
+    std::string last;
+    for (const auto& u : l.lines.back().utf8) last += u;
+    EXPECT_EQ(last.ends_with(ellipsis), c.ellipsis) << last;
+    // The work is bounded by the box, not by the text.
+    EXPECT_LT(te.measuredCodePoints() - before, 200000u);
+    auto block = te.Render(rq);
+    EXPECT_LE(block.height, c.boxH + 0.5f);
+  }
+}
