@@ -138,7 +138,9 @@
     // A player on the mirror goes on in the dialog that just opened, or on the screen that
     // took the place of the button they pressed.
     const lost = hadFocus && !layer.contains(document.activeElement);
-    if (opened && hadFocus && own.length) own[0].focus();
+    const ring = s.focus && buttons.get(s.focus);
+    if (hadFocus && ring && ring.isConnected && document.activeElement !== ring) ring.focus();  // the game's keys moved its ring
+    else if (opened && hadFocus && own.length) own[0].focus();
     else if (lost && layer.contains(focused)) focused.focus();  // moved out of a closed dialog
     else if (lost && own.length) own[0].focus();
   }

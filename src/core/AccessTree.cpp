@@ -255,6 +255,7 @@ std::string ButtonName(const Node& button) {
 Snapshot Reader::Read(const engine::World& w) {
   Snapshot s;
   s.grid = ReadGrid(w);
+  if (const engine::Button* f = w.keyFocus().Focused(w)) s.focus = f->node()->id();
   // A cell that is a button is read once, in the grid.
   const std::set<engine::NodeId> cells(s.grid.cellIds.begin(), s.grid.cellIds.end());
   for (engine::Button* b : engine::KeyFocus::Reachable(w, w.keyFocus().rightToLeft))
@@ -329,6 +330,7 @@ std::string Snapshot::Json() const {
   }
   out += ",\"announce\":";
   engine::AppendJsonString(out, announce);
+  out += ",\"focus\":" + std::to_string(focus);
   out += '}';
   return out;
 }

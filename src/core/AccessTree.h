@@ -43,8 +43,10 @@ struct Snapshot {
   Grid grid;  // rows 0: no board on screen
   // What a polite live region should say now (empty: nothing new).
   std::string announce;
+  // The button the game's focus ring is on (0: none), which the page's focus follows.
+  engine::NodeId focus = 0;
 
-  // The page's form: {"dialog":…,"buttons":[…],"grid":…,"announce":…}.
+  // The page's form: {"dialog":…,"buttons":[…],"grid":…,"announce":…,"focus":…}.
   std::string Json() const;
 };
 

@@ -64,11 +64,20 @@ TEST_F(AccessTreeTest, TheHubReadsAsItsButtonsInReadingOrderWithTheirIconsNamed)
     ExpectBoxOf(b.box, *n);
   }
   EXPECT_EQ(w().FindById(Named(s, "Settings")->id), Find("settingBtn"));
+  EXPECT_EQ(s.focus, 0u) << "no ring before a key";
   const std::string json = s.Json();
   EXPECT_NE(json.find("{\"dialog\":null,\"buttons\":[{\"id\":" + std::to_string(s.buttons[0].id) + ",\"name\":\"Get diamonds\""),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find(",\"grid\":null,\"announce\":\"\"}"), std::string::npos) << json;
+  EXPECT_NE(json.find(",\"grid\":null,\"announce\":\"\",\"focus\":0}"), std::string::npos) << json;
+
+  // The ring's button, for the page's focus to follow.
+  w().QueueKey(*engine::ParseKeyName("tab"));
+  w().QueueKey(*engine::ParseKeyName("tab"));
+  Frames(1);
+  const Snapshot t = Read();
+  EXPECT_EQ(t.focus, t.buttons[1].id);
+  EXPECT_NE(t.Json().find(",\"focus\":" + std::to_string(t.buttons[1].id) + "}"), std::string::npos);
 }
 
 // The score said when it changes, not when its screen shows it.

@@ -136,6 +136,13 @@ export function a11yTests({ openPage, run, until, expectScript, consentToHub, ch
       await page.keyboard.press("Shift+Tab");
       await page.keyboard.press("Shift+Tab");
       check(await page.evaluate(() => document.activeElement.getAttribute("aria-label")) === "Minesweeper", "Shift+Tab goes back");
+      // An arrow that no game takes moves the game's ring, and the browser's focus follows it.
+      await page.keyboard.press("ArrowRight");
+      await page.waitForFunction(() => document.activeElement.getAttribute("aria-label") === "Block Puzzle", null, { timeout: 3000 })
+        .catch(() => check(false, "the focus stayed on the button the ring left"));
+      await page.keyboard.press("ArrowLeft");
+      await page.waitForFunction(() => document.activeElement.getAttribute("aria-label") === "Minesweeper", null, { timeout: 3000 })
+        .catch(() => check(false, "the focus did not come back with the ring"));
 
       await page.keyboard.press("Enter");
       const easy = page.getByRole("dialog", { name: "Minesweeper" }).getByRole("button", { name: "Easy" });
