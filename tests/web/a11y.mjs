@@ -56,7 +56,8 @@ export function a11yTests({ openPage, run, until, expectScript, consentToHub, ch
       check(withMirror.equals(without), "the page looks different with the mirror laid over it");
       await axe(page, "hub");
 
-      await run(page, "tap settingBtn");
+      // A screen reader's activation is a click on the element itself, not a pointer over it.
+      await hub.dispatchEvent("click");
       await shows(page.getByRole("dialog", { name: "Settings" }), "the settings dialog");
       const inDialog = page.getByRole("dialog", { name: "Settings" }).getByRole("button");
       check(await inDialog.count() > 20, "the settings' buttons are in its dialog: " + await inDialog.count());
