@@ -112,15 +112,14 @@ void BM_HardFirstTouchFrame(benchmark::State& state) {
     w.LoadScene("MinesLevel");
     w.Step(kDt);
     w.Step(kDt);
-    MineBlockBtn* cell = w.FindPath("MinesCanvas")->GetComponent<UIcontrol>()->gameControlScript->View(15, 8);
-    const engine::Vec2 p = w.WorldToScreen(cell->node()->WorldPosition());
+    BtnMapControl* board = w.FindPath("MinesCanvas")->GetComponent<UIcontrol>()->gameControlScript;
+    const engine::Vec2 p = w.WorldToScreen(board->View(15, 8)->CellWorldPosition());
     w.QueuePointer({engine::RawPointer::Kind::Down, 0, p});
     w.Step(kDt);
     w.QueuePointer({engine::RawPointer::Kind::Up, 0, p});
     state.ResumeTiming();
     w.Step(kDt);
     state.PauseTiming();
-    BtnMapControl* board = cell->board();
     for (int i = 0; i < 2000 && board->floodsRunning() > 0; ++i) {
       const auto t = std::chrono::steady_clock::now();
       w.Step(kDt);

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -62,14 +63,14 @@ struct Hub {
   ButtonsMother* Open8x8() {
     Home* home = Home::instance;
     home->OnClickNumberRiddleBtn();
-    home->OnClickEasy88Btn();
+    home->numberRiddle->OnClickEasy88Btn();
     return riddle::OpenBoard();
   }
   void UntilScrambled(ButtonsMother* b) {
     for (int i = 0; i < 2000 && !b->isBtnAllInInitialPos; ++i) w().Step(kDt);
   }
   void UntilStill() {
-    for (int i = 0; i < 600 && Home::MovingBtnNum > 0; ++i) w().Step(kDt);
+    for (int i = 0; i < 600 && ButtonsMother::Open() && ButtonsMother::Open()->MovingBtnNum > 0; ++i) w().Step(kDt);
   }
 };
 
@@ -98,15 +99,13 @@ void BM_Scramble8x8InGame(benchmark::State& state) {
   w.SetScreenSize(1080, 1920);
   engine::Node* map = riddle_ui::BuildBoard(w.CreateNode("Canvas"), 8, nullptr);
   ButtonsMother* b = map->GetComponentInChildren<ButtonsMother>(true);
-  Home::numberRiddleSize = 8;
   long long worstFrameError = 0;
   double cpuMax = 0, cpuSum = 0;
   int runs = 0;
   for (auto _ : state) {
-    Home::buttonsNowPosition.fill(0);
-    for (int p = 1; p < 64; ++p) Home::buttonsNowPosition[static_cast<size_t>(p)] = p;
-    Home::hasPassLevel = false;
-    Home::MovingBtnNum = 0;
+    std::array<int, riddle::kMaxCells + 1> start{};
+    for (int p = 1; p < 64; ++p) start[static_cast<size_t>(p)] = p;
+    b->Prepare(start, false, nullptr);
     const double cpu0 = CpuSeconds();
     map->SetActive(true);
     long long frames = 0;
@@ -118,6 +117,11 @@ void BM_Scramble8x8InGame(benchmark::State& state) {
     cpuMax = std::max(cpuMax, cpu);
     cpuSum += cpu;
     ++runs;
+    // A board that never moved would time an idle board, not a scramble.
+    if (b->board() == riddle::Solved(8)) {
+      state.SkipWithError("the board did not scramble");
+      break;
+    }
     const auto rule = static_cast<long long>(std::lround(riddle::ScrambleSeconds(b->randomMoveStepNum) * 60));
     worstFrameError = std::max(worstFrameError, std::abs(frames - rule));
     state.PauseTiming();
@@ -160,9 +164,8 @@ void BM_Press8x8Controller(benchmark::State& state) {
     const riddle::Board& now = b->board();
     const riddle::Cell press = row ? riddle::Cell{now.empty.row, now.empty.column == 1 ? 8 : 1}
                                    : riddle::Cell{now.empty.row == 1 ? 8 : 1, now.empty.column};
-    NumberBtn* tile = b->Tile(now.At(press));
     const auto t0 = std::chrono::steady_clock::now();
-    tile->OnClick();
+    b->PressCell(press);
     const auto t1 = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     hub.UntilStill();
@@ -170,7 +173,7 @@ void BM_Press8x8Controller(benchmark::State& state) {
   }
   state.counters["steps"] = b->stepsNow;
   GameData::soundVolume = 1;
-  Home::instance->OnClickNumberRiddleBackHomeBtn();
+  Home::instance->numberRiddle->OnClickNumberRiddleBackHomeBtn();
 }
 BENCHMARK(BM_Press8x8Controller)->ArgName("sound")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
@@ -200,8 +203,7 @@ void SlideFrames(benchmark::State& state, bool partial) {
     const riddle::Board& now = b->board();
     const riddle::Cell press = row ? riddle::Cell{now.empty.row, now.empty.column == 1 ? 8 : 1}
                                    : riddle::Cell{now.empty.row == 1 ? 8 : 1, now.empty.column};
-    NumberBtn* tile = b->Tile(now.At(press));
-    tile->OnClick();
+    b->PressCell(press);
     do {
       const double c0 = ThreadCpuMs();
       const auto t0 = std::chrono::steady_clock::now();
@@ -214,12 +216,12 @@ void SlideFrames(benchmark::State& state, bool partial) {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       worst = std::max(worst, ms);
       worstCpu = std::max(worstCpu, ThreadCpuMs() - c0);
-    } while (Home::MovingBtnNum > 0);
+    } while (b->MovingBtnNum > 0);
     row = !row;
   }
   state.counters["worst_frame_ms"] = worst;
   state.counters["worst_frame_cpu_ms"] = worstCpu;
-  Home::instance->OnClickNumberRiddleBackHomeBtn();
+  Home::instance->numberRiddle->OnClickNumberRiddleBackHomeBtn();
 }
 void BM_Slide8x8FramesPartialRepaint(benchmark::State& state) { SlideFrames(state, true); }
 void BM_Slide8x8FramesWholeRepaint(benchmark::State& state) { SlideFrames(state, false); }

@@ -19,7 +19,7 @@ if [ "$kind" = test ] && ! command -v npm > /dev/null; then
   pkgs+=(npm)
 fi
 if [ "$kind" = peers ]; then
-  pkgs+=(xvfb sgt-puzzles python3 libx11-dev libxtst-dev libxdamage-dev libxfixes-dev)
+  pkgs+=(xvfb sgt-puzzles gnome-mines python3 libx11-dev libxtst-dev libxdamage-dev libxfixes-dev)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

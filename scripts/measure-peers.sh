@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Runs the desktop player side by side with sgt-mines under one Xvfb (round-robin, medians)
-# and prints the ratios: exec to map and to first frame, peak memory in Minesweeper Hard at
-# 540x960 and 1080x1920, wakeups and CPU of a still screen and of the timer screen per thread.
-# By hand only (several minutes; figures depend on the machine's load). Extra arguments go to
+# Runs the desktop player side by side with sgt-mines and gnome-mines (both without their GL
+# driver) under one Xvfb, the order turning round by round, and prints medians and ratios:
+# exec to map and to first frame; at 540x960 and 1080x1920 click -> first frame of each
+# Minesweeper board, the frame gaps of the first tap's flood, the wakeups and CPU of a still
+# Hard board with a sound device present (per thread, and the X server's CPU), the timer
+# screen and the peak memory. The load average is printed with each round: the figures are
+# only as quiet as the machine. By hand only (about 3 minutes a round). Extra arguments go to
 # bench/peers/measure.py, e.g. --rounds 6.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,4 +24,4 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; rm -f "$fifo"' EXIT
 read -r display < "$fifo"
 DISPLAY=":$display" python3 bench/peers/measure.py --player build-measure/pocket-puzzles \
-  --xwatch build-measure/xwatch "$@"
+  --xwatch build-measure/xwatch --xserver-pid "$xvfb" "$@"

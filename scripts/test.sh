@@ -67,6 +67,8 @@ echo "web: the page passes its browser tests (screenshots in build-web-app/shots
 # their marks; the browser's installability check must pass.
 timeout 300 node tests/web/lighthouse.mjs build-web-app
 echo "web: Lighthouse ran (report in build-web-app/lighthouse.json)"
+# Figures only, no pass or fail: the page on a phone-like CPU (4x slower).
+timeout 600 node tests/web/measure.mjs build-web-app 3 phone
 
 # Trials: the readers of outside input under libFuzzer, then random play across the screens.
 PP_JOBS=$jobs scripts/fuzz.sh "${PP_FUZZ_SECONDS:-30}"

@@ -9,6 +9,9 @@
  *     then pid=, win= and the window's place on the root (x= y= w= h=). CMD keeps running.
  *   xwatch click X Y
  *     a left click at root coordinates through XTest.
+ *   xwatch clicklog X Y SECONDS
+ *     the same click, then every damage for SECONDS: one line "T W H" per damage rectangle,
+ *     T in ms from the release (the frames it answers with, and their pace).
  *   xwatch resize WIN W H
  *     asks the window (as a window manager would) to take that size.
  *
@@ -166,6 +169,50 @@ static int Click(int x, int y) {
   return 0;
 }
 
+static int ClickLog(int x, int y, double seconds) {
+  Display *d = XOpenDisplay(NULL);
+  if (!d) return 2;
+  int ev, er, maj, min, dmgEvent, dmgError;
+  if (!XTestQueryExtension(d, &ev, &er, &maj, &min) || !XDamageQueryExtension(d, &dmgEvent, &dmgError)) {
+    fprintf(stderr, "xwatch: the X server lacks XTEST or DAMAGE\n");
+    return 2;
+  }
+  Damage dmg = XDamageCreate(d, DefaultRootWindow(d), XDamageReportRawRectangles);
+  XTestFakeMotionEvent(d, -1, x, y, 0);
+  XSync(d, False);
+  usleep(30000);
+  XTestFakeButtonEvent(d, 1, True, 0);
+  XSync(d, False);
+  usleep(60000);
+  while (XPending(d)) {  /* what the press drew is not the answer to the click */
+    XEvent e;
+    XNextEvent(d, &e);
+  }
+  XTestFakeButtonEvent(d, 1, False, 0);
+  XSync(d, False);
+  double t0 = Ms();
+  int fd = ConnectionNumber(d);
+  while (Ms() - t0 < seconds * 1e3) {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type == dmgEvent + XDamageNotify) {
+        XDamageNotifyEvent *n = (XDamageNotifyEvent *)&e;
+        printf("%.2f %d %d\n", Ms() - t0, n->area.width, n->area.height);
+      }
+    }
+    fd_set fds;
+    FD_ZERO(&fds);
+    FD_SET(fd, &fds);
+    struct timeval tv = {0, 500};
+    select(fd + 1, &fds, NULL, NULL, &tv);
+  }
+  fflush(stdout);
+  XDamageDestroy(d, dmg);
+  XCloseDisplay(d);
+  return 0;
+}
+
 static int Resize(Window w, unsigned width, unsigned height) {
   Display *d = XOpenDisplay(NULL);
   if (!d) return 2;
@@ -180,6 +227,7 @@ int main(int argc, char **argv) {
     return Resize((Window)strtoul(argv[2], NULL, 0), (unsigned)atoi(argv[3]), (unsigned)atoi(argv[4]));
   if (argc >= 3 && !strcmp(argv[1], "launch")) return Launch(argc - 2, argv + 2);
   if (argc == 4 && !strcmp(argv[1], "click")) return Click(atoi(argv[2]), atoi(argv[3]));
-  fprintf(stderr, "usage: xwatch launch [-f] [-q ms] [-t s] CMD... | xwatch click X Y | xwatch resize WIN W H\n");
+  if (argc == 5 && !strcmp(argv[1], "clicklog")) return ClickLog(atoi(argv[2]), atoi(argv[3]), atof(argv[4]));
+  fprintf(stderr, "usage: xwatch launch [-f] [-q ms] [-t s] CMD... | xwatch click X Y | xwatch clicklog X Y S | xwatch resize WIN W H\n");
   return 2;
 }

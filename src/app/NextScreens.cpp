@@ -12,7 +12,7 @@ namespace {
 
 // The list the current scene paints ahead; empty when it has none.
 std::string GroupOf(const std::string& scene) {
-  if (scene == scenes::kLoading || scene == scenes::kHome) return scenes::kHome;
+  if (scene == scenes::kLoading || scene == scenes::kHome) return scene;
   if (scene == scenes::kWood2048) return scenes::kWood2048;
   return {};
 }
@@ -23,7 +23,8 @@ std::unique_ptr<engine::ScenePreview> BuildHubs(engine::World& world, size_t i) 
       if (engine::Node* chooser = w.FindPath("minesweeperMapUI", false)) chooser->SetActive(true);
     });
   }
-  if (i > 3) return nullptr;
+  // From the loading bar only the hub: its own pictures leave memory when the hub shows.
+  if (i > 3 || world.sceneName() == scenes::kLoading) return nullptr;
   // Hard first: the biggest board, the one that would stall its first frame.
   const int32_t was = GameData::minesweeperGameMode;
   GameData::minesweeperGameMode = static_cast<int32_t>(4 - i);
@@ -62,8 +63,10 @@ const engine::DrawList* NextScreens::Next(bool done) {
   if (group != group_) {
     group_ = group;
     current_.reset();  // another screen's list: its unfinished preview is built again later
-    // Wood 2048's copies follow the board being played: made again on each visit.
-    if (group_ == scenes::kWood2048) next_[group_] = 0;
+    // Each visit starts over: the window keeps only the pictures of the screen it shows and
+    // of those painted ahead from it (what is still cached costs only a look-up), and
+    // Wood 2048's copies follow the board being played.
+    next_[group_] = 0;
   }
   if (!current_ && !group_.empty()) {
     const size_t i = next_[group_];

@@ -1,9 +1,8 @@
 #pragma once
 // The pictures a player can meet next, built as previews one at a time for the window to
-// paint ahead in spare time. From the loading bar and the hub: the hub with the Minesweeper
-// size chooser open and the three boards. On Wood 2048: what its first merges and its end
-// show for the first time. The hub's are painted once per screen size, Wood 2048's on each
-// visit.
+// paint ahead in spare time. From the loading bar: the hub with the Minesweeper size chooser
+// open; from the hub: that and the three boards. On Wood 2048: what its first merges and its
+// end show for the first time. Asked again on each visit (and each screen size).
 #include <map>
 #include <memory>
 #include <string>

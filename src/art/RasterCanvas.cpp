@@ -33,6 +33,18 @@ inline float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
 RasterCanvas::RasterCanvas(int width, int height, TextHook text)
     : w_(std::max(width, 1)), h_(std::max(height, 1)), px_(static_cast<size_t>(w_) * h_ * 4, 0.f), text_(std::move(text)) {}
 
+void RasterCanvas::Reset(int width, int height) {
+  w_ = std::max(width, 1), h_ = std::max(height, 1);
+  px_.assign(static_cast<size_t>(w_) * h_ * 4, 0.f);
+  m_ = {};
+}
+
+void RasterCanvas::Release() {
+  if (px_.capacity() <= 4) return;
+  w_ = h_ = 1;
+  std::vector<float>(4, 0.f).swap(px_);
+}
+
 RasterCanvas::PixRect RasterCanvas::ToPixels(const Rect& r) const {
   Vec2 a = m_.Apply({r.x0, r.y0}), b = m_.Apply({r.x1, r.y1});
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};

@@ -21,6 +21,11 @@ using TextHook = std::function<bool(std::string_view text, float pixelSize, bool
 class RasterCanvas : public Canvas2D {
  public:
   RasterCanvas(int width, int height, TextHook text = {});
+  // Starts over blank at a new size, keeping its memory: one canvas paints band after band
+  // without a fresh buffer (and its page faults) each time.
+  void Reset(int width, int height);
+  // Hands its memory back (an idle renderer keeps none).
+  void Release();
   int width() const { return w_; }
   int height() const { return h_; }
 

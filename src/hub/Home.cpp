@@ -10,7 +10,7 @@
 #include "engine/World.h"
 #include "games/numberriddle/RiddleSave.h"
 #include "hub/HubHooks.h"
-#include "hub/LocalizedText.h"
+#include "core/LocalizedText.h"
 #include "services/GameConfig.h"
 #include "services/KV_AdServices.h"
 #include "services/KV_NetworkServices.h"
@@ -76,7 +76,6 @@ engine::Button*& Home::LanguageButton(Languages language) {
 void Home::Awake() {
   if (!instance) {
     instance = this;
-    live = this;
   }
   BtnListen();
   ReadAllData();
@@ -114,10 +113,12 @@ void Home::BtnListen() {
   Bind(rateBtn, this, &Home::OnClickRateBtn);
   Bind(reviewBtn, this, &Home::OnClickRateBtn);
   Bind(numberRiddleBtn, this, &Home::OnClickNumberRiddleBtn);
-  BindNumberRiddle();
   Bind(numberRiddleSoundBtn, this, &Home::OnClickNumberRiddleSoundBtn);
   Bind(shakeBtn, this, &Home::OnClickShakeBtn);
-  Bind(levelAddMoneyBtn, this, &Home::OnClickAddMoneyBtn);
+  if (numberRiddle) {
+    Bind(numberRiddle->riddleSoundBtn, this, &Home::OnClickNumberRiddleSoundBtn);
+    Bind(numberRiddle->riddleShakeBtn, this, &Home::OnClickShakeBtn);
+  }
   Bind(addMoneyBtn, this, &Home::OnClickAddMoneyBtn);
   Bind(wood2048Btn, this, &Home::OnClickWood2048Btn);
   Bind(shootMergeBtn, this, &Home::OnClickShootMergeBtn);
@@ -144,14 +145,12 @@ void Home::ReadAllData() {
 }
 
 void Home::OnEnable() {
-  rewardToken_ = KV_AdServices::rwdAdCompletedEvent.Subscribe([this] { OnRewardVideoCompleted(); });
   diamondToken_ = MyGame::OnDiamondUpdateEvent.Subscribe([this] { OnDiamondUpdate(); });
 }
 
 void Home::OnDisable() {
-  KV_AdServices::rwdAdCompletedEvent.Unsubscribe(rewardToken_);
   MyGame::OnDiamondUpdateEvent.Unsubscribe(diamondToken_);
-  rewardToken_ = diamondToken_ = 0;
+  diamondToken_ = 0;
 }
 
 void Home::Start() {
@@ -183,7 +182,7 @@ void Home::ShowSoundState() {
   const bool on = GameData::soundVolume != 0;
   SetActive(soundOnObj, on);
   SetActive(soundOffObj, !on);
-  SetActive(riddleSoundOffObj, !on);
+  if (numberRiddle) SetActive(numberRiddle->riddleSoundOffObj, !on);
 }
 
 // ---------------------------------------------------------------- languages
@@ -318,7 +317,7 @@ void Home::OnClickShakeBtn() {
   SoundManager::PlayBtnSound();
   GameData::shakeValue = GameData::shakeValue == 0 ? 1 : 0;
   SetActive(shakeOffObj, GameData::shakeValue == 0);
-  SetActive(riddleShakeOffObj, GameData::shakeValue == 0);
+  if (numberRiddle) SetActive(numberRiddle->riddleShakeOffObj, GameData::shakeValue == 0);
 }
 
 // ---------------------------------------------------------------- game entries
@@ -359,6 +358,10 @@ void Home::OnClickBlockPuzzleBtn() {
   if (!ComingSoonIfMissing(kBlockPuzzleScene)) OpenGame(kBlockPuzzleScene, false);
 }
 
+void Home::OnClickNumberRiddleBtn() {
+  if (numberRiddle) numberRiddle->OnClickNumberRiddleBtn();
+}
+
 void Home::OnClickMinesweeperBtn() {
   if (ComingSoonIfMissing(kMinesScene)) return;
   SoundManager::PlayBtnSound();
@@ -388,17 +391,7 @@ void Home::OnClickMinesweeperBackBtn() {
 // ---------------------------------------------------------------- balance and rewards
 
 void Home::OnDiamondUpdate() {
-  const std::string text = std::to_string(GameData::moneyCount);
-  if (moneyCountText) moneyCountText->text = text;
-  if (levelHasMoneyCountText) levelHasMoneyCountText->text = text;
+  if (moneyCountText) moneyCountText->text = std::to_string(GameData::moneyCount);
 }
 
 void Home::PlayWordShowSound() { SoundManager::PlayBtnSound(); }
-
-void Home::OnRewardVideoCompleted() { StartCoroutine(IEStartCheckRewards()); }
-
-engine::Routine Home::IEStartCheckRewards() {
-  co_await engine::Wait(kGrantDelaySeconds);
-  if (GameData::RwdPlacement == GameData::AdPlacement::RwdRiddleNext) SetNumberRiddleNextLevel();
-}
-

@@ -7,19 +7,19 @@
 #include "engine/Component.h"
 #include "engine/Presentation.h"
 #include "engine/Routine.h"
-#include "games/numberriddle/NumberRiddleHost.h"
+#include "games/numberriddle/NumberRiddle.h"
 #include "ui/MyTipsUi.h"
 
 // The hub screen's controller: reads the stored progress into GameData, starts the ad
 // services, and routes every button to a sound, a service or a game scene. It owns the
 // settings panel (language, sound, vibration, privacy), rate, share, the quit dialog and
-// the Minesweeper size chooser.
-class Home : public engine::Component, public NumberRiddleHost {
+// the Minesweeper size chooser. The Number Riddle shows inside the hub's scene: its card opens
+// the riddle's own controller.
+class Home : public engine::Component {
  public:
   using Languages = TolvSDK::MyLanguage::Languages;
 
   static constexpr const char* kScene = scenes::kHome;
-  static constexpr float kGrantDelaySeconds = 1.0f;
   static constexpr float kMusicVolume = 0.3f;
   // The check mark child of the current language's button.
   static constexpr const char* kCurrentLanguageMark = "CurrentMark";
@@ -73,9 +73,8 @@ class Home : public engine::Component, public NumberRiddleHost {
   engine::Button* shakeBtn = nullptr;
   engine::Node* shakeOffObj = nullptr;
 
-  // ---- Number Riddle: the statics of the board being played and the parts of its screens
-  // are NumberRiddleHost's; the seconds of the board clock are the hub's.
-  int passedSeconds = 0;
+  // ---- the Number Riddle's controller, beside the hub's on the canvas
+  NumberRiddle* numberRiddle = nullptr;
 
   // The hub's notice for entries whose game is not in this build.
   KV_Utility::MyTipsUi* tips = nullptr;
@@ -127,44 +126,6 @@ class Home : public engine::Component, public NumberRiddleHost {
   void OnClickMinesweeperBackBtn();
   void OnDiamondUpdate();
   void PlayWordShowSound();
-  void OnRewardVideoCompleted();
-  engine::Routine IEStartCheckRewards();
-
-  // ---- Number Riddle (HomeNumberRiddle.cpp)
-  void OnClickNumRidBackBtn();
-  void OnClickEasy33Btn();
-  void OnClickEasy44Btn();
-  void OnClickEasy55Btn();
-  void OnClickEasy66Btn();
-  void OnClickEasy77Btn();
-  void OnClickEasy88Btn();
-  void OnClickHard33Btn();
-  void OnClickHard44Btn();
-  void OnClickHard55Btn();
-  void OnClickHard66Btn();
-  void OnClickHard77Btn();
-  void OnClickHard88Btn();
-  void OnClickResetLevelsBtn();
-  void UpdateNumberRiddleMapLevelShow();
-  engine::Routine ShowNumberRiddleHardObj();
-  engine::Routine TimeCounter();
-  void SetupTimeCounterShow();
-  void PassLevel() override;
-  void SetupNumberRiddleBestTimeShow(int currentBestTime);
-  void OnClickNumberRiddleNextBtn();
-  void OnClickNumberRiddleReplayBtn();
-  void OnClickNumberRiddleMenuBtn();
-  void OnClickNumberRiddleBackHomeBtn();
-  void OnClickDiamondNextBtn();
-  void OnClickVideoNextBtn();
-  void SetNumberRiddleNextLevel();
-  // The board statics reset for a new board, and the start table in the solved order.
-  void dataInitial();
-  void BuJu(int step);
-  // The chooser handler of a size and ladder (what Next, Replay and the skips call).
-  void OnClickRiddleBoardBtn(int n, NumberRiddleMapMode m);
-  // A countdown or clock routine is running.
-  bool clockRunning() const { return clockRoutine_ != 0; }
 
   // The back key's dialog.
   void ShowQuitUI();
@@ -192,13 +153,5 @@ class Home : public engine::Component, public NumberRiddleHost {
   void OpenGame(std::string_view scene, bool minesweeperSound);
   void ShowComingSoon();
   bool ComingSoonIfMissing(std::string_view scene);
-  void BindNumberRiddle();
-  void OpenRiddleBoard(int n, NumberRiddleMapMode m);
-  void BuyRiddleBoard(int n, NumberRiddleMapMode m);
-  void StopClock();
-  void ShowRiddleSwitches();
-  int rewardToken_ = 0;
   int diamondToken_ = 0;
-  engine::RoutineId clockRoutine_ = 0;
-  engine::RoutineId hardCountdown_ = 0;
 };

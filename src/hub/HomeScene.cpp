@@ -13,9 +13,11 @@
 #include "ui/ScreenFit.h"
 #include "hub/Home.h"
 #include "hub/HubScenes.h"
-#include "hub/HubStyle.h"
+#include "core/HubStyle.h"
+#include "core/LocalizedText.h"
+#include "games/minesweeper/MineRules.h"
+#include "games/numberriddle/NumberRiddleScreens.h"
 #include "hub/KeysPanel.h"
-#include "hub/NumberRiddleScreens.h"
 
 namespace hub {
 namespace {
@@ -197,6 +199,23 @@ void BuildQuit(Node* content, Home* home, Vec2 cover) {
   ui->SetActive(false);
 }
 
+// Under a size's name on its button: the board as the player sees it (columns x rows) and its
+// mines, so the sizes say what they are before one is chosen.
+void AddSizeDetails(engine::Button* button, const mines::BoardShape& s) {
+  if (!button) return;
+  Node* n = button->node();
+  if (Node* name = n->Find("Text")) {
+    name->localPosition.y += 22;
+    name->size.y = 80;
+  }
+  engine::Label* details =
+      kit::Label(n, "Details", {.pos = {0, -38}, .size = {540, 46}}, "", style::Text(36, pal::kTextLight, true));
+  LocalizedText* text = style::Keyed(details, "Home.MineCount")->node()->GetComponent<LocalizedText>();
+  text->prefix = std::to_string(s.columnSize) + "x" + std::to_string(s.rowSize) + "  \u00B7  ";
+  text->suffix = " " + std::to_string(s.totalMineNum);
+  text->Refresh();
+}
+
 void BuildMinesweeperChooser(Node* content, Home* home, Vec2 cover) {
   Node* ui = style::Modal(content, "minesweeperMapUI", cover);
   home->minesweeperMapUI = ui;
@@ -209,6 +228,9 @@ void BuildMinesweeperChooser(Node* content, Home* home, Vec2 cover) {
   home->easyBtn = style::KeyedButton(panel, "easyBtn", {.pos = {0, 130}, .size = kSize}, sprite::kBtnGreen, "Home.Easy", 60);
   home->mediumBtn = style::KeyedButton(panel, "mediumBtn", {.pos = {0, -60}, .size = kSize}, sprite::kBtnOrange, "Home.Medium", 60);
   home->hardBtn = style::KeyedButton(panel, "hardBtn", {.pos = {0, -250}, .size = kSize}, sprite::kBtnRed, "Home.Hard", 60);
+  AddSizeDetails(home->easyBtn, mines::kEasy);
+  AddSizeDetails(home->mediumBtn, mines::kMedium);
+  AddSizeDetails(home->hardBtn, mines::kHard);
   engine::BackKey::On(ui, home->minsweeperBackBtn);
   ui->SetActive(false);
 }
@@ -366,7 +388,7 @@ void LayOutHome(Node& root) {
     bar->Find("shareBtn")->localPosition.x = wide / 2 - 230;
     bar->Find("settingBtn")->localPosition.x = wide / 2 - 90;
   }
-  LayOutNumberRiddleScreens(content, cover, banner, shape.landscape);
+  riddle_ui::LayOutNumberRiddleScreens(content, cover, banner, shape.landscape);
 }
 
 void BuildHomeScene(engine::World& world) {
@@ -387,7 +409,8 @@ void BuildHomeScene(engine::World& world) {
   home->myAdUi = kit::Panel(content, "myAdUi", {.pos = {0, -760}, .size = {1000, 120}});
   BuildSettings(content, home, cover);
   BuildMinesweeperChooser(content, home, cover);
-  BuildNumberRiddleScreens(content, home, cover);
+  home->numberRiddle = root->AddComponent<NumberRiddle>();
+  riddle_ui::BuildNumberRiddleScreens(content, home->numberRiddle, cover);
   BuildQuit(content, home, cover);
   BuildTips(content, home);
   root->AddComponent<HomeLayout>();

@@ -8,7 +8,7 @@
 #include "core/SoundManager.h"
 #include "engine/BackKey.h"
 #include "engine/World.h"
-#include "hub/HubStyle.h"
+#include "core/HubStyle.h"
 
 namespace hub {
 

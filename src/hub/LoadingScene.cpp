@@ -17,7 +17,7 @@
 #include "engine/Store.h"
 #include "hub/HubHooks.h"
 #include "hub/HubScenes.h"
-#include "hub/HubStyle.h"
+#include "core/HubStyle.h"
 #include "services/GameConfig.h"
 #include "services/KV_AdServices.h"
 #include "services/KV_Ads.h"

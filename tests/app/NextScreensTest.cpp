@@ -57,6 +57,64 @@ TEST_F(NextScreensTest, PaintedAheadTheChooserAndTheHardBoardOpenWithEveryPictur
   EXPECT_EQ(r.stats().spritesPainted, 0) << "the Hard board";
 }
 
+// Memory holds the screen shown and what is painted ahead from it: the loading bar paints
+// only the hub ahead, the window drops the screens left behind, and each visit of the hub
+// paints its boards ahead again.
+TEST_F(NextScreensTest, OnlyTheShownScreenAndTheNextOnesStayPainted) {
+  w().SetScreenSize(540, 960);
+  w().platform.adsFill = false;  // no banner: the pictures are the screens' own
+  Launch();
+  Surface target(540, 960);
+  backends::sdl::Renderer r(target.r);
+  app::NextScreens next(w());
+  auto paintAhead = [&] {
+    int screens = 0;
+    for (const engine::DrawList* list = next.Next(false); list; list = next.Next(true), ++screens)
+      while (!r.PaintAhead(*list, 1.0)) {
+      }
+    return screens;
+  };
+  ASSERT_EQ(w().sceneName(), "Loading");
+  r.Render(w().CollectDrawList());
+  EXPECT_EQ(paintAhead(), 1) << "the hub with its chooser";
+  ASSERT_GT(FramesUntilScene("Home"), 0);
+  Frames(1);
+  const engine::DrawList hub = w().CollectDrawList();
+  r.Render(hub);
+  EXPECT_EQ(r.stats().spritesPainted, 0) << "painted ahead";
+  const size_t withLoading = r.spriteBytes();
+  r.KeepOnly(hub);
+  EXPECT_LT(r.spriteBytes(), withLoading) << "the loading screen's pictures go";
+  r.Render(hub);
+  EXPECT_EQ(r.stats().spritesPainted, 0) << "the hub's own stay";
+  EXPECT_EQ(paintAhead(), 4) << "from the hub: the chooser and the three boards";
+
+  Tap("minesweeperBtn");
+  RunFor(0.6);
+  Tap("hardBtn");
+  ASSERT_GT(FramesUntilScene("MinesLevel"), 0);
+  Frames(2);
+  const engine::DrawList board = w().CollectDrawList();
+  r.Render(board);
+  EXPECT_EQ(r.stats().spritesPainted, 0) << "the Hard board";
+  r.KeepOnly(board);
+  EXPECT_EQ(paintAhead(), 0) << "nothing ahead of a board";
+  w().LoadScene("Home");
+  ASSERT_GT(FramesUntilScene("Home"), 0);
+  Frames(1);
+  r.Render(w().CollectDrawList());
+  EXPECT_GT(r.stats().spritesPainted, 0) << "the hub's cards were let go with it";
+  r.KeepOnly(w().CollectDrawList());
+  EXPECT_EQ(paintAhead(), 4) << "back on the hub, its boards are painted ahead again";
+  Tap("minesweeperBtn");
+  RunFor(0.6);
+  Tap("easyBtn");
+  ASSERT_GT(FramesUntilScene("MinesLevel"), 0);
+  Frames(2);
+  r.Render(w().CollectDrawList());
+  EXPECT_EQ(r.stats().spritesPainted, 0) << "the Easy board, opened on the second visit";
+}
+
 TEST_F(NextScreensTest, ABigSpriteShowsItsColoursFirstThenItsPixelsOnceItsBandsArePainted) {
   engine::World& world = w();
   world.SetScreenSize(540, 960);

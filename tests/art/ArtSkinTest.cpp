@@ -84,3 +84,31 @@ TEST(Skin, FillAmountCutsBars) {
   EXPECT_GT(b[10 * 100 + 80] >> 24, 200u);   // and painted when full
   EXPECT_GT(a[10 * 100 + 20] >> 24, 200u);
 }
+
+// A canvas reused at another size paints exactly what a fresh one does: nothing of the
+// picture before shows through, and its transform starts over.
+TEST(Skin, AReusedCanvasPaintsLikeAFreshOne) {
+  art::RasterCanvas reused(64, 64);
+  reused.SetTransform({2, 0, 0, -2, 0, 64});
+  art::Skin::Paint(reused, sp::kMineBoard, {0, 0, 32, 32}, art::Color::White());
+  for (const char* name : {sp::kMineCovered, sp::kFlag, sp::kHubBackground}) {
+    for (auto [w, h] : {std::pair{48, 40}, std::pair{64, 64}, std::pair{8, 2}}) {
+      art::RasterCanvas fresh(w, h);
+      reused.Reset(w, h);
+      for (art::RasterCanvas* c : {&fresh, &reused}) {
+        c->SetTransform({static_cast<float>(w) / 10, 0, 0, -static_cast<float>(h) / 10, 0, static_cast<float>(h)});
+        art::Skin::Paint(*c, name, {0, 0, 10, 10}, art::Color::White());
+      }
+      std::vector<uint32_t> a(static_cast<size_t>(w * h)), b(a.size());
+      fresh.ToARGB(a.data(), w);
+      reused.ToARGB(b.data(), w);
+      EXPECT_EQ(a, b) << name << " at " << w << "x" << h;
+      EXPECT_EQ(fresh.Opaque(), reused.Opaque()) << name;
+    }
+    reused.Release();
+    reused.Reset(4, 4);
+    std::vector<uint32_t> blank(16, 1);
+    reused.ToARGB(blank.data(), 4);
+    EXPECT_EQ(blank, std::vector<uint32_t>(16, 0)) << "a reset canvas is blank";
+  }
+}

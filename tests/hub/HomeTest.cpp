@@ -120,6 +120,24 @@ TEST_F(HomeTest, MinesweeperSizesSetTheModeAndOpenTheGame) {
   }
 }
 
+// Each size says what it is: columns x rows as the board stands on screen and its mines, in
+// the language chosen, also when it changes while the hub is up.
+TEST_F(HomeTest, MinesweeperSizesShowTheirBoardAndMines) {
+  LaunchToHub();
+  Tap("minesweeperBtn");
+  struct Case { const char* details; const char* english; const char* german; };
+  const Case cases[] = {{"easyBtn/Details", "9x9  \u00B7  Mines: 10", "9x9  \u00B7  Minen: 10"},
+                        {"mediumBtn/Details", "16x16  \u00B7  Mines: 40", "16x16  \u00B7  Minen: 40"},
+                        {"hardBtn/Details", "16x30  \u00B7  Mines: 99", "16x30  \u00B7  Minen: 99"}};
+  for (const Case& c : cases) EXPECT_EQ(TextOf(c.details), c.english);
+  Tap("minsweeperBackBtn");
+  Tap("settingBtn");
+  Tap("germanBtn");
+  Tap("closeSettingBtn");
+  Tap("minesweeperBtn");
+  for (const Case& c : cases) EXPECT_EQ(TextOf(c.details), c.german);
+}
+
 TEST_F(HomeTest, TheMinesweeperBackButtonOnlyHidesTheChooser) {
   EnsureMinesLevel();
   LaunchToHub();
@@ -293,11 +311,12 @@ TEST_F(HomeTest, BalanceEventRefreshesTheMoneyText) {
   GameData::moneyCount = 120;
   MyGame::OnDiamondUpdateEvent.Invoke();
   EXPECT_EQ(TextOf("moneyCountText"), "120");
-  // Once the hub is gone it no longer listens.
+  EXPECT_EQ(TextOf("levelHasMoneyCountText"), "120");
+  // Once the hub is gone neither it nor the riddle shown inside it listens.
   const size_t listeners = MyGame::OnDiamondUpdateEvent.Count();
   w().LoadScene("Loading");
   Frames(1);
-  EXPECT_EQ(MyGame::OnDiamondUpdateEvent.Count(), listeners - 1);
+  EXPECT_EQ(MyGame::OnDiamondUpdateEvent.Count(), listeners - 2);
 }
 
 TEST_F(HomeTest, RewardedClaimSkipsTheRiddleLevelOneSecondLaterOnlyForItsPlacement) {

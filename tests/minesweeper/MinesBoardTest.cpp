@@ -80,7 +80,7 @@ TEST_F(MinesBoardTest, FirstTouchPlacesMinesAwayFromItAndSavesThem) {
 
 TEST_F(MinesBoardTest, FloodTakesOneQueuedCellPerFramePerFloodAndOpensTheSameAsTheRule) {
   Open(3);
-  ui()->hasScale = false;
+  board()->zoomedOut = false;
   cell(15, 8)->OnClick();  // two floods from the first touch
   EXPECT_EQ(board()->floodsRunning(), 2);
   // Copy the facts and run the rule to its end for comparison.
@@ -169,15 +169,50 @@ TEST_F(MinesBoardTest, WinNeedsEveryMineFlaggedAndNoWrongFlag) {
   EXPECT_EQ(state(safe->row, safe->column), MineState::Question);
 }
 
-TEST_F(MinesBoardTest, OpeningEverySafeCellWithoutFlagsDoesNotWin) {
-  Open(1);
-  FirstTouch(5, 5);
-  for (int r = 1; r <= 9; ++r)
-    for (int c = 1; c <= 9; ++c)
-      if (!at(r, c).hasMine && state(r, c) == MineState::Covered) cell(r, c)->OnClick();
-  RunFloods();
-  EXPECT_EQ(CountState(MineState::Covered), 10);
-  EXPECT_FALSE(GameData::isGameOver);
+// The fixture's seed places Easy's 10 mines away from (5, 5). Opening the last of the 71 safe
+// cells flags the mines left, however they stand (covered, flagged, question-marked), and wins
+// by the flags' own path: score, counter, dialog, sound, interstitial, saved game ended.
+TEST_F(MinesBoardTest, OpeningEverySafeCellFlagsTheMinesLeftAndWins) {
+  struct Case { const char* name; int flaggedFirst; bool questionOnOne; };
+  const Case cases[] = {{"nothing on the mines", 0, false}, {"three flagged", 3, false}, {"a question mark", 2, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    MineSave::NewGameChosen(1);
+    Open(1);
+    FirstTouch(5, 5);
+    const auto mines = Mines();
+    ASSERT_EQ(mines.size(), 10u);
+    for (int i = 0; i < k.flaggedFirst; ++i) FlagTap(mines[static_cast<size_t>(i)].row, mines[static_cast<size_t>(i)].column);
+    if (k.questionOnOne) {
+      const Cell q = mines[9];
+      FlagTap(q.row, q.column);
+      FlagTap(q.row, q.column);
+      ASSERT_EQ(state(q.row, q.column), MineState::Question);
+    }
+    // The safe cells opened one tap at a time (a tap may flood several) until none is covered.
+    const int interstitialsBefore = adapter->interstitials;
+    for (;;) {
+      const auto next = FindCell([&](int r, int c) { return !at(r, c).hasMine && state(r, c) == MineState::Covered; });
+      if (!next) break;
+      ASSERT_FALSE(GameData::isGameOver) << "won with a safe cell still covered";
+      cell(next->row, next->column)->OnClick();
+      RunFloods();
+    }
+    EXPECT_TRUE(GameData::isGameOver);
+    EXPECT_EQ(CountState(MineState::Flagged), 10);
+    for (const Cell& m : mines) EXPECT_EQ(state(m.row, m.column), MineState::Flagged);
+    EXPECT_EQ(board()->btnMap.score, 10);
+    EXPECT_EQ(board()->btnMap.flagedMineNum, 10);
+    EXPECT_EQ(ui()->mineRemainNumText->text, "0");
+    EXPECT_TRUE(Active("gameOverUI"));
+    EXPECT_EQ(ui()->gameOverText->text, L("Game.Win"));
+    EXPECT_EQ(Pref("canLoadGame1"), 0);
+    EXPECT_EQ(Pref("flagedMineNum1"), 10);
+    EXPECT_EQ(adapter->interstitials, interstitialsBefore + 1);
+    EXPECT_EQ(audio.CountOf("mineWinClip"), 1);
+    audio.Clear();
+    GameData::isGameOver = false;
+  }
 }
 
 TEST_F(MinesBoardTest, FloodTakesAWrongFlagAwayAndOpensTheCell) {
@@ -351,10 +386,10 @@ TEST_F(MinesBoardTest, PressedLookOnlyInOpenModeDuringPlay) {
   auto covered = FindCell([&](int r, int c) { return state(r, c) == MineState::Covered; });
   ASSERT_TRUE(covered);
   cover = cell(covered->row, covered->column)->node()->Find("Block")->GetComponent<engine::Image>();
-  ui()->openMode = false;
+  board()->openMode = false;
   cell(covered->row, covered->column)->OnPointerDown({});
   EXPECT_EQ(cover->sprite, art::sprite::kMineCovered);
-  ui()->openMode = true;
+  board()->openMode = true;
   GameData::gameStoped = true;
   cell(covered->row, covered->column)->OnPointerDown({});
   EXPECT_EQ(cover->sprite, art::sprite::kMineCovered);

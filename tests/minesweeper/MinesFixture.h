@@ -68,7 +68,10 @@ class MinesFixture : public screen_test::ScreenFixture<CountingAdapter> {
   }
   BtnMapControl* board() const { return ui() ? ui()->gameControlScript : nullptr; }
   // The cell on screen, and its facts in the board's value.
-  MineBlockBtn* cell(int r, int c) const { return board()->View(r, c); }
+  MineBlockBtn* cell(int r, int c) const {
+    engine::Node* n = world->FindPath("MineBlockBtn_" + std::to_string(r) + "_" + std::to_string(c));
+    return n ? n->GetComponent<MineBlockBtn>() : nullptr;
+  }
   const mines::CellData& at(int r, int c) const { return board()->btnMap(r, c); }
   MineState state(int r, int c) const { return at(r, c).mineState; }
 
@@ -90,10 +93,10 @@ class MinesFixture : public screen_test::ScreenFixture<CountingAdapter> {
   }
   // Flag-mode tap without going through the mode button.
   void FlagTap(int r, int c) {
-    const bool was = ui()->openMode;
-    ui()->openMode = false;
+    const bool was = board()->openMode;
+    board()->openMode = false;
     cell(r, c)->OnClick();
-    ui()->openMode = was;
+    board()->openMode = was;
   }
   template <class F>
   std::optional<Cell> FindCell(F&& pred) const {

@@ -159,6 +159,28 @@ TEST_F(MinesScreenTest, DraggingTheHardBoardScrollsItWithoutOpeningTheCell) {
   EXPECT_NEAR(content->localPosition.y, (content->size.y - window) / 2, 1e-3);
 }
 
+// The Hard board is larger than its window: it opens with its top-left corner in view, so the
+// first column and row are whole (at 1080 wide the board was centred, columns 1 and 16 cut).
+TEST_F(MinesScreenTest, HardOpensWithItsTopLeftCornerInView) {
+  struct Case { float w, h; };
+  const Case cases[] = {{1080, 1920}, {720, 1280}, {1080, 2340}, {1170, 2532}};
+  for (const Case& c : cases) {
+    world->SetScreenSize(c.w, c.h);
+    Open(3);
+    for (int i = 0; i < 3; ++i) world->Step(kDt);  // laid out again and clamped in its first frames
+    engine::Node* grid = ui()->advancedLevelContent;
+    const engine::Node* window = world->FindPath("hardModeUI/BoardView");
+    ASSERT_TRUE(grid && window);
+    const float s = grid->localScale.x;
+    ASSERT_GT(grid->size.x * s, window->size.x) << c.w << "x" << c.h << ": the board does not overflow here";
+    const engine::Node* first = cell(1, 1)->node();
+    const float left = grid->localPosition.x + s * (first->localPosition.x - first->size.x / 2);
+    const float top = grid->localPosition.y + s * (first->localPosition.y + first->size.y / 2);
+    EXPECT_NEAR(left, -window->size.x / 2, 0.5f) << c.w << "x" << c.h;
+    EXPECT_NEAR(top, window->size.y / 2, 0.5f) << c.w << "x" << c.h;
+  }
+}
+
 TEST_F(MinesScreenTest, HintAfterTheMineIsNotCharged) {
   Open(1);
   FirstTouch(5, 5);

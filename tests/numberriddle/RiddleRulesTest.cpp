@@ -186,6 +186,39 @@ TEST(RiddleRules, ScrambleStepCounts) {
   EXPECT_DOUBLE_EQ(riddle::ScrambleSeconds(19), 6.2);
 }
 
+// Seeds whose drawn scramble undoes itself (row and column moves round a block): the scramble
+// goes on past its count until the board is not solved, and a seed whose scramble does not is
+// played as drawn.
+TEST(RiddleRules, AScrambleNeverEndsOnTheSolvedBoard) {
+  struct Case { int n; uint64_t seed; bool undoesItself; };
+  const Case cases[] = {{3, 4489, true}, {3, 11228, true}, {4, 1124557, true}, {3, 7, false}, {5, 7, false}};
+  for (const Case& c : cases) {
+    // The drawn count's moves alone, as a scramble without the rule would play them.
+    engine::RandomSource plain(c.seed);
+    const int steps = riddle::RandomMoveStepNum(c.n, plain);
+    Board b = riddle::Solved(c.n);
+    riddle::Orientation o = riddle::FirstOrientation(plain);
+    for (int i = 0; i < steps; ++i) {
+      if (auto m = riddle::PlanPress(b, riddle::ScrambleCell(b, o, riddle::DrawScrambleLine(c.n, plain)))) riddle::Apply(b, *m);
+      o = riddle::Other(o);
+    }
+    ASSERT_EQ(riddle::IsSolved(b), c.undoesItself) << "seed " << c.seed << " is no longer the case it stands for";
+
+    engine::RandomSource random(c.seed);
+    ASSERT_EQ(riddle::RandomMoveStepNum(c.n, random), steps);
+    int extra = -1;
+    const Board scrambled = riddle::ScrambleNow(c.n, steps, random, &extra);
+    EXPECT_FALSE(riddle::IsSolved(scrambled)) << c.seed;
+    EXPECT_TRUE(riddle::IsSolvable(scrambled)) << c.seed;
+    if (c.undoesItself) {
+      EXPECT_GE(extra, 1) << c.seed;
+    } else {
+      EXPECT_EQ(extra, 0) << c.seed;
+      EXPECT_EQ(scrambled, b) << c.seed;
+    }
+  }
+}
+
 // A damaged start table never yields a board: it must be a permutation and solvable.
 TEST(RiddleRules, StartTableRefusesDamage) {
   std::array<int, riddle::kMaxCells + 1> table{};

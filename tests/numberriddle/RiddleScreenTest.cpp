@@ -8,6 +8,7 @@
 #include "core/MyGame.h"
 #include "games/numberriddle/ButtonsMother.h"
 #include "games/numberriddle/NumberBtn.h"
+#include "games/numberriddle/NumberRiddle.h"
 #include "games/numberriddle/RiddleDump.h"
 #include "games/numberriddle/RiddleRules.h"
 #include "backends/headless/Doubles.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-using Mode = Home::NumberRiddleMapMode;
+using Mode = NumberRiddle::NumberRiddleMapMode;
 
 class RiddleScreenTest : public hub_test::HubFixture {
  protected:
@@ -28,6 +29,7 @@ class RiddleScreenTest : public hub_test::HubFixture {
     Frames(1);
   }
 
+  NumberRiddle* riddle() { return home()->numberRiddle; }
   ButtonsMother* Board() { return riddle::OpenBoard(); }
   int Steps() { return Board() ? Board()->stepsNow : -1; }
   int Pref(const std::string& key) { return engine::PlayerPrefs::GetInt(key, -999); }
@@ -55,12 +57,12 @@ class RiddleScreenTest : public hub_test::HubFixture {
       RunFor(0.15);
     }
     if (seconds >= 0) {
-      ASSERT_LT(home()->passedSeconds, seconds) << "too slow to solve by then";
-      while (home()->passedSeconds < seconds) Frames(1);
+      ASSERT_LT(riddle()->passedSeconds, seconds) << "too slow to solve by then";
+      while (riddle()->passedSeconds < seconds) Frames(1);
     }
     Tap("3_3/" + std::to_string(presses->back()));
     RunFor(0.15);
-    ASSERT_TRUE(Home::hasPassLevel);
+    ASSERT_TRUE(NumberRiddle::hasPassLevel);
     RunFor(0.6);
     ASSERT_TRUE(Active("numberRiddlePassLevelUI"));
   }
@@ -89,7 +91,7 @@ TEST_F(RiddleScreenTest, RefusedPressesCountNoStepAndMoveNothing) {
   const riddle::Cell next = before.empty.column > 1 ? riddle::Cell{before.empty.row, 1} : riddle::Cell{before.empty.row, 3};
   const riddle::Cell other = before.empty.row > 1 ? riddle::Cell{1, before.empty.column} : riddle::Cell{3, before.empty.column};
   Tap("3_3/" + std::to_string(before.At(next)));
-  EXPECT_GT(Home::MovingBtnNum, 0);
+  EXPECT_GT(Board()->MovingBtnNum, 0);
   Tap("3_3/" + std::to_string(before.At(other)));
   RunFor(0.3);
   EXPECT_EQ(Steps(), 1);
@@ -97,6 +99,67 @@ TEST_F(RiddleScreenTest, RefusedPressesCountNoStepAndMoveNothing) {
   EXPECT_EQ(TextOf("map3x3Obj/nowStepText"), "Steps 1");
   EXPECT_EQ(TextOf("setpsTakenText"), "1");
   EXPECT_EQ(TextOf("bestStepText"), std::to_string(Board()->randomMoveStepNum));
+}
+
+// Seed 4489 draws a 3x3 scramble of 15 moves whose last one leaves the board solved. The board
+// plays on by the same rule, counts those moves as steps to beat, takes presses only once they
+// are over, and nothing is solved, timed or raised.
+TEST_F(RiddleScreenTest, ANewBoardNeverStartsSolved) {
+  LaunchWith();
+  engine::RandomSource seeded(4489);
+  riddle()->boards[0]->random = &seeded;
+  Open("Easy33Btn", false);
+  ASSERT_EQ(Board()->randomMoveStepNum, 15);
+  RunFor(riddle::ScrambleSeconds(15) + 0.05);
+  EXPECT_TRUE(Board()->scrambling()) << "the drawn count was not enough";
+  EXPECT_FALSE(NumberRiddle::hasPassLevel);
+  const int played = Board()->randomMoveStepNum;
+  EXPECT_GT(played, 15);
+  // Presses are taken when the scramble's seconds for the moves played are over, not before.
+  RunFor(riddle::ScrambleSeconds(played) - riddle::ScrambleSeconds(15) - 0.1);
+  EXPECT_TRUE(Board()->scrambling());
+  RunFor(0.1);
+  EXPECT_FALSE(Board()->scrambling());
+  EXPECT_EQ(Board()->randomMoveStepNum, played);
+  EXPECT_FALSE(riddle::IsSolved(Board()->board()));
+  EXPECT_FALSE(NumberRiddle::hasPassLevel);
+  EXPECT_FALSE(Active("numberRiddlePassLevelUI"));
+  EXPECT_EQ(Pref("numberRiddle33Level"), -999) << "no level raised";
+  const riddle::Board& b = Board()->board();
+  const riddle::Cell press = b.empty.row > 1 ? riddle::Cell{1, b.empty.column} : riddle::Cell{3, b.empty.column};
+  Tap("3_3/" + std::to_string(b.At(press)));
+  RunFor(0.3);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(TextOf("bestStepText"), std::to_string(played));
+  riddle()->boards[0]->random = &engine::Random::Shared();
+}
+
+// After a game with presses, the stats under the top bar show the next board's figures from
+// its first frame, whichever way it opens: Next, Replay, or another size from the chooser.
+TEST_F(RiddleScreenTest, TheStatsShowTheNewBoardFromItsFirstFrame) {
+  enum class Way { Next, Replay, OtherSize };
+  for (Way way : {Way::Next, Way::Replay, Way::OtherSize}) {
+    SetUp();
+    LaunchWith();
+    Open("Easy33Btn");
+    SolveAt(-1);
+    ASSERT_NE(TextOf("setpsTakenText"), "0");
+    switch (way) {
+      case Way::Next: Tap("numberRiddleNextBtn"); break;
+      case Way::Replay: Tap("numberRiddleReplayBtn"); break;
+      case Way::OtherSize:
+        Tap("numberRiddleMenuBtn");
+        Tap("numberRiddleBtn");
+        Tap("Hard33Btn");
+        break;
+    }
+    ASSERT_NE(Board(), nullptr);
+    EXPECT_EQ(Board()->stepsNow, 0);
+    EXPECT_EQ(TextOf("setpsTakenText"), "0") << static_cast<int>(way);
+    EXPECT_EQ(TextOf("bestStepText"), std::to_string(Board()->randomMoveStepNum)) << static_cast<int>(way);
+    EXPECT_EQ(TextOf("timeCounterText"), "00:00") << static_cast<int>(way);
+    TearDown();
+  }
 }
 
 TEST_F(RiddleScreenTest, ClockAndHardCountdownTimings) {
@@ -231,10 +294,10 @@ TEST_F(RiddleScreenTest, SkipPaths) {
     EXPECT_EQ(TextOf("map6x6Obj/nowLevelText"), "Level " + std::to_string(c.levelAfter));
     // A skip starts a new board at once: its clock counts from zero again.
     if (c.levelAfter == 2) {
-      EXPECT_LT(home()->passedSeconds, 2);
+      EXPECT_LT(riddle()->passedSeconds, 2);
       EXPECT_EQ(Board()->stepsNow, 0);
     } else {
-      EXPECT_GE(home()->passedSeconds, 4);
+      EXPECT_GE(riddle()->passedSeconds, 4);
     }
     TearDown();
   }
@@ -353,14 +416,14 @@ TEST_F(RiddleScreenTest, ABoardLeftMidSlideStartsAfreshWhenOpenedAgain) {
   const riddle::Board& b = Board()->board();
   const riddle::Cell press = b.empty.row > 1 ? riddle::Cell{1, b.empty.column} : riddle::Cell{3, b.empty.column};
   Tap("3_3/" + std::to_string(b.At(press)));
-  ASSERT_GT(Home::MovingBtnNum, 0);
+  ASSERT_GT(Board()->MovingBtnNum, 0);
   Tap("numberRiddleBackHomeBtn");
   EXPECT_FALSE(Active("numberRiddleMapUI"));
   Open("Easy33Btn", false);
-  EXPECT_EQ(Home::MovingBtnNum, 0);
+  EXPECT_EQ(Board()->MovingBtnNum, 0);
   EXPECT_EQ(Steps(), 0);
   EXPECT_EQ(Board()->board(), riddle::Solved(3)) << "opens in the solved order";
-  for (int t = 1; t <= 8; ++t) EXPECT_FALSE(Board()->Tile(t)->isMoving) << t;
+  for (int t = 1; t <= 8; ++t) EXPECT_FALSE(Board()->node()->Find(std::to_string(t))->GetComponent<NumberBtn>()->isMoving) << t;
   RunFor(riddle::ScrambleSeconds(Board()->randomMoveStepNum) + 0.1);
   EXPECT_NE(Board()->board(), riddle::Solved(3)) << "scrambled anew";
   EXPECT_TRUE(riddle::IsSolvable(Board()->board()));

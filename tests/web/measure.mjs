@@ -1,8 +1,8 @@
 // Speed figures of the web build, as medians over several runs (a loaded machine scatters single
 // runs): navigation to the loading screen's first frame, and the main thread's work per frame in a
 // Minesweeper Hard flood. Prints the figures; no pass or fail.
-// Usage: node measure.mjs BUILD_DIR [RUNS] [first|flood]   (both by default; PP_PROFILE=DIR writes
-// a CPU profile of each run there)
+// Usage: node measure.mjs BUILD_DIR [RUNS] [first|flood|phone]   (all by default; PP_PROFILE=DIR
+// writes a CPU profile of each run there)
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -133,16 +133,59 @@ async function repeatVisit(browser, url) {
   return { controlled, ms };
 }
 
+// ---- a mid-range phone: the same page with the CPU slowed 4x. Navigation to the first frame,
+// the loading bar's pace (frames a second from the first frame to the hub or the privacy
+// dialog, whichever shows first), and opening Minesweeper Hard: its longest main-thread frame
+// and how many took over 33 ms.
+async function slowPhone(browser, url) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  await page.goto(url);
+  await page.waitForFunction(() => window.pocketPuzzles && window.pocketPuzzles.firstFrameMs !== null, null, { timeout: 30000 });
+  const at = () => page.evaluate(() => ({ now: performance.now(), stepped: window.pocketPuzzles.stats().stepped }));
+  const first = await page.evaluate(() => window.pocketPuzzles.firstFrameMs);
+  const start = await at();
+  // Polled from outside the page so that the polling costs it nothing.
+  let end = start;
+  for (const deadline = Date.now() + 30000; Date.now() < deadline; ) {
+    await new Promise((r) => setTimeout(r, 50));
+    const shown = await page.evaluate(() => ["acceptBtn", "minesweeperBtn"].some((n) => window.pocketPuzzles.rectOf(n)));
+    end = await at();
+    if (shown) break;
+  }
+  const fps = (1000 * (end.stepped - start.stepped)) / Math.max(end.now - start.now, 1);
+  if (await page.evaluate(() => !!window.pocketPuzzles.rectOf("acceptBtn"))) {
+    await until(page, "expect-active acceptBtn true", 30);
+    await touch(page, "acceptBtn");
+  }
+  await until(page, "expect-scene Home", 30);
+  const hubMs = (await at()).now;
+  await touch(page, "minesweeperBtn");
+  await until(page, "expect-active hardBtn true", 30);
+  await run(page, "wait 0.5");
+  const mark = (await page.evaluate(() => window.pocketPuzzles.stats())).frameMs.length;
+  await touch(page, "hardBtn");
+  await until(page, "expect-scene MinesLevel", 30);
+  await run(page, "wait 0.5");
+  const ms = (await page.evaluate(() => window.pocketPuzzles.stats())).frameMs.slice(mark);
+  await context.close();
+  return { first, fps, hubMs, worst: Math.max(...ms), over33: ms.filter((v) => v > 33).length };
+}
+
 const { srv, url } = await startServer();
 const browser = await chromium.launch({ executablePath: chromiumPath, args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"] });
 const load = os.loadavg().map((v) => v.toFixed(1)).join(" ");
 try {
   const ff = [];
-  for (let i = 0; i < runs && only !== "flood"; ++i) ff.push(await firstFrame(browser, url, i));
+  for (let i = 0; i < runs && (!only || only === "first"); ++i) ff.push(await firstFrame(browser, url, i));
   const rv = [];
-  for (let i = 0; i < runs && (only === "" || only === "first") && siteDir !== buildDir; ++i) rv.push(await repeatVisit(browser, url));
+  for (let i = 0; i < runs && (!only || only === "first") && siteDir !== buildDir; ++i) rv.push(await repeatVisit(browser, url));
   const fl = [];
-  for (let i = 0; i < runs && only !== "first"; ++i) fl.push(await flood(browser, url, i));
+  for (let i = 0; i < runs && (!only || only === "flood"); ++i) fl.push(await flood(browser, url, i));
+  const ph = [];
+  for (let i = 0; i < Math.min(runs, 5) && (!only || only === "phone"); ++i) ph.push(await slowPhone(browser, url));
   const fmt = (v) => v.map((x) => x.toFixed(1)).join(" ");
   console.log(`load average at start: ${load}; now: ${os.loadavg().map((v) => v.toFixed(1)).join(" ")}`);
   if (ff.length) console.log(`first frame ms (${runs} runs): median ${median(ff.map((r) => r.firstFrameMs)).toFixed(1)}  all: ${fmt(ff.map((r) => r.firstFrameMs))}`);
@@ -150,6 +193,11 @@ try {
   if (rv.length) console.log(`repeat visit first frame ms (${runs} runs, served by the worker: ${rv.every((r) => r.controlled)}): median ${median(rv.map((r) => r.ms)).toFixed(1)}  all: ${fmt(rv.map((r) => r.ms))}`);
   if (fl.length) console.log(`Hard flood frame ms (${runs} runs), medians of: median ${median(fl.map((r) => r.median)).toFixed(2)}  p95 ${median(fl.map((r) => r.p95)).toFixed(2)}  worst ${median(fl.map((r) => r.max)).toFixed(2)}`);
   for (const r of fl) console.log(`  frames ${r.frames}  median ${r.median.toFixed(2)}  p95 ${r.p95.toFixed(2)}  worst ${r.max.toFixed(2)}`);
+  if (ph.length) {
+    const m = (k) => median(ph.map((r) => r[k]));
+    console.log(`phone, CPU 4x slower (${ph.length} runs), medians: first frame ${m("first").toFixed(0)} ms; loading bar ${m("fps").toFixed(1)} frames/s; hub at ${m("hubMs").toFixed(0)} ms`);
+    console.log(`  opening Minesweeper Hard: longest frame ${m("worst").toFixed(1)} ms, frames over 33 ms ${m("over33")}  (all: ${ph.map((r) => r.worst.toFixed(0)).join(" ")})`);
+  }
 } finally {
   await browser.close();
   srv.kill();

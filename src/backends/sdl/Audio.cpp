@@ -173,12 +173,14 @@ Audio::Voice* Audio::Find(VoiceId v) {
 VoiceId Audio::Play(const AudioClipRef& clip, float volume, bool loop) {
   VoiceId id = next_++;
   if (!usable_ || !clip || clip->samples.empty() || clip->sampleRate <= 0) return id;
-  if (volume > 0) Open();
   Voice v;
   v.id = id;
   v.clip = clip;
   v.volume = std::clamp(volume, 0.f, 1.f);
   v.loop = loop;
+  for (int16_t x : clip->samples) v.peak = std::max(v.peak, std::abs(static_cast<int>(x)));
+  // Only what would be heard opens the device: a muted or silent voice waits without it.
+  if (v.Audible()) Open();
   std::lock_guard lock(mutex_);
   v.step = static_cast<double>(clip->sampleRate) / rate_;
   std::erase_if(voices_, [](const Voice& x) { return x.done; });
@@ -201,7 +203,7 @@ void Audio::Resume(VoiceId v) {
   bool wanted = false;
   {
     std::lock_guard lock(mutex_);
-    if (Voice* x = Find(v)) wanted = x->paused && x->volume > 0;
+    if (Voice* x = Find(v)) wanted = x->paused && x->volume * static_cast<float>(x->peak) >= 1.f;
   }
   if (wanted) Open();
   std::lock_guard lock(mutex_);
@@ -213,7 +215,7 @@ void Audio::SetVolume(VoiceId v, float volume) {
   {
     std::lock_guard lock(mutex_);
     if (Voice* x = Find(v)) {
-      wanted = !x->paused && volume > 0;
+      wanted = !x->paused && std::clamp(volume, 0.f, 1.f) * static_cast<float>(x->peak) >= 1.f;
     }
   }
   if (wanted) Open();
@@ -233,7 +235,7 @@ int Audio::channels() {
 }
 
 bool Audio::Audible() const {
-  return std::any_of(voices_.begin(), voices_.end(), [](const Voice& x) { return !x.done && !x.paused && x.volume > 0; });
+  return std::any_of(voices_.begin(), voices_.end(), [](const Voice& x) { return x.Audible(); });
 }
 
 void Audio::Maintain(double now, double quietSeconds) {

@@ -50,7 +50,9 @@ class Audio : public IAudio {
     double pos = 0;   // in clip samples
     double step = 1;  // clip samples per device frame
     float volume = 1;
+    int peak = 0;  // the clip's largest sample: at volume * peak < 1 the voice adds nothing
     bool loop = false, paused = false, done = false;
+    bool Audible() const { return !done && !paused && volume * static_cast<float>(peak) >= 1.f; }
   };
   // Mixes `frames` stereo frames of the voices into `out` (interleaved, 16-bit), advancing them
   // and marking finished ones; the audio thread's work, callable without a device.

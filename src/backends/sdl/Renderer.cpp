@@ -103,7 +103,10 @@ std::string Renderer::SpriteKey(const std::string& name, int pw, int ph, float f
   return key;
 }
 
-Renderer::Renderer(SDL_Renderer* target) : r_(target) {}
+Renderer::Renderer(SDL_Renderer* target)
+    : r_(target), band_(1, 1, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
+        return text_.RenderCoverage(s, px, bold, out);
+      }) {}
 struct Renderer::Banded {
   std::string key, name;
   float fill = 1;
@@ -111,7 +114,6 @@ struct Renderer::Banded {
   CachedTexture ct;
   int y = 0, band = 1;
   bool opaque = true;
-  std::vector<uint32_t> argb;
   std::vector<uint8_t> alpha;  // of the whole sprite, when it takes several bands
   art::RasterCanvas::Box core;
   ~Banded() {
@@ -120,6 +122,34 @@ struct Renderer::Banded {
 };
 
 Renderer::~Renderer() = default;
+
+void Renderer::KeepOnly(const DrawList& list) {
+  Prepare(list);
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const DrawItem& item = list.items[i];
+    const Laid& l = laid_[i];
+    if (!l.visible || l.fill) continue;
+    if (item.kind == DrawItem::Kind::Text) {
+      texts_.Find(l.key);
+    } else if (item.image) {
+      const float fill = std::clamp(item.image->fillAmount, 0.f, 1.f);
+      sprites_.Find(SpriteKey(item.image->sprite, l.pw, l.ph, fill, l.capPx > 0));
+    }
+  }
+  list_ = nullptr;
+  sprites_.DropUnusedSince(frame_);
+  texts_.DropUnusedSince(frame_);
+  latestFill_.clear();
+  std::erase_if(draftRows_, [&](const auto& kv) {
+    return std::none_of(banded_.begin(), banded_.end(), [&](const auto& b) { return b->key == kv.first; });
+  });
+}
+
+void Renderer::ReleaseScratch() {
+  if (!banded_.empty()) return;
+  band_.Release();
+  std::vector<uint32_t>().swap(argb_);
+}
 
 void Renderer::SetTextLanguage(std::string_view language) { language_ = language; }
 
@@ -688,7 +718,6 @@ std::unique_ptr<Renderer::Banded> Renderer::StartBands(const std::string& key, c
   if (!b->ct.texture) return nullptr;
   b->key = key, b->name = name, b->fill = fill, b->l = l;
   b->band = std::clamp(bandPixels / l.pw, 1, l.ph);
-  b->argb.resize(static_cast<size_t>(l.pw) * static_cast<size_t>(b->band));
   if (b->band < l.ph) b->alpha.resize(static_cast<size_t>(l.pw) * static_cast<size_t>(l.ph));
   return b;
 }
@@ -700,22 +729,22 @@ bool Renderer::PaintBands(Banded& b, Uint64 deadline) {
   const float ax = pw / (l.x1 - l.x0), ay = ph / (l.y1 - l.y0);
   while (b.y < ph && SDL_GetPerformanceCounter() < deadline) {
     const int y0 = b.y, rows = std::min(b.band, ph - y0);
-    art::RasterCanvas canvas(pw, rows, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
-      return text_.RenderCoverage(s, px, bold, out);
-    });
+    art::RasterCanvas& canvas = band_;
+    canvas.Reset(pw, rows);
     canvas.SetTransform({ax, 0, 0, -ay, -l.x0 * ax, l.y1 * ay - static_cast<float>(y0)});
     art::Skin::Paint(canvas, b.name, {l.x0, l.y0, l.x1, l.y1}, Color::White(), b.fill);
-    canvas.ToARGB(b.argb.data(), pw);
+    argb_.resize(static_cast<size_t>(pw) * static_cast<size_t>(rows));
+    canvas.ToARGB(argb_.data(), pw);
     b.opaque = b.opaque && canvas.Opaque();
     if (b.alpha.empty()) {
       b.core = canvas.OpaqueCore();
     } else {
       uint8_t* a = b.alpha.data() + static_cast<size_t>(y0) * static_cast<size_t>(pw);
       for (size_t i = 0, n = static_cast<size_t>(pw) * static_cast<size_t>(rows); i < n; ++i)
-        a[i] = static_cast<uint8_t>(b.argb[i] >> 24);
+        a[i] = static_cast<uint8_t>(argb_[i] >> 24);
     }
     const SDL_Rect rows_rc{0, y0, pw, rows};
-    SDL_UpdateTexture(b.ct.texture, &rows_rc, b.argb.data(), pw * 4);
+    SDL_UpdateTexture(b.ct.texture, &rows_rc, argb_.data(), pw * 4);
     b.y += rows;
   }
   return b.y >= ph;
@@ -764,9 +793,8 @@ const std::vector<SDL_Color>* Renderer::DraftRows(const std::string& key, const 
   if (rows.empty()) {
     // The sprite painted 8 pixels wide and a quarter of its height: one colour per 4 rows.
     const int h = std::max(1, (l.ph + kDraftRowPx - 1) / kDraftRowPx);
-    art::RasterCanvas canvas(kCols, h, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
-      return text_.RenderCoverage(s, px, bold, out);
-    });
+    art::RasterCanvas& canvas = band_;
+    canvas.Reset(kCols, h);
     const float ax = kCols / (l.x1 - l.x0), ay = h / (l.y1 - l.y0);
     canvas.SetTransform({ax, 0, 0, -ay, -l.x0 * ax, l.y1 * ay});
     art::Skin::Paint(canvas, name, {l.x0, l.y0, l.x1, l.y1}, Color::White(), fill);
@@ -954,7 +982,8 @@ const CachedTexture* Renderer::PaintSliced(const std::string& key, const std::st
   } pieces[3] = {{0, cap, 0}, {cap, cap + kTileW, tileX}, {cap + kTileW, tw, pw - cap}};
   const float ax = pw / (l.x1 - l.x0), ay = ph / (l.y1 - l.y0);
   const int band = std::clamp(kBandPixels / tw, 1, ph);
-  std::vector<uint32_t> argb(static_cast<size_t>(tw) * static_cast<size_t>(band));
+  std::vector<uint32_t>& argb = argb_;
+  argb.resize(static_cast<size_t>(tw) * static_cast<size_t>(band));
   std::vector<uint8_t> rowOpaque(static_cast<size_t>(ph), 1);  // every tile pixel of the row opaque
   SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, ph);
   if (!tex) return nullptr;
@@ -962,9 +991,8 @@ const CachedTexture* Renderer::PaintSliced(const std::string& key, const std::st
     const int rows = std::min(band, ph - y0);
     for (const Piece& pc : pieces) {
       const int w = pc.to - pc.from;
-      art::RasterCanvas canvas(w, rows, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
-        return text_.RenderCoverage(s, px, bold, out);
-      });
+      art::RasterCanvas& canvas = band_;
+      canvas.Reset(w, rows);
       canvas.SetTransform({ax, 0, 0, -ay, -l.x0 * ax - static_cast<float>(pc.x), l.y1 * ay - static_cast<float>(y0)});
       art::Skin::Paint(canvas, name, {l.x0, l.y0, l.x1, l.y1}, Color::White(), fill);
       canvas.ToARGB(argb.data() + pc.from, tw);

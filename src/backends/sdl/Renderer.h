@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "art/RasterCanvas.h"
 #include "backends/sdl/TextEngine.h"
 #include "backends/sdl/TextureCache.h"
 #include "engine/Draw.h"
@@ -48,6 +49,12 @@ class Renderer : public IRenderer {
   // target then shows a draft where the real pixels are ready: repaint it whole).
   bool ContinuePainting(double seconds);
   bool painting() const { return !banded_.empty(); }
+  // Drops the pictures and texts `list` does not show: at a new screen's first frame, those
+  // of the screens before it, so memory holds the screen shown and what is painted ahead from
+  // it (a banner that comes later is painted again, at little cost).
+  void KeepOnly(const DrawList& list);
+  // Hands back the painting buffers kept between bands once nothing is being painted.
+  void ReleaseScratch();
 
   // Where an item of the prepared list lands, in target pixels.
   struct Placement {
@@ -88,7 +95,7 @@ class Renderer : public IRenderer {
 
   static constexpr size_t kMinSpriteBudget = 16u << 20, kMinTextBudget = 4u << 20;
   static constexpr size_t kSpriteScreens = 4;  // sprite budget in whole-target bitmaps
-  static constexpr int kBandPixels = 1 << 18;  // the float canvas of one painting band
+  static constexpr int kBandPixels = 1 << 16;  // the float canvas of one painting band (1 MB)
   static constexpr int kTileW = 32;            // the middle tile of a sliced sprite
   // Painting ahead and drafted sprites go in smaller bands (about 2-4 ms each at 540 wide).
   static constexpr int kSliceBandPixels = 1 << 16;
@@ -179,6 +186,8 @@ class Renderer : public IRenderer {
   SDL_Renderer* r_;
   bool targets_ = false;  // r_ can draw into textures (to make resampled copies)
   TextEngine text_;
+  art::RasterCanvas band_;  // every band and draft is painted here, reusing its memory
+  std::vector<uint32_t> argb_;  // and its pixels converted here
   TextureCache sprites_{kMinSpriteBudget};
   TextureCache texts_{kMinTextBudget};
   int budgetW_ = 0, budgetH_ = 0;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -77,6 +78,14 @@ class TextureCache {
     map_.clear();
     lru_.clear();
     bytes_ = 0;
+  }
+  // Drops everything no frame from `frame` on has used.
+  void DropUnusedSince(uint64_t frame) {
+    for (auto it = map_.begin(); it != map_.end();) {
+      auto next = std::next(it);
+      if (it->second.frame < frame) Erase(it);
+      it = next;
+    }
   }
   size_t size() const { return map_.size(); }
   size_t bytes() const { return bytes_; }

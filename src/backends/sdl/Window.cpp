@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "art/AppIcon.h"
+#include "backends/sdl/FrameClock.h"
 #include "backends/sdl/FramePainter.h"
 #include "backends/sdl/QuitSignal.h"
 #include "backends/sdl/Renderer.h"
@@ -77,14 +78,14 @@ class Loop {
   Renderer renderer_;
   FramePainter painter_{renderer_};
   int pw_ = 1, ph_ = 1;
-  bool forceRender_ = true, inputSeen_ = false, mouseHeld_ = false;
+  bool forceRender_ = true, inputSeen_ = false, urgentInput_ = false, mouseHeld_ = false;
   std::map<SDL_FingerID, int> fingers_;
   std::optional<Vec2> rightPress_;
 };
 
 // A right click is a press and a release close together, as a tap is.
 void Loop::RightButton(bool down, Vec2 at) {
-  inputSeen_ = true;
+  inputSeen_ = urgentInput_ = true;
   if (down) {
     rightPress_ = at;
     return;
@@ -170,7 +171,7 @@ void Loop::Handle(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
       if (auto k = KeyFromSdl(e.key.keysym)) world_.QueueKey(*k);
-      inputSeen_ = true;
+      inputSeen_ = urgentInput_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -183,7 +184,7 @@ void Loop::Handle(const SDL_Event& e) {
       if (e.button.button != SDL_BUTTON_LEFT) break;
       mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
       world_.QueuePointer({mouseHeld_ ? RawPointer::Kind::Down : RawPointer::Kind::Up, 0, MouseToScreen(e.button.x, e.button.y)});
-      inputSeen_ = true;
+      inputSeen_ = urgentInput_ = true;
       break;
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -210,6 +211,7 @@ void Loop::Handle(const SDL_Event& e) {
       world_.QueuePointer({kind, id, p});
       if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
       inputSeen_ = true;
+      urgentInput_ = urgentInput_ || kind != RawPointer::Kind::Move;
       break;
     }
     default: break;
@@ -229,6 +231,7 @@ int Loop::Run(const WindowOptions& o) {
   bool active = true;
   double plannedWait = 0;
   int held = 0;  // frames a new scene has waited for its pictures
+  bool newScreen = false;  // its first frame is still to come
   const DrawList* ahead = nullptr;  // the next screen whose pictures are painted in spare time
   bool askAhead = true;             // ask for it (again) before the next spare slice
   int aheadFrames = 0;              // frames spent on it: one that never completes is given up
@@ -237,15 +240,26 @@ int Loop::Run(const WindowOptions& o) {
   for (int64_t frame = 0; !world_.quitRequested && (o.maxFrames <= 0 || frame < o.maxFrames) &&
                          (o.maxSeconds <= 0 || now() - start < o.maxSeconds);
        ++frame) {
-    // Sleep in the event queue until the next frame is due; input wakes an idle loop at once.
+    // Sleep in the event queue until the next frame is due. Input wakes an idle loop at once,
+    // and a press or release any loop: a tap is answered by the next frame, not the one after.
     SDL_Event e;
+    bool early = false;
     for (double t = now(); t < deadline; t = now()) {
-      int ms = static_cast<int>((deadline - t) * 1000.0);
-      if (!SDL_WaitEventTimeout(&e, std::max(ms, 1))) continue;
+      const double left = deadline - t;
+      if (left < 0.0005) break;  // closer than a wake's own latency
+      int ms = std::max(static_cast<int>(left * 1000.0), 1);
+      if (!SDL_WaitEventTimeout(&e, ms)) continue;
       Handle(e);
-      if ((!active && inputSeen_) || world_.quitRequested) break;  // a quit (SIGTERM too) ends at once
+      if (world_.quitRequested) break;  // a quit (SIGTERM too) ends at once
+      if (inputSeen_ && (!active || urgentInput_)) {
+        early = true;
+        break;
+      }
     }
     while (SDL_PollEvent(&e)) Handle(e);
+    // An idle loop woken by its own timer (a clock's tick, a timed routine): what changes in
+    // this frame is drawn in it, and no frame follows unless something else moves.
+    const bool timerWake = !active && !early && !inputSeen_;
 
     double t = now();
     // A long stall (a dragged window, a suspended machine) must not jump the game far ahead,
@@ -258,20 +272,28 @@ int Loop::Run(const WindowOptions& o) {
     if (QuitSignalled()) world_.quitRequested = true;
     if (world_.quitRequested) break;
     // A scene built in this step has not started yet: its counters and texts still hold the
-    // builder's placeholders. It shows once its components started and its pictures are
-    // painted, a slice each frame, so that no frame stalls on them.
-    const bool fresh = world_.sceneLoads() != lastLoads;
-    lastLoads = world_.sceneLoads();
+    // builder's placeholders. Its components start at once, with no time passing, so that
+    // this frame shows what they set; its pictures are painted in what is left of the frame,
+    // and only when they do not fit does it wait for them, a slice each frame.
+    bool fresh = world_.sceneLoads() != lastLoads;
     bool changed = false, show = true;
     auto spare = [&](double most) { return std::min(most, kFrameBudget - (now() - t)); };
     if (fresh) {
-      held = 1;
-      show = false;
+      for (int again = 0; again < 2 && world_.sceneLoads() != lastLoads; ++again) {
+        lastLoads = world_.sceneLoads();
+        world_.Step(0);
+      }
+      lastLoads = world_.sceneLoads();
+      if (QuitSignalled()) world_.quitRequested = true;
+      if (world_.quitRequested) break;
       askAhead = true;  // the screens reachable from here may be new ones
+      newScreen = true;
+      held = renderer_.PaintAhead(world_.CollectDrawList(), std::max(spare(kFrameBudget), 0.001)) ? 0 : 1;
+      show = held == 0;
     } else if (held > 0) {
       show = false;
       if (renderer_.PaintAhead(world_.CollectDrawList(), std::max(spare(kPaintAheadSeconds), 0.001)) || ++held > kMaxHeldFrames)
-        held = 0;
+        held = 0, show = true;
     }
     if (show) {
       DrawList list = world_.CollectDrawList();
@@ -283,6 +305,7 @@ int Loop::Run(const WindowOptions& o) {
         bool whole = forceRender_;
         forceRender_ = false;
         Show(list, whole);  // may ask for the next frame whole again
+        if (newScreen) renderer_.KeepOnly(list), newScreen = false;
         if (o.onDrawn) o.onDrawn(list);
         lastHash = h;
         ++drawn;
@@ -305,8 +328,8 @@ int Loop::Run(const WindowOptions& o) {
     const bool painting = renderer_.painting() || forceRender_ || ahead || (askAhead && o.aheadScreen);
     bool versionMoved = world_.version() != lastVersion;
     lastVersion = world_.version();
-    active = changed || !show || painting || versionMoved || inputSeen_ || mouseHeld_ || !fingers_.empty() || world_.tweens().live() > 0;
-    inputSeen_ = false;
+    active = ((changed || versionMoved) && !timerWake) || !show || painting || inputSeen_ || mouseHeld_ || !fingers_.empty() || world_.tweens().live() > 0;
+    inputSeen_ = urgentInput_ = false;
     int fps = std::max(world_.time().targetFrameRate, 1);
     // Frames start at most at the target rate (a vsync'd present has usually waited already).
     if (world_.HasPendingWork()) active = true;
@@ -315,9 +338,14 @@ int Loop::Run(const WindowOptions& o) {
     // never waits, so it would otherwise run above the target rate.
     const bool presentWaits = o.vsync && !o.softwareRenderer;
     const double frameGap = 1.0 / fps - (presentWaits ? 0.002 : 0.0);
-    double wait = active ? frameGap : std::max(frameGap, RoutineSleep(world_.routines()));
-    plannedWait = wait;
-    deadline = t + wait;
+    if (active) {
+      deadline = NextFrameDue(deadline, t, now(), frameGap, early);
+      plannedWait = frameGap;
+    } else {
+      renderer_.ReleaseScratch();  // a still screen keeps no painting buffers
+      plannedWait = std::max(frameGap, RoutineSleep(world_.routines()));
+      deadline = t + plannedWait;
+    }
     if (o.afterFrame) o.afterFrame(t);
   }
   Log::Info("(Window) " + std::to_string(steps) + " frames stepped, " + std::to_string(drawn) + " drawn");

@@ -9,9 +9,7 @@
 #include "engine/Store.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "games/minesweeper/MineBlockBtn.h"
 #include "games/minesweeper/MineSave.h"
-#include "games/minesweeper/UIcontrol.h"
 
 using mines::Cell;
 using mines::MineState;
@@ -26,8 +24,6 @@ constexpr float kTipsGrownScale = 2.0f;
 
 // ---------------------------------------------------------------- life
 
-BtnMapControl::~BtnMapControl() = default;
-
 void BtnMapControl::Awake() {
   mode_ = GameData::minesweeperGameMode;
   totalBtnNum = rowSize * columnSize;
@@ -35,8 +31,6 @@ void BtnMapControl::Awake() {
   views_.assign(static_cast<size_t>((std::max(rowSize, 0) + 1) * (std::max(columnSize, 0) + 1)), nullptr);
   // Restored before the cells are created, so each shows its saved state from the start.
   if (MineSave::CanLoadGame(mode_)) MineSave::LoadCellStates(mode_, btnMap);
-  if (!uiControlScript) uiControlScript = node()->GetComponentInParent<UIcontrol>();
-  if (uiControlScript) uiControlScript->gameControlScript = this;
   if (tipsObj) orgTipsPos = tipsObj->localPosition;
 }
 
@@ -47,17 +41,12 @@ void BtnMapControl::Start() {
     StartCoroutine(LoadGameInit());
 }
 
-void BtnMapControl::OnDestroy() {
-  if (uiControlScript && uiControlScript->gameControlScript == this) uiControlScript->gameControlScript = nullptr;
-}
-
-MineBlockBtn* BtnMapControl::View(int r, int c) const {
+MineCellView* BtnMapControl::View(int r, int c) const {
   return btnMap.Contains(r, c) ? views_[static_cast<size_t>(r * (columnSize + 1) + c)] : nullptr;
 }
 
-void BtnMapControl::AttachView(MineBlockBtn* cell) {
-  if (btnMap.Contains(cell->row, cell->column))
-    views_[static_cast<size_t>(cell->row * (columnSize + 1) + cell->column)] = cell;
+void BtnMapControl::AttachView(int r, int c, MineCellView* cell) {
+  if (btnMap.Contains(r, c)) views_[static_cast<size_t>(r * (columnSize + 1) + c)] = cell;
 }
 
 // ---------------------------------------------------------------- new game and restore
@@ -65,7 +54,7 @@ void BtnMapControl::AttachView(MineBlockBtn* cell) {
 void BtnMapControl::NewGameInit() {
   btnMap.flagedMineNum = 0;
   btnMap.score = 0;
-  if (uiControlScript) uiControlScript->SetMineRemainNum(totalMineNum);
+  if (listener) listener->MinesRemainingChanged(totalMineNum);
   MineSave::NewBoard(mode_, btnMap);
 }
 
@@ -90,8 +79,7 @@ engine::Routine BtnMapControl::LoadGameInit() {
 bool BtnMapControl::InputBlocked() const { return GameData::isGameOver || GameData::gameStoped; }
 
 bool BtnMapControl::ShowsPressedLook() const {
-  return !InputBlocked() && !(uiControlScript && uiControlScript->hasScale) &&
-         (!uiControlScript || uiControlScript->openMode);
+  return !InputBlocked() && !zoomedOut && openMode;
 }
 
 void BtnMapControl::OnClickCell(int r, int c) {
@@ -99,8 +87,8 @@ void BtnMapControl::OnClickCell(int r, int c) {
   // Everything one tap writes is one commit: an opened mine with the end of the saved game (a
   // kill between them would bring a lost board back), a flag with the flag count.
   engine::PrefsBatch moment;
-  if (uiControlScript && uiControlScript->hasScale) {
-    uiControlScript->OnClickScaleBtn();
+  if (zoomedOut) {
+    if (listener) listener->ZoomedOutTapped();
     return;
   }
   if (btnMap.firstTouch) {
@@ -108,7 +96,6 @@ void BtnMapControl::OnClickCell(int r, int c) {
     btnMap.firstTouch = false;
     btnMap(r, c).hasChecked = true;
   }
-  const bool openMode = !uiControlScript || uiControlScript->openMode;
   mines::CellData& cell = btnMap(r, c);
   if (openMode) {
     if (cell.hasMine) {
@@ -148,17 +135,31 @@ void BtnMapControl::OnClickCell(int r, int c) {
 
 void BtnMapControl::SetState(int r, int c, MineState state) {
   btnMap(r, c).mineState = state;
-  if (MineBlockBtn* view = View(r, c)) view->ChangeState(state);
+  if (MineCellView* view = View(r, c)) view->ChangeState(state);
   MineSave::CellChanged(mode_, btnMap, {r, c});
 }
 
 void BtnMapControl::ShowNum(int r, int c, int num) {
   if (num <= 0) {
     SetState(r, c, MineState::Empty);
-    return;
+  } else {
+    SetState(r, c, MineState::Number);
+    if (MineCellView* view = View(r, c)) view->ShowNumber(num);
   }
-  SetState(r, c, MineState::Number);
-  if (MineBlockBtn* view = View(r, c)) view->ShowNumber(num);
+  FlagMinesIfCleared();
+}
+
+void BtnMapControl::FlagMinesIfCleared() {
+  if (InputBlocked() || btnMap.firstTouch || !mines::AllSafeOpened(shape(), btnMap.Cells())) return;
+  // The last safe cell is open: the mines left are flagged for the player, the last flag wins
+  // as a flag of the player's own would; all of it one commit.
+  engine::PrefsBatch moment;
+  for (int k = 0; k < btnMap.MineCount() && !GameData::isGameOver; ++k) {
+    const Cell m = btnMap.MineAt(k);
+    if (!btnMap.Contains(m.row, m.column) || btnMap(m.row, m.column).mineState == MineState::Flagged) continue;
+    SetState(m.row, m.column, MineState::Flagged);
+    flagAMine(true);
+  }
 }
 
 // ---------------------------------------------------------------- placement and flood
@@ -210,12 +211,12 @@ engine::Routine BtnMapControl::GameOverLater(float seconds) {
 
 // The saved game was ended when the mine opened; the dialog follows here.
 void BtnMapControl::GameOver() {
-  if (uiControlScript) uiControlScript->GameOver(false);
+  if (listener) listener->BoardEnded(false);
 }
 
 void BtnMapControl::Success() {
   MineSave::GameEnded(mode_);
-  if (uiControlScript) uiControlScript->GameOver(true);
+  if (listener) listener->BoardEnded(true);
 }
 
 // ---------------------------------------------------------------- flags
@@ -223,7 +224,7 @@ void BtnMapControl::Success() {
 void BtnMapControl::SaveFlags() { MineSave::FlagsChanged(mode_, btnMap); }
 
 void BtnMapControl::ShowRemaining() {
-  if (uiControlScript) uiControlScript->SetMineRemainNum(totalMineNum - btnMap.flagedMineNum);
+  if (listener) listener->MinesRemainingChanged(totalMineNum - btnMap.flagedMineNum);
 }
 
 void BtnMapControl::flagAMine(bool canAddScore) {
@@ -262,7 +263,7 @@ bool BtnMapControl::Tips() {
 bool BtnMapControl::TipsShowOneNum(int r, int c) {
   const auto target = mines::HintTarget(shape(), r, c, btnMap.Cells());
   if (!target) return false;
-  MineBlockBtn* view = View(target->row, target->column);
+  MineCellView* view = View(target->row, target->column);
   if (!view) return false;
   const Cell t = *target;
   if (!tipsObj) {
@@ -275,7 +276,7 @@ bool BtnMapControl::TipsShowOneNum(int r, int c) {
   engine::Tweens::Scale(marker, kTipsGrownScale, kTipsGrowSeconds);
   engine::Tweens::Scale(marker, 1.0f, kTipsShrinkSeconds)->SetDelay(kTipsGrowSeconds);
   engine::NodeRef boardRef = node()->ref();
-  engine::Tweens::Move(marker, view->node()->WorldPosition(), kTipsFlightSeconds)->OnComplete([this, marker, t, boardRef] {
+  engine::Tweens::Move(marker, view->CellWorldPosition(), kTipsFlightSeconds)->OnComplete([this, marker, t, boardRef] {
     if (!boardRef) return;
     tipsFlying_ = false;
     SoundManager::PlayOpenSound();

@@ -1,8 +1,6 @@
 #include "games/minesweeper/MineBlockBtn.h"
 
 #include "engine/World.h"
-#include "games/minesweeper/BtnMapControl.h"
-#include "games/minesweeper/UIcontrol.h"
 
 using mines::MineState;
 
@@ -14,14 +12,13 @@ void Show(engine::Node* n, bool on) {
 
 void MineBlockBtn::Awake() {
   board_ = node()->parent() ? node()->parent()->GetComponent<BtnMapControl>() : nullptr;
-  screen_ = node()->GetComponentInParent<UIcontrol>();
   childNum = node()->Find("Num");
   childBlock = node()->Find("Block");
   childBomb = node()->Find("Bomb");
   childTag = node()->Find("Tag");
   childAsk = node()->Find("Ask");
   if (!board_) return;
-  board_->AttachView(this);
+  board_->AttachView(row, column, this);
   // A restored board: show the saved state (a new one is built covered).
   if (!board_->btnMap.firstTouch) ChangeState(board_->btnMap(row, column).mineState);
 }
@@ -48,7 +45,7 @@ void MineBlockBtn::ShowNumber(int num) {
   if (!childNum) return;
   if (auto* label = childNum->GetComponent<engine::Label>()) {
     label->text = std::to_string(num);
-    if (num <= 8 && screen_) label->color = screen_->NumberColor(num);
+    if (num >= 1 && num <= 8 && numberColors) label->color = numberColors[num];
   }
 }
 

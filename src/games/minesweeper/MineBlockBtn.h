@@ -4,14 +4,15 @@
 #include "engine/Component.h"
 #include "engine/Input.h"
 #include "engine/Presentation.h"
+#include "games/minesweeper/BtnMapControl.h"
 #include "games/minesweeper/MineRules.h"
-
-class BtnMapControl;
-class UIcontrol;
 
 // One cell on screen: a view of its place in the board's value. It passes its taps to the
 // board and shows what the board tells it (cover, number, flag, question mark, mine).
-class MineBlockBtn : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class MineBlockBtn : public engine::Component,
+                     public MineCellView,
+                     public engine::IPointerDownHandler,
+                     public engine::IPointerUpHandler {
  public:
   int row = 0;     // 1-based
   int column = 0;  // 1-based
@@ -27,17 +28,18 @@ class MineBlockBtn : public engine::Component, public engine::IPointerDownHandle
   std::string clickedSprite;
   std::string unClickedSprite;
   std::string explodedSprite;
+  // The colours of the numbers 1 to 8 (entry n), as the screen's builder gives them.
+  const engine::Color* numberColors = nullptr;
 
   void OnClick();
   void OnPointerDown(const engine::PointerEventData& e) override;
   void OnPointerUp(const engine::PointerEventData& e) override;
 
   // Shows state i: hides the five parts, then shows those of i.
-  void ChangeState(mines::MineState i);
+  void ChangeState(mines::MineState i) override;
   // The number text and its colour.
-  void ShowNumber(int num);
-
-  BtnMapControl* board() const { return board_; }
+  void ShowNumber(int num) override;
+  engine::Vec2 CellWorldPosition() const override { return node()->WorldPosition(); }
 
  protected:
   void Awake() override;
@@ -46,5 +48,4 @@ class MineBlockBtn : public engine::Component, public engine::IPointerDownHandle
   void SetCover(const std::string& sprite);
 
   BtnMapControl* board_ = nullptr;
-  UIcontrol* screen_ = nullptr;
 };

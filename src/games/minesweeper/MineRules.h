@@ -102,6 +102,18 @@ struct FlagScore {
   void Unflag(bool canAddScore);
 };
 
+// Every safe cell is open (a number or empty): the board is cleared, whatever stands on its
+// mines.
+template <class At>
+bool AllSafeOpened(const BoardShape& s, At&& at) {
+  for (int r = 1; r <= s.rowSize; ++r)
+    for (int c = 1; c <= s.columnSize; ++c) {
+      const CellData& d = at(r, c);
+      if (!d.hasMine && d.mineState != MineState::Number && d.mineState != MineState::Empty) return false;
+    }
+  return true;
+}
+
 // A tap in flag mode on a cell in state s: the next state and what it does to the flags.
 struct FlagModeTap {
   enum class Effect { None, PlaceFlag, RemoveFlag };

@@ -113,6 +113,7 @@ void AddCell(Node* grid, const BoardLayout& b, int r, int c) {
   btn->clickedSprite = sprite::kMineCoveredPressed;
   btn->unClickedSprite = sprite::kMineCovered;
   btn->explodedSprite = sprite::kMineExploded;
+  btn->numberColors = pal::kMineNumbers;
   cell->AddComponent<InitScene>();
 }
 
@@ -129,15 +130,18 @@ Node* AddBoard(Node* panel, UIcontrol* ui, Node* tipsObj, int mode) {
     // Invisible, but it takes the drags that scroll the board.
     window->AddComponent<engine::Image>(sprite::kWhite, Color::Clear());
     window->AddComponent<MineBoardScroll>()->content = grid;
-    // Start with the top rows in view.
+    // Start with the top rows and the first column in view: a board centred in a narrower
+    // window would cut both edge columns.
+    grid->localPosition.x = std::max(0.f, (b.grid.x - b.window.x) / 2);
     grid->localPosition.y = -std::max(0.f, (b.grid.y - b.window.y) / 2);
   }
   auto* board = grid->AddComponent<BtnMapControl>();
   board->rowSize = s.rowSize;
   board->columnSize = s.columnSize;
   board->totalMineNum = s.totalMineNum;
-  board->uiControlScript = ui;
+  board->listener = ui;
   board->tipsObj = tipsObj;
+  ui->gameControlScript = board;
   for (int r = 1; r <= s.rowSize; ++r)
     for (int c = 1; c <= s.columnSize; ++c) AddCell(grid, b, r, c);
   return grid;

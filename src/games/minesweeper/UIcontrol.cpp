@@ -71,8 +71,7 @@ void UIcontrol::Awake() {
 }
 
 void UIcontrol::Start() {
-  openMode = true;
-  ShowModeLook(true);
+  SetOpenMode(true);
   if (!GameData::gameStoped) {
     engine::Log::Info("start s");
     passedSeconds = 0;
@@ -177,16 +176,25 @@ void UIcontrol::OnClickBackBtn() {
 void UIcontrol::OnClickOpenBtn() {
   engine::Log::Info("click open");
   SoundManager::PlayMineBtnSound();
-  openMode = true;
-  ShowModeLook(true);
+  SetOpenMode(true);
 }
 
 void UIcontrol::OnClickTagBtn() {
   engine::Log::Info("click tag");
   SoundManager::PlayMineBtnSound();
   if (!gameControlScript || gameControlScript->btnMap.firstTouch) return;
-  openMode = false;
-  ShowModeLook(false);
+  SetOpenMode(false);
+}
+
+void UIcontrol::SetOpenMode(bool on) {
+  openMode = on;
+  if (gameControlScript) gameControlScript->openMode = on;
+  ShowModeLook(on);
+}
+
+void UIcontrol::SetZoomedOut(bool on) {
+  hasScale = on;
+  if (gameControlScript) gameControlScript->zoomedOut = on;
 }
 
 void UIcontrol::OnClickScaleBtn() {
@@ -199,10 +207,10 @@ void UIcontrol::OnClickScaleBtn() {
   engine::Tweens::Kill(advancedLevelContent);
   if (hasScale) {
     engine::Tweens::Scale(advancedLevelContent, 1.0f, kZoomSeconds);
-    hasScale = false;
+    SetZoomedOut(false);
   } else {
     engine::Tweens::Scale(advancedLevelContent, kZoomedOutScale, kZoomSeconds);
-    hasScale = true;
+    SetZoomedOut(true);
   }
 }
 

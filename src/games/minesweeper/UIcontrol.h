@@ -7,14 +7,13 @@
 #include "engine/Math.h"
 #include "engine/Presentation.h"
 #include "engine/Routine.h"
-
-class BtnMapControl;
+#include "games/minesweeper/BtnMapControl.h"
 
 // The Minesweeper screen: shows the board of the chosen size, runs the timer, shows the
 // remaining-mines and hints counters, switches between opening and flagging, zooms the Hard
 // board, offers to continue a saved game, sells hints for a rewarded video and shows the
-// result dialog.
-class UIcontrol : public engine::Component {
+// result dialog. It owns and drives the board of the chosen size and listens to it.
+class UIcontrol : public engine::Component, public MineBoardListener {
  public:
   static constexpr float kZoomedOutScale = 0.55f;
   static constexpr float kZoomSeconds = 0.5f;
@@ -49,6 +48,11 @@ class UIcontrol : public engine::Component {
   void GameOver(bool bSuccess);
   void OnClickScaleBtn();
 
+  // What the board tells.
+  void MinesRemainingChanged(int remaining) override { SetMineRemainNum(remaining); }
+  void BoardEnded(bool won) override { GameOver(won); }
+  void ZoomedOutTapped() override { OnClickScaleBtn(); }
+
   void BtnListen();
   void OnClickBackBtn();
   void OnClickOpenBtn();
@@ -78,6 +82,9 @@ class UIcontrol : public engine::Component {
 
  private:
   void ShowModeLook(bool openSelected);
+  // The tap's meaning, here and on the board.
+  void SetOpenMode(bool on);
+  void SetZoomedOut(bool on);
   void ShowTipsNum();
   void RunHintStep();
   void ShowDialog(engine::Node* dialog);

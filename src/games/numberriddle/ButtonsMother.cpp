@@ -1,19 +1,17 @@
 #include "games/numberriddle/ButtonsMother.h"
 
 #include "core/GameVibration.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Store.h"
 #include "engine/World.h"
-#include "games/numberriddle/NumberBtn.h"
 #include "games/numberriddle/RiddleSave.h"
-#include "games/numberriddle/NumberRiddleHost.h"
-#include "engine/Localization.h"
 
 namespace {
 constexpr double kScrambleStartSeconds = 0.2;
 constexpr double kScrambleMoveSeconds = 0.3;
 
-bool HardLadder() { return NumberRiddleHost::CurrentNumRidMapMode == NumberRiddleHost::NumberRiddleMapMode::HardMode; }
 }  // namespace
 
 ButtonsMother::~ButtonsMother() {
@@ -27,69 +25,68 @@ std::optional<int> ButtonsMother::SizeFromName(std::string_view name) {
   return n;
 }
 
-NumberBtn* ButtonsMother::Tile(int number) const {
-  if (number < 1 || number > static_cast<int>(tiles_.size())) return nullptr;
-  return tiles_[static_cast<size_t>(number - 1)];
+void ButtonsMother::Prepare(const std::array<int, riddle::kMaxCells + 1>& startTable, bool hard,
+                            RiddleBoardListener* listener) {
+  startTable_ = startTable;
+  hard_ = hard;
+  listener_ = listener;
+}
+
+void ButtonsMother::AttachTile(int number, RiddleTileView* view) {
+  if (auto n = SizeFromName(node()->name)) numberRiddleSize = *n;
+  tiles_.resize(static_cast<size_t>(numberRiddleSize * numberRiddleSize - 1), nullptr);
+  if (number >= 1 && number <= static_cast<int>(tiles_.size())) tiles_[static_cast<size_t>(number - 1)] = view;
 }
 
 void ButtonsMother::Awake() {
   if (auto n = SizeFromName(node()->name)) numberRiddleSize = *n;
-  tiles_.assign(static_cast<size_t>(numberRiddleSize * numberRiddleSize - 1), nullptr);
-  for (const auto& child : node()->children())
-    if (auto* tile = child->GetComponent<NumberBtn>()) {
-      const int t = std::atoi(child->name.c_str());
-      if (t >= 1 && t <= static_cast<int>(tiles_.size())) tiles_[static_cast<size_t>(t - 1)] = tile;
-    }
+  tiles_.resize(static_cast<size_t>(numberRiddleSize * numberRiddleSize - 1), nullptr);
   board_ = riddle::Solved(numberRiddleSize);
 }
 
 void ButtonsMother::OnEnable() {
   open_ = this;
-  NumberRiddleHost* hub = NumberRiddleHost::live;
-  if (hub) {
-    currentSetp = hub->setpsTakenText;
-    bestSetp = hub->bestStepText;
-  }
   isBtnAllInInitialPos = false;
+  solved_ = false;
   stepsNow = 0;
+  MovingBtnNum = 0;
   move_.reset();
   randomMoveStepNum = riddle::RandomMoveStepNum(numberRiddleSize, *random);
   if (SizeFromName(node()->name)) {
-    const int level = RiddleSave::Level(numberRiddleSize, HardLadder());
+    const int level = RiddleSave::Level(numberRiddleSize, hard_);
     if (nowLevelText) nowLevelText->text = engine::Localization::TextWith("Game.LevelCount", level);
   }
   stepWord_ = engine::Localization::Text("Game.StepCount");
   if (nowStepText) nowStepText->text = engine::FillPlaceholder(stepWord_, "0");
-  // Every opening starts from the start table the hub laid out; a damaged one is refused
+  // The screen's stats show this board's figures from its first frame, not the last game's.
+  if (listener_) listener_->StepsChanged(stepsNow, randomMoveStepNum);
+  // Every opening starts from the start table the screen laid out; a damaged one is refused
   // and the solved order used, so the board can always be solved.
-  if (auto start = riddle::FromStartTable(numberRiddleSize, NumberRiddleHost::buttonsNowPosition)) {
+  if (auto start = riddle::FromStartTable(numberRiddleSize, startTable_)) {
     board_ = *start;
   } else {
     engine::Log::Warning("Riddle start table refused; the board starts solved");
     board_ = riddle::Solved(numberRiddleSize);
   }
-  for (NumberBtn* tile : tiles_)
-    if (tile) {
-      if (tile->node()->activeSelf())
-        tile->dataInitial();
-      else
-        tile->node()->SetActive(true);
-    }
+  for (RiddleTileView* tile : tiles_)
+    if (tile) tile->ShowTile(true);
   refreshPlace();
   StartCoroutine(BuJu());
 }
 
 void ButtonsMother::OnDisable() {
   if (open_ == this) open_ = nullptr;
-  for (NumberBtn* tile : myButtons)
-    if (tile) tile->node()->SetActive(false);
+  for (RiddleTileView* tile : tiles_)
+    if (tile) tile->ShowTile(false);
 }
 
-void ButtonsMother::myBtnClicked() {
+void ButtonsMother::PressCell(riddle::Cell cell) {
+  if (!isBtnAllInInitialPos || solved_ || MovingBtnNum > 0) return;
+  if (!board_.Contains(cell) || riddle::CanMove(board_, cell) == riddle::Dir::None) return;
   ++stepsNow;
   ShowSteps();
-  if (bestSetp) bestSetp->text = std::to_string(randomMoveStepNum);
-  if (currentSetp) currentSetp->text = std::to_string(stepsNow);
+  if (listener_) listener_->StepsChanged(stepsNow, randomMoveStepNum);
+  StartMove(cell, true);
 }
 
 void ButtonsMother::ShowSteps() {
@@ -97,11 +94,6 @@ void ButtonsMother::ShowSteps() {
 }
 
 void ButtonsMother::refreshPlace() {
-  const int cells = numberRiddleSize * numberRiddleSize;
-  myButtons.assign(static_cast<size_t>(cells), nullptr);
-  for (NumberBtn* tile : tiles_)
-    if (tile && board_.Contains(tile->cell()))
-      myButtons[static_cast<size_t>(riddle::CellNumber(tile->cell(), numberRiddleSize) - 1)] = tile;
   if (emptyButton) {
     if (auto g = riddle::GeometryFor(numberRiddleSize)) {
       const riddle::Point at = riddle::TilePosition(*g, board_.empty);
@@ -121,43 +113,53 @@ engine::Routine ButtonsMother::BuJu() {
   for (int left = randomMoveStepNum; left > 0; --left) {
     const int k = riddle::DrawScrambleLine(numberRiddleSize, *random);
     co_await engine::Wait(kScrambleMoveSeconds);
-    const riddle::Cell press = riddle::ScrambleCell(board_, o, k);
-    if (press.row >= 1 && press.row <= numberRiddleSize && press.column >= 1 && press.column <= numberRiddleSize)
-      if (NumberBtn* tile = myButtons[static_cast<size_t>(riddle::CellNumber(press, numberRiddleSize) - 1)])
-        tile->thisBtnClickedAction();
+    StartMove(riddle::ScrambleCell(board_, o, k), false);
     o = riddle::Other(o);
   }
   co_await engine::Wait(kScrambleMoveSeconds);
+  // The last move undid the scramble: it goes on by the same rule, a move each pause, and
+  // counts every move it plays, so the steps to beat and the scramble's seconds stay in step.
+  while (riddle::ScrambleGoesOn(board_, randomMoveStepNum, randomMoveStepNum)) {
+    const int k = riddle::DrawScrambleLine(numberRiddleSize, *random);
+    StartMove(riddle::ScrambleCell(board_, o, k), false);
+    o = riddle::Other(o);
+    ++randomMoveStepNum;
+    if (listener_) listener_->StepsChanged(stepsNow, randomMoveStepNum);
+    co_await engine::Wait(kScrambleMoveSeconds);
+  }
   btnMoveSpeed = riddle::kPlaySpeed;
   isBtnAllInInitialPos = true;
 }
 
-bool ButtonsMother::StartMove(NumberBtn& pressed) {
-  auto m = riddle::PlanPress(board_, pressed.cell());
+bool ButtonsMother::StartMove(riddle::Cell pressed, bool players) {
+  if (solved_ || MovingBtnNum > 0 || !board_.Contains(pressed)) return false;
+  auto m = riddle::PlanPress(board_, pressed);
   if (!m) return false;
   move_ = m;
-  NumberRiddleHost::MovingBtnNum = m->count;
-  NumberBtn::moveUp = m->dir == riddle::Dir::Up;
-  NumberBtn::moveDown = m->dir == riddle::Dir::Down;
-  NumberBtn::moveLeft = m->dir == riddle::Dir::Left;
-  NumberBtn::moveRight = m->dir == riddle::Dir::Right;
-  NumberBtn::clickedBtnRow = pressed.nowRow;
-  NumberBtn::clickedBtnCol = pressed.nowColumn;
-  for (NumberBtn* tile : tiles_)
-    if (tile && tile->isActiveAndEnabled()) tile->startMove();
+  playersMove_ = players;
+  MovingBtnNum = m->count;
+  for (RiddleTileView* tile : tiles_)
+    if (tile) tile->MoveStarted(board_, *m);
   GameVibrate();
   return true;
 }
 
-void ButtonsMother::TileArrived(NumberBtn& tile) {
-  --NumberRiddleHost::MovingBtnNum;
-  if (NumberRiddleHost::MovingBtnNum != 0 || !move_) return;
+void ButtonsMother::SlideEnded() {
+  --MovingBtnNum;
+  if (MovingBtnNum != 0 || !move_) return;
   riddle::Apply(board_, *move_);
   move_.reset();
-  for (NumberBtn* t : tiles_)
-    if (t && t->isActiveAndEnabled()) t->SetCanMove();
+  for (RiddleTileView* t : tiles_)
+    if (t) t->BoardChanged();
   refreshPlace();
-  if (tile.isPosOK() && tile.checkSuccess()) tile.gameSuccess();
+  // Only the player solves: a scramble passing through the solved order is no solve.
+  if (playersMove_ && riddle::IsSolved(board_)) Solve();
 }
 
-void ButtonsMother::gameSuccess() { RiddleSave::RaiseLevel(numberRiddleSize, HardLadder()); }
+void ButtonsMother::Solve() {
+  solved_ = true;
+  // The best time and the level of one solve are one commit.
+  engine::PrefsBatch batch;
+  if (listener_) listener_->BoardSolved();
+  RiddleSave::RaiseLevel(numberRiddleSize, hard_);
+}

@@ -8,14 +8,8 @@
 #include "engine/Presentation.h"
 #include "engine/Store.h"
 #include "engine/World.h"
-#include "games/numberriddle/ButtonsMother.h"
-#include "games/numberriddle/NumberRiddleHost.h"
 
 using riddle::Dir;
-
-void NumberBtn::ClearMoveFlags() {
-  moveUp = moveDown = moveRight = moveLeft = false;
-}
 
 void NumberBtn::Awake() {
   board_ = node()->parent() ? node()->parent()->GetComponent<ButtonsMother>() : nullptr;
@@ -23,7 +17,7 @@ void NumberBtn::Awake() {
 }
 
 void NumberBtn::dataInitial() {
-  numberRiddleSize = board_ ? board_->numberRiddleSize : NumberRiddleHost::numberRiddleSize;
+  if (board_) numberRiddleSize = board_->numberRiddleSize;
   if (auto g = riddle::GeometryFor(numberRiddleSize)) oneBtnSize = g->oneBtnSize;
   btnNumber = std::atoi(node()->name.c_str());
   const riddle::Cell home = riddle::OneToTwoPosition(btnNumber, numberRiddleSize);
@@ -86,27 +80,25 @@ void NumberBtn::SetCanMove() {
 }
 
 void NumberBtn::OnClick() {
-  if (!board_ || !board_->isBtnAllInInitialPos || NumberRiddleHost::hasPassLevel) return;
-  if (canMoveDir() == Dir::None || isMoving || NumberRiddleHost::MovingBtnNum > 0) return;
-  board_->myBtnClicked();
-  thisBtnClickedAction();
+  if (board_) board_->PressCell(cell());
 }
 
-void NumberBtn::thisBtnClickedAction() {
-  if (!board_ || NumberRiddleHost::hasPassLevel || canMoveDir() == Dir::None || isMoving || NumberRiddleHost::MovingBtnNum > 0) return;
-  board_->StartMove(*this);
+void NumberBtn::ShowTile(bool on) {
+  if (!on) {
+    node()->SetActive(false);
+  } else if (node()->activeSelf()) {
+    dataInitial();
+  } else {
+    node()->SetActive(true);  // its OnEnable sets it up
+  }
 }
 
-void NumberBtn::startMove() {
+void NumberBtn::MoveStarted(const riddle::Board& board, const riddle::Move& move) {
+  if (!isActiveAndEnabled()) return;
   const Dir d = canMoveDir();
   if (d == Dir::None) return;
   SoundManager::PlayWoodMoveSound();
-  bool takes = false;
-  if (moveDown) takes = canDown && nowRow >= clickedBtnRow;
-  if (moveUp) takes = canUp && nowRow <= clickedBtnRow;
-  if (moveLeft) takes = canLeft && nowColumn <= clickedBtnCol;
-  if (moveRight) takes = canRight && nowColumn >= clickedBtnCol;
-  if (!takes) return;
+  if (!riddle::InMove(board, move, cell())) return;
   isMoving = true;
   movedDistance = 0;
   moving_ = d;
@@ -114,7 +106,7 @@ void NumberBtn::startMove() {
 }
 
 void NumberBtn::Update() {
-  if (!isMoving || NumberRiddleHost::hasPassLevel || !board_) return;
+  if (!isMoving || !board_) return;
   const float step = world().time().deltaTime * board_->btnMoveSpeed;
   switch (moving_) {
     case Dir::Down: node()->localPosition.y -= step; break;
@@ -142,15 +134,5 @@ void NumberBtn::Arrive() {
     node()->localPosition.x = d == Dir::Left ? oldPos - size : oldPos + size;
   if (d == Dir::Down && nowRow == numberRiddleSize) SetShadow(false);
   if (d == Dir::Up) SetShadow(true);
-  board_->TileArrived(*this);
-}
-
-bool NumberBtn::checkSuccess() const { return board_ && riddle::IsSolved(board_->board()); }
-
-void NumberBtn::gameSuccess() {
-  NumberRiddleHost::hasPassLevel = true;
-  // The best time and the level of one solve are one commit.
-  engine::PrefsBatch batch;
-  if (NumberRiddleHost::live) NumberRiddleHost::live->PassLevel();
-  if (board_) board_->gameSuccess();
+  board_->SlideEnded();
 }

@@ -1,19 +1,16 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Input.h"
+#include "games/numberriddle/ButtonsMother.h"
 #include "games/numberriddle/RiddleRules.h"
 
-class ButtonsMother;
-
 // One tile of a riddle board, named by its number. A view of the board's value: it knows
-// its cell, slides when a move takes it, and turns a release on it into a press.
-class NumberBtn : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+// its cell, slides when a move takes it, and turns a release on it into a press on its cell.
+class NumberBtn : public engine::Component,
+                  public RiddleTileView,
+                  public engine::IPointerDownHandler,
+                  public engine::IPointerUpHandler {
  public:
-  // The move in progress: the pressed tile's way and cell.
-  static inline bool moveUp = false, moveDown = false, moveRight = false, moveLeft = false;
-  static inline int clickedBtnRow = 0, clickedBtnCol = 0;
-  static void ClearMoveFlags();
-
   int btnNumber = 0;
   int rightPosRow = 1, rightPosColumn = 1;
   int nowRow = 1, nowColumn = 1;
@@ -29,11 +26,11 @@ class NumberBtn : public engine::Component, public engine::IPointerDownHandler, 
   void dataInitial();
   void SetCanMove();
   void OnClick();
-  void thisBtnClickedAction();
-  void startMove();
   bool isPosOK() const { return nowRow == rightPosRow && nowColumn == rightPosColumn; }
-  bool checkSuccess() const;
-  void gameSuccess();
+
+  void ShowTile(bool on) override;
+  void MoveStarted(const riddle::Board& board, const riddle::Move& move) override;
+  void BoardChanged() override { SetCanMove(); }
 
   riddle::Cell cell() const { return {nowRow, nowColumn}; }
   riddle::Dir canMoveDir() const;

@@ -10,7 +10,7 @@
 #include "engine/World.h"
 #include "games/numberriddle/ButtonsMother.h"
 #include "games/numberriddle/NumberBtn.h"
-#include "games/numberriddle/NumberRiddleHost.h"
+#include "games/numberriddle/NumberRiddle.h"
 #include "games/numberriddle/RiddleRules.h"
 #include "ui/Kit.h"
 
@@ -31,7 +31,7 @@ engine::Label* BoardLabel(Node* parent, const char* name, engine::Vec2 pos) {
                     {.size = kLabelFont, .color = art::palette::kTextLight, .bold = true, .minSize = kLabelFont * 0.5f});
 }
 
-void BuildTile(Node* board, int t, const riddle::Geometry& g) {
+void BuildTile(Node* board, ButtonsMother* mother, int t, const riddle::Geometry& g) {
   const auto pitch = static_cast<float>(g.oneBtnSize);
   const float side = pitch * 0.96f;
   Node* tile = kit::Panel(board, std::to_string(t).c_str(), {.size = {side, side}});
@@ -39,13 +39,13 @@ void BuildTile(Node* board, int t, const riddle::Geometry& g) {
   // The shadow stays inside the tile's cell: tiles never overlap, whatever order they draw in.
   Picture(tile, "Shadow", sprite::kRiddleTileShadow, {0, -pitch * 0.02f}, {side, side});
   Picture(tile, "Face", sprite::RiddleTile(t), {0, 0}, {side, side})->raycastTarget = true;
-  tile->AddComponent<NumberBtn>();
+  mother->AttachTile(t, tile->AddComponent<NumberBtn>());
   tile->SetActive(false);  // the board shows its tiles when it opens
 }
 
 }  // namespace
 
-engine::Node* BuildBoard(engine::Node* parent, int n, NumberRiddleHost* host) {
+engine::Node* BuildBoard(engine::Node* parent, int n, NumberRiddle* host) {
   const auto g = riddle::GeometryFor(n);
   if (!g) return nullptr;
   const std::string side = std::to_string(n);
@@ -64,9 +64,12 @@ engine::Node* BuildBoard(engine::Node* parent, int n, NumberRiddleHost* host) {
   Node* empty = kit::Panel(board, "emptyButton", {.size = {pitch, pitch}});
   empty->anchor = {0, 1};
   mother->emptyButton = empty;
-  for (int t = 1; t < n * n; ++t) BuildTile(board, t, *g);
+  for (int t = 1; t < n * n; ++t) BuildTile(board, mother, t, *g);
   map->SetActive(false);
-  if (host) host->mapObj[static_cast<size_t>(n - riddle::kMinSize)] = map;
+  if (host) {
+    host->mapObj[static_cast<size_t>(n - riddle::kMinSize)] = map;
+    host->boards[static_cast<size_t>(n - riddle::kMinSize)] = mother;
+  }
   return map;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Node.h"
 
-class NumberRiddleHost;
+class NumberRiddle;
 
 namespace riddle_ui {
 
@@ -14,7 +14,7 @@ inline constexpr float kBoardY = 10;
 // One board's node ("map" n "x" n "Obj", hidden) under `parent`: its level and step labels
 // and the "n_n" board with its tiles "1" .. n²-1. `host` (may be null) receives it as its
 // board of that size. Null for a size outside 3..8.
-engine::Node* BuildBoard(engine::Node* parent, int n, NumberRiddleHost* host);
+engine::Node* BuildBoard(engine::Node* parent, int n, NumberRiddle* host);
 
 // Places a built board's frame with its middle at `centre` and `scale` (a frame unit in the
 // map's units), and its level and step labels at their two places, `labelWidth` wide.

@@ -151,14 +151,18 @@ Cell ScrambleCell(const Board& b, Orientation o, int k) {
   return {k, b.empty.column};
 }
 
-Board ScrambleNow(int n, int steps, engine::RandomSource& random) {
+bool ScrambleGoesOn(const Board& b, int played, int steps) { return played < steps || IsSolved(b); }
+
+Board ScrambleNow(int n, int steps, engine::RandomSource& random, int* extra) {
   Board b = Solved(n);
   Orientation o = FirstOrientation(random);
-  for (int i = 0; i < steps; ++i) {
+  int played = 0;
+  for (; ScrambleGoesOn(b, played, steps); ++played) {
     const int k = DrawScrambleLine(n, random);
     if (auto m = PlanPress(b, ScrambleCell(b, o, k))) Apply(b, *m);
     o = Other(o);
   }
+  if (extra) *extra = played - steps;
   return b;
 }
 

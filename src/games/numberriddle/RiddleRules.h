@@ -123,12 +123,18 @@ Cell ScrambleCell(const Board& b, Orientation o, int k);
 
 constexpr Orientation Other(Orientation o) { return o == Orientation::Row ? Orientation::Column : Orientation::Row; }
 
+// Whether a scramble that has played `played` of its `steps` moves makes another: always
+// before its count, and after it for as long as its last move left the board solved (alternate
+// rows and columns can undo themselves), so a new board never starts solved.
+bool ScrambleGoesOn(const Board& b, int played, int steps);
+
 // Seconds of game time a scramble of `steps` moves takes: 0.2 + 0.3·(steps + 1).
 constexpr double ScrambleSeconds(int steps) { return 0.2 + 0.3 * (steps + 1); }
 
-// The whole scramble without the clock: the moves the scramble routine makes, in order.
+// The whole scramble without the clock: the moves the scramble routine makes, in order, the
+// moves past the count included (their number in *extra when given).
 // Useful where only the outcome matters (benchmarks, solvability checks).
-Board ScrambleNow(int n, int steps, engine::RandomSource& random);
+Board ScrambleNow(int n, int steps, engine::RandomSource& random, int* extra = nullptr);
 
 // ---- movement
 

@@ -87,6 +87,36 @@ TEST(SdlAudio, TheDeviceClosesWhenNothingIsAudibleAndComesBackForTheNextSound) {
   EXPECT_TRUE(audio.deviceOpen());
 }
 
+// What adds nothing to the output keeps no device: a loop of silence, a voice too quiet to
+// move a sample, a muted one; an audible voice next to them still holds it open.
+TEST(SdlAudio, SilentLoopsNeitherOpenNorHoldTheDevice) {
+  EnvScope env("SDL_AUDIODRIVER", "dummy");
+  backends::sdl::Audio audio;
+  ASSERT_TRUE(audio.ok());
+  auto silence = std::make_shared<engine::AudioClip>();
+  silence->sampleRate = 22050;
+  silence->samples.assign(2205, 0);
+  auto quiet = std::make_shared<engine::AudioClip>(*silence);
+  quiet->samples[100] = 200;  // at volume 0.004 it rounds to nothing
+  auto loud = std::make_shared<engine::AudioClip>(*silence);
+  loud->samples[100] = 20000;
+  const auto a = audio.Play(silence, 1, true), b = audio.Play(quiet, 0.004f, true), c = audio.Play(loud, 0, true);
+  EXPECT_FALSE(audio.deviceOpen()) << "nothing to hear: no device";
+  EXPECT_EQ(audio.channels(), 3) << "the voices wait all the same";
+  audio.SetVolume(c, 1);
+  ASSERT_TRUE(audio.deviceOpen()) << "an audible loop opens it";
+  audio.Maintain(10);
+  audio.Maintain(12);
+  EXPECT_TRUE(audio.deviceOpen()) << "and holds it";
+  audio.Pause(c);
+  audio.Maintain(13);
+  audio.Maintain(14.5);
+  EXPECT_FALSE(audio.deviceOpen()) << "the silent loops alone do not";
+  EXPECT_TRUE(audio.IsPlaying(a) && audio.IsPlaying(b));
+  audio.SetVolume(b, 1);
+  EXPECT_TRUE(audio.deviceOpen()) << "turned up, the quiet loop is heard";
+}
+
 TEST(SdlAudio, MixerPlaysResamplesLoopsAndEnds) {
   auto clip = std::make_shared<engine::AudioClip>();
   clip->sampleRate = 22050;

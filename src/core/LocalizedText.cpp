@@ -1,4 +1,4 @@
-#include "hub/LocalizedText.h"
+#include "core/LocalizedText.h"
 
 #include "engine/Localization.h"
 
@@ -14,7 +14,7 @@ LocalizedText* LocalizedText::Bind(engine::Label* label, std::string_view key) {
 
 void LocalizedText::Refresh() {
   if (!label) label = node()->GetComponent<engine::Label>();
-  if (label && !key.empty()) label->text = engine::Localization::Table(table).Get(key);
+  if (label && !key.empty()) label->text = prefix + engine::Localization::Table(table).Get(key) + suffix;
 }
 
 void LocalizedText::Awake() {

@@ -11,6 +11,8 @@
 class LocalizedText : public engine::Component {
  public:
   std::string key;
+  // Language-free parts around the key's text (a size, a count).
+  std::string prefix, suffix;
   std::string table{engine::Localization::kGameTable};
   engine::Label* label = nullptr;  // the node's own label unless set
 

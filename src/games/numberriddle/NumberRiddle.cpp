@@ -1,5 +1,8 @@
-// The hub's Number Riddle: the level chooser, opening and buying boards, the board screen's
-// clock and hard-mode countdown, the solve with its result panel, the skips and the reset.
+// The Number Riddle's screen controller: the level chooser, opening and buying boards, the board
+// screen's clock and hard-mode countdown, the solve with its result panel, the skips and the reset.
+#include "games/numberriddle/NumberRiddle.h"
+
+#include <algorithm>
 #include <string>
 
 #include "core/ClockText.h"
@@ -14,18 +17,17 @@
 #include "engine/Store.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "games/numberriddle/NumberBtn.h"
 #include "games/numberriddle/RiddleResultFx.h"
 #include "games/numberriddle/RiddleRules.h"
 #include "games/numberriddle/RiddleSave.h"
-#include "hub/Home.h"
 #include "services/KV_AdServices.h"
+#include "services/KV_Ads.h"
 #include "services/KV_NetworkServices.h"
 #include "services/KV_SocialServices.h"
 
 namespace {
 
-using Mode = Home::NumberRiddleMapMode;
+using Mode = NumberRiddle::NumberRiddleMapMode;
 
 constexpr float kBuyGrowScale = 1.2f;
 constexpr float kBuyTweenSeconds = 0.2f;
@@ -34,6 +36,7 @@ constexpr int kCountdownFrom = 3;
 constexpr double kCountdownFirstWait = 0.5;
 constexpr float kOverlayTweenSeconds = 0.25f;
 constexpr int kReviewFromEasy33Level = 5;
+constexpr float kGrantDelaySeconds = 1.0f;
 
 bool Hard(Mode m) { return m == Mode::HardMode; }
 size_t Slot(int n) { return static_cast<size_t>(n - riddle::kMinSize); }
@@ -56,28 +59,58 @@ std::string LevelLabel(int32_t level) { return engine::Localization::TextWith("R
 
 }  // namespace
 
-void Home::BindNumberRiddle() {
-  Bind(numRidBackBtn, this, &Home::OnClickNumRidBackBtn);
-  void (Home::*easy[6])() = {&Home::OnClickEasy33Btn, &Home::OnClickEasy44Btn, &Home::OnClickEasy55Btn,
-                             &Home::OnClickEasy66Btn, &Home::OnClickEasy77Btn, &Home::OnClickEasy88Btn};
-  void (Home::*hard[6])() = {&Home::OnClickHard33Btn, &Home::OnClickHard44Btn, &Home::OnClickHard55Btn,
-                             &Home::OnClickHard66Btn, &Home::OnClickHard77Btn, &Home::OnClickHard88Btn};
+void NumberRiddle::Awake() {
+  Bind(numRidBackBtn, this, &NumberRiddle::OnClickNumRidBackBtn);
+  void (NumberRiddle::*easy[6])() = {&NumberRiddle::OnClickEasy33Btn, &NumberRiddle::OnClickEasy44Btn,
+                                     &NumberRiddle::OnClickEasy55Btn, &NumberRiddle::OnClickEasy66Btn,
+                                     &NumberRiddle::OnClickEasy77Btn, &NumberRiddle::OnClickEasy88Btn};
+  void (NumberRiddle::*hard[6])() = {&NumberRiddle::OnClickHard33Btn, &NumberRiddle::OnClickHard44Btn,
+                                     &NumberRiddle::OnClickHard55Btn, &NumberRiddle::OnClickHard66Btn,
+                                     &NumberRiddle::OnClickHard77Btn, &NumberRiddle::OnClickHard88Btn};
   for (size_t i = 0; i < 6; ++i) Bind(easyLadder.btn[i], this, easy[i]);
-  Bind(resetLevelsBtn, this, &Home::OnClickResetLevelsBtn);
+  Bind(resetLevelsBtn, this, &NumberRiddle::OnClickResetLevelsBtn);
   for (size_t i = 0; i < 6; ++i) Bind(hardLadder.btn[i], this, hard[i]);
-  Bind(numberRiddleBackHomeBtn, this, &Home::OnClickNumberRiddleBackHomeBtn);
-  Bind(riddleSoundBtn, this, &Home::OnClickNumberRiddleSoundBtn);
-  Bind(riddleShakeBtn, this, &Home::OnClickShakeBtn);
-  Bind(diamondNextBtn, this, &Home::OnClickDiamondNextBtn);
-  Bind(videoNextBtn, this, &Home::OnClickVideoNextBtn);
-  Bind(numberRiddleMenuBtn, this, &Home::OnClickNumberRiddleMenuBtn);
-  Bind(numberRiddleReplayBtn, this, &Home::OnClickNumberRiddleReplayBtn);
-  Bind(numberRiddleNextBtn, this, &Home::OnClickNumberRiddleNextBtn);
+  Bind(numberRiddleBackHomeBtn, this, &NumberRiddle::OnClickNumberRiddleBackHomeBtn);
+  if (levelAddMoneyBtn) levelAddMoneyBtn->onClick.Subscribe([] { screenkit::OpenShopWithSound(); });
+  Bind(diamondNextBtn, this, &NumberRiddle::OnClickDiamondNextBtn);
+  Bind(videoNextBtn, this, &NumberRiddle::OnClickVideoNextBtn);
+  Bind(numberRiddleMenuBtn, this, &NumberRiddle::OnClickNumberRiddleMenuBtn);
+  Bind(numberRiddleReplayBtn, this, &NumberRiddle::OnClickNumberRiddleReplayBtn);
+  Bind(numberRiddleNextBtn, this, &NumberRiddle::OnClickNumberRiddleNextBtn);
+  OnDiamondUpdate();
+}
+
+void NumberRiddle::OnEnable() {
+  rewardToken_ = KV_AdServices::rwdAdCompletedEvent.Subscribe([this] { OnRewardVideoCompleted(); });
+  diamondToken_ = MyGame::OnDiamondUpdateEvent.Subscribe([this] { OnDiamondUpdate(); });
+}
+
+void NumberRiddle::OnDisable() {
+  KV_AdServices::rwdAdCompletedEvent.Unsubscribe(rewardToken_);
+  MyGame::OnDiamondUpdateEvent.Unsubscribe(diamondToken_);
+  rewardToken_ = diamondToken_ = 0;
+}
+
+void NumberRiddle::OnDiamondUpdate() {
+  if (levelHasMoneyCountText) levelHasMoneyCountText->text = std::to_string(GameData::moneyCount);
+}
+
+void NumberRiddle::OnRewardVideoCompleted() {
+  if (GameData::RwdPlacement == GameData::AdPlacement::RwdRiddleNext) skipEarned_ = true;
+  StartCoroutine(IEStartCheckRewards());
+}
+
+engine::Routine NumberRiddle::IEStartCheckRewards() {
+  co_await engine::Wait(kGrantDelaySeconds);
+  if (GameData::RwdPlacement != GameData::AdPlacement::RwdRiddleNext) co_return;
+  // The next board's scramble and clock start once the ad has closed, in view.
+  co_await engine::Until([] { return !KV_Ads::FullScreenAdShowing(); });
+  SetNumberRiddleNextLevel();
 }
 
 // ---------------------------------------------------------------- chooser
 
-void Home::OnClickNumberRiddleBtn() {
+void NumberRiddle::OnClickNumberRiddleBtn() {
   SoundManager::PlayBtnSound();
   Show(numberRiddleMapChooseUI, true);
   for (Mode m : {Mode::EasyMode, Mode::HardMode}) {
@@ -92,13 +125,13 @@ void Home::OnClickNumberRiddleBtn() {
   }
 }
 
-void Home::OnClickNumRidBackBtn() {
+void NumberRiddle::OnClickNumRidBackBtn() {
   SoundManager::PlayBtnSound();
   StopClock();
   Show(numberRiddleMapChooseUI, false);
 }
 
-void Home::OnClickRiddleBoardBtn(int n, Mode m) {
+void NumberRiddle::OnClickRiddleBoardBtn(int n, Mode m) {
   if (!riddle::ValidSize(n)) return;
   const bool hard = Hard(m);
   int32_t* flag = GameData::UnlockField(n, hard);
@@ -117,26 +150,26 @@ void Home::OnClickRiddleBoardBtn(int n, Mode m) {
   if (!hard && n == riddle::kMinSize) engine::Log::Info("level = " + std::to_string(RiddleSave::Level(n, false)));
 }
 
-void Home::OnClickEasy33Btn() { OnClickRiddleBoardBtn(3, Mode::EasyMode); }
-void Home::OnClickEasy44Btn() { OnClickRiddleBoardBtn(4, Mode::EasyMode); }
-void Home::OnClickEasy55Btn() { OnClickRiddleBoardBtn(5, Mode::EasyMode); }
-void Home::OnClickEasy66Btn() { OnClickRiddleBoardBtn(6, Mode::EasyMode); }
-void Home::OnClickEasy77Btn() { OnClickRiddleBoardBtn(7, Mode::EasyMode); }
-void Home::OnClickEasy88Btn() { OnClickRiddleBoardBtn(8, Mode::EasyMode); }
-void Home::OnClickHard33Btn() { OnClickRiddleBoardBtn(3, Mode::HardMode); }
-void Home::OnClickHard44Btn() { OnClickRiddleBoardBtn(4, Mode::HardMode); }
-void Home::OnClickHard55Btn() { OnClickRiddleBoardBtn(5, Mode::HardMode); }
-void Home::OnClickHard66Btn() { OnClickRiddleBoardBtn(6, Mode::HardMode); }
-void Home::OnClickHard77Btn() { OnClickRiddleBoardBtn(7, Mode::HardMode); }
-void Home::OnClickHard88Btn() { OnClickRiddleBoardBtn(8, Mode::HardMode); }
+void NumberRiddle::OnClickEasy33Btn() { OnClickRiddleBoardBtn(3, Mode::EasyMode); }
+void NumberRiddle::OnClickEasy44Btn() { OnClickRiddleBoardBtn(4, Mode::EasyMode); }
+void NumberRiddle::OnClickEasy55Btn() { OnClickRiddleBoardBtn(5, Mode::EasyMode); }
+void NumberRiddle::OnClickEasy66Btn() { OnClickRiddleBoardBtn(6, Mode::EasyMode); }
+void NumberRiddle::OnClickEasy77Btn() { OnClickRiddleBoardBtn(7, Mode::EasyMode); }
+void NumberRiddle::OnClickEasy88Btn() { OnClickRiddleBoardBtn(8, Mode::EasyMode); }
+void NumberRiddle::OnClickHard33Btn() { OnClickRiddleBoardBtn(3, Mode::HardMode); }
+void NumberRiddle::OnClickHard44Btn() { OnClickRiddleBoardBtn(4, Mode::HardMode); }
+void NumberRiddle::OnClickHard55Btn() { OnClickRiddleBoardBtn(5, Mode::HardMode); }
+void NumberRiddle::OnClickHard66Btn() { OnClickRiddleBoardBtn(6, Mode::HardMode); }
+void NumberRiddle::OnClickHard77Btn() { OnClickRiddleBoardBtn(7, Mode::HardMode); }
+void NumberRiddle::OnClickHard88Btn() { OnClickRiddleBoardBtn(8, Mode::HardMode); }
 
-void Home::BuyRiddleBoard(int n, Mode m) {
+void NumberRiddle::BuyRiddleBoard(int n, Mode m) {
   if (GameData::moneyCount < RiddleSave::kPrice) {
-    OnClickAddMoneyBtn();
+    screenkit::OpenShopWithSound();
     return;
   }
   if (!RiddleSave::Buy(n, Hard(m))) return;
-  OnDiamondUpdate();
+  MyGame::OnDiamondUpdateEvent.Invoke();
   // The unlock is stored already: the animation only shows it.
   RiddleLadder& ladder = Ladder(m);
   engine::Button* btn = ladder.btn[Slot(n)];
@@ -151,7 +184,7 @@ void Home::BuyRiddleBoard(int n, Mode m) {
   });
 }
 
-void Home::OnClickResetLevelsBtn() {
+void NumberRiddle::OnClickResetLevelsBtn() {
   SoundManager::PlayBtnSound();
   RiddleSave::ResetLevels();
   for (Mode m : {Mode::HardMode, Mode::EasyMode})
@@ -162,21 +195,20 @@ void Home::OnClickResetLevelsBtn() {
 
 // ---------------------------------------------------------------- opening a board
 
-void Home::dataInitial() {
+void NumberRiddle::dataInitial() {
   hasPassLevel = false;
+  skipEarned_ = false;
   passedSeconds = 0;
-  MovingBtnNum = 0;
-  NumberBtn::ClearMoveFlags();
 }
 
-void Home::BuJu(int) {
+void NumberRiddle::BuJu(int) {
   Music(false);
   KV_NetworkServices::CheckAll();
   buttonsNowPosition.fill(0);
   for (int p = 1; p < numberRiddleSize * numberRiddleSize; ++p) buttonsNowPosition[static_cast<size_t>(p)] = p;
 }
 
-void Home::OpenRiddleBoard(int n, Mode m) {
+void NumberRiddle::OpenRiddleBoard(int n, Mode m) {
   CurrentNumRidMapMode = m;
   Show(numberRiddleMapChooseUI, false);
   numberRiddleSize = n;
@@ -189,16 +221,12 @@ void Home::OpenRiddleBoard(int n, Mode m) {
   UpdateNumberRiddleMapLevelShow();
 }
 
-void Home::ShowRiddleSwitches() {
-  const bool soundOn = GameData::soundVolume != 0;
-  Show(soundOffObj, !soundOn);
-  Show(soundOnObj, soundOn);
-  Show(riddleSoundOffObj, !soundOn);
-  Show(shakeOffObj, GameData::shakeValue == 0);
+void NumberRiddle::ShowRiddleSwitches() {
+  Show(riddleSoundOffObj, GameData::soundVolume == 0);
   Show(riddleShakeOffObj, GameData::shakeValue == 0);
 }
 
-void Home::UpdateNumberRiddleMapLevelShow() {
+void NumberRiddle::UpdateNumberRiddleMapLevelShow() {
   ShowRiddleSwitches();
   Show(numberRiddleMapUI, true);
   if (hardCountdown_) StopCoroutine(hardCountdown_);
@@ -206,13 +234,15 @@ void Home::UpdateNumberRiddleMapLevelShow() {
   Show(numberRiddleHardModObj, false);
   for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) {
     if (n == numberRiddleSize && Hard(CurrentNumRidMapMode)) hardCountdown_ = StartCoroutine(ShowNumberRiddleHardObj());
+    if (n == numberRiddleSize && boards[Slot(n)])
+      boards[Slot(n)]->Prepare(buttonsNowPosition, Hard(CurrentNumRidMapMode), this);
     Show(mapObj[Slot(n)], n == numberRiddleSize);
   }
   StopClock();
   clockRoutine_ = StartCoroutine(TimeCounter());
 }
 
-engine::Routine Home::ShowNumberRiddleHardObj() {
+engine::Routine NumberRiddle::ShowNumberRiddleHardObj() {
   engine::Node* overlay = numberRiddleHardModObj;
   if (!overlay) co_return;
   overlay->SetActive(true);
@@ -236,30 +266,45 @@ engine::Routine Home::ShowNumberRiddleHardObj() {
 
 // ---------------------------------------------------------------- the clock
 
-void Home::StopClock() {
+void NumberRiddle::StopClock() {
   if (clockRoutine_) StopCoroutine(clockRoutine_);
   clockRoutine_ = 0;
 }
 
-engine::Routine Home::TimeCounter() {
-  passedSeconds = 0;
-  SetupTimeCounterShow();
+engine::Routine NumberRiddle::TimeCounter(double firstTick, bool fresh) {
+  if (fresh) {
+    passedSeconds = 0;
+    SetupTimeCounterShow();
+  }
+  double wait = firstTick;
   while (!hasPassLevel) {
-    co_await engine::Wait(1);
+    tickDue_ = world().time().time + wait;
+    co_await engine::Wait(wait);
+    wait = 1;
     ++passedSeconds;
     SetupTimeCounterShow();
   }
   clockRoutine_ = 0;
 }
 
-void Home::SetupTimeCounterShow() {
+void NumberRiddle::SetupTimeCounterShow() {
   if (timeCounterText) timeCounterText->text = ClockText(passedSeconds);
   world().MarkDirty();
 }
 
 // ---------------------------------------------------------------- the solve
 
-void Home::PassLevel() {
+void NumberRiddle::StepsChanged(int steps, int target) {
+  if (bestStepText) bestStepText->text = std::to_string(target);
+  if (setpsTakenText) setpsTakenText->text = std::to_string(steps);
+}
+
+void NumberRiddle::BoardSolved() {
+  hasPassLevel = true;
+  PassLevel();
+}
+
+void NumberRiddle::PassLevel() {
   if (RiddleSave::Level(riddle::kMinSize, false) >= kReviewFromEasy33Level)
     if (KV_SocialServices::instance) KV_SocialServices::instance->AskShowReviewUi();
   if (KV_AdServices::instance) KV_AdServices::instance->ShowIntAd();
@@ -271,22 +316,22 @@ void Home::PassLevel() {
   RiddleResultFx::newBestTime = improved;
   Show(numberRiddlePassLevelFX, true);
   SoundManager::PlayPassLevelSound();
-  StartCoroutine([](Home* home) -> engine::Routine {
+  StartCoroutine([](NumberRiddle* riddle) -> engine::Routine {
     co_await engine::Wait(kResultPanelDelay);
     // Left for the hub menu meanwhile: no panel over it.
-    if (!home->numberRiddleMapUI || !home->numberRiddleMapUI->activeSelf()) co_return;
+    if (!riddle->numberRiddleMapUI || !riddle->numberRiddleMapUI->activeSelf()) co_return;
     SoundManager::PlayPlaneShowSound();
-    Show(home->numberRiddlePassLevelUI, true);
+    Show(riddle->numberRiddlePassLevelUI, true);
   }(this));
 }
 
-void Home::SetupNumberRiddleBestTimeShow(int currentBestTime) {
+void NumberRiddle::SetupNumberRiddleBestTimeShow(int currentBestTime) {
   if (numberRiddleBestTimeText) numberRiddleBestTimeText->text = ClockText(currentBestTime);
 }
 
 // ---------------------------------------------------------------- result panel and leaving
 
-void Home::OnClickNumberRiddleNextBtn() {
+void NumberRiddle::OnClickNumberRiddleNextBtn() {
   SoundManager::PlayBtnSound();
   Show(numberRiddlePassLevelUI, false);
   Show(numberRiddlePassLevelFX, false);
@@ -295,9 +340,9 @@ void Home::OnClickNumberRiddleNextBtn() {
   OnClickRiddleBoardBtn(numberRiddleSize, CurrentNumRidMapMode);
 }
 
-void Home::OnClickNumberRiddleReplayBtn() { OnClickNumberRiddleNextBtn(); }
+void NumberRiddle::OnClickNumberRiddleReplayBtn() { OnClickNumberRiddleNextBtn(); }
 
-void Home::OnClickNumberRiddleMenuBtn() {
+void NumberRiddle::OnClickNumberRiddleMenuBtn() {
   Music(true);
   SoundManager::PlayBtnSound();
   Show(numberRiddleMapUI, false);
@@ -305,7 +350,7 @@ void Home::OnClickNumberRiddleMenuBtn() {
   Show(numberRiddlePassLevelFX, false);
 }
 
-void Home::OnClickNumberRiddleBackHomeBtn() {
+void NumberRiddle::OnClickNumberRiddleBackHomeBtn() {
   Music(true);
   SoundManager::PlayBtnSound();
   StopClock();
@@ -317,7 +362,7 @@ void Home::OnClickNumberRiddleBackHomeBtn() {
 
 // ---------------------------------------------------------------- skipping a level
 
-void Home::OnClickDiamondNextBtn() {
+void NumberRiddle::OnClickDiamondNextBtn() {
   if (GameData::moneyCount < RiddleSave::kPrice) {
     SoundManager::PlayWarningSound();
     return;
@@ -326,16 +371,28 @@ void Home::OnClickDiamondNextBtn() {
   // The payment and the raised level are one commit.
   engine::PrefsBatch batch;
   if (!RiddleSave::PayForSkip()) return;
-  OnDiamondUpdate();
+  MyGame::OnDiamondUpdateEvent.Invoke();
   SetNumberRiddleNextLevel();
 }
 
-void Home::OnClickVideoNextBtn() {
+void NumberRiddle::OnClickVideoNextBtn() {
   SoundManager::PlayBtnSound();
-  RewardedClaim::Offer(GameData::AdPlacement::RwdRiddleNext);
+  if (RewardedClaim::Offer(GameData::AdPlacement::RwdRiddleNext) && KV_Ads::FullScreenAdShowing())
+    StartCoroutine(HoldClockForAd());
 }
 
-void Home::SetNumberRiddleNextLevel() {
+engine::Routine NumberRiddle::HoldClockForAd() {
+  if (!clockRoutine_) co_return;
+  const double left = std::max(0.0, tickDue_ - world().time().time);
+  StopClock();
+  co_await engine::Until([] { return !KV_Ads::FullScreenAdShowing(); });
+  // A skip earned by the video opens the next board with a clock of its own; a video closed
+  // early plays on with the second under way.
+  if (skipEarned_ || hasPassLevel || clockRoutine_ || !numberRiddleMapUI || !numberRiddleMapUI->activeSelf()) co_return;
+  clockRoutine_ = StartCoroutine(TimeCounter(left, false));
+}
+
+void NumberRiddle::SetNumberRiddleNextLevel() {
   Show(numberRiddleLevelRoot, false);
   const int n = numberRiddleSize;
   const bool hard = Hard(CurrentNumRidMapMode);

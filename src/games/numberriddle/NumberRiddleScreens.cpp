@@ -1,7 +1,7 @@
-// The Number Riddle's screens inside the hub: the level chooser, the board screen around its
+// The Number Riddle's screens, laid out inside the hub's content: the level chooser, the board screen around its
 // six boards (laid out by the game, RiddleBoardScene), the hard-mode countdown and the result
 // panel.
-#include "hub/NumberRiddleScreens.h"
+#include "games/numberriddle/NumberRiddleScreens.h"
 
 #include <algorithm>
 #include <string>
@@ -14,17 +14,17 @@
 #include "engine/Tween.h"
 #include "ui/Kit.h"
 #include "ui/ScreenFit.h"
+#include "games/numberriddle/NumberRiddle.h"
 #include "games/numberriddle/RiddleBoardScene.h"
 #include "games/numberriddle/RiddleResultFx.h"
 #include "games/numberriddle/RiddleRules.h"
-#include "hub/Home.h"
-#include "hub/HubStyle.h"
+#include "core/HubStyle.h"
 
-namespace hub {
+namespace riddle_ui {
 namespace {
 
 using namespace scenekit::names;
-using Mode = Home::NumberRiddleMapMode;
+using Mode = NumberRiddle::NumberRiddleMapMode;
 
 // The kit's calls in the shape this layout reads best in: name, sprite or text, place.
 Node* Box(Node* parent, const char* name, Vec2 pos, Vec2 size) { return kit::Panel(parent, name, {.pos = pos, .size = size}); }
@@ -53,7 +53,6 @@ engine::Button* IconButton(Node* parent, const char* name, const char* backdrop,
   return kit::IconButton(parent, name, pos, diameter, backdrop, icon, iconPart);
 }
 
-constexpr float kBoardY = riddle_ui::kBoardY;
 
 std::string Pair(int n) { return std::to_string(n) + std::to_string(n); }
 
@@ -67,13 +66,13 @@ engine::Label* StatBox(Node* parent, const char* name, const char* icon, const c
   return value;
 }
 
-void BuildChooserColumn(Node* panel, Home* home, Mode m, float x) {
+void BuildChooserColumn(Node* panel, NumberRiddle* game, Mode m, float x) {
   const bool hard = m == Mode::HardMode;
   const std::string prefix = hard ? "Hard" : "Easy";
   Node* header = Picture(panel, (prefix + "Header").c_str(), hard ? sprite::kBtnRed : sprite::kBtnGreen, {x, 440},
                          {400, 100})->node();
   Text(header, "Text", {0, 4}, {360, 76}, 52, pal::kTextLight, hard ? "Home.Hard" : "Home.Easy")->bold = true;
-  Home::RiddleLadder& ladder = home->Ladder(m);
+  NumberRiddle::RiddleLadder& ladder = game->Ladder(m);
   for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) {
     const size_t i = static_cast<size_t>(n - riddle::kMinSize);
     const float y = 300 - static_cast<float>(i) * 140;
@@ -92,102 +91,102 @@ void BuildChooserColumn(Node* panel, Home* home, Mode m, float x) {
     Picture(lock, "Back", sprite::kRiddleLock, {0, 0}, {170, 104});
     Picture(lock, "Icon", sprite::kLock, {-48, 0}, {62, 62});
     Picture(lock, "Diamond", sprite::kDiamond, {8, 0}, {40, 40});
-    Text(lock, "Price", {52, 0}, {64, 60}, 36, pal::kTextLight, {}, std::to_string(Home::kRiddlePrice))->bold = true;
+    Text(lock, "Price", {52, 0}, {64, 60}, 36, pal::kTextLight, {}, std::to_string(NumberRiddle::kRiddlePrice))->bold = true;
     ladder.lockObj[i] = lock;
     level->node()->SetActive(false);
   }
 }
 
-void BuildChooser(Node* content, Home* home, Vec2 cover) {
+void BuildChooser(Node* content, NumberRiddle* game, Vec2 cover) {
   Node* ui = hub_style::Modal(content, "numberRiddleMapChooseUI", cover);
-  home->numberRiddleMapChooseUI = ui;
+  game->numberRiddleMapChooseUI = ui;
   Node* panel = hub_style::Dialog(ui, "NumberRiddlePanel", {.pos = {0, 20}, .size = {1000, 1300}}, "Home.NumberRiddle");
-  home->numRidBackBtn = SpriteButton(panel, "numRidBackBtn", sprite::kClose, {440, 590}, {110, 110});
-  kit::WidenTouchArea(home->numRidBackBtn, {150, 150});
-  BuildChooserColumn(panel, home, Mode::EasyMode, -235);
-  BuildChooserColumn(panel, home, Mode::HardMode, 235);
-  home->resetLevelsBtn =
+  game->numRidBackBtn = SpriteButton(panel, "numRidBackBtn", sprite::kClose, {440, 590}, {110, 110});
+  kit::WidenTouchArea(game->numRidBackBtn, {150, 150});
+  BuildChooserColumn(panel, game, Mode::EasyMode, -235);
+  BuildChooserColumn(panel, game, Mode::HardMode, 235);
+  game->resetLevelsBtn =
       SpriteButton(panel, "resetLevelsBtn", sprite::kBtnBlue, {0, -545}, {520, 120}, "Riddle.Reset", 48);
-  engine::BackKey::On(ui, home->numRidBackBtn);
+  engine::BackKey::On(ui, game->numRidBackBtn);
   ui->SetActive(false);
 }
 
-void BuildHardOverlay(Node* screen, Home* home) {
+void BuildHardOverlay(Node* screen, NumberRiddle* game) {
   Node* overlay = Box(screen, "numberRiddleHardModObj", {0, kBoardY}, {640, 640});
   Picture(overlay, "Back", sprite::kRiddleCountdown, {0, 0}, {640, 640});
   Text(overlay, "Title", {0, 170}, {480, 90}, 62, pal::kTextLight, "Riddle.HardMode")->bold = true;
   auto* count = Text(overlay, "numberRiddleHardTimeCounterText", {0, -40}, {400, 300}, 280, pal::kTextLight, {}, "3");
   count->bold = true;
-  home->numberRiddleHardTimeCounterText = count;
-  home->numberRiddleHardModObj = overlay;
+  game->numberRiddleHardTimeCounterText = count;
+  game->numberRiddleHardModObj = overlay;
   overlay->SetActive(false);
 }
 
 // The top bar and the stats under it keep clear of a notch, like the hub's own top bar.
-void BuildTopBar(Node* safe, Home* home) {
+void BuildTopBar(Node* safe, NumberRiddle* game) {
   Node* bar = Box(safe, "RiddleTopBar", {0, -110}, {1080, 160});
   bar->anchor = {0.5f, 1};
-  home->numberRiddleBackHomeBtn =
+  game->numberRiddleBackHomeBtn =
       IconButton(bar, "numberRiddleBackHomeBtn", sprite::kBtnRound, sprite::kHome, {-450, 0}, 120);
   Node* money = Picture(bar, "MoneyBar", sprite::kPanelDark, {-130, 0}, {400, 110})->node();
   Picture(money, "Diamond", sprite::kDiamond, {-145, 2}, {96, 96});
   auto* count = Text(money, "levelHasMoneyCountText", {5, 2}, {190, 80}, 58, pal::kTextLight, {}, "0");
   count->bold = true;
-  home->levelHasMoneyCountText = count;
-  home->levelAddMoneyBtn = IconButton(money, "levelAddMoneyBtn", sprite::kBtnGreen, sprite::kPlus, {150, 2}, 86, 0.56f);
+  game->levelHasMoneyCountText = count;
+  game->levelAddMoneyBtn = IconButton(money, "levelAddMoneyBtn", sprite::kBtnGreen, sprite::kPlus, {150, 2}, 86, 0.56f);
 
-  home->riddleSoundBtn = IconButton(bar, "riddleSoundBtn", sprite::kBtnRound, sprite::kSoundOn, {310, 0}, 120);
-  home->riddleSoundOffObj = Picture(home->riddleSoundBtn->node(), "riddleSoundOffObj", sprite::kSoundOff, {0, 4}, {74, 74})->node();
-  home->riddleShakeBtn = IconButton(bar, "riddleShakeBtn", sprite::kBtnRound, sprite::kVibrationOn, {450, 0}, 120);
-  home->riddleShakeOffObj =
-      Picture(home->riddleShakeBtn->node(), "riddleShakeOffObj", sprite::kVibrationOff, {0, 4}, {74, 74})->node();
+  game->riddleSoundBtn = IconButton(bar, "riddleSoundBtn", sprite::kBtnRound, sprite::kSoundOn, {310, 0}, 120);
+  game->riddleSoundOffObj = Picture(game->riddleSoundBtn->node(), "riddleSoundOffObj", sprite::kSoundOff, {0, 4}, {74, 74})->node();
+  game->riddleShakeBtn = IconButton(bar, "riddleShakeBtn", sprite::kBtnRound, sprite::kVibrationOn, {450, 0}, 120);
+  game->riddleShakeOffObj =
+      Picture(game->riddleShakeBtn->node(), "riddleShakeOffObj", sprite::kVibrationOff, {0, 4}, {74, 74})->node();
 }
 
-void BuildBoardScreen(Node* content, Home* home, Vec2 cover) {
+void BuildBoardScreen(Node* content, NumberRiddle* game, Vec2 cover) {
   Node* screen = Box(content, "numberRiddleMapUI", {0, 0}, cover);
   kit::Image(screen, "Background", {.size = cover}, {.sprite = sprite::kRiddleBackground, .touchable = true});
-  home->numberRiddleMapUI = screen;
+  game->numberRiddleMapUI = screen;
   Node* safe = KV_Utility::AddSafeArea(screen);
-  BuildTopBar(safe, home);
+  BuildTopBar(safe, game);
 
   Node* stats = Box(safe, "RiddleStats", {0, -265}, {1000, 160});
   stats->anchor = {0.5f, 1};
-  home->timeCounterText = StatBox(stats, "TimeBox", sprite::kClock, "Riddle.Time", {-335, 0});
-  home->timeCounterText->node()->name = "timeCounterText";
-  home->timeCounterText->text = "00:00";
-  home->bestStepText = StatBox(stats, "TargetBox", sprite::kTrophy, "Riddle.Target", {0, 0});
-  home->bestStepText->node()->name = "bestStepText";
-  home->setpsTakenText = StatBox(stats, "StepsBox", sprite::kCheck, "Game.Step", {335, 0});
-  home->setpsTakenText->node()->name = "setpsTakenText";
+  game->timeCounterText = StatBox(stats, "TimeBox", sprite::kClock, "Riddle.Time", {-335, 0});
+  game->timeCounterText->node()->name = "timeCounterText";
+  game->timeCounterText->text = "00:00";
+  game->bestStepText = StatBox(stats, "TargetBox", sprite::kTrophy, "Riddle.Target", {0, 0});
+  game->bestStepText->node()->name = "bestStepText";
+  game->setpsTakenText = StatBox(stats, "StepsBox", sprite::kCheck, "Game.Step", {335, 0});
+  game->setpsTakenText->node()->name = "setpsTakenText";
 
   Node* root = Box(screen, "numberRiddleLevelRoot", {0, 0}, {1080, 1400});
-  home->numberRiddleLevelRoot = root;
-  for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) riddle_ui::BuildBoard(root, n, home);
-  BuildHardOverlay(screen, home);
+  game->numberRiddleLevelRoot = root;
+  for (int n = riddle::kMinSize; n <= riddle::kMaxSize; ++n) BuildBoard(root, n, game);
+  BuildHardOverlay(screen, game);
 
   // Above the banner strip at the bottom of the screen.
   Node* skips = Box(screen, "RiddleSkips", {0, -575}, {1000, 170});
   // Wide enough that the long skip words (de, ru, uk) keep most of their size.
-  home->diamondNextBtn = SpriteButton(skips, "diamondNextBtn", sprite::kBtnOrange, {-255, 0}, {480, 150});
-  Node* d = home->diamondNextBtn->node();
+  game->diamondNextBtn = SpriteButton(skips, "diamondNextBtn", sprite::kBtnOrange, {-255, 0}, {480, 150});
+  Node* d = game->diamondNextBtn->node();
   Picture(d, "Diamond", sprite::kDiamond, {-172, 6}, {76, 76});
-  Text(d, "Price", {-96, 6}, {80, 70}, 44, pal::kTextLight, {}, std::to_string(Home::kRiddlePrice))->bold = true;
+  Text(d, "Price", {-96, 6}, {80, 70}, 44, pal::kTextLight, {}, std::to_string(NumberRiddle::kRiddlePrice))->bold = true;
   Text(d, "Text", {95, 6}, {256, 80}, 50, pal::kTextLight, "Riddle.Skip")->bold = true;
-  home->videoNextBtn = SpriteButton(skips, "videoNextBtn", sprite::kBtnGreen, {255, 0}, {480, 150});
-  Node* v = home->videoNextBtn->node();
+  game->videoNextBtn = SpriteButton(skips, "videoNextBtn", sprite::kBtnGreen, {255, 0}, {480, 150});
+  Node* v = game->videoNextBtn->node();
   Picture(v, "Video", sprite::kVideo, {-150, 6}, {84, 84});
   Text(v, "Text", {60, 6}, {300, 80}, 50, pal::kTextLight, "Riddle.Skip")->bold = true;
   // The board screen covers the hub menu: the back key leaves it for the menu.
-  engine::BackKey::On(screen, home->numberRiddleBackHomeBtn);
+  engine::BackKey::On(screen, game->numberRiddleBackHomeBtn);
   screen->SetActive(false);
 }
 
-void BuildResultPanel(Node* content, Home* home, Vec2 cover) {
+void BuildResultPanel(Node* content, NumberRiddle* game, Vec2 cover) {
   Node* fx = Box(content, "numberRiddlePassLevelFX", {0, 120}, {1400, 1400});
   Picture(fx, "Rays", sprite::kRiddleRays, {0, 0}, {1400, 1400});
   fx->AddComponent<RiddleRaysSpin>();
   fx->SetActive(false);
-  home->numberRiddlePassLevelFX = fx;
+  game->numberRiddlePassLevelFX = fx;
 
   Node* ui = Box(content, "numberRiddlePassLevelUI", {0, 0}, cover);
   kit::Backdrop(ui, "Mask", cover, true);
@@ -203,28 +202,28 @@ void BuildResultPanel(Node* content, Home* home, Vec2 cover) {
   Node* used = Box(rows, "UsedRow", {0, 75}, {740, 120});
   Picture(used, "Icon", sprite::kClock, {-310, 0}, {80, 80}, pal::kInkSoft);
   Text(used, "Caption", {-110, 0}, {300, 80}, 50, pal::kInk, "Riddle.Time")->align = engine::TextAlign::Left;
-  home->numberRidleUsedTimeText = Text(used, "numberRidleUsedTimeText", {230, 0}, {260, 100}, 72, pal::kInk, {}, "00:00");
-  home->numberRidleUsedTimeText->bold = true;
+  game->numberRidleUsedTimeText = Text(used, "numberRidleUsedTimeText", {230, 0}, {260, 100}, 72, pal::kInk, {}, "00:00");
+  game->numberRidleUsedTimeText->bold = true;
   Node* best = Box(rows, "BestRow", {0, -75}, {740, 120});
   Picture(best, "Icon", sprite::kTrophy, {-310, 0}, {80, 80});
   Text(best, "Caption", {-110, 0}, {300, 80}, 50, pal::kInk, "Riddle.Best")->align = engine::TextAlign::Left;
-  home->numberRiddleBestTimeText = Text(best, "numberRiddleBestTimeText", {230, 0}, {260, 100}, 72, pal::kGoldDark, {}, "00:00");
-  home->numberRiddleBestTimeText->bold = true;
+  game->numberRiddleBestTimeText = Text(best, "numberRiddleBestTimeText", {230, 0}, {260, 100}, 72, pal::kGoldDark, {}, "00:00");
+  game->numberRiddleBestTimeText->bold = true;
   Node* badge = Picture(panel, "NewBest", sprite::kBtnRed, {250, 165}, {300, 80})->node();
   badge->rotation = -8;
   Text(badge, "Text", {0, 4}, {270, 64}, 40, pal::kTextLight, "Riddle.NewBest")->bold = true;
   fxPanel->newBest = badge;
-  fxPanel->usedTime = home->numberRidleUsedTimeText;
-  fxPanel->bestTime = home->numberRiddleBestTimeText;
+  fxPanel->usedTime = game->numberRidleUsedTimeText;
+  fxPanel->bestTime = game->numberRiddleBestTimeText;
 
-  home->numberRiddleMenuBtn = IconButton(panel, "numberRiddleMenuBtn", sprite::kBtnRound, sprite::kHome, {-300, -330}, 150);
-  home->numberRiddleReplayBtn =
+  game->numberRiddleMenuBtn = IconButton(panel, "numberRiddleMenuBtn", sprite::kBtnRound, sprite::kHome, {-300, -330}, 150);
+  game->numberRiddleReplayBtn =
       IconButton(panel, "numberRiddleReplayBtn", sprite::kBtnRound, sprite::kRestart, {-120, -330}, 150);
-  home->numberRiddleNextBtn =
+  game->numberRiddleNextBtn =
       SpriteButton(panel, "numberRiddleNextBtn", sprite::kBtnGreen, {175, -330}, {340, 150}, "Game.Next", 60);
-  engine::BackKey::On(ui, home->numberRiddleMenuBtn, engine::BackKey::kDialog);
+  engine::BackKey::On(ui, game->numberRiddleMenuBtn, engine::BackKey::kDialog);
   ui->SetActive(false);
-  home->numberRiddlePassLevelUI = ui;
+  game->numberRiddlePassLevelUI = ui;
 }
 
 // ---------------------------------------------------------------- layout for the shape
@@ -300,7 +299,7 @@ void LayOutBoardScreen(Node* content, const Room& r) {
   Node* skips = screen->Find("RiddleSkips");
   Node* root = screen->Find("numberRiddleLevelRoot");
   if (!bar || !stats || !skips || !root) return;
-  constexpr float kFrame = riddle_ui::kBoardFrame;
+  constexpr float kFrame = kBoardFrame;
   constexpr Vec2 kStat{300, 150};
   Vec2 boardAt, levelAt, stepsAt;
   float scale = 0, labelW = 440;
@@ -372,7 +371,7 @@ void LayOutBoardScreen(Node* content, const Room& r) {
     Place(skips->Find("diamondNextBtn"), {0, 85});
     Place(skips->Find("videoNextBtn"), {0, -85});
   }
-  for (const auto& map : root->children()) riddle_ui::PlaceBoard(map.get(), boardAt, scale, levelAt, stepsAt, labelW);
+  for (const auto& map : root->children()) PlaceBoard(map.get(), boardAt, scale, levelAt, stepsAt, labelW);
   Place(screen->Find("numberRiddleHardModObj"), boardAt);
 }
 
@@ -413,10 +412,10 @@ void LayOutNumberRiddleScreens(engine::Node* content, engine::Vec2 cover, float 
   content->world().MarkDirty();
 }
 
-void BuildNumberRiddleScreens(engine::Node* content, Home* home, engine::Vec2 cover) {
-  BuildChooser(content, home, cover);
-  BuildBoardScreen(content, home, cover);
-  BuildResultPanel(content, home, cover);
+void BuildNumberRiddleScreens(engine::Node* content, NumberRiddle* game, engine::Vec2 cover) {
+  BuildChooser(content, game, cover);
+  BuildBoardScreen(content, game, cover);
+  BuildResultPanel(content, game, cover);
 }
 
-}  // namespace hub
+}  // namespace riddle_ui

@@ -1,9 +1,10 @@
 #pragma once
-// The hub's look on top of the UI kit: its texts shrink to half their size at most, its
-// captions follow the language of the table "Localization".
+// The hub's look on top of the UI kit, shared by the screens shown inside the hub (the Number
+// Riddle's): its texts shrink to half their size at most, its captions follow the language of
+// the table "Localization".
 #include <string_view>
 
-#include "hub/LocalizedText.h"
+#include "core/LocalizedText.h"
 #include "core/DialogKit.h"
 #include "ui/Kit.h"
 
