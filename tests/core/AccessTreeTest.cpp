@@ -8,7 +8,6 @@
 #include "../hub/HubFixture.h"
 #include "engine/KeyFocus.h"
 #include "games/minesweeper/BtnMapControl.h"
-#include "games/minesweeper/MineBlockBtn.h"
 #include "games/minesweeper/UIcontrol.h"
 
 namespace {
@@ -171,7 +170,9 @@ TEST_F(AccessTreeTest, TheMinesweeperBoardIsAGridOfItsCellsWhichPressAsTaps) {
   for (int r = 1; r <= 9; ++r)
     for (int c = 1; c <= 9; ++c) {
       const size_t i = static_cast<size_t>((r - 1) * 9 + (c - 1));
-      EXPECT_EQ(s.grid.cellIds[i], board->View(r, c)->node()->id()) << r << "," << c;
+      const engine::Node* cell = Find("MineBlockBtn_" + std::to_string(r) + "_" + std::to_string(c));
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(s.grid.cellIds[i], cell->id()) << r << "," << c;
       EXPECT_EQ(s.grid.cells[i], "covered");
     }
   for (const auto& b : s.buttons)
