@@ -42,7 +42,7 @@
       if (el && (e.key === "Enter" || e.key === " ")) { e.preventDefault(); press(Number(el.dataset.ppNode)); }
     });
     layer.addEventListener("focusin", (e) => {
-      const el = e.target.closest("button[data-pp-node]");
+      const el = e.target.closest("[data-pp-node]");
       if (el) { Module._pp_focus_node(Number(el.dataset.ppNode)); Module.ppPage.wake(); }
     });
     window.addEventListener("resize", () => { if (last) place(last); });
