@@ -114,30 +114,40 @@ std::string CellWord(const engine::DrawItem& item) {
   return Text("A11y.Empty");
 }
 
-// What is drawn topmost at each centre, as words.
-void Fill(const engine::World& w, Grid& g, const std::vector<Vec2>& centres) {
-  const engine::DrawList list = w.CollectDrawList();
-  struct Shown {
-    const engine::DrawItem* item;
-    engine::Affine toLocal;
-  };
+// The keyboard's marks: the focus ring round a button, the cursor over a cell.
+bool IsKeyMark(const Node* n) { return n && (n->name == "ring" || n->name == kKeyCursor); }
+
+// What is drawn that a word could be read from, bottom first, each with the way back to its
+// own rectangle: one pass over the draw list answers every cell of a board.
+struct Shown {
+  const engine::DrawItem* item;
+  engine::Affine toLocal;
+};
+std::vector<Shown> Visible(const engine::DrawList& list) {
   std::vector<Shown> shown;
   for (const auto& item : list.items) {
     if (item.color.a < 0.05f || (item.kind == engine::DrawItem::Kind::Text && item.label->text.empty())) continue;
-    if (item.node && item.node->name == "ring") continue;  // the focus ring
+    if (IsKeyMark(item.node)) continue;
     shown.push_back({&item, item.toWorld.Inverse()});
   }
-  for (Vec2 c : centres) {
-    std::string word = Text("A11y.Empty");
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-      const Vec2 l = it->toLocal.Apply(c);
-      const engine::DrawItem& item = *it->item;
-      if (l.x < item.rectMin.x || l.x > item.rectMax.x || l.y < item.rectMin.y || l.y > item.rectMax.y) continue;
-      word = CellWord(item);
-      break;
-    }
-    g.cells.push_back(word);
+  return shown;
+}
+
+// What is drawn topmost at a point, as a word.
+std::string WordAt(const std::vector<Shown>& shown, Vec2 c) {
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    const Vec2 l = it->toLocal.Apply(c);
+    const engine::DrawItem& item = *it->item;
+    if (l.x >= item.rectMin.x && l.x <= item.rectMax.x && l.y >= item.rectMin.y && l.y <= item.rectMax.y) return CellWord(item);
   }
+  return Text("A11y.Empty");
+}
+
+// What is drawn topmost at each centre, as words.
+void Fill(const engine::World& w, Grid& g, const std::vector<Vec2>& centres) {
+  const engine::DrawList list = w.CollectDrawList();
+  const std::vector<Shown> shown = Visible(list);
+  for (Vec2 c : centres) g.cells.push_back(WordAt(shown, c));
 }
 
 const Node* FindActive(const Node& n, const std::function<bool(const Node&)>& is) {
@@ -194,7 +204,7 @@ Grid ReadGrid(const engine::World& w) {
   const Node* board = nullptr;
   if (scene == "MinesLevel" && NamedCells(w, "MineBlockBtn", 1, g)) {
     g.name = Text("Home.Minesweeper");
-    // The window the cells scroll in: the frame beside it is drawn under them and takes no press.
+    // The window over the cells: a press on its middle reaches a cell, one on the frame's does not.
     board = FindActive(w.root(), [](const Node& n) { return n.name == "BoardView"; });
   } else if (scene == "BlockPuzzle" && NamedCells(w, "BlockBG", 0, g)) {
     g.name = Text("Home.BlockPuzzle");
@@ -286,6 +296,17 @@ Snapshot Reader::Read(const engine::World& w) {
   };
   watch("scoreText", lastScore_, "A11y.Score");
   watch("moneyCountText", lastMoney_, "A11y.Diamonds");
+  // The cell under the keyboard's cursor, each time it moves or what it shows changes.
+  const Node* mark = FindActive(w.root(), [](const Node& x) { return x.name == kKeyCursor; });
+  std::string cursor;
+  if (mark && mark->activeInHierarchy()) {
+    const Vec2 at = mark->LocalToWorldPoint((mark->RectMin() + mark->RectMax()) * 0.5f);
+    const engine::DrawList list = w.CollectDrawList();
+    const std::string word = WordAt(Visible(list), at);
+    cursor = word + "@" + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y));
+    if (cursor != lastCursor_) said.push_back(word);
+  }
+  lastCursor_ = cursor;
   first_ = false;
   for (size_t i = 0; i < said.size(); ++i) s.announce += (i ? ". " : "") + said[i];
   return s;

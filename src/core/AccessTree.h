@@ -16,6 +16,10 @@ class World;
 
 namespace screenreader {
 
+// The node a game names so over the cell its keyboard cursor is on: its cell is said when
+// the cursor moves, and the cursor itself is never read as a cell's picture.
+inline constexpr const char* kKeyCursor = "keyCursor";
+
 struct Box {
   float x = 0, y = 0, w = 0, h = 0;  // screen pixels from the top-left
 };
@@ -57,7 +61,7 @@ class Reader {
   Snapshot Read(const engine::World& world);
 
  private:
-  std::string lastDialog_, lastScore_, lastMoney_;
+  std::string lastDialog_, lastScore_, lastMoney_, lastCursor_;
   bool first_ = true;
 };
 

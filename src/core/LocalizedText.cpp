@@ -14,7 +14,10 @@ LocalizedText* LocalizedText::Bind(engine::Label* label, std::string_view key) {
 
 void LocalizedText::Refresh() {
   if (!label) label = node()->GetComponent<engine::Label>();
-  if (label && !key.empty()) label->text = prefix + engine::Localization::Table(table).Get(key) + suffix;
+  if (!label || key.empty()) return;
+  std::string text = engine::Localization::Table(table).Get(key);
+  if (!value.empty()) text = engine::FillPlaceholder(text, value);
+  label->text = prefix + text + suffix;
 }
 
 void LocalizedText::Awake() {

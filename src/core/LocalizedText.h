@@ -11,8 +11,10 @@
 class LocalizedText : public engine::Component {
  public:
   std::string key;
-  // Language-free parts around the key's text (a size, a count).
+  // Language-free parts around the key's text (a size).
   std::string prefix, suffix;
+  // Fills the text's "{0}", which each language places itself (a count).
+  std::string value;
   std::string table{engine::Localization::kGameTable};
   engine::Label* label = nullptr;  // the node's own label unless set
 

@@ -211,8 +211,9 @@ void AddSizeDetails(engine::Button* button, const mines::BoardShape& s) {
   engine::Label* details =
       kit::Label(n, "Details", {.pos = {0, -38}, .size = {540, 46}}, "", style::Text(36, pal::kTextLight, true));
   LocalizedText* text = style::Keyed(details, "Home.MineCount")->node()->GetComponent<LocalizedText>();
-  text->prefix = std::to_string(s.columnSize) + "x" + std::to_string(s.rowSize) + "  \u00B7  ";
-  text->suffix = " " + std::to_string(s.totalMineNum);
+  text->prefix = std::to_string(s.columnSize);
+  text->prefix.append("x").append(std::to_string(s.rowSize)).append("  \u00B7  ");
+  text->value = std::to_string(s.totalMineNum);
   text->Refresh();
 }
 

@@ -49,6 +49,11 @@ class ShootMergeScreenTest : public hub_test::HubFixture {
   }
   // Makes the waiting tile hold `value` (the launcher's draw is random).
   void NextIs(int32_t value) { board()->play().launcherValue = value; }
+  // A key through the window's keyboard path; one frame delivers it.
+  void Key(const std::string& name) {
+    w().QueueKey(*engine::ParseKeyName(name));
+    Frames(1);
+  }
 };
 
 TEST_F(ShootMergeScreenTest, APressOnAButtonOverTheBoardNeverShoots) {
@@ -379,6 +384,79 @@ TEST_F(ShootMergeScreenTest, TooFewDiamondsForAToolOnlyWarn) {
     RunFor(1);
     EXPECT_EQ(GameData::moneyCount, k.balance) << k.button;
   }
+}
+
+TEST_F(ShootMergeScreenTest, KeysReachTheBoardOnlyWhenNothingCoversIt) {
+  ShootMergeSave::SavedGame g;
+  g.values = sm_test::Values(sm_test::Rows({"2 . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                            ". . . . . .", ". . . . . .", ". . . . . ."}));
+  OpenWith(g, 1000);
+  ASSERT_TRUE(Active("continueLastTimeUI"));
+  for (const char* key : {"left", "space", "enter", "r", "u"}) Key(key);
+  RunFor(1);
+  EXPECT_EQ(ui()->step, 0) << "no shot behind the offer";
+  EXPECT_FALSE(Active("Line1"));
+  EXPECT_FALSE(Active("maskBG")) << "no tool behind the offer";
+  Continue();
+  // Off the board's edge the aim stops at the last column.
+  for (int i = 0; i < 8; ++i) Key("right");
+  EXPECT_TRUE(Active("Line5"));
+  NextIs(4);
+  Key("enter");
+  RunFor(1);
+  EXPECT_EQ(board()->play().grid.at(0, 5).value, 4);
+  EXPECT_TRUE(Active("Line5")) << "the line is back over the column for the next shot";
+  // A finger takes over the aim; once it lifts, no line is left.
+  Stroke(1);
+  RunFor(1);
+  EXPECT_GT(board()->play().grid.at(0, 1).value, 0) << "the finger shot";
+  for (int c = 0; c < shootmerge::kColumns; ++c) EXPECT_FALSE(Active("Line" + std::to_string(c))) << c;
+}
+
+TEST_F(ShootMergeScreenTest, ToolsByKeysChooseTheFramedTile) {
+  ShootMergeSave::SavedGame g;
+  g.values = sm_test::Values(sm_test::Rows({"2 4 . . . .", "8 . . . . .", "16 . . . . .", ". . . . . .",
+                                            ". . . . . .", ". . . . . .", ". . . . . ."}));
+  OpenWith(g, 1000);
+  Continue();
+  // Exchange: the aimed column is empty, so the frame starts on the first tile, the 2.
+  Key("e");
+  RunFor(0.3);
+  ASSERT_TRUE(board()->play().exChangeStart);
+  ASSERT_TRUE(Active("keyCursor"));
+  Key("left");  // nothing that way: the frame stays
+  Key("down");
+  Key("down");  // the 16
+  Key("enter");
+  Key("up");
+  Key("up");  // the 2 at the top
+  Key("right");  // the 4 beside it
+  Key("space");
+  RunFor(1.5);
+  EXPECT_EQ(sm_test::Text(board()->play().grid).substr(0, 12), "2 16 . . . .") << sm_test::Text(board()->play().grid);
+  EXPECT_EQ(board()->play().grid.at(2, 0).value, 4);
+  EXPECT_EQ(GameData::moneyCount, 700);
+  EXPECT_FALSE(Active("keyCursor")) << "the tool has closed";
+  // Remove, then Escape: the tool closes as its second press would, and nothing is charged.
+  Key("r");
+  RunFor(0.3);
+  ASSERT_TRUE(board()->play().removeOneStart);
+  Key("escape");
+  RunFor(0.5);
+  EXPECT_FALSE(board()->play().removeOneStart);
+  EXPECT_FALSE(Active("keyCursor"));
+  EXPECT_EQ(w().sceneName(), "ShootMerge") << "the back key closed the tool, not the screen";
+  EXPECT_EQ(GameData::moneyCount, 700);
+  // Undo takes back the last shot for fifty.
+  NextIs(32);
+  Key("right");
+  Key("space");
+  RunFor(1.5);
+  ASSERT_EQ(board()->play().grid.at(0, 3).value, 32);
+  Key("u");
+  RunFor(1.5);
+  EXPECT_FALSE(board()->play().grid.at(0, 3));
+  EXPECT_EQ(GameData::moneyCount, 650);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Wood2048Fixture.h"
+#include "engine/KeyInput.h"
+#include "games/wood2048/SwipeReader.h"
 #include "games/wood2048/Wood2048Save.h"
 #include "services/KV_GameServices.h"
 
@@ -390,4 +392,36 @@ TEST_F(Wood2048ScreenTest, BackKeyActsOnTheTopmostDialogThenLeaves) {
 }
 
 }  // namespace
+// The arrows and W A S D are the four swipes, through the same intent as a finger's.
+TEST_F(Wood2048ScreenTest, ArrowsAndWasdSwipeTheBoard) {
+  struct Case {
+    const char* key;
+    std::optional<Dir> swipe;
+    int row, column;  // where the merged 4 lands (1-based), for a swipe
+  };
+  const Case cases[] = {
+      {"left", Dir::Left, 2, 1},   {"a", Dir::Left, 2, 1},   {"right", Dir::Right, 2, 4}, {"d", Dir::Right, 2, 4},
+      {"up", Dir::Up, 1, 2},       {"w", Dir::Up, 1, 2},     {"down", Dir::Down, 4, 2},   {"s", Dir::Down, 4, 2},
+      {"shift+w", Dir::Up, 1, 2},  {"e", std::nullopt, 0, 0}, {"space", std::nullopt, 0, 0}, {"1", std::nullopt, 0, 0},
+  };
+  Open();
+  for (const Case& k : cases) {
+    const auto key = engine::ParseKeyName(k.key);
+    ASSERT_TRUE(key) << k.key;
+    EXPECT_EQ(w2048::KeySwipe(*key), k.swipe) << k.key;
+    // Two pairs: a swipe along either axis makes a 4.
+    SetBoard({{{0, 0, 0, 0}, {0, 2, 2, 0}, {0, 2, 0, 0}, {0, 0, 0, 0}}});
+    const int steps = ui()->step;
+    world->QueueKey(*key);
+    Frames(1);
+    Settle();
+    if (k.swipe) {
+      EXPECT_EQ(board()->numMap.at(k.row, k.column), 4) << k.key << "\n" << Dump();
+      EXPECT_EQ(ui()->step, steps + 1) << k.key;
+    } else {
+      EXPECT_EQ(ui()->step, steps) << k.key;
+    }
+  }
+}
+
 }  // namespace wood2048_test

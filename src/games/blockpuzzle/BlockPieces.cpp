@@ -160,6 +160,32 @@ void BlockBtn::OnDrag(const engine::PointerEventData& e) {
   ShowPreview();
 }
 
+bool BlockBtn::LiftByKey() {
+  if (isOutPos || isDroped || !IfCanPlaceThisBtn()) return false;
+  node()->SetAsLastSibling();
+  OutPosition();
+  return true;
+}
+
+void BlockBtn::HoverAt(engine::Vec2 firstCellWorld) {
+  if (childrenBlock.empty()) return;
+  engine::Tweens::Kill(node());
+  liftMove_.reset();
+  node()->localScale = {1, 1, 1};
+  for (BlockTrigger* t : childrenBlock) {
+    engine::Tweens::Kill(t->node());
+    t->node()->localScale = {kLiftedCellScale, kLiftedCellScale, 1};
+  }
+  const engine::Vec2 by = firstCellWorld - childrenBlock.front()->node()->WorldPosition();
+  node()->SetWorldPosition(node()->WorldPosition() + by);
+  world().MarkDirty();
+  ShowPreview();
+  if (previewShown())
+    ChangeDefaultColor();
+  else
+    ChangeDisableColor();
+}
+
 void BlockBtn::OnPointerUp(const engine::PointerEventData&) {
   engine::Log::Info("Point Up");
   const bool lifted = liftedByPress_;
@@ -255,6 +281,7 @@ void BlockBtn::BackPosition() {
 }
 
 void BlockBtn::DropBlock() {
+  HidePreview();  // the cells themselves show it now
   SoundManager::PlayWoodDropSound();
   ShowLiftShadow(false);
   GameVibrate();

@@ -86,6 +86,13 @@ class BlockBtn : public engine::Component,
   void OnDrag(const engine::PointerEventData& e) override;
   void OnPointerUp(const engine::PointerEventData& e) override;
 
+  // The keyboard's way: lifted as a press lifts it (false when a press would not), then held
+  // at full size with its first cell's centre on a world point, its landing preview shown as
+  // under a finger. Held where it does not fit, it takes the look of a piece that fits nowhere.
+  bool LiftByKey();
+  void HoverAt(engine::Vec2 firstCellWorld);
+  bool previewShown() const { return !preview_.empty(); }
+
   engine::Routine IEStartCheckDrop(bool lifted);
   void OutPosition();
   void BackPosition();

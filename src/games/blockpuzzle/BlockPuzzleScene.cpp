@@ -20,6 +20,7 @@
 #include "games/blockpuzzle/BlockPuzzle.h"
 #include "games/blockpuzzle/BlockRules.h"
 #include "games/blockpuzzle/Game9_9.h"
+#include "games/blockpuzzle/PieceKeys.h"
 #include "core/GameSceneKit.h"
 #include "ui/Kit.h"
 #include "ui/ScreenFit.h"
@@ -160,6 +161,7 @@ Game9_9* AddBoard(Node* canvas, BlockPuzzle* ui, float scale, float y) {
   ui->blockMerge99 = merge;
   // Pieces draw above the placed cells while they are dragged over them.
   board->blockBtnParentBorn = AddNode(map, "blockBtnParentBorn", {frame, kTrayHeight}, {0, -frame / 2, 0});
+  blockpuzzle::PieceKeys::Install(map, board);
   return board;
 }
 

@@ -82,8 +82,17 @@ bool BtnMapControl::ShowsPressedLook() const {
   return !InputBlocked() && !zoomedOut && openMode;
 }
 
-void BtnMapControl::OnClickCell(int r, int c) {
+void BtnMapControl::OnClickCell(int r, int c) { TapCell(r, c, openMode); }
+
+void BtnMapControl::ChordCell(int r, int c) {
+  if (InputBlocked() || !btnMap.Contains(r, c) || btnMap(r, c).mineState != MineState::Number) return;
+  DoubleClickedNumBtn(r, c);
+}
+
+void BtnMapControl::TapCell(int r, int c, bool open) {
   if (InputBlocked() || !btnMap.Contains(r, c)) return;
+  // Flags need the mines: before the first open there are none to flag.
+  if (!open && btnMap.firstTouch) return;
   // Everything one tap writes is one commit: an opened mine with the end of the saved game (a
   // kill between them would bring a lost board back), a flag with the flag count.
   engine::PrefsBatch moment;
@@ -97,7 +106,7 @@ void BtnMapControl::OnClickCell(int r, int c) {
     btnMap(r, c).hasChecked = true;
   }
   mines::CellData& cell = btnMap(r, c);
-  if (openMode) {
+  if (open) {
     if (cell.hasMine) {
       SoundManager::PlayOpenBombSound();
       SetState(r, c, MineState::Exploded);
@@ -125,7 +134,7 @@ void BtnMapControl::OnClickCell(int r, int c) {
     else if (tap->effect == mines::FlagModeTap::Effect::RemoveFlag)
       UnFlagAMine(tap->canAddScore);
   }
-  if (openMode && cell.mineState == MineState::Number) {
+  if (open && cell.mineState == MineState::Number) {
     const auto now = static_cast<float>(world().time().time);
     const mines::TapRecord tap = mines::RecordNumberTap(cell, now);
     engine::Log::Info("time2-time1  " + mines::FloatText(std::fabs(tap.difference)));
@@ -250,7 +259,7 @@ void BtnMapControl::DoubleClickedNumBtn(int r, int c) {
   mines::ForEachNeighbour(shape(), r, c, [&](int nr, int nc) {
     if (btnMap(nr, nc).mineState != MineState::Flagged) targets.push_back({nr, nc});
   });
-  for (const Cell& t : targets) OnClickCell(t.row, t.column);
+  for (const Cell& t : targets) TapCell(t.row, t.column, true);
 }
 
 bool BtnMapControl::Tips() {

@@ -39,6 +39,10 @@ class MineCellView {
 class MineBoardIntents {
  public:
   virtual void OnClickCell(int r, int c) = 0;
+  // The same tap with its meaning given, whatever the mode buttons say (keys, the right click).
+  virtual void TapCell(int r, int c, bool open) = 0;
+  // The chord on an opened number, as its double tap makes it.
+  virtual void ChordCell(int r, int c) = 0;
   virtual bool ShowsPressedLook() const = 0;
 
  protected:
@@ -76,6 +80,8 @@ class BtnMapControl : public engine::Component, public MineBoardIntents {
 
   // The tap on cell (r, c): opening, flagging or marking, and the double tap's chord.
   void OnClickCell(int r, int c) override;
+  void TapCell(int r, int c, bool open) override;
+  void ChordCell(int r, int c) override;
   // Whether a press on a cell shows the pressed cover now.
   bool ShowsPressedLook() const override;
 

@@ -27,6 +27,10 @@ void MineBlockBtn::OnClick() {
   if (board_) board_->OnClickCell(row, column);
 }
 
+void MineBlockBtn::OnSecondaryClick(const engine::PointerEventData&) {
+  if (board_) board_->TapCell(row, column, false);
+}
+
 void MineBlockBtn::OnPointerDown(const engine::PointerEventData&) {
   if (board_ && board_->ShowsPressedLook()) SetCover(clickedSprite);
 }

@@ -12,7 +12,8 @@
 class MineBlockBtn : public engine::Component,
                      public MineCellView,
                      public engine::IPointerDownHandler,
-                     public engine::IPointerUpHandler {
+                     public engine::IPointerUpHandler,
+                     public engine::ISecondaryClickHandler {
  public:
   int row = 0;     // 1-based
   int column = 0;  // 1-based
@@ -34,6 +35,8 @@ class MineBlockBtn : public engine::Component,
   void OnClick();
   void OnPointerDown(const engine::PointerEventData& e) override;
   void OnPointerUp(const engine::PointerEventData& e) override;
+  // The right click flags or cycles the cell as a tap in flag mode does.
+  void OnSecondaryClick(const engine::PointerEventData& e) override;
 
   // Shows state i: hides the five parts, then shows those of i.
   void ChangeState(mines::MineState i) override;

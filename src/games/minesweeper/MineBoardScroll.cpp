@@ -11,6 +11,15 @@ void MineBoardScroll::OnDrag(const engine::PointerEventData& e) {
   Clamp();
 }
 
+void MineBoardScroll::OnScroll(const engine::PointerEventData&, engine::Vec2 delta) {
+  if (!content) return;
+  // The wheel turned away shows what lies above: the board moves down under the window.
+  const engine::Vec2 d = delta / world().canvasScale();
+  content->localPosition = content->localPosition - engine::Vec3{d.x, d.y, 0};
+  Clamp();
+  world().MarkDirty();
+}
+
 void MineBoardScroll::Clamp() {
   if (!content) return;
   auto limit = [](float pos, float contentSize, float windowSize) {

@@ -199,7 +199,7 @@ void UIcontrol::SetZoomedOut(bool on) {
 
 void UIcontrol::OnClickScaleBtn() {
   engine::Log::Info("click scale");
-  if (mode_ != 3 || !advancedLevelContent) {
+  if (mode_ < 2 || !advancedLevelContent) {
     SoundManager::PlayWarningSound();
     return;
   }
@@ -209,7 +209,7 @@ void UIcontrol::OnClickScaleBtn() {
     engine::Tweens::Scale(advancedLevelContent, 1.0f, kZoomSeconds);
     SetZoomedOut(false);
   } else {
-    engine::Tweens::Scale(advancedLevelContent, kZoomedOutScale, kZoomSeconds);
+    engine::Tweens::Scale(advancedLevelContent, zoomedOutScale, kZoomSeconds);
     SetZoomedOut(true);
   }
 }
@@ -220,7 +220,7 @@ void UIcontrol::OnClickTipsBtn() {
     ShowDialog(videoAddTipsUI);
     return;
   }
-  if (mode_ == 3 && !hasScale) {
+  if (mode_ >= 2 && !hasScale) {
     OnClickScaleBtn();
     KV_Utility::MyUtility::DelayToDo(this, [this] { RunHintStep(); }, kTipsAfterZoomSeconds);
   } else {

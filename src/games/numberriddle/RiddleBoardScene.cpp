@@ -9,6 +9,7 @@
 #include "engine/Presentation.h"
 #include "engine/World.h"
 #include "games/numberriddle/ButtonsMother.h"
+#include "games/numberriddle/RiddleKeys.h"
 #include "games/numberriddle/NumberBtn.h"
 #include "games/numberriddle/NumberRiddle.h"
 #include "games/numberriddle/RiddleRules.h"
@@ -58,11 +59,15 @@ engine::Node* BuildBoard(engine::Node* parent, int n, NumberRiddle* host) {
   board->localScale = {kBoardScale, kBoardScale, 1};
   board->AddComponent<engine::Image>(sprite::RiddleBoard(n))->raycastTarget = false;
   auto* mother = board->AddComponent<ButtonsMother>();
+  board->AddComponent<RiddleKeys>()->board = mother;
   mother->nowLevelText = level;
   mother->nowStepText = steps;
   const auto pitch = static_cast<float>(g->oneBtnSize);
   Node* empty = kit::Panel(board, "emptyButton", {.size = {pitch, pitch}});
   empty->anchor = {0, 1};
+  // The gap takes a press as the tiles do (none acts on it), so the board's middle is always
+  // the board's and the keys reach it wherever the gap stands.
+  empty->AddComponent<engine::Image>("", engine::Color::Clear());
   mother->emptyButton = empty;
   for (int t = 1; t < n * n; ++t) BuildTile(board, mother, t, *g);
   map->SetActive(false);

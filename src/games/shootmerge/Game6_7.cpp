@@ -70,6 +70,7 @@ void Game6_7::ReadTouch() {
   // video over the board, or a release that shot nothing, leaves none behind).
   const bool lifted = input.touchCount() == 0 || input.GetTouch(0).phase == engine::TouchPhase::Ended ||
                       input.GetTouch(0).phase == engine::TouchPhase::Canceled;
+  if (input.touchCount() > 0) fingerSeen_ = true;
   if (input.touchCount() > 0 && play_->canShootAndShowLine && !AnyTapFlag() && canvas) {
     const engine::Touch& t = input.GetTouch(0);
     const float x = canvas->WorldToLocal(world().ScreenToWorld(t.position)).x;
@@ -84,7 +85,11 @@ void Game6_7::ReadTouch() {
       default: break;
     }
   }
-  if (lifted) HideLines();
+  // Only a finger's line goes with the finger: the keys' line stays over its column.
+  if (lifted && fingerSeen_) {
+    fingerSeen_ = false;
+    HideLines();
+  }
 }
 
 engine::Vec2 Game6_7::ColumnScreenPoint(int column) const {

@@ -134,6 +134,7 @@ class Game6_7 : public engine::Component, public shootmerge::BoardListener, publ
 
   std::unique_ptr<shootmerge::BoardPlay> play_;
   std::map<int, View> views_;
+  bool fingerSeen_ = false;  // a finger has been down since the line last went
   bool charged_ = false;  // a tool took diamonds in the step just run
   std::optional<shootmerge::BoardPlay::Outcome> stored_;  // what this board last wrote to the store
 };

@@ -16,6 +16,7 @@
 #include "core/GameSceneKit.h"
 #include "ui/Kit.h"
 #include "ui/ScreenFit.h"
+#include "games/shootmerge/BoardKeys.h"
 #include "games/shootmerge/BoardPlay.h"
 #include "games/shootmerge/BtnSM.h"
 #include "games/shootmerge/Game6_7.h"
@@ -125,7 +126,10 @@ Game6_7* AddBoard(Node* canvas, ShootMerge* ui) {
   Node* map = AddNode(canvas, "MapUI", {kBoardW, kBoardH + kLauncherH});
   const float boardTop = (kBoardH + kLauncherH) / 2;
   const float boardMid = boardTop - kBoardH / 2;
-  AddImage(map, "BoardBG", sprite::kShootField, {kBoardW + 2 * kBoardFrame, kBoardH + 2 * kBoardFrame}, {0, boardMid, 0});
+  // Touchable so that the keys reach the board over the open tool's mask (the board reads
+  // fingers from the screen's input, not from what they hit).
+  AddImage(map, "BoardBG", sprite::kShootField, {kBoardW + 2 * kBoardFrame, kBoardH + 2 * kBoardFrame}, {0, boardMid, 0},
+           true);
   auto* board = map->AddComponent<Game6_7>();
   board->canvas = map;
   // The screen drives the board and hears it; the board knows the screen only as its listener.
@@ -144,6 +148,10 @@ Game6_7* AddBoard(Node* canvas, ShootMerge* ui) {
   board->tilesRoot = tiles;
   board->btnBornPos = AddNode(tiles, "btnBornPos", {0, 0}, {kBoardW / 2, -kBoardH - kLauncherH / 2 + 4, 0});
   board->btnPerfab = [](Node* parent) { return MakeTile(parent); };
+  auto* keys = map->AddComponent<shootmerge::BoardKeys>();
+  keys->board = board;
+  keys->cursor = AddImage(tiles, "keyCursor", sprite::kFocusRing, {kTileSize + 16, kTileSize + 16})->node();
+  keys->cursor->SetActive(false);
   return board;
 }
 

@@ -46,6 +46,31 @@ void SwipeReader::Update() {
   }
 }
 
+namespace w2048 {
+std::optional<Dir> KeySwipe(const engine::KeyEvent& key) {
+  switch (key.code) {
+    case engine::KeyCode::Left: return Dir::Left;
+    case engine::KeyCode::Right: return Dir::Right;
+    case engine::KeyCode::Up: return Dir::Up;
+    case engine::KeyCode::Down: return Dir::Down;
+    default: break;
+  }
+  if (key.Is('a')) return Dir::Left;
+  if (key.Is('d')) return Dir::Right;
+  if (key.Is('w')) return Dir::Up;
+  if (key.Is('s')) return Dir::Down;
+  return std::nullopt;
+}
+}  // namespace w2048
+
+bool SwipeReader::OnKey(const engine::KeyEvent& key) {
+  const auto dir = w2048::KeySwipe(key);
+  if (!dir || !board) return false;
+  engine::Log::Info(std::string("move ") + w2048::DirName(*dir));
+  board->Swipe(*dir);
+  return true;
+}
+
 void SwipeReader::Judge(float threshold) {
   if (!pressOnScreen_ || !board) return;
   const engine::Vec2 d = touchEndPos - touchStartPos;
