@@ -110,7 +110,7 @@ export function a11yTests({ openPage, run, until, expectScript, consentToHub, ch
       await context.close();
     },
 
-    async "screen reader: Minesweeper Easy from the hub through roles and the keyboard alone"(browser, url) {
+    async "screen reader: Minesweeper Easy and a Wood 2048 swipe from the hub through roles and the keyboard alone"(browser, url) {
       const { page, context, log } = await openPage(browser, url);
       const press = async (locator, key = "Enter") => { await locator.focus(); await page.keyboard.press(key); };
       const consent = page.getByRole("dialog").getByRole("button", { name: "Accept" });
@@ -167,6 +167,32 @@ export function a11yTests({ openPage, run, until, expectScript, consentToHub, ch
       const words = await board.getByRole("gridcell").allTextContents();
       check(words.filter((w) => w !== "covered").length > 1, "the first touch opened more than its cell: " + words.join(","));
       await shot(page, "mines_by_keyboard.png");
+
+      // Back to the hub and Wood 2048, where the arrow keys swipe the board.
+      await press(page.getByRole("button", { name: "Back" }));
+      const wood = page.getByRole("button", { name: "Wood 2048" });
+      await shows(wood, "the hub again");
+      await press(wood);
+      const tiles = page.getByRole("grid", { name: "Wood 2048" });
+      await shows(tiles, "the Wood 2048 board");
+      await until(page, "expect-scene Wood2048", "the Wood 2048 board opens");
+      await run(page, "wait 0.5");
+      const before = (await tiles.getByRole("gridcell").allTextContents()).join(",");
+      check(/\d/.test(before), "the board shows no tile: " + before);
+      let after = before;
+      for (const key of ["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown"]) {
+        await page.keyboard.press(key);
+        const end = Date.now() + 3000;
+        while ((after = (await tiles.getByRole("gridcell").allTextContents()).join(",")) === before && Date.now() < end)
+          await run(page, "wait 0.1");
+        if (after !== before) break;
+      }
+      check(after !== before, "no arrow key moved a tile: " + before);
+      await run(page, "wait 0.8");  // the slide ends and the next tile comes
+      after = (await tiles.getByRole("gridcell").allTextContents()).join(",");
+      check(after.split(",").filter((w) => /\d/.test(w)).length > before.split(",").filter((w) => /\d/.test(w)).length - 1,
+        "the swipe lost tiles: " + before + " -> " + after);
+      await shot(page, "wood2048_by_keyboard.png");
       check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
       await context.close();
     },
