@@ -10,6 +10,7 @@
 
 #include "services/ServicesFixture.h"  // tests/services
 #include "backends/headless/Doubles.h"
+#include "core/Keys.h"
 #include "core/MyGame.h"
 #include "core/SoundManager.h"
 #include "engine/Localization.h"
@@ -43,6 +44,8 @@ class ScreenFixture : public ServicesFixture {
 
   // The long-lived objects a launch would make: sounds, currency, services.
   void Boot(engine::World& w) {
+    // The first-visit how-to-play would cover the screen under test.
+    engine::PlayerPrefs::SetInt(Keys::HowToPlaySeen, 31);
     w.platform.device = &device;
     w.platform.audio = &audio;
     w.platform.haptics = &haptics;

@@ -17,6 +17,8 @@ constexpr Color kPieceTones[sprite::kBlockPieceColorCount] = {
 };
 constexpr Color kGreyTone = pal::H(0x9C9A97);
 constexpr Color kSlotTone = pal::H(0xC9945E);
+// Every other 3x3 square of the board, a little darker: the squares clear like rows do.
+constexpr Color kShadedSlotTone = pal::H(0xB8844F);
 
 // A block with a bevel: light upper and left edges, dark lower and right edges, a gradient
 // face and a gloss spot, so it reads as a raised piece at any size.
@@ -32,12 +34,12 @@ void Bevelled(const Pen& p, const Rect& r, Color tone) {
 }
 
 // An empty board cell: a light wooden square with a soft bevel, a little lower than the frame.
-void Slot(const Pen& p, const Rect& r) {
+void Slot(const Pen& p, const Rect& r, Color tone = kSlotTone) {
   const Rect b = r.Inset(r.minSide() * 0.04f);
   const float rad = b.minSide() * 0.12f, e = b.minSide() * 0.06f;
-  p.RR(b, rad, Shade(kSlotTone, 0.72f));
-  p.RR({b.x0 + e, b.y0, b.x1, b.y1 - e}, rad, Lighten(kSlotTone, 0.22f));
-  p.Grad(b.Inset(e), rad * 0.8f, Lighten(kSlotTone, 0.06f), Shade(kSlotTone, 0.94f));
+  p.RR(b, rad, Shade(tone, 0.72f));
+  p.RR({b.x0 + e, b.y0, b.x1, b.y1 - e}, rad, Lighten(tone, 0.22f));
+  p.Grad(b.Inset(e), rad * 0.8f, Lighten(tone, 0.06f), Shade(tone, 0.94f));
 }
 
 }  // namespace
@@ -50,7 +52,8 @@ const PainterTable& BlockPuzzlePainters() {
          const float cw = g.w() / 9, ch = g.h() / 9;
          for (int row = 0; row < 9; ++row)
            for (int col = 0; col < 9; ++col)
-             Slot(p, {g.x0 + col * cw, g.y1 - (row + 1) * ch, g.x0 + (col + 1) * cw, g.y1 - row * ch});
+             Slot(p, {g.x0 + col * cw, g.y1 - (row + 1) * ch, g.x0 + (col + 1) * cw, g.y1 - row * ch},
+                  sprite::BlockSquareShaded(row, col) ? kShadedSlotTone : kSlotTone);
        }},
       {sprite::kBlockSlot, [](const Pen& p, std::string_view, const Rect& r, float) { Slot(p, r); }},
       {sprite::kBlockLiftShadow, [](const Pen& p, std::string_view, const Rect& r, float) {

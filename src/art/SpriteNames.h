@@ -116,6 +116,9 @@ inline constexpr const char* kBlockSlot = "block/slot";
 // cells fill the rect inset on each side by kBlockGridPad of its width.
 inline constexpr const char* kBlockGrid = "block/grid9";
 inline constexpr float kBlockGridPad = 12.f / 519.f;
+// The board's 3x3 squares alternate, a checkerboard of squares: the four beside the middle
+// one are drawn darker (row and column from 0 at the top left).
+constexpr bool BlockSquareShaded(int row, int col) { return (row / 3 + col / 3) % 2 == 1; }
 inline constexpr const char* kBlockPieceGrey = "block/piece/grey";
 inline constexpr const char* kBlockLiftShadow = "block/liftshadow";  // under a lifted piece's cell
 inline constexpr int kBlockPieceColorCount = 7;

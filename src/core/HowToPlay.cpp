@@ -7,6 +7,7 @@
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
 #include "core/DialogKit.h"
+#include "core/GameSceneKit.h"
 #include "core/Keys.h"
 #include "core/SoundManager.h"
 #include "engine/BackKey.h"
@@ -103,13 +104,21 @@ HowToPlay* HowToPlay::Add(Node* layer, Node* bar, Vec2 at, Game g, float diamete
 
 bool HowToPlay::open() const { return node()->activeSelf(); }
 
+void HowToPlay::Fit(Vec2 canvas) {
+  Node* ui = node();
+  ui->size = canvas;
+  if (Node* mask = ui->Find("Mask")) mask->size = canvas * 1.2f;
+  if (open()) Open();
+}
+
 void HowToPlay::Open() {
   Node* ui = node();
   ui->SetActive(true);
   // Above the screen's banner and clear of a notch, on any shape.
   if (Node* panel = ui->Find("Panel")) {
     const Vec2 parentAt = ui->WorldPosition() - world().canvasSize() * 0.5f;
-    KV_Utility::FitPanelInto(*panel, KV_Utility::SafeRectAbove(world(), world().canvasSize().y * 0.1f), 30, parentAt);
+    KV_Utility::FitPanelInto(*panel, KV_Utility::SafeRectAbove(world(), scenekit::BannerStrip(world().canvasSize())), 30,
+                             parentAt);
   }
   world().MarkDirty();
 }

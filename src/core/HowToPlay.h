@@ -24,6 +24,9 @@ class HowToPlay : public engine::Component {
   engine::Button* howToPlayOkBtn = nullptr;
 
   static bool Seen(Game game);
+  // Follows the screen's canvas after a turn: the dimming covers it, an open panel stays in
+  // the room.
+  void Fit(engine::Vec2 canvas);
   void Open();
   void Close();
   bool open() const;

@@ -8,6 +8,7 @@ namespace KV_Utility {
 
 namespace {
 constexpr float kShownFrom = 0.3f;  // shows grow from, and hides shrink to, this part of the scale
+constexpr float kRefusedShake = 16, kRefusedSeconds = 0.35f;
 
 // Makes obj visible when the tween really starts (after its delay), or now without one.
 void ShowWhenStarted(engine::Tween& tween, engine::Node* obj, float delay) {
@@ -32,6 +33,13 @@ void MyAniUtility::ShakeObjSmall(engine::Node* obj) {
 void MyAniUtility::ShakeObjPos(engine::Node* obj) {
   if (!obj) return;
   engine::Tweens::PunchPosition(obj, {0, 10, 0}, 0.1f, 10, 1)->SetUpdate(true);
+}
+
+void MyAniUtility::ShakeRefused(engine::Node* obj) {
+  if (!obj) return;
+  // A shake under way ends at rest first: quick refusals never leave the control off its place.
+  engine::Tweens::Kill(obj, true);
+  engine::Tweens::PunchPosition(obj, {kRefusedShake, 0, 0}, kRefusedSeconds, 6, 1)->SetUpdate(true).SetDecorative(false);
 }
 
 void MyAniUtility::FadeShowImage(engine::Image* image) {

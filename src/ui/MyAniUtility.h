@@ -13,6 +13,9 @@ class MyAniUtility {
  public:
   static void ShakeObjSmall(engine::Node* obj);
   static void ShakeObjPos(engine::Node* obj);
+  // A refused press, seen with the sound off: a short sideways shake of the control. It says
+  // something, so reduced motion keeps it.
+  static void ShakeRefused(engine::Node* obj);
   static void FadeShowImage(engine::Image* image);
   static void FadeHideImage(engine::Image* image, float delay = 0);
   static void HideObj(engine::Node* obj, float delay = 0);

@@ -75,14 +75,14 @@ TEST(ScriptTest, GameCommandsFailClearlyOffTheirScreenAndOnBadPlaces) {
     EXPECT_EQ(off.out, c.out);
   }
   Outcome r;
-  const std::string open = "launch\ntap classicModeBtn\nwait 0.5\n";
+  const std::string open = "pref-int HowToPlaySeen 31\nlaunch\ntap classicModeBtn\nwait 0.5\n";
   struct Case {
     const char* line;
     const char* message;
   } cases[] = {
-      {"place 1 9 0", "FAIL line 4: place 1 9 0: cell (9, 0) is off the board (rows and columns are 0 to 8)"},
-      {"place 2 0 -1", "FAIL line 4: place 2 0 -1: cell (0, -1) is off the board"},
-      {"place 0 1 1", "FAIL line 4: place 0 1 1: the tray has slots 1 to 3"},
+      {"place 1 9 0", "FAIL line 5: place 1 9 0: cell (9, 0) is off the board (rows and columns are 0 to 8)"},
+      {"place 2 0 -1", "FAIL line 5: place 2 0 -1: cell (0, -1) is off the board"},
+      {"place 0 1 1", "FAIL line 5: place 0 1 1: the tray has slots 1 to 3"},
   };
   for (auto& c : cases) {
     r = RunText(open + c.line + "\n", "BlockPuzzle");
@@ -115,7 +115,7 @@ TEST(ScriptTest, CommandsOnTheScreenBeforeLaunchSayTheGameHasNotBeenLaunched) {
 TEST(ScriptTest, DumpBoardPrintsTheOpenMinesweeperBoardAndFailsElsewhere) {
   // A saved Easy game: mines on rows 1 and 9 in the odd columns, a flag on (1,1), a question
   // mark on (1,3). Continued, then a tap in the middle floods everything between the rows.
-  std::string script = "pref-int PassPrivacy 1\npref-int canLoadGame1 1\n";
+  std::string script = "pref-int PassPrivacy 1\npref-int HowToPlaySeen 31\npref-int canLoadGame1 1\n";
   for (int k = 0; k < 10; ++k) {
     script += "pref-int game1minePosR" + std::to_string(k) + (k < 5 ? " 1\n" : " 9\n");
     script += "pref-int game1minePosC" + std::to_string(k) + " " + std::to_string(2 * (k % 5) + 1) + "\n";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "art/RasterCanvas.h"
 #include "art/Skin.h"
@@ -83,6 +85,35 @@ TEST(Skin, FillAmountCutsBars) {
   EXPECT_EQ(a[10 * 100 + 80] >> 24, 0u);     // right part empty at half
   EXPECT_GT(b[10 * 100 + 80] >> 24, 200u);   // and painted when full
   EXPECT_GT(a[10 * 100 + 20] >> 24, 200u);
+}
+
+// The block board's 3x3 squares alternate: each cell's middle is darker exactly where its
+// square is a shaded one, and cells of one square are drawn alike.
+TEST(Skin, BlockBoardShadesEveryOtherSquare) {
+  constexpr int kSide = 519;
+  constexpr float kSideF = kSide;
+  art::RasterCanvas c(kSide, kSide);
+  c.SetTransform({1, 0, 0, -1, 0, kSideF});
+  art::Skin::Paint(c, sp::kBlockGrid, {0, 0, kSideF, kSideF}, art::Color::White());
+  std::vector<uint32_t> px(kSide * kSide);
+  c.ToARGB(px.data(), kSide);
+  const float pad = kSide * sp::kBlockGridPad, cell = (kSide - 2 * pad) / 9;
+  // The brightness (sum of the colour channels) at a cell's middle; rows from the top.
+  auto middle = [&](int row, int col) {
+    const int x = static_cast<int>(pad + (col + 0.5f) * cell), y = static_cast<int>(pad + (row + 0.5f) * cell);
+    const uint32_t p = px[static_cast<size_t>(y) * kSide + static_cast<size_t>(x)];
+    return static_cast<int>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255));
+  };
+  const int light = middle(0, 0), dark = middle(0, 3);
+  EXPECT_GT(light - dark, 20) << "the shade is not seen";
+  EXPECT_LT(light - dark, 120) << "the shade is not subtle";
+  for (int row = 0; row < 9; ++row)
+    for (int col = 0; col < 9; ++col)
+      EXPECT_EQ(middle(row, col), sp::BlockSquareShaded(row, col) ? dark : light) << row << "," << col;
+  // A checkerboard of squares: the corners and the middle light, the four between them dark.
+  for (auto [row, col, shaded] : {std::tuple{0, 0, false}, {4, 4, false}, {8, 8, false}, {0, 8, false},
+                                  {1, 4, true}, {4, 1, true}, {4, 7, true}, {7, 4, true}})
+    EXPECT_EQ(sp::BlockSquareShaded(row, col), shaded) << row << "," << col;
 }
 
 // A canvas reused at another size paints exactly what a fresh one does: nothing of the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../ui/LayoutCheck.h"
+#include "core/HowToPlay.h"
 #include "BlockFixture.h"
 
 namespace {
@@ -16,12 +17,15 @@ TEST_P(BlockLayoutTest, BarsBoardAndDialogsFitTheScreen) {
   const Case& c = GetParam();
   layout_check::OpenOnShape(*world, c, [&] { Open(); });
   const engine::World& w = *world;
+  auto* howTo = world->FindPath("howToPlayUI", false)->GetComponent<HowToPlay>();
+  howTo->Open();  // checked with the dialogs
   EXPECT_EQ(layout_check::ScreenFaults(w,
-                                       {"backHomeBtn", "TimePanel", "MoneyPanel", "soundBtn", "shakeBtn", "BestPanel",
+                                       {"backHomeBtn", "TimePanel", "MoneyPanel", "soundBtn", "shakeBtn", "howToPlayBtn", "BestPanel",
                                         "ScoreTitle", "scoreText", "StepPanel", "resetBlockBtn", "videoAdd100MoneyBtn",
                                         "MapUI"},
-                                       {"modeSelectUI/Panel", "blockPuzzleGameOverUI/Panel"}),
+                                       {"modeSelectUI/Panel", "blockPuzzleGameOverUI/Panel", "howToPlayUI/Panel"}),
             std::vector<std::string>{});
+  howTo->Close();
   layout_check::ExpectBoardShare(layout_check::ScreenBox(w, *world->FindPath("MapUI/BoardFrame")), c);
 
   // While the mode is chosen, the dimming covers the whole screen and back is still in reach

@@ -1,4 +1,5 @@
 // The block puzzle screen: modes, timer, best scores, the paid new set, the claims.
+#include "../support/RefusalShake.h"
 #include "BlockFixture.h"
 
 #include "core/UICurrencyCollect.h"
@@ -313,6 +314,25 @@ TEST_F(BlockScreenTest, NewPiecesCostAHundredAndLeaveTheBoardAsItWas) {
   EXPECT_EQ(FilledCount(), 3);
   EXPECT_TRUE(board()->blockBG[0][0]->hasDropped);
   EXPECT_TRUE(board()->blockBG[4][4]->hasDropped);
+}
+
+// With the sound off the shake is the refusal's only sign: reduced motion keeps it.
+TEST_F(BlockScreenTest, AResetWithoutDiamondsShakesItsButtonEvenWithReducedMotion) {
+  Open({"X", "XX"});
+  Challenge();
+  GameData::moneyCount = 99;
+  for (bool reduced : {false, true}) {
+    world->tweens().reducedMotion = reduced;
+    const auto shake = refusal_test::Watch(*world, *world->FindPath("resetBlockBtn"), [&] { Tap("resetBlockBtn"); });
+    EXPECT_TRUE(shake.moved) << "reduced motion " << reduced;
+    EXPECT_TRUE(shake.back) << "reduced motion " << reduced;
+  }
+  EXPECT_EQ(Played("warningSound"), 2);
+  // A reset that is paid does not shake.
+  GameData::moneyCount = 100;
+  const auto paid = refusal_test::Watch(*world, *world->FindPath("resetBlockBtn"), [&] { Tap("resetBlockBtn"); });
+  EXPECT_FALSE(paid.moved);
+  EXPECT_EQ(GameData::moneyCount, 0);
 }
 
 TEST_F(BlockScreenTest, TheTimerRunsFromTheModePanelAndOnAfterTheEnd) {

@@ -13,6 +13,7 @@
 
 #include "../ui/LayoutCheck.h"
 #include "HubFixture.h"
+#include "core/HowToPlay.h"
 #include "ui/ScreenFit.h"
 
 namespace {
@@ -85,6 +86,15 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
       EXPECT_FALSE(b.Overlaps(board)) << what << ": " << name << " " << b.Text() << " over the board " << board.Text();
       EXPECT_TRUE(b.Inside(across)) << what << ": " << name << " " << b.Text() << " leaves the safe area " << across.Text();
     }
+    // The how-to-play button stands clear of everything else beside the board.
+    const auto howTo = beside.find("howToPlayBtn");
+    EXPECT_NE(howTo, beside.end()) << what << ": no how-to-play button";
+    if (howTo != beside.end()) {
+      for (const auto& [name, b] : beside) {
+        EXPECT_TRUE(name == howTo->first || !b.Overlaps(howTo->second))
+            << what << ": " << name << " " << b.Text() << " under the how-to-play button " << howTo->second.Text();
+      }
+    }
     if (Wide()) {
       EXPECT_GE(board.h(), 0.7f * w().screenSize().y) << what << ": the board is small held sideways";
     }
@@ -92,6 +102,15 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
   void CheckDialog(const std::string& path) {
     const Box b = PanelBox(path), room = Room();
     EXPECT_TRUE(b.Inside(room)) << path << " " << b.Text() << " leaves the room " << room.Text();
+  }
+  // The screen's how-to-play panel, opened for the check, stands in the room above the banner.
+  void CheckHowTo(const std::string& root) {
+    engine::Node* r = w().FindPath(root, false);
+    auto* howTo = r ? r->GetComponentInChildren<HowToPlay>(true) : nullptr;
+    ASSERT_NE(howTo, nullptr) << root;
+    howTo->Open();
+    CheckDialog("howToPlayUI/Panel");
+    howTo->Close();
   }
 
   void Launch(const Shape& s) {
@@ -114,8 +133,9 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
   void CheckShootMerge() {
     const std::string what = "shoot merge " + std::to_string(static_cast<int>(w().screenSize().x));
     CheckBoard(what, ShootBoard(),
-               Beside("ShootMergeCanvas", "MapUI", {"scoreText", "stepText", "ScoreRow/BestPanel", "ScoreRow/TimePanel"}));
+               Beside("ShootMergeCanvas", "MapUI", {"scoreText", "stepText", "ScoreRow/BestPanel", "ScoreRow/TimePanel", "MoneyPanel"}));
     for (const char* d : {"continueLastTimeUI/Panel", "shootMergeGameOverUI/Panel", "unlockNewNumUI/Panel"}) CheckDialog(d);
+    CheckHowTo("ShootMergeCanvas");
   }
   std::map<std::string, Box> ShootBoxes() {
     std::map<std::string, Box> m;
@@ -134,6 +154,7 @@ class GameLayoutTest : public hub_test::HubFixture, public ::testing::WithParamI
                       {map + "/nowLevelText", map + "/nowStepText", "TimeBox", "TargetBox", "StepsBox"}));
     CheckDialog("PassPanel");
     CheckDialog("NumberRiddlePanel");
+    CheckHowTo("numberRiddleMapUI");
   }
   std::map<std::string, Box> RiddleBoxes() {
     std::map<std::string, Box> m;
@@ -159,6 +180,14 @@ TEST_P(GameLayoutTest, ShootMergeFitsAndTurnsWithinAFrame) {
   CheckShootMerge();
   Turn();
   ExpectSame(before, ShootBoxes());
+  // Turned while the how-to-play is open: its dimming still covers the screen, its panel the room.
+  auto* howTo = w().FindPath("ShootMergeCanvas")->GetComponentInChildren<HowToPlay>(true);
+  howTo->Open();
+  Turn();
+  CheckDialog("howToPlayUI/Panel");
+  const Box mask = BoxOf("howToPlayUI/Mask"), screen{{0, 0}, w().screenSize()};
+  EXPECT_TRUE(screen.Inside(mask)) << "the dimming " << mask.Text() << " leaves part of the screen bright";
+  howTo->Close();
 }
 
 TEST_P(GameLayoutTest, RiddleScreensFitAndTurnWithinAFrame) {
@@ -196,8 +225,9 @@ TEST_P(GameLayoutTest, MinesweeperFitsAndTurnsWithinAFrame) {
   RunFor(0.5);
   auto check = [this] {
     const std::string what = "minesweeper at " + std::to_string(static_cast<int>(w().screenSize().x));
-    CheckBoard(what, BoxOf("easyModeUI/BoardFrame"), Beside("MinesCanvas", "", {"TimePanel", "MinePanel"}));
+    CheckBoard(what, BoxOf("easyModeUI/BoardFrame"), Beside("MinesCanvas", "", {"TimePanel", "MinePanel", "scaleBtn"}));
     for (const char* d : {"ContinueUI/Panel", "gameOverUI/Panel", "videoAddTipsUI/Panel"}) CheckDialog(d);
+    CheckHowTo("MinesCanvas");
   };
   auto boxes = [this] {
     std::map<std::string, Box> m;

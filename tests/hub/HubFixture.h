@@ -52,10 +52,12 @@ class HubFixture : public ::testing::Test {
   engine::World& w() { return host->world(); }
 
   // Stores opened before the launch, so that a test can preset keys. The privacy consent is
-  // given unless asked otherwise: its dialog would hold the loading screen.
+  // given unless asked otherwise: its dialog would hold the loading screen. Every game's
+  // how-to-play counts as seen, so that it does not cover the screens under test.
   void OpenStores(bool consent = true) {
     host->OpenStores();
     if (consent) engine::PlayerPrefs::SetInt(Keys::PassPrivacy, 1);
+    engine::PlayerPrefs::SetInt(Keys::HowToPlaySeen, 31);
   }
 
   void Launch() {

@@ -51,6 +51,9 @@ class MineEdgesTest : public MinesFixture {
   void SetUp() override {
     MinesFixture::SetUp();
     engine::PlayerPrefs::Bind(&log);
+    // The first-visit how-to-play would cover the board; its key is no part of a game's commits.
+    engine::PlayerPrefs::SetInt(Keys::HowToPlaySeen, 31);
+    log.commits.clear();
   }
   CommitLog log;
 };

@@ -55,6 +55,8 @@ class MinesFixture : public screen_test::ScreenFixture<CountingAdapter> {
   }
 
   void Open(int mode) {
+    // Kept seen also after a test empties the store: the first-visit how-to-play would cover the board.
+    if (!engine::PlayerPrefs::HasKey(Keys::HowToPlaySeen)) engine::PlayerPrefs::SetInt(Keys::HowToPlaySeen, 31);
     GameData::minesweeperGameMode = mode;
     world->LoadScene("MinesLevel");
     world->Step(kDt);  // built and created

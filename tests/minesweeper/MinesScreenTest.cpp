@@ -1,5 +1,6 @@
 // The screen around the board: timer, mode buttons, zoom, hints and their video, the
 // continue dialog, and a game that survives leaving the screen.
+#include "../support/RefusalShake.h"
 #include "MinesFixture.h"
 #include "core/ClockText.h"
 #include "core/Keys.h"
@@ -205,6 +206,28 @@ TEST_F(MinesScreenTest, HintAfterTheMineIsNotCharged) {
   Tap("tipsBtn");
   EXPECT_EQ(ui()->mineTipsNum, 5);
   EXPECT_FALSE(board()->tipsFlying());
+}
+
+// Before the first touch no number shows, so no cell can be hinted: the hint is refused,
+// not charged, and its button shakes (also with reduced motion); so does the zoom off Hard.
+TEST_F(MinesScreenTest, RefusedHintAndZoomShakeTheirButtons) {
+  Open(1);
+  for (bool reduced : {false, true}) {
+    world->tweens().reducedMotion = reduced;
+    for (const char* button : {"tipsBtn", "scaleBtn"}) {
+      const int warnings = audio.CountOf("warningSound");
+      const auto shake = refusal_test::Watch(*world, *world->FindPath(button), [&] { Tap(button); });
+      EXPECT_TRUE(shake.moved) << button << " reduced motion " << reduced;
+      EXPECT_TRUE(shake.back) << button;
+      EXPECT_EQ(audio.CountOf("warningSound") - warnings, 1) << button;
+    }
+  }
+  EXPECT_EQ(ui()->mineTipsNum, 5);
+  // A hint that finds its cell flies and does not shake the button.
+  FirstTouch(5, 5);
+  const auto hinted = refusal_test::Watch(*world, *world->FindPath("tipsBtn"), [&] { Tap("tipsBtn"); }, 0);
+  EXPECT_FALSE(hinted.moved);
+  EXPECT_TRUE(board()->tipsFlying());
 }
 
 TEST_F(MinesScreenTest, HardHintZoomsOutFirstThenHintsHalfASecondLater) {

@@ -37,6 +37,7 @@ TEST(NetScenarioTest, HouseIconOnTheHubAndAnUpdatePrompt) {
   // shows as it opens; the icon is downloaded by then and shows on the hub; the refresh 10 s
   // later, on the hub, prompts no more in this launch.
   const std::string script = R"(pref-int PassPrivacy 1
+pref-int HowToPlaySeen 31
 pref-int ShowMyAd 1
 launch
 wait-http 10

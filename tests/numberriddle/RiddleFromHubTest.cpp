@@ -33,7 +33,7 @@ class RiddleFromHubTest : public ::testing::Test {
 };
 
 TEST_F(RiddleFromHubTest, SolvesTheEasy3x3BoardByPressesComputedFromItsDump) {
-  Run("pref-int PassPrivacy 1\nlaunch\nwait 2.5\ntap numberRiddleBtn\ntap Easy33Btn\n"
+  Run("pref-int PassPrivacy 1\npref-int HowToPlaySeen 31\nlaunch\nwait 2.5\ntap numberRiddleBtn\ntap Easy33Btn\n"
       "expect-text map3x3Obj/nowStepText \"Steps 0\"\n");
   // During the scramble presses are refused; once it is over the board is printed.
   Run("wait 7\n");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../hub/HubFixture.h"
+#include "../support/RefusalShake.h"
 #include "RiddleSolver.h"
 #include "core/MyGame.h"
 #include "games/numberriddle/ButtonsMother.h"
@@ -275,7 +276,14 @@ TEST_F(RiddleScreenTest, SkipPaths) {
     Open("Hard66Btn");
     RunFor(3);
     const int warnings = audio->CountOf("warningSound");
-    Tap(c.button);
+    if (std::string(c.button) == "diamondNextBtn") {
+      // A refusal shows on the button too: with the sound off it is the only sign.
+      const auto shake = refusal_test::Watch(w(), *w().FindPath(c.button), [&] { Tap(c.button); }, 0.4f);
+      EXPECT_EQ(shake.moved, c.balance == 99);
+      EXPECT_TRUE(shake.back);
+    } else {
+      Tap(c.button);
+    }
     if (std::string(c.button) == "videoNextBtn") {
       if (c.fill) {
         ASSERT_TRUE(Active("AdFullScreen"));

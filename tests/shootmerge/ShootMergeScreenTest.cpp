@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../hub/HubFixture.h"
+#include "../support/RefusalShake.h"
 #include "BoardTestSupport.h"
 #include "core/GameData.h"
 #include "engine/Log.h"
@@ -352,6 +353,30 @@ TEST_F(ShootMergeScreenTest, RemoveChargesTwoHundred) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("ShootMergeBtnValue00", 0), 8) << "saved once the board is still";
 }
 
+// The shot merged, so there is nothing to take back: undo is refused, costs nothing, and its
+// button shakes, also with reduced motion.
+TEST_F(ShootMergeScreenTest, UndoAfterAMergeIsRefusedAndShakesItsButton) {
+  ShootMergeSave::SavedGame g;
+  g.values = sm_test::Values(sm_test::Rows({"2 8 . . . .", "16 . . . . .", ". . . . . .", ". . . . . .",
+                                            ". . . . . .", ". . . . . .", ". . . . . ."}));
+  OpenWith(g);
+  Continue();
+  GameData::moneyCount = 1000;
+  NextIs(8);
+  Stroke(1);  // onto the 8: they merge
+  RunFor(2);
+  for (bool reduced : {false, true}) {
+    w().tweens().reducedMotion = reduced;
+    const int warnings = audio->CountOf("warningSound");
+    const auto shake = refusal_test::Watch(w(), *w().FindPath("undoBtn"), [&] { Tap("undoBtn"); }, 0.5f);
+    EXPECT_TRUE(shake.moved) << "reduced motion " << reduced;
+    EXPECT_TRUE(shake.back) << "reduced motion " << reduced;
+    EXPECT_EQ(audio->CountOf("warningSound") - warnings, 1);
+  }
+  EXPECT_EQ(GameData::moneyCount, 1000);
+  EXPECT_FALSE(Active("maskBG"));
+}
+
 TEST_F(ShootMergeScreenTest, TooFewDiamondsForAToolOnlyWarn) {
   ShootMergeSave::SavedGame g;
   g.values = sm_test::Values(sm_test::Rows({"2 8 . . . .", "16 . . . . .", ". . . . . .", ". . . . . .",
@@ -374,8 +399,10 @@ TEST_F(ShootMergeScreenTest, TooFewDiamondsForAToolOnlyWarn) {
     Stroke(3);  // a plain shot, so undo has something to take back
     RunFor(1);
     const int warnings = audio->CountOf("warningSound");
-    Tap(k.button);
-    RunFor(0.5);
+    // With the sound off the button's shake is the only sign.
+    const auto shake = refusal_test::Watch(w(), *w().FindPath(k.button), [&] { Tap(k.button); }, 0.5f);
+    EXPECT_TRUE(shake.moved) << k.button;
+    EXPECT_TRUE(shake.back) << k.button;
     EXPECT_EQ(audio->CountOf("warningSound") - warnings, 1) << k.button;
     EXPECT_FALSE(Active("shopUI")) << k.button;
     EXPECT_FALSE(Active("maskBG")) << k.button;

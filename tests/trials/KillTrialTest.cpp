@@ -83,7 +83,7 @@ std::string CheckSavedGames(const std::map<std::string, int64_t>& ints, int& gam
 }
 
 std::string Script(const fs::path& data, int run, const char* size) {
-  std::string s = "seed " + std::to_string(run) + "\ndata-dir \"" + data.string() + "\"\npref-int PassPrivacy 1\n";
+  std::string s = "seed " + std::to_string(run) + "\ndata-dir \"" + data.string() + "\"\npref-int PassPrivacy 1\npref-int HowToPlaySeen 31\n";
   s += "launch\nwait 2.5\ntap minesweeperBtn\ntap " + std::string(size) + "\nwait 0.5\n";
   // Random taps on whatever buttons are up (continue, cells, flag mode, back, the hub ...).
   s += "soak 100000 " + std::to_string(run) + "\n";

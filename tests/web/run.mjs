@@ -42,8 +42,16 @@ function check(cond, what) {
 
 // A page with its console watched: errors (and uncaught exceptions) fail the test.
 // The page's worker only where a test asks for it: routed requests never reach a worker's cache.
-async function openPage(browser, url, { init, lang, locale, before, worker } = {}) {
+async function openPage(browser, url, { init, lang, locale, before, worker, howToSeen = true } = {}) {
   const context = await browser.newContext({ ...phone, ...(locale ? { locale } : {}), serviceWorkers: worker ? "allow" : "block" });
+  // Every game's first-visit how-to-play counts as seen: it would cover the screens under test.
+  if (howToSeen) {
+    await context.addInitScript(() => {
+      try {
+        if (!localStorage.getItem("pocket-puzzles.p.HowToPlaySeen")) localStorage.setItem("pocket-puzzles.p.HowToPlaySeen", "i:31");
+      } catch (e) {}
+    });
+  }
   if (init) await context.addInitScript(init);
   if (before) await before(context);
   const page = await context.newPage();

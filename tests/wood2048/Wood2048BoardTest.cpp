@@ -271,3 +271,49 @@ TEST_F(Wood2048BoardTest, MergeDoublesThePartnerPlaysTheMergeSoundAndTilesVibrat
 
 }  // namespace
 }  // namespace wood2048_test
+
+namespace wood2048_test {
+namespace {
+
+// Reduced motion cuts the decoration short and keeps the rules' time: the merge's pop and the
+// "+4" flight end at once, the slide takes as many frames as without it.
+TEST_F(Wood2048BoardTest, ReducedMotionEndsTheMergePopAtOnceAndKeepsTheSlide) {
+  Open();
+  std::map<bool, int> slideFrames;
+  for (bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    world->tweens().reducedMotion = reduced;
+    SetBoard({{{0, 0, 2, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}});
+    const engine::Vec2 c = world->screenSize() * 0.5f;
+    world->QueuePointer({engine::RawPointer::Kind::Down, 0, c + engine::Vec2{200, 0}});
+    world->Step(kDt);
+    world->QueuePointer({engine::RawPointer::Kind::Up, 0, c - engine::Vec2{200, 0}});
+    int frames = 0;
+    do {
+      world->Step(kDt);
+      ++frames;
+    } while (board()->moving() && frames < 60);
+    slideFrames[reduced] = frames;
+    ASSERT_EQ(board()->numMap.at(1, 1), 4);
+    engine::Node* face = nullptr;
+    for (Btn2048* t : board()->tiles())
+      if (t->myNum == 4 && t->node()->localPosition == Game4_4::CellPosition(1, 1)) face = t->node()->Find("Face");
+    ASSERT_NE(face, nullptr);
+    for (int i = 0; i < 3; ++i) world->Step(kDt);
+    if (reduced) {
+      EXPECT_EQ(engine::Tweens::Count(face), 0);
+      EXPECT_EQ(face->localScale, (engine::Vec3{1, 1, 1}));
+      EXPECT_EQ(ui()->scoresInFlight(), 0);
+    } else {
+      EXPECT_GT(engine::Tweens::Count(face), 0) << "the pop still runs";
+      EXPECT_GT(ui()->scoresInFlight(), 0) << "the +4 still flies";
+    }
+    LandScores();
+    for (int i = 0; i < 60; ++i) world->Step(kDt);
+  }
+  EXPECT_GT(slideFrames[true], 2);
+  EXPECT_EQ(slideFrames[true], slideFrames[false]);
+}
+
+}  // namespace
+}  // namespace wood2048_test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../ui/LayoutCheck.h"
+#include "core/HowToPlay.h"
 #include "Wood2048Fixture.h"
 
 namespace {
@@ -16,11 +17,14 @@ TEST_P(Wood2048LayoutTest, BarsBoardAndDialogsFitTheScreen) {
   const Case& c = GetParam();
   layout_check::OpenOnShape(*world, c, [&] { Open(); });
   const engine::World& w = *world;
+  auto* howTo = world->FindPath("howToPlayUI", false)->GetComponent<HowToPlay>();
+  howTo->Open();  // checked with the dialogs
   EXPECT_EQ(layout_check::ScreenFaults(w,
-                                       {"backHomeBtn", "MoneyPanel", "soundBtn", "shakeBtn", "ScorePlate", "BestPlate",
+                                       {"backHomeBtn", "MoneyPanel", "soundBtn", "shakeBtn", "howToPlayBtn", "ScorePlate", "BestPlate",
                                         "TimePanel", "StepPanel", "Game4_4"},
-                                       {"wood2048GameOverUI/Panel", "unlockNewNumUI/Panel"}),
+                                       {"wood2048GameOverUI/Panel", "unlockNewNumUI/Panel", "howToPlayUI/Panel"}),
             std::vector<std::string>{});
+  howTo->Close();
   layout_check::ExpectBoardShare(layout_check::ScreenBox(w, *world->FindPath("Game4_4")), c);
 }
 

@@ -298,6 +298,7 @@ engine::Routine BlockPuzzle::IEStartCheckRewards() {
 void BlockPuzzle::OnClickResetBlockBtn() {
   if (GameData::moneyCount < kResetPrice) {
     SoundManager::PlayWarningSound();
+    if (resetBlockBtn) KV_Utility::MyAniUtility::ShakeRefused(resetBlockBtn->node());
     return;
   }
   if (gameControlScript) gameControlScript->ResetBlockBtn();

@@ -22,6 +22,7 @@
 #include "games/blockpuzzle/Game9_9.h"
 #include "games/blockpuzzle/PieceKeys.h"
 #include "core/GameSceneKit.h"
+#include "core/HowToPlay.h"
 #include "ui/Kit.h"
 #include "ui/ScreenFit.h"
 
@@ -306,6 +307,7 @@ void FillCanvas(Node* canvas) {
   canvas->size = cv;
   for (const char* name : {"Background", "uICurrencyCollect", "blockPuzzleGameOverUI", "continueLastTimeUI"})
     canvas->Find(name)->size = cv;
+  if (auto* howTo = canvas->GetComponentInChildren<HowToPlay>(true)) howTo->Fit(cv);
 }
 
 void LayOutTall(Node& root) {
@@ -351,6 +353,8 @@ void LayOutTall(Node& root) {
   const float x = std::min(260.f, cv.x / 2 - kMargin - 200);
   bottom->Find("resetBlockBtn")->localPosition = {-x, 0, 0};
   bottom->Find("videoAdd100MoneyBtn")->localPosition = {x, 0, 0};
+  // The top bar has no room left upright: the "?" stands between the two bottom buttons.
+  bottom->Find("howToPlayBtn")->localPosition = {0, 0, 0};
 
   PlaceMap(canvas, false, scale, {0, mapY});
 
@@ -421,6 +425,7 @@ void LayOutWide(Node& root) {
   Stack({row->Find("scoreText")}, leftX, belowBack - 50, 0);
   Stack({row->Find("BestPanel"), row->Find("StepPanel")}, leftX, belowBack - 190, 30);
   Stack({bar->Find("TimePanel")}, leftX, belowBack - 190 - 2 * 150, 0, barAt);
+  bottom->Find("howToPlayBtn")->localPosition = {leftX - kColumnW / 2 + kBarButton / 2 + 140, top - kBarButton / 2, 0};
 
   bar->Find("soundBtn")->localPosition = {rightX + kColumnW / 2 - kBarButton * 1.5f - 20 - barAt.x, top - kBarButton / 2 - barAt.y, 0};
   bar->Find("shakeBtn")->localPosition = {rightX + kColumnW / 2 - kBarButton / 2 - barAt.x, top - kBarButton / 2 - barAt.y, 0};
@@ -464,6 +469,8 @@ void BuildBlockPuzzle(engine::World& world) {
   AddModePanel(canvas, ui);
   AddGameOverDialog(canvas, ui);
   AddSavedGameDialog(canvas, ui);
+  // Last, so that its panel draws above the screen and its dialogs.
+  HowToPlay::Add(canvas, canvas->Find("BottomBar"), {}, HowToPlay::Game::BlockPuzzle, 100);
 
   auto* layout = canvas->AddComponent<KV_Utility::ShapeLayout>();
   layout->obj_H = LayOutWide;

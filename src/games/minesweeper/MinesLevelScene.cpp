@@ -8,6 +8,7 @@
 #include "art/SpriteNames.h"
 #include "core/GameData.h"
 #include "core/GameSceneKit.h"
+#include "core/HowToPlay.h"
 #include "core/SceneNames.h"
 #include "engine/BackKey.h"
 #include "ui/ScreenFit.h"
@@ -34,7 +35,9 @@ constexpr float kTopBarHeight = 200, kBottomBarHeight = 230, kSideMargin = 20;
 // with the frame (about 3.5% of its short side) and must not cover the outer cells.
 constexpr float kBoardPaddingPart = 0.025f;  // a thin frame: the cells get the room
 constexpr float kHardCellMax = 84;         // Hard at full size: larger than the screen, scrolled
-constexpr float kBarButton = 130;
+constexpr float kBarButton = 130, kHowToButton = 100;
+// The clock and the mine count upright, leaving the "?" its place beside the zoom button.
+constexpr float kTimeX = -210, kMinesX = 95;
 constexpr float kModeButtonW = 300, kModeButtonH = 150;
 constexpr float kOfferY = 120;  // the hint offer's panel sits this far above the middle
 const Color kInk = pal::kInk;
@@ -169,11 +172,11 @@ void AddTopBar(Node* canvas, UIcontrol* ui) {
   kit::Image(ui->backBtn->node(), "Icon", {.size = {70, 70}}, {.sprite = sprite::kBack});
   engine::BackKey::On(bar, ui->backBtn, engine::BackKey::kScreen);
 
-  Node* time = kit::Image(bar, "TimePanel", {.pos = {-150, 0}, .size = {300, 110}}, {.sprite = sprite::kPanelDark})->node();
+  Node* time = kit::Image(bar, "TimePanel", {.pos = {kTimeX, 0}, .size = {300, 110}}, {.sprite = sprite::kPanelDark})->node();
   kit::Image(time, "Icon", {.pos = {-100, 0}, .size = {70, 70}}, {.sprite = sprite::kClock});
   ui->timeText = kit::Label(time, "timeText", {.pos = {35, 0}, .size = {190, 90}}, "00:00", {.size = 60, .color = kLight, .bold = true});
 
-  Node* mines = kit::Image(bar, "MinePanel", {.pos = {170, 0}, .size = {300, 110}}, {.sprite = sprite::kPanelDark})->node();
+  Node* mines = kit::Image(bar, "MinePanel", {.pos = {kMinesX, 0}, .size = {300, 110}}, {.sprite = sprite::kPanelDark})->node();
   kit::Image(mines, "Icon", {.pos = {-100, 0}, .size = {74, 74}}, {.sprite = sprite::kMine});
   ui->mineRemainNumText = kit::Label(mines, "mineRemainNumText", {.pos = {35, 0}, .size = {190, 90}}, "0", {.size = 60, .color = kLight, .bold = true});
 
@@ -314,8 +317,9 @@ void LayOutUpright(Node* canvas, UIcontrol* ui) {
   const float edge = bar->size.x / 2 - kSideMargin - kBarButton / 2 - 10;
   ui->backBtn->node()->localPosition = {-edge, 0, 0};
   ui->scaleBtn->node()->localPosition = {edge, 0, 0};
-  bar->Find("TimePanel")->localPosition = {-150, 0, 0};
-  bar->Find("MinePanel")->localPosition = {170, 0, 0};
+  bar->Find("TimePanel")->localPosition = {kTimeX, 0, 0};
+  bar->Find("MinePanel")->localPosition = {kMinesX, 0, 0};
+  bar->Find("howToPlayBtn")->localPosition = {edge - kBarButton / 2 - 68, 0, 0};
   Node* bottom = canvas->Find("BottomBar");
   bottom->size = {cv.x, kBottomBarHeight};
   bottom->localPosition = {0, -cv.y / 2 + BannerStrip(cv) + kBottomBarHeight / 2, 0};
@@ -359,6 +363,7 @@ class MinesLayout : public engine::Component {
     LayOutUpright(canvas, ui);
     if (cv.x > cv.y) LayOutSideways(canvas, ui);
     FitDialogs(world(), canvas, ui);
+    if (auto* howTo = canvas->GetComponentInChildren<HowToPlay>(true)) howTo->Fit(cv);
     world().MarkDirty();
   }
 };
@@ -402,6 +407,8 @@ void BuildMinesLevel(engine::World& world) {
   canvas->Find("SafeArea")->SetAsLastSibling();
   canvas->Find("BottomBar")->SetAsLastSibling();
   AddDialogs(canvas, ui);
+  // Last, so that its panel draws above the screen and its dialogs.
+  HowToPlay::Add(canvas, canvas->FindDeep("TopBar"), {}, HowToPlay::Game::Minesweeper, kHowToButton);
   FitDialogs(world, canvas, ui);
   // Laid out again in its first frame too, once the safe area has its shape.
   auto* layout = canvas->AddComponent<MinesLayout>();

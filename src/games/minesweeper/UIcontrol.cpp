@@ -201,6 +201,7 @@ void UIcontrol::OnClickScaleBtn() {
   engine::Log::Info("click scale");
   if (mode_ < 2 || !advancedLevelContent) {
     SoundManager::PlayWarningSound();
+    if (scaleBtn) KV_Utility::MyAniUtility::ShakeRefused(scaleBtn->node());
     return;
   }
   SoundManager::PlayMineBtnSound();
@@ -234,7 +235,13 @@ void UIcontrol::RunHintStep() {
   if (GameData::isGameOver || GameData::gameStoped) return;
   // The cell the hint opens and the hint it costs: one commit.
   engine::PrefsBatch moment;
-  if (!gameControlScript || !gameControlScript->Tips()) return;
+  if (!gameControlScript) return;
+  if (!gameControlScript->Tips()) {
+    // No safe cell left to show (or a hint still on its way): nothing is charged.
+    SoundManager::PlayWarningSound();
+    if (tipsBtn) KV_Utility::MyAniUtility::ShakeRefused(tipsBtn->node());
+    return;
+  }
   mineTipsNum = engine::SaturatingAdd(mineTipsNum, -1);
   MineSave::TipsChanged(mineTipsNum);
   ShowTipsNum();

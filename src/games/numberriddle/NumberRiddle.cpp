@@ -24,6 +24,7 @@
 #include "services/KV_Ads.h"
 #include "services/KV_NetworkServices.h"
 #include "services/KV_SocialServices.h"
+#include "ui/MyAniUtility.h"
 
 namespace {
 
@@ -365,6 +366,7 @@ void NumberRiddle::OnClickNumberRiddleBackHomeBtn() {
 void NumberRiddle::OnClickDiamondNextBtn() {
   if (GameData::moneyCount < RiddleSave::kPrice) {
     SoundManager::PlayWarningSound();
+    if (diamondNextBtn) KV_Utility::MyAniUtility::ShakeRefused(diamondNextBtn->node());
     return;
   }
   SoundManager::PlayBtnSound();

@@ -9,6 +9,7 @@
 #include "art/Palette.h"
 #include "art/SpriteNames.h"
 #include "core/GameSceneKit.h"
+#include "core/HowToPlay.h"
 #include "engine/BackKey.h"
 #include "engine/Localization.h"
 #include "engine/Tween.h"
@@ -178,6 +179,7 @@ void BuildBoardScreen(Node* content, NumberRiddle* game, Vec2 cover) {
   Text(v, "Text", {60, 6}, {300, 80}, 50, pal::kTextLight, "Riddle.Skip")->bold = true;
   // The board screen covers the hub menu: the back key leaves it for the menu.
   engine::BackKey::On(screen, game->numberRiddleBackHomeBtn);
+  HowToPlay::Add(screen, screen->FindDeep("RiddleTopBar"), {}, HowToPlay::Game::NumberRiddle, 100);
   screen->SetActive(false);
 }
 
@@ -311,6 +313,7 @@ void LayOutBoardScreen(Node* content, const Room& r) {
     Place(bar->Find("MoneyBar"), {-cv.x / 2 + 410, 0});
     Place(bar->Find("riddleSoundBtn"), {cv.x / 2 - 230, 0});
     Place(bar->Find("riddleShakeBtn"), {cv.x / 2 - 90, 0});
+    Place(bar->Find("howToPlayBtn"), {cv.x / 2 - 370, 0});
     stats->localScale = {1, 1, 1};
     Place(stats, {0, -265});
     Place(stats->Find("TimeBox"), {-335, 0});
@@ -347,6 +350,7 @@ void LayOutBoardScreen(Node* content, const Room& r) {
     bar->size.x = usable;
     Place(bar, {0, -110});
     Place(bar->Find("numberRiddleBackHomeBtn"), {leftL + 60 - safeMid, 0});
+    Place(bar->Find("howToPlayBtn"), {leftL + 200 - safeMid, 0});
     Place(bar->Find("riddleShakeBtn"), {rightR - 60 - safeMid, 0});
     Place(bar->Find("riddleSoundBtn"), {rightR - 200 - safeMid, 0});
     const float columnW = rightR - rightL;
@@ -373,6 +377,7 @@ void LayOutBoardScreen(Node* content, const Room& r) {
   }
   for (const auto& map : root->children()) PlaceBoard(map.get(), boardAt, scale, levelAt, stepsAt, labelW);
   Place(screen->Find("numberRiddleHardModObj"), boardAt);
+  if (auto* howTo = screen->GetComponentInChildren<HowToPlay>(true)) howTo->Fit(cv);
 }
 
 void LayOutPassPanel(Node* content, const Room& r) {

@@ -16,7 +16,8 @@ void RiddleResultFx::OnEnable() {
     star->localScale = {0, 0, 1};
     engine::Tweens::Scale(star, 1.0f, kStarSeconds)
         ->SetDelay(static_cast<float>(i) * kStarStagger)
-        .SetEase(engine::Ease::OutBack);
+        .SetEase(engine::Ease::OutBack)
+        .SetDecorative();
   }
   if (newBest) {
     newBest->SetActive(newBestTime);
@@ -25,14 +26,15 @@ void RiddleResultFx::OnEnable() {
       newBest->localScale = {0, 0, 1};
       engine::Tweens::Scale(newBest, 1.0f, kStarSeconds)
           ->SetDelay(static_cast<float>(stars.size()) * kStarStagger)
-          .SetEase(engine::Ease::OutBack);
+          .SetEase(engine::Ease::OutBack)
+          .SetDecorative();
     }
   }
 }
 
 void RiddleRaysSpin::OnEnable() {
   node()->rotation = 0;
-  engine::Tweens::Rotate(node(), -360, kRaysTurnSeconds)->SetEase(engine::Ease::Linear).SetLoops(-1);
+  engine::Tweens::Rotate(node(), -360, kRaysTurnSeconds)->SetEase(engine::Ease::Linear).SetLoops(-1).SetDecorative();
 }
 
 void RiddleRaysSpin::OnDisable() { engine::Tweens::Kill(node()); }

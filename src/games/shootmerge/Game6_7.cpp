@@ -120,7 +120,9 @@ void Game6_7::UseTool(shootmerge::Tool tool) {
   const int32_t balance = GameData::moneyCount;
   if (tool == Tool::Undo) {
     // Too few diamonds: the warning and nothing else, as for every refused tool.
-    if (p.UnDo(balance) == ToolAnswer::NeedMoney) SoundManager::PlayWarningSound();
+    const ToolAnswer answer = p.UnDo(balance);
+    if (answer == ToolAnswer::NeedMoney) SoundManager::PlayWarningSound();
+    if (answer != ToolAnswer::Done && listener) listener->ToolRefused(tool);
     return;
   }
   const bool remove = tool == Tool::Remove;
@@ -145,6 +147,7 @@ void Game6_7::UseTool(shootmerge::Tool tool) {
 void Game6_7::OpenTool(shootmerge::Tool tool, shootmerge::ToolAnswer answer) {
   if (answer != shootmerge::ToolAnswer::Done) {
     SoundManager::PlayWarningSound();
+    if (listener) listener->ToolRefused(tool);
     return;
   }
   SoundManager::PlayWoodTapSound();
@@ -311,7 +314,7 @@ void Game6_7::TileValue(int id, int32_t value, bool burst) {
   t->ShowValue(value);
   engine::Node* n = t->TileNode();
   n->localScale = {0, 0, 1};
-  engine::Tweens::Scale(n, 1.0f, kGrowSeconds);
+  engine::Tweens::Scale(n, 1.0f, kGrowSeconds)->SetDecorative();  // the pop of a new value
   if (engine::Image* picture = t->TilePicture(); burst && picture) {
     engine::Node* copy = n->parent()->CreateChild("Burst");
     copy->size = n->size;
@@ -319,9 +322,9 @@ void Game6_7::TileValue(int id, int32_t value, bool burst) {
     auto* img = copy->AddComponent<engine::Image>(picture->sprite);
     img->raycastTarget = false;
     copy->SetSiblingIndex(n->GetSiblingIndex());  // behind the tile it bursts from
-    engine::Tweens::Scale(copy, kBurstScale, kBurstGrowSeconds)->SetDelay(kBurstDelay);
+    engine::Tweens::Scale(copy, kBurstScale, kBurstGrowSeconds)->SetDelay(kBurstDelay).SetDecorative();
     engine::NodeRef ref = copy->ref();
-    engine::Tweens::Fade(img, 0, kBurstFadeSeconds)->SetDelay(kBurstDelay).OnComplete([ref] {
+    engine::Tweens::Fade(img, 0, kBurstFadeSeconds)->SetDelay(kBurstDelay).SetDecorative().OnComplete([ref] {
       if (ref) ref->Destroy();
     });
   }

@@ -37,6 +37,8 @@ class Game6_7 : public engine::Component, public shootmerge::BoardListener, publ
     // The remove or exchange tool has closed: its button goes back to rest.
     virtual void RemoveOneEnd() = 0;
     virtual void ExchangeEnd() = 0;
+    // A tool was refused (too few diamonds, nothing to undo, the board busy).
+    virtual void ToolRefused(shootmerge::Tool) {}
   };
 
   // Set by the screen's layout.

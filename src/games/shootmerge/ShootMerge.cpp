@@ -253,18 +253,20 @@ void ShootMerge::AddScore(int32_t score, engine::Vec2 worldPos) {
   label->bold = true;
   SoundManager::PlayScoreOutSound();
   const float d = engine::Random::Range(0.f, kTextMaxDelay);
-  engine::Tweens::Scale(text, 1.0f, kTextGrowSeconds);
+  // The "+n" flight only decorates: reduced motion lands it at once.
+  engine::Tweens::Scale(text, 1.0f, kTextGrowSeconds)->SetDecorative();
   engine::NodeRef ref = text->ref();
   engine::NodeRef self = node()->ref();
   engine::Tweens::MoveBy(text, {0, kTextRise, 0}, kTextGrowSeconds)
       .get()
       ->SetEase(engine::Ease::OutQuad)
+      .SetDecorative()
       .OnComplete([this, ref, self, points, d] {
         if (!ref || !self) return;
         engine::Node* t = ref.Get();
-        engine::Tweens::Scale(t, kTextFlyScale, kTextFlySeconds)->SetDelay(d);
+        engine::Tweens::Scale(t, kTextFlyScale, kTextFlySeconds)->SetDelay(d).SetDecorative();
         const engine::Vec2 to = scoreText ? scoreText->node()->WorldPosition() : t->WorldPosition();
-        engine::Tweens::Move(t, to, kTextFlySeconds)->SetDelay(d).SetEase(engine::Ease::OutQuad).OnComplete(
+        engine::Tweens::Move(t, to, kTextFlySeconds)->SetDelay(d).SetEase(engine::Ease::OutQuad).SetDecorative().OnComplete(
             [this, ref, self, points] {
               if (!self) return;
               SoundManager::PlayScoreInSound();
@@ -538,6 +540,12 @@ void ShootMerge::OnClickRemoveBtn() {
 void ShootMerge::OnClickExchangeBtn() {
   PressFlagOnClick(exchangeBtn);
   if (gameControlScript) gameControlScript->UseTool(shootmerge::Tool::Exchange);
+}
+
+void ShootMerge::ToolRefused(shootmerge::Tool tool) {
+  using shootmerge::Tool;
+  engine::Button* b = tool == Tool::Undo ? undoBtn : tool == Tool::Remove ? removeBtn : exchangeBtn;
+  if (b) KV_Utility::MyAniUtility::ShakeRefused(b->node());
 }
 
 void ShootMerge::ToolOpened(shootmerge::Tool tool) {

@@ -61,6 +61,7 @@ class ShootMerge : public engine::Component, public Game6_7::Listener {
   void ToolOpened(shootmerge::Tool tool) override;
   void RemoveOneEnd() override;
   void ExchangeEnd() override;
+  void ToolRefused(shootmerge::Tool tool) override;
 
   void ShowGameTipsUI();
   void GameStoped();

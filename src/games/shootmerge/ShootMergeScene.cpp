@@ -14,6 +14,7 @@
 #include "engine/Presentation.h"
 #include "engine/Tween.h"
 #include "core/GameSceneKit.h"
+#include "core/HowToPlay.h"
 #include "ui/Kit.h"
 #include "ui/ScreenFit.h"
 #include "games/shootmerge/BoardKeys.h"
@@ -33,7 +34,7 @@ constexpr float kTopBarHeight = 150, kScoreRowHeight = 170, kToolBarHeight = 200
 constexpr float kBoardW = 610, kBoardH = 710;  // 6 x 7 cells and a 5-unit rim
 constexpr float kBoardFrame = 15;             // the frame drawn around them
 constexpr float kLauncherH = 150;             // below the board, in board units
-constexpr float kBarButton = 120;
+constexpr float kBarButton = 120, kHowToButton = 100;
 constexpr float kTileSize = 92;
 constexpr Vec2 kToolButton{230, 170};
 constexpr Vec2 kStatPanel{250, 130};
@@ -281,9 +282,10 @@ void LayOutUpright(const Frame& f, Node* canvas, ShootMerge* ui) {
   const float edge = cv.x / 2 - kSideMargin - kBarButton / 2;
   ui->backHomeBtn->node()->localPosition = {-edge, 0, 0};
   bar->Find("MoneyPanel")->localPosition = {-edge + 250, 0, 0};
-  ui->videoAdd100MoneyBtn->node()->localPosition = {60, 0, 0};
-  ui->shakeBtn->node()->localPosition = {edge - 150, 0, 0};
+  ui->videoAdd100MoneyBtn->node()->localPosition = {40, 0, 0};
+  ui->shakeBtn->node()->localPosition = {edge - 140, 0, 0};
   ui->soundBtn->node()->localPosition = {edge, 0, 0};
+  bar->Find("howToPlayBtn")->localPosition = {edge - 270, 0, 0};
 
   // The score row and the board keep below the bar, which keeps below the notch.
   const float scoreY = cv.y / 2 - f.top - kTopBarHeight - kScoreRowHeight / 2 - 10;
@@ -347,6 +349,7 @@ void LayOutSideways(const Frame& f, Node* canvas, ShootMerge* ui) {
   bar->Find("MoneyPanel")->localPosition = {leftL + kBarButton + 20 + kMoneyPanelW / 2 - safeMid, 0, 0};
   ui->soundBtn->node()->localPosition = {rightR - kBarButton / 2 - safeMid, 0, 0};
   ui->shakeBtn->node()->localPosition = {rightR - kBarButton * 1.5f - 30 - safeMid, 0, 0};
+  bar->Find("howToPlayBtn")->localPosition = {rightR - kBarButton * 2 - 110 - safeMid, 0, 0};
   // The video sits under the balance it adds to.
   ui->videoAdd100MoneyBtn->node()->localPosition = {leftL + kBarButton + 20 + kMoneyPanelW / 2 - safeMid, -130, 0};
 
@@ -391,6 +394,7 @@ void LayOutShootMerge(Node& canvas) {
   if (f.wide) LayOutSideways(f, &canvas, ui);
   else LayOutUpright(f, &canvas, ui);
   FitDialogs(f, ui);
+  if (auto* howTo = canvas.GetComponentInChildren<HowToPlay>(true)) howTo->Fit(f.cv);
   world.MarkDirty();
 }
 
@@ -440,6 +444,8 @@ void BuildShootMerge(engine::World& world) {
   engine::BackKey::On(ui->unlockNewNumUI, ui->claimMoneyBtn, engine::BackKey::kDialog);
   engine::BackKey* tool = engine::BackKey::On(ui->maskBG, nullptr, engine::BackKey::kPanel);
   tool->action = [ui] { ui->CloseOpenTool(); };
+  // Last, so that its panel draws above the screen and its dialogs.
+  HowToPlay::Add(canvas, canvas->FindDeep("TopBar"), {}, HowToPlay::Game::ShootMerge, kHowToButton);
 
   auto* layout = canvas->AddComponent<ShootMergeLayout>();
   layout->laid = world.canvasSize();

@@ -182,15 +182,18 @@ void Wood2048::AddScore(int score, engine::Vec2 pos) {
   ++inFlight_;
   pointsInFlight_ += score;
   const float x = engine::Random::Range(0.0f, kTextMaxDelay);
-  engine::Tweens::Scale(text, 1.0f, kTextRiseSeconds);
+  // The "+n" flight only decorates: reduced motion lands it at once.
+  engine::Tweens::Scale(text, 1.0f, kTextRiseSeconds)->SetDecorative();
   engine::Tweens::MoveBy(text, {0, kFlyUp, 0}, kTextRiseSeconds)
       ->SetEase(engine::Ease::OutQuad)
+      .SetDecorative()
       .OnComplete([this, text, x, score] {
-        engine::Tweens::Scale(text, kTextArriveScale, kTextFlySeconds)->SetDelay(x);
+        engine::Tweens::Scale(text, kTextArriveScale, kTextFlySeconds)->SetDelay(x).SetDecorative();
         const engine::Vec2 to = scoreText ? WorldCentre(scoreText->node()) : text->WorldPosition();
         engine::Tweens::Move(text, to, kTextFlySeconds)
             ->SetDelay(x)
             .SetEase(engine::Ease::OutQuad)
+            .SetDecorative()
             .OnComplete([this, text, score] {
               SoundManager::PlayScoreInSound();
               text->Destroy();

@@ -16,6 +16,7 @@
 #include "games/wood2048/SwipeReader.h"
 #include "games/wood2048/Wood2048.h"
 #include "core/GameSceneKit.h"
+#include "core/HowToPlay.h"
 #include "ui/Kit.h"
 #include "ui/ScreenFit.h"
 
@@ -240,6 +241,7 @@ void FillCanvas(Node* canvas) {
   for (const char* name :
        {"Background", "uICurrencyCollect", "aniTextLayer", "wood2048GameOverUI", "unlockNewNumUI", "continueLastTimeUI"})
     if (Node* n = canvas->Find(name)) n->size = cv;
+  if (auto* howTo = canvas->GetComponentInChildren<HowToPlay>(true)) howTo->Fit(cv);
 }
 
 // A dialog's panel: upright in the middle at full size; sideways fitted above the banner.
@@ -262,6 +264,7 @@ void LayOutTall(Node& canvas) {
   bar->Find("MoneyPanel")->localPosition = {-edge + 300, 0, 0};
   bar->Find("soundBtn")->localPosition = {edge - kBarButton - 30, 0, 0};
   bar->Find("shakeBtn")->localPosition = {edge, 0, 0};
+  bar->Find("howToPlayBtn")->localPosition = {edge - 300, 0, 0};
 
   const float plateY = -kTopBarHeight - kPlateRowHeight / 2;
   Node* row = canvas.FindDeep("ScoreRow");
@@ -314,6 +317,7 @@ void LayOutWide(Node& canvas) {
   place("BestPlate", leftX, barY - kBarButton / 2 - 40 - 110 - 40 - 160 - 30 - 80);
   place("soundBtn", rightX + kColumnW / 2 - kBarButton * 1.5f - 30, barY);
   place("shakeBtn", rightX + kColumnW / 2 - kBarButton / 2, barY);
+  place("howToPlayBtn", rightX + kColumnW / 2 - kBarButton * 2 - 30 - 76, barY);
   place("TimePanel", rightX, barY - kBarButton / 2 - 40 - 48);
   place("StepPanel", rightX, barY - kBarButton / 2 - 40 - 96 - 30 - 48);
 
@@ -354,6 +358,8 @@ void BuildWood2048(engine::World& world) {
   AddUnlockDialog(canvas, ui);
   AddSavedGameDialog(canvas, ui);
   canvas->Find("uICurrencyCollect")->SetAsLastSibling();
+  // Last, so that its panel draws above the screen, its dialogs and the coins.
+  HowToPlay::Add(canvas, canvas->FindDeep("TopBar"), {}, HowToPlay::Game::Wood2048, 100);
 
   auto* layout = canvas->AddComponent<KV_Utility::ShapeLayout>();
   layout->obj_H = LayOutWide;
