@@ -8,8 +8,8 @@ pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libstb-dev
       libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libdbus-1-dev)
 if [ "$kind" = test ]; then
   # chromium: the browser tests drive Debian's browser (no browser download); clang and its
-  # runtime give libFuzzer for scripts/fuzz.sh.
-  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs libcpp-httplib-dev chromium
+  # runtime give libFuzzer for scripts/fuzz.sh; python3 runs the include-cycle check.
+  pkgs+=(python3 libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs libcpp-httplib-dev chromium
          clang libclang-rt-14-dev appstream desktop-file-utils)
 elif [ "$kind" = web ]; then
   pkgs=(cmake python3 emscripten nodejs nlohmann-json3-dev)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test and scenario twice (with AddressSanitizer and UndefinedBehaviorSanitizer,
+# Checks that no game folder's files include each other both ways, then builds and runs every
+# test and scenario twice (with AddressSanitizer and UndefinedBehaviorSanitizer,
 # then as a plain Debug build; the kill trial is one of them), builds Release so its warnings show,
 # checks that an installed copy starts, checks that the portable libraries still compile for the
 # web, builds the web page and plays it in Debian's chromium (tests/web), then fuzzes the readers
@@ -9,6 +10,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
+# No two files of a game folder include each other, even through a third.
+if ! python3 scripts/include-cycles.py; then
+  echo "include cycles: files of a game folder include each other both ways (listed above)" >&2
+  exit 1
+fi
 jobs=${PP_JOBS:-$(nproc)}
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/GameData.h"
 #include "core/RewardedClaim.h"
@@ -36,6 +37,43 @@ void ShowSwitches(engine::Node* soundOn, engine::Node* soundOff, engine::Node* s
 void ToggleSound(engine::Node* soundOn, engine::Node* soundOff);
 // Flips vibration for this launch, with the button sound.
 void ToggleShake(engine::Node* shakeOff);
+
+// The sound and vibration switches of a screen's bar. One Bind makes both buttons flip their
+// setting (sound stored, vibration for this launch) and shows the state the settings have;
+// `pressed`, when given, runs first on each click with the button clicked. A flip shows anew
+// on every bound set alive, so a screen's copy of another's switches always agrees with it.
+class Switches {
+ public:
+  Switches() = default;
+  Switches(const Switches&) = delete;
+  Switches& operator=(const Switches&) = delete;
+  ~Switches();
+
+  void Bind(engine::Button* soundBtn, engine::Node* soundOn, engine::Node* soundOff, engine::Button* shakeBtn,
+            engine::Node* shakeOff, std::function<void(engine::Button*)> pressed = {});
+  // As the stored settings have them.
+  void Show() const;
+
+ private:
+  static void ShowEverywhere();
+  engine::Node *soundOn_ = nullptr, *soundOff_ = nullptr, *shakeOff_ = nullptr;
+  std::function<void(engine::Button*)> pressed_;
+  bool bound_ = false;
+};
+
+// The ways out of a game screen. Each runs the screen's own step, plays the game's button
+// sound and opens its scene: Back goes home (the step keeps an unfinished game), the end
+// dialog's Menu goes home (the step shows the interstitial), Replay opens the game's scene
+// anew. A step left empty is skipped.
+struct WaysOut {
+  std::vector<engine::Button*> back{};
+  engine::Button* menu = nullptr;
+  engine::Button* replay = nullptr;
+  const char* scene = nullptr;  // the game's own, for Replay
+  std::function<void()> leaving{}, toMenu{}, replaying{};
+  void (*sound)() = nullptr;  // the button sound unless the game has its own
+};
+void BindWaysOut(engine::World& world, WaysOut ways);
 
 // The button sound, then the scene.
 void LoadSceneWithSound(engine::World& world, const char* scene);

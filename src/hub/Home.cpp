@@ -113,12 +113,8 @@ void Home::BtnListen() {
   Bind(rateBtn, this, &Home::OnClickRateBtn);
   Bind(reviewBtn, this, &Home::OnClickRateBtn);
   Bind(numberRiddleBtn, this, &Home::OnClickNumberRiddleBtn);
-  Bind(numberRiddleSoundBtn, this, &Home::OnClickNumberRiddleSoundBtn);
-  Bind(shakeBtn, this, &Home::OnClickShakeBtn);
-  if (numberRiddle) {
-    Bind(numberRiddle->riddleSoundBtn, this, &Home::OnClickNumberRiddleSoundBtn);
-    Bind(numberRiddle->riddleShakeBtn, this, &Home::OnClickShakeBtn);
-  }
+  // The riddle board's copies bind themselves; a flip on either shows on both.
+  switches_.Bind(numberRiddleSoundBtn, soundOnObj, soundOffObj, shakeBtn, shakeOffObj);
   Bind(addMoneyBtn, this, &Home::OnClickAddMoneyBtn);
   Bind(wood2048Btn, this, &Home::OnClickWood2048Btn);
   Bind(shootMergeBtn, this, &Home::OnClickShootMergeBtn);
@@ -154,7 +150,7 @@ void Home::OnDisable() {
 }
 
 void Home::Start() {
-  ShowSoundState();
+  switches_.Show();
   OnDiamondUpdate();
   if (auto* ads = KV_AdServices::instance) {
     ads->InitSDK();
@@ -176,13 +172,6 @@ void Home::ShowQuitUI() {
   }
   SoundManager::PlayBtnSound();
   quitUI->SetActive(true);
-}
-
-void Home::ShowSoundState() {
-  const bool on = GameData::soundVolume != 0;
-  SetActive(soundOnObj, on);
-  SetActive(soundOffObj, !on);
-  if (numberRiddle) SetActive(numberRiddle->riddleSoundOffObj, !on);
 }
 
 // ---------------------------------------------------------------- languages
@@ -297,27 +286,6 @@ void Home::OnClickNoQuitBtn() {
 void Home::OnClickAddMoneyBtn() {
   SoundManager::PlayBtnSound();
   if (MyGame::Instance) MyGame::Instance->ShowShopUI();
-}
-
-// ---------------------------------------------------------------- sound and vibration
-
-void Home::OnClickNumberRiddleSoundBtn() {
-  if (GameData::soundVolume == 0) {
-    GameData::soundVolume = 1;
-    engine::PlayerPrefs::SetInt(Keys::soundVolume, 1);
-    SoundManager::PlayBtnSound();  // after the switch, so that it is heard
-  } else {
-    GameData::soundVolume = 0;
-    engine::PlayerPrefs::SetInt(Keys::soundVolume, 0);
-  }
-  ShowSoundState();
-}
-
-void Home::OnClickShakeBtn() {
-  SoundManager::PlayBtnSound();
-  GameData::shakeValue = GameData::shakeValue == 0 ? 1 : 0;
-  SetActive(shakeOffObj, GameData::shakeValue == 0);
-  if (numberRiddle) SetActive(numberRiddle->riddleShakeOffObj, GameData::shakeValue == 0);
 }
 
 // ---------------------------------------------------------------- game entries

@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/GameScreenKit.h"
 #include "core/SceneNames.h"
 #include "core/Tolv.h"
 #include "engine/Component.h"
@@ -113,8 +114,6 @@ class Home : public engine::Component {
   void OnClickYesQuitBtn();
   void OnClickNoQuitBtn();
   void OnClickAddMoneyBtn();
-  void OnClickNumberRiddleSoundBtn();
-  void OnClickShakeBtn();
   void OnClickNumberRiddleBtn();
   void OnClickWood2048Btn();
   void OnClickShootMergeBtn();
@@ -149,9 +148,9 @@ class Home : public engine::Component {
   // The picture a player sees on a button (its face when the touch area was widened).
   static engine::Image* Picture(engine::Button* b);
  private:
-  void ShowSoundState();
   void OpenGame(std::string_view scene, bool minesweeperSound);
   void ShowComingSoon();
   bool ComingSoonIfMissing(std::string_view scene);
   int diamondToken_ = 0;
+  screenkit::Switches switches_;
 };

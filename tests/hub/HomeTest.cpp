@@ -167,6 +167,41 @@ TEST_F(HomeTest, SoundSwitchWritesTheKeyAndIsHeardOnlyWhenSwitchedOn) {
   EXPECT_EQ(Plays("buttonSound"), before + 1);
 }
 
+TEST_F(HomeTest, TheHubsSwitchesShowWhatAGameScreenOrTheRiddleBoardSwitched) {
+  LaunchToHub();
+  // Vibration off on a game screen: back on the hub, its switch reads off.
+  Tap("wood2048Btn");
+  ASSERT_GT(FramesUntilScene("Wood2048"), 0);
+  RunFor(0.5);
+  Tap("shakeBtn");
+  ASSERT_EQ(GameData::shakeValue, 0);
+  Tap("backHomeBtn");
+  ASSERT_GT(FramesUntilScene("Home"), 0);
+  Frames(1);
+  EXPECT_TRUE(home()->shakeOffObj->activeSelf());
+
+  // The riddle board's copies and the hub's agree whichever is flipped.
+  Tap("numberRiddleBtn");
+  Tap("Easy33Btn");
+  NumberRiddle* riddle = home()->numberRiddle;
+  ASSERT_NE(riddle, nullptr);
+  EXPECT_TRUE(riddle->riddleShakeOffObj->activeSelf());
+  Tap("riddleSoundBtn");
+  Tap("riddleShakeBtn");
+  EXPECT_EQ(GameData::soundVolume, 0);
+  EXPECT_EQ(GameData::shakeValue, 1);
+  EXPECT_TRUE(riddle->riddleSoundOffObj->activeSelf());
+  EXPECT_FALSE(riddle->riddleShakeOffObj->activeSelf());
+  EXPECT_TRUE(home()->soundOffObj->activeSelf());
+  EXPECT_FALSE(home()->soundOnObj->activeSelf());
+  EXPECT_FALSE(home()->shakeOffObj->activeSelf());
+  Tap("numberRiddleBackHomeBtn");
+  Tap("settingBtn");
+  Tap("numberRiddleSoundBtn");
+  EXPECT_EQ(GameData::soundVolume, 1);
+  EXPECT_FALSE(riddle->riddleSoundOffObj->activeSelf());
+}
+
 TEST_F(HomeTest, VibrationSwitchChangesMemoryOnly) {
   LaunchToHub();
   Tap("settingBtn");

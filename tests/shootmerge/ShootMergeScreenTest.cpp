@@ -80,6 +80,28 @@ TEST_F(ShootMergeScreenTest, APressOnAButtonOverTheBoardNeverShoots) {
   EXPECT_EQ(board()->CountBtnNum(), 1);
 }
 
+TEST_F(ShootMergeScreenTest, TheSwitchesFlipTheirSettingAndHoldTheBoardOffForAMoment) {
+  OpenWith({});
+  struct Case {
+    const char* button;
+    bool Game6_7::*flag;
+    int32_t* setting;
+    const char* offPicture;
+  };
+  for (const Case c : {Case{"soundBtn", &Game6_7::isTapSoundBtn, &GameData::soundVolume, "soundOffObj"},
+                       Case{"shakeBtn", &Game6_7::isTapShakeBtn, &GameData::shakeValue, "shakeOffObj"}}) {
+    SCOPED_TRACE(c.button);
+    const int32_t before = *c.setting;
+    // A click with no press before it (a key, the screen reader) marks the board too.
+    Find(c.button)->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_TRUE(board()->*c.flag);
+    EXPECT_EQ(*c.setting, before == 0 ? 1 : 0);
+    EXPECT_EQ(Active(c.offPicture), before != 0);
+    RunFor(0.3);
+    EXPECT_FALSE(board()->*c.flag);
+  }
+}
+
 TEST_F(ShootMergeScreenTest, NoAimingLineStaysOnceTheFingerHasLifted) {
   OpenWith({});
   struct Case {

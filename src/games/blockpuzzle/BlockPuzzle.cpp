@@ -104,12 +104,14 @@ void BlockPuzzle::OnDisable() { events_.Unsubscribe(); }
 void BlockPuzzle::BtnListen() {
   Bind(classicModeBtn, this, &BlockPuzzle::OnClickClassicModeBtn);
   Bind(challengeModeBtn, this, &BlockPuzzle::OnClickChallengeModeBtn);
-  Bind(backHomeBtn, this, &BlockPuzzle::OnClickBackHomeBtn);
-  Bind(modeBackBtn, this, &BlockPuzzle::OnClickBackHomeBtn);
-  Bind(soundBtn, this, &BlockPuzzle::OnClickSoundBtn);
-  Bind(shakeBtn, this, &BlockPuzzle::OnClickShakeBtn);
-  Bind(menuBtn, this, &BlockPuzzle::OnClickMenuBtn);
-  Bind(replayBtn, this, &BlockPuzzle::OnClickReplayBtn);
+  screenkit::BindWaysOut(world(), {.back = {backHomeBtn, modeBackBtn},
+                                   .menu = menuBtn,
+                                   .replay = replayBtn,
+                                   .scene = scenes::kBlockPuzzle,
+                                   .leaving = [this] { KeepUnfinished(); },
+                                   .toMenu = ShowIntAd,
+                                   .replaying = BlockPuzzleSave::Clear});
+  switches_.Bind(soundBtn, soundOnObj, soundOffObj, shakeBtn, shakeOffObj);
   Bind(addMoneyBtn, this, &BlockPuzzle::OnClickAddMoneyBtn);
   Bind(claimMoneyBtn, this, &BlockPuzzle::OnClickClaimMoneyBtn);
   Bind(videoClaimMoneyBtn, this, &BlockPuzzle::OnClickVideoClaimMoneyBtn);
@@ -119,10 +121,7 @@ void BlockPuzzle::BtnListen() {
   Bind(newGameBtn, this, &BlockPuzzle::OnClickNewGameBtn);
 }
 
-void BlockPuzzle::InitUIShow() {
-  screenkit::ShowSwitches(soundOnObj, soundOffObj, shakeOffObj);
-  ShowBalance();
-}
+void BlockPuzzle::InitUIShow() { ShowBalance(); }
 
 void BlockPuzzle::ShowBalance() {
   SetText(moneyCountText, std::to_string(GameData::moneyCount));
@@ -307,7 +306,7 @@ void BlockPuzzle::OnClickResetBlockBtn() {
 
 // ---------------------------------------------------------------- other buttons
 
-void BlockPuzzle::OnClickBackHomeBtn() {
+void BlockPuzzle::KeepUnfinished() {
   // Left unfinished after a first drop: the game is kept as it stands once its clears are
   // done, to be offered next time. A question still open keeps the game it asks about.
   if (modeChosen_ && !isGameOver && !offered_ && step > 0 && gameControlScript) {
@@ -317,21 +316,6 @@ void BlockPuzzle::OnClickBackHomeBtn() {
     g.timeSeconds = timeSeconds;
     BlockPuzzleSave::Save(g);
   }
-  screenkit::LoadSceneWithSound(world(), scenes::kHome);
-}
-
-void BlockPuzzle::OnClickMenuBtn() {
-  ShowIntAd();
-  screenkit::LoadSceneWithSound(world(), scenes::kHome);
-}
-
-void BlockPuzzle::OnClickReplayBtn() {
-  BlockPuzzleSave::Clear();
-  screenkit::LoadSceneWithSound(world(), scenes::kBlockPuzzle);
 }
 
 void BlockPuzzle::OnClickAddMoneyBtn() { screenkit::OpenShopWithSound(); }
-
-void BlockPuzzle::OnClickSoundBtn() { screenkit::ToggleSound(soundOnObj, soundOffObj); }
-
-void BlockPuzzle::OnClickShakeBtn() { screenkit::ToggleShake(shakeOffObj); }

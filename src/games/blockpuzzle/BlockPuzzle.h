@@ -62,11 +62,6 @@ class BlockPuzzle : public engine::Component, public BlockBoardListener {
   void BtnListen();
   void OnClickClassicModeBtn();
   void OnClickChallengeModeBtn();
-  void OnClickBackHomeBtn();
-  void OnClickSoundBtn();
-  void OnClickShakeBtn();
-  void OnClickMenuBtn();
-  void OnClickReplayBtn();
   void OnClickAddMoneyBtn();
   void OnClickClaimMoneyBtn();
   void OnClickVideoClaimMoneyBtn();
@@ -93,6 +88,8 @@ class BlockPuzzle : public engine::Component, public BlockBoardListener {
   void OnDestroy() override;
 
  private:
+  // Back's step: an unfinished game past its first drop is stored, to be offered next time.
+  void KeepUnfinished();
   void AddMoney(int amount);
   void ShowBalance();
   void ShowClaimArea(bool on);
@@ -107,4 +104,5 @@ class BlockPuzzle : public engine::Component, public BlockBoardListener {
   bool modeChosen_ = false;
   std::optional<BlockPuzzleSave::SavedGame> offered_;  // the saved game the question is about
   screenkit::ScreenEvents events_;
+  screenkit::Switches switches_;
 };

@@ -24,13 +24,13 @@ constexpr float kMusicVolume = 0.6f;
 constexpr float kTipsAfterZoomSeconds = 0.5f;
 constexpr float kSuccessTipsSeconds = 1.0f;
 
-void Show(engine::Node* n, bool on) {
-  if (n) n->SetActive(on);
-}
+using screenkit::Bind;
+using screenkit::Show;
 
-void Bind(engine::Button* button, UIcontrol* self, void (UIcontrol::*handler)()) {
-  if (!button) return;
-  button->onClick.Subscribe([self, handler] { (self->*handler)(); });
+// The menu and Replay leave no board stopped or ended behind them.
+void PlayOn() {
+  GameData::gameStoped = false;
+  GameData::isGameOver = false;
 }
 
 std::string Localized(std::string_view key) { return engine::Localization::Text(key); }
@@ -89,13 +89,26 @@ void UIcontrol::OnEnable() {
 void UIcontrol::OnDisable() { events_.Unsubscribe(); }
 
 void UIcontrol::BtnListen() {
-  Bind(backBtn, this, &UIcontrol::OnClickBackBtn);
+  screenkit::BindWaysOut(world(), {.back = {backBtn},
+                                   .menu = menuBtn,
+                                   .replay = replayBtn,
+                                   .scene = scenes::kMinesLevel,
+                                   .leaving = [] { engine::Log::Info("click back"); },
+                                   .toMenu =
+                                       [] {
+                                         PlayOn();
+                                         ShowIntAd();
+                                       },
+                                   .replaying =
+                                       [] {
+                                         engine::Log::Info("click replay");
+                                         PlayOn();
+                                       },
+                                   .sound = SoundManager::PlayMineBtnSound});
   Bind(openBtn, this, &UIcontrol::OnClickOpenBtn);
   Bind(tagBtn, this, &UIcontrol::OnClickTagBtn);
   Bind(scaleBtn, this, &UIcontrol::OnClickScaleBtn);
   Bind(tipsBtn, this, &UIcontrol::OnClickTipsBtn);
-  Bind(menuBtn, this, &UIcontrol::OnClickMenuBtn);
-  Bind(replayBtn, this, &UIcontrol::OnClickReplayBtn);
   Bind(continueBtn, this, &UIcontrol::OnClickContineBtn);
   Bind(newGameBtn, this, &UIcontrol::OnClickNewGameBtn);
   Bind(videoAddTipsBtn, this, &UIcontrol::OnClickVideoAddTipsBtn);
@@ -166,12 +179,6 @@ void UIcontrol::GameOver(bool bSuccess) {
 }
 
 // ---------------------------------------------------------------- buttons
-
-void UIcontrol::OnClickBackBtn() {
-  engine::Log::Info("click back");
-  SoundManager::PlayMineBtnSound();
-  world().LoadScene(scenes::kHome);
-}
 
 void UIcontrol::OnClickOpenBtn() {
   engine::Log::Info("click open");
@@ -245,22 +252,6 @@ void UIcontrol::RunHintStep() {
   mineTipsNum = engine::SaturatingAdd(mineTipsNum, -1);
   MineSave::TipsChanged(mineTipsNum);
   ShowTipsNum();
-}
-
-void UIcontrol::OnClickMenuBtn() {
-  SoundManager::PlayMineBtnSound();
-  GameData::gameStoped = false;
-  GameData::isGameOver = false;
-  ShowIntAd();
-  world().LoadScene(scenes::kHome);
-}
-
-void UIcontrol::OnClickReplayBtn() {
-  engine::Log::Info("click replay");
-  SoundManager::PlayMineBtnSound();
-  GameData::gameStoped = false;
-  GameData::isGameOver = false;
-  world().LoadScene(scenes::kMinesLevel);
 }
 
 void UIcontrol::OnClickContineBtn() {

@@ -55,12 +55,9 @@ class UIcontrol : public engine::Component, public MineBoardListener {
   void ZoomedOutTapped() override { OnClickScaleBtn(); }
 
   void BtnListen();
-  void OnClickBackBtn();
   void OnClickOpenBtn();
   void OnClickTagBtn();
   void OnClickTipsBtn();
-  void OnClickMenuBtn();
-  void OnClickReplayBtn();
   void OnClickContineBtn();
   void OnClickNewGameBtn();
   void OnClickVideoAddTipsBtn();

@@ -62,6 +62,7 @@ std::string LevelLabel(int32_t level) { return engine::Localization::TextWith("R
 
 void NumberRiddle::Awake() {
   Bind(numRidBackBtn, this, &NumberRiddle::OnClickNumRidBackBtn);
+  switches_.Bind(riddleSoundBtn, nullptr, riddleSoundOffObj, riddleShakeBtn, riddleShakeOffObj);
   void (NumberRiddle::*easy[6])() = {&NumberRiddle::OnClickEasy33Btn, &NumberRiddle::OnClickEasy44Btn,
                                      &NumberRiddle::OnClickEasy55Btn, &NumberRiddle::OnClickEasy66Btn,
                                      &NumberRiddle::OnClickEasy77Btn, &NumberRiddle::OnClickEasy88Btn};
@@ -82,15 +83,10 @@ void NumberRiddle::Awake() {
 }
 
 void NumberRiddle::OnEnable() {
-  rewardToken_ = KV_AdServices::rwdAdCompletedEvent.Subscribe([this] { OnRewardVideoCompleted(); });
-  diamondToken_ = MyGame::OnDiamondUpdateEvent.Subscribe([this] { OnDiamondUpdate(); });
+  events_.Subscribe([this] { OnRewardVideoCompleted(); }, [this] { OnDiamondUpdate(); });
 }
 
-void NumberRiddle::OnDisable() {
-  KV_AdServices::rwdAdCompletedEvent.Unsubscribe(rewardToken_);
-  MyGame::OnDiamondUpdateEvent.Unsubscribe(diamondToken_);
-  rewardToken_ = diamondToken_ = 0;
-}
+void NumberRiddle::OnDisable() { events_.Unsubscribe(); }
 
 void NumberRiddle::OnDiamondUpdate() {
   if (levelHasMoneyCountText) levelHasMoneyCountText->text = std::to_string(GameData::moneyCount);
@@ -222,13 +218,8 @@ void NumberRiddle::OpenRiddleBoard(int n, Mode m) {
   UpdateNumberRiddleMapLevelShow();
 }
 
-void NumberRiddle::ShowRiddleSwitches() {
-  Show(riddleSoundOffObj, GameData::soundVolume == 0);
-  Show(riddleShakeOffObj, GameData::shakeValue == 0);
-}
-
 void NumberRiddle::UpdateNumberRiddleMapLevelShow() {
-  ShowRiddleSwitches();
+  switches_.Show();
   Show(numberRiddleMapUI, true);
   if (hardCountdown_) StopCoroutine(hardCountdown_);
   hardCountdown_ = 0;

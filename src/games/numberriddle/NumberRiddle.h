@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/GameScreenKit.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Presentation.h"
@@ -55,8 +56,8 @@ class NumberRiddle : public engine::Component, public RiddleBoardListener {
   engine::Button* diamondNextBtn = nullptr;
   engine::Button* videoNextBtn = nullptr;
   engine::Button* numberRiddleBackHomeBtn = nullptr;
-  // The board screen's copies of the hub's sound and vibration switches: the hub binds them
-  // to its own handlers, so both copies always agree.
+  // The board screen's copies of the hub's sound and vibration switches; a flip on either
+  // shows on both.
   engine::Button* riddleSoundBtn = nullptr;
   engine::Node* riddleSoundOffObj = nullptr;
   engine::Button* riddleShakeBtn = nullptr;
@@ -128,9 +129,8 @@ class NumberRiddle : public engine::Component, public RiddleBoardListener {
   void OpenRiddleBoard(int n, NumberRiddleMapMode m);
   void BuyRiddleBoard(int n, NumberRiddleMapMode m);
   void StopClock();
-  void ShowRiddleSwitches();
-  int rewardToken_ = 0;
-  int diamondToken_ = 0;
+  screenkit::ScreenEvents events_;
+  screenkit::Switches switches_;
   engine::RoutineId clockRoutine_ = 0;
   double tickDue_ = 0;       // game time of the clock's next tick
   bool skipEarned_ = false;  // the skip's video completed; its board opens once the ad closes

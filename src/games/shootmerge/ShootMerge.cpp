@@ -124,12 +124,7 @@ void ShootMerge::Update() {
 void ShootMerge::BtnListen() {
   Bind(continueLastTimeBtn, this, &ShootMerge::OnClickContinueLastTimeBtn);
   Bind(newGameBtn, this, &ShootMerge::OnClickNewGameBtn);
-  Bind(backHomeBtn, this, &ShootMerge::OnClickBackHomeBtn);
-  Bind(soundBtn, this, &ShootMerge::OnClickSoundBtn);
-  Bind(shakeBtn, this, &ShootMerge::OnClickShakeBtn);
   Bind(continueBtn, this, &ShootMerge::OnClickVideoContinueBtn);
-  Bind(menuBtn, this, &ShootMerge::OnClickMenuBtn);
-  Bind(replayBtn, this, &ShootMerge::OnClickReplayBtn);
   Bind(addMoneyBtn, this, &ShootMerge::OnClickAddMoneyBtn);
   Bind(claimMoneyBtn, this, &ShootMerge::OnClickClaimMoneyBtn);
   Bind(videoClaimMoneyBtn, this, &ShootMerge::OnClickVideoClaimMoneyBtn);
@@ -137,6 +132,18 @@ void ShootMerge::BtnListen() {
   Bind(removeBtn, this, &ShootMerge::OnClickRemoveBtn);
   Bind(undoBtn, this, &ShootMerge::OnClickUndoBtn);
   Bind(videoAdd100MoneyBtn, this, &ShootMerge::OnClickVideoAdd100MoneyBtn);
+  switches_.Bind(soundBtn, soundOnObj, soundOffObj, shakeBtn, shakeOffObj, PressFlagOnClick);
+  screenkit::BindWaysOut(world(), {.back = {backHomeBtn},
+                                   .menu = menuBtn,
+                                   .replay = replayBtn,
+                                   .scene = scenes::kShootMerge,
+                                   .leaving = [this] { KeepUnfinished(); },
+                                   .toMenu =
+                                       [] {
+                                         ShowIntAd();
+                                         if (KV_AdServices::instance) KV_AdServices::instance->ShowHomBnrAd(false);
+                                       },
+                                   .replaying = [this] { ReplayChosen(); }});
   BindPressFlag(soundBtn, &Game6_7::isTapSoundBtn);
   BindPressFlag(shakeBtn, &Game6_7::isTapShakeBtn);
   BindPressFlag(addMoneyBtn, &Game6_7::isTapAddMoneyBtn);
@@ -154,7 +161,6 @@ void ShootMerge::BindPressFlag(engine::Button* button, bool Game6_7::*flag) {
 }
 
 void ShootMerge::InitUIShow() {
-  screenkit::ShowSwitches(soundOnObj, soundOffObj, shakeOffObj);
   SetText(bestScoreText, std::to_string(ShootMergeSave::BestScore()));
   // A damaged save is refused here, before the offer: there is nothing to continue then. A
   // board left with no move (as older builds could store it) is over, not offered.
@@ -480,27 +486,16 @@ engine::Routine ShootMerge::IEStartCheckRewards() {
 
 // ---------------------------------------------------------------- other buttons
 
-void ShootMerge::OnClickBackHomeBtn() {
+void ShootMerge::KeepUnfinished() {
   GameStoped();
   if (gameControlScript) gameControlScript->SaveGame();
-  SoundManager::PlayBtnSound();
-  world().LoadScene(scenes::kHome);
 }
 
-void ShootMerge::OnClickMenuBtn() {
-  ShowIntAd();
-  SoundManager::PlayBtnSound();
-  if (KV_AdServices::instance) KV_AdServices::instance->ShowHomBnrAd(false);
-  world().LoadScene(scenes::kHome);
-}
-
-void ShootMerge::OnClickReplayBtn() {
-  SoundManager::PlayBtnSound();
+void ShootMerge::ReplayChosen() {
   ShootMergeSave::ReplayChosen();
   if (gameControlScript) gameControlScript->NewGame();
   ShowScoreAndStep();
   GameReStart();
-  world().LoadScene(scenes::kShootMerge);
 }
 
 void ShootMerge::OpenShop() {
@@ -513,16 +508,6 @@ void ShootMerge::OnClickAddMoneyBtn() {
   PressFlagOnClick(addMoneyBtn);
   SoundManager::PlayBtnSound();
   OpenShop();
-}
-
-void ShootMerge::OnClickSoundBtn() {
-  PressFlagOnClick(soundBtn);
-  screenkit::ToggleSound(soundOnObj, soundOffObj);
-}
-
-void ShootMerge::OnClickShakeBtn() {
-  PressFlagOnClick(shakeBtn);
-  screenkit::ToggleShake(shakeOffObj);
 }
 
 // ---------------------------------------------------------------- tools

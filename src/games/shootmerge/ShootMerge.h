@@ -72,12 +72,7 @@ class ShootMerge : public engine::Component, public Game6_7::Listener {
   void BtnListen();
   void OnClickContinueLastTimeBtn();
   void OnClickNewGameBtn();
-  void OnClickBackHomeBtn();
-  void OnClickSoundBtn();
-  void OnClickShakeBtn();
   void OnClickVideoContinueBtn();
-  void OnClickMenuBtn();
-  void OnClickReplayBtn();
   void OnClickAddMoneyBtn();
   void OnClickClaimMoneyBtn();
   void OnClickVideoClaimMoneyBtn();
@@ -111,10 +106,15 @@ class ShootMerge : public engine::Component, public Game6_7::Listener {
   void ShowMoney();
   void ShowBest();
   void OpenShop();
+  // Back's step: the board stops and is stored as it will stand.
+  void KeepUnfinished();
+  // Replay's step: the stored game ends and a new board starts.
+  void ReplayChosen();
   void ToolToRest(engine::Button* button, engine::Node* ani);
   void BindPressFlag(engine::Button* button, bool Game6_7::*flag);
 
   screenkit::ScreenEvents events_;
+  screenkit::Switches switches_;
   engine::RoutineId timer_ = 0;
   engine::RoutineId continueTimer_ = 0;
   bool shopOpen_ = false;

@@ -76,7 +76,6 @@ Wood2048::~Wood2048() { events_.Unsubscribe(); }
 
 void Wood2048::Start() {
   BtnListen();
-  ShowSoundState();
   clockRoutine_ = StartCoroutine(TimeCounter());
   InitGame();
   // A game left unfinished waits on the board behind the question.
@@ -140,12 +139,15 @@ void Wood2048::OnEnable() {
 void Wood2048::OnDisable() { events_.Unsubscribe(); }
 
 void Wood2048::BtnListen() {
-  Bind(backHomeBtn, this, &Wood2048::OnClickBackHomeBtn);
-  Bind(soundBtn, this, &Wood2048::OnClickSoundBtn);
-  Bind(shakeBtn, this, &Wood2048::OnClickShakeBtn);
+  switches_.Bind(soundBtn, soundOnObj, soundOffObj, shakeBtn, shakeOffObj);
+  screenkit::BindWaysOut(world(), {.back = {backHomeBtn},
+                                   .menu = menuBtn,
+                                   .replay = replayBtn,
+                                   .scene = scenes::kWood2048,
+                                   .leaving = [this] { KeepUnfinished(); },
+                                   .toMenu = ShowIntAd,
+                                   .replaying = Wood2048Save::Clear});
   Bind(continueBtn, this, &Wood2048::OnClickVideoContinueBtn);
-  Bind(menuBtn, this, &Wood2048::OnClickMenuBtn);
-  Bind(replayBtn, this, &Wood2048::OnClickReplayBtn);
   Bind(claimMoneyBtn, this, &Wood2048::OnClickClaimMoneyBtn);
   Bind(videoClaimMoneyBtn, this, &Wood2048::OnClickVideoClaimMoneyBtn);
   Bind(addMoneyBtn, this, &Wood2048::OnClickAddMoneyBtn);
@@ -154,8 +156,6 @@ void Wood2048::BtnListen() {
 }
 
 // ---------------------------------------------------------------- shown values
-
-void Wood2048::ShowSoundState() { screenkit::ShowSwitches(soundOnObj, soundOffObj, shakeOffObj); }
 
 void Wood2048::ShowScore() { SetText(scoreText, std::to_string(wood2048CurrentScore)); }
 void Wood2048::ShowStep() { SetText(stepText, engine::Localization::TextWith("Game.StepCount", step)); }
@@ -444,28 +444,13 @@ engine::Routine Wood2048::IEStartCheckRewards() {
 
 // ---------------------------------------------------------------- buttons
 
-void Wood2048::OnClickBackHomeBtn() {
+void Wood2048::KeepUnfinished() {
   // Left unfinished: the game is kept as of its last settled board, to be offered next time.
   // A question still open keeps the game it asks about.
   if (!isGameOver && !offered_) {
     kept_.timeSeconds = timeSeconds;
     Wood2048Save::Save(kept_);
   }
-  screenkit::LoadSceneWithSound(world(), scenes::kHome);
-}
-
-void Wood2048::OnClickMenuBtn() {
-  ShowIntAd();
-  screenkit::LoadSceneWithSound(world(), scenes::kHome);
-}
-
-void Wood2048::OnClickReplayBtn() {
-  Wood2048Save::Clear();
-  screenkit::LoadSceneWithSound(world(), scenes::kWood2048);
 }
 
 void Wood2048::OnClickAddMoneyBtn() { screenkit::OpenShopWithSound(); }
-
-void Wood2048::OnClickSoundBtn() { screenkit::ToggleSound(soundOnObj, soundOffObj); }
-
-void Wood2048::OnClickShakeBtn() { screenkit::ToggleShake(shakeOffObj); }

@@ -73,12 +73,7 @@ class Wood2048 : public engine::Component, public Board2048Listener {
   void OnDiamondUpdate();
 
   void BtnListen();
-  void OnClickBackHomeBtn();
-  void OnClickMenuBtn();
-  void OnClickReplayBtn();
   void OnClickAddMoneyBtn();
-  void OnClickSoundBtn();
-  void OnClickShakeBtn();
   void OnClickVideoContinueBtn();
   void OnClickClaimMoneyBtn();
   void OnClickVideoClaimMoneyBtn();
@@ -107,7 +102,8 @@ class Wood2048 : public engine::Component, public Board2048Listener {
 
  private:
   void InitGame();
-  void ShowSoundState();
+  // Back's step: an unfinished game is stored, to be offered next time.
+  void KeepUnfinished();
   void ShowScore();
   void ShowStep();
   void ShowMoney();
@@ -120,6 +116,7 @@ class Wood2048 : public engine::Component, public Board2048Listener {
   engine::Routine RefreshMoneyLater(bool getCoinSound);
 
   screenkit::ScreenEvents events_;
+  screenkit::Switches switches_;
   engine::RoutineId clockRoutine_ = 0, countdownRoutine_ = 0;
   bool unlockResolved_ = false;  // the open unlock dialog's diamonds were claimed or earned
   int inFlight_ = 0;
