@@ -63,6 +63,7 @@ echo "web guard: the engine, art and game libraries compile with emcc"
 emcmake cmake -S . -B build-web-app -DCMAKE_BUILD_TYPE=MinSizeRel -DPP_WERROR=ON > /dev/null
 cmake --build build-web-app -j"$jobs"
 if [ ! -f tests/web/node_modules/playwright-core/package.json ] || [ ! -f tests/web/node_modules/lighthouse/package.json ] ||
+   [ ! -f tests/web/node_modules/@axe-core/playwright/package.json ] ||
    [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi

@@ -418,6 +418,8 @@
       if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
       const name = keyName(e);
       if (!name) return;
+      // On the screen reader's mirror the browser walks and presses its own buttons.
+      if (/^(shift\+)?(tab|enter|space)$/.test(name) && e.target.closest && e.target.closest("[data-pp-node]")) return;
       e.preventDefault();  // no page scroll or browser focus walk: the game takes these
       const at = allocText(name);
       Module._pp_key(at);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string_view>
 
 #include "art/SpriteNames.h"
@@ -113,21 +114,31 @@ std::string CellWord(const engine::DrawItem& item) {
   return Text("A11y.Empty");
 }
 
-bool Contains(const engine::DrawItem& item, Vec2 worldPoint) {
-  const Vec2 local = item.toWorld.Inverse().Apply(worldPoint);
-  return local.x >= item.rectMin.x && local.x <= item.rectMax.x && local.y >= item.rectMin.y && local.y <= item.rectMax.y;
-}
-
 // The keyboard's marks: the focus ring round a button, the cursor over a cell.
 bool IsKeyMark(const Node* n) { return n && (n->name == "ring" || n->name == kKeyCursor); }
 
+// What is drawn that a word could be read from, bottom first, each with the way back to its
+// own rectangle: one pass over the draw list answers every cell of a board.
+struct Shown {
+  const engine::DrawItem* item;
+  engine::Affine toLocal;
+};
+std::vector<Shown> Visible(const engine::DrawList& list) {
+  std::vector<Shown> shown;
+  for (const auto& item : list.items) {
+    if (item.color.a < 0.05f || (item.kind == engine::DrawItem::Kind::Text && item.label->text.empty())) continue;
+    if (IsKeyMark(item.node)) continue;
+    shown.push_back({&item, item.toWorld.Inverse()});
+  }
+  return shown;
+}
+
 // What is drawn topmost at a point, as a word.
-std::string WordAt(const engine::DrawList& list, Vec2 c) {
-  for (auto it = list.items.rbegin(); it != list.items.rend(); ++it) {
-    if (it->color.a < 0.05f || (it->kind == engine::DrawItem::Kind::Text && it->label->text.empty())) continue;
-    if (IsKeyMark(it->node)) continue;
-    if (!Contains(*it, c)) continue;
-    return CellWord(*it);
+std::string WordAt(const std::vector<Shown>& shown, Vec2 c) {
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    const Vec2 l = it->toLocal.Apply(c);
+    const engine::DrawItem& item = *it->item;
+    if (l.x >= item.rectMin.x && l.x <= item.rectMax.x && l.y >= item.rectMin.y && l.y <= item.rectMax.y) return CellWord(item);
   }
   return Text("A11y.Empty");
 }
@@ -135,7 +146,8 @@ std::string WordAt(const engine::DrawList& list, Vec2 c) {
 // What is drawn topmost at each centre, as words.
 void Fill(const engine::World& w, Grid& g, const std::vector<Vec2>& centres) {
   const engine::DrawList list = w.CollectDrawList();
-  for (Vec2 c : centres) g.cells.push_back(WordAt(list, c));
+  const std::vector<Shown> shown = Visible(list);
+  for (Vec2 c : centres) g.cells.push_back(WordAt(shown, c));
 }
 
 const Node* FindActive(const Node& n, const std::function<bool(const Node&)>& is) {
@@ -148,13 +160,16 @@ const Node* FindActive(const Node& n, const std::function<bool(const Node&)>& is
 
 // Cells that are nodes named PREFIX_R_C.
 bool NamedCells(const engine::World& w, const char* prefix, int base, Grid& g) {
-  std::map<std::pair<int, int>, Vec2> at;
+  std::map<std::pair<int, int>, std::pair<Vec2, engine::NodeId>> at;
   const std::string p = std::string(prefix) + "_";
   std::function<void(const Node&)> walk = [&](const Node& n) {
     if (!n.activeSelf()) return;
     int r = 0, c = 0;
-    if (n.name.starts_with(p) && std::sscanf(n.name.c_str() + p.size(), "%d_%d", &r, &c) == 2)
-      at[{r - base, c - base}] = n.LocalToWorldPoint((n.RectMin() + n.RectMax()) * 0.5f);
+    if (n.name.starts_with(p) && std::sscanf(n.name.c_str() + p.size(), "%d_%d", &r, &c) == 2 && r >= base && c >= base) {
+      auto* b = n.GetComponent<engine::Button>();
+      at[{r - base, c - base}] = {n.LocalToWorldPoint((n.RectMin() + n.RectMax()) * 0.5f),
+                                  b && b->IsInteractable() ? n.id() : 0};
+    }
     for (const auto& ch : n.children()) walk(*ch);
   };
   walk(w.root());
@@ -164,7 +179,8 @@ bool NamedCells(const engine::World& w, const char* prefix, int base, Grid& g) {
   for (int r = 0; r < g.rows; ++r)
     for (int c = 0; c < g.cols; ++c) {
       auto it = at.find({r, c});
-      centres.push_back(it == at.end() ? Vec2{-1e6f, -1e6f} : it->second);
+      centres.push_back(it == at.end() ? Vec2{-1e6f, -1e6f} : it->second.first);
+      g.cellIds.push_back(it == at.end() ? 0 : it->second.second);
     }
   Fill(w, g, centres);
   return true;
@@ -248,8 +264,12 @@ std::string ButtonName(const Node& button) {
 
 Snapshot Reader::Read(const engine::World& w) {
   Snapshot s;
+  s.grid = ReadGrid(w);
+  if (const engine::Button* f = w.keyFocus().Focused(w)) s.focus = f->node()->id();
+  // A cell that is a button is read once, in the grid.
+  const std::set<engine::NodeId> cells(s.grid.cellIds.begin(), s.grid.cellIds.end());
   for (engine::Button* b : engine::KeyFocus::Reachable(w, w.keyFocus().rightToLeft))
-    s.buttons.push_back({b->node()->id(), ButtonName(*b->node()), BoxOf(w, *b->node())});
+    if (!cells.count(b->node()->id())) s.buttons.push_back({b->node()->id(), ButtonName(*b->node()), BoxOf(w, *b->node())});
   if (const engine::BackKey* k = engine::BackKey::Topmost(w); k && k->layer >= engine::BackKey::kPanel) {
     const Node& d = *k->node();
     s.dialog = true;
@@ -260,7 +280,6 @@ Snapshot Reader::Read(const engine::World& w) {
     const Node* panel = FindActive(d, [&](const Node& n) { return &n != &d && n.name.ends_with("Panel"); });
     s.dialogBox = BoxOf(w, panel ? *panel : d);
   }
-  s.grid = ReadGrid(w);
 
   // What changed since the last read, as a player would need to hear it.
   std::vector<std::string> said;
@@ -271,7 +290,8 @@ Snapshot Reader::Read(const engine::World& w) {
     const Node* n = FindActive(w.root(), [&](const Node& x) { return x.name == node; });
     const engine::Label* l = n ? n->GetComponent<engine::Label>() : nullptr;
     const std::string now = l ? l->text : "";
-    if (!first_ && !now.empty() && now != last) said.push_back(Filled(key, now));
+    // A value that changes is said; one that comes into view with its screen is not.
+    if (!first_ && !now.empty() && !last.empty() && now != last) said.push_back(Filled(key, now));
     last = now;
   };
   watch("scoreText", lastScore_, "A11y.Score");
@@ -281,7 +301,8 @@ Snapshot Reader::Read(const engine::World& w) {
   std::string cursor;
   if (mark && mark->activeInHierarchy()) {
     const Vec2 at = mark->LocalToWorldPoint((mark->RectMin() + mark->RectMax()) * 0.5f);
-    const std::string word = WordAt(w.CollectDrawList(), at);
+    const engine::DrawList list = w.CollectDrawList();
+    const std::string word = WordAt(Visible(list), at);
     cursor = word + "@" + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y));
     if (cursor != lastCursor_) said.push_back(word);
   }
@@ -322,12 +343,15 @@ std::string Snapshot::Json() const {
       if (i) out += ',';
       engine::AppendJsonString(out, grid.cells[i]);
     }
+    out += "],\"ids\":[";
+    for (size_t i = 0; i < grid.cellIds.size(); ++i) out += (i ? "," : "") + std::to_string(grid.cellIds[i]);
     out += "]}";
   } else {
     out += "null";
   }
   out += ",\"announce\":";
   engine::AppendJsonString(out, announce);
+  out += ",\"focus\":" + std::to_string(focus);
   out += '}';
   return out;
 }

@@ -34,6 +34,8 @@ struct Grid {
   std::string name;  // the game's name
   int rows = 0, cols = 0;
   std::vector<std::string> cells;  // rows from the top, each left to right
+  // The button each cell is, where cells are buttons (0: none), pressed as the cell's tap.
+  std::vector<engine::NodeId> cellIds;
   Box box;
 };
 
@@ -41,12 +43,14 @@ struct Snapshot {
   bool dialog = false;
   std::string dialogTitle;
   Box dialogBox;
-  std::vector<Button> buttons;
+  std::vector<Button> buttons;  // without the board's cells, which the grid holds
   Grid grid;  // rows 0: no board on screen
   // What a polite live region should say now (empty: nothing new).
   std::string announce;
+  // The button the game's focus ring is on (0: none), which the page's focus follows.
+  engine::NodeId focus = 0;
 
-  // The page's form: {"dialog":…,"buttons":[…],"grid":…,"announce":…}.
+  // The page's form: {"dialog":…,"buttons":[…],"grid":…,"announce":…,"focus":…}.
   std::string Json() const;
 };
 

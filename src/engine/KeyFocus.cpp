@@ -44,19 +44,24 @@ bool KeyFocus::Reachable(const World& world, const Node& n) {
 }
 
 std::vector<Button*> KeyFocus::Reachable(const World& world, bool rightToLeft) {
-  std::vector<Placed> found;
+  std::vector<Placed> candidates;
+  std::vector<Vec2> points;
   std::vector<ClipRect> clips;
   for (Node* top : walk::SortedTopLevel(world.root()))
     walk::VisitDrawOrder(*top, {}, clips, [&](const Node& n, const walk::VisitCtx& ctx) {
       if (!ctx.blocks || n.destroyPending()) return;
       auto* b = n.GetComponent<Button>();
       if (!b || !b->IsInteractable()) return;
-      // The press must land on this button, not on something drawn over it.
-      const auto hits = world.RaycastAll(PressPoint(world, n));
-      if (hits.empty() || ClickNode(hits.front()) != &n) return;
       const ClipRect box = walk::WorldBox(n, ctx.m, nullptr);
-      found.push_back({b, (box.min + box.max) * 0.5f, box.max.y - box.min.y});
+      candidates.push_back({b, (box.min + box.max) * 0.5f, box.max.y - box.min.y});
+      points.push_back(PressPoint(world, n));
     });
+  // The press must land on this button, not on something drawn over it. One walk answers
+  // every button: a board of hundreds of cells is read in one go.
+  const std::vector<Node*> hits = world.TopmostHits(points);
+  std::vector<Placed> found;
+  for (size_t i = 0; i < candidates.size(); ++i)
+    if (hits[i] && ClickNode(hits[i]) == candidates[i].button->node()) found.push_back(candidates[i]);
   // Rows from the top: a button joins the row above when its centre is within half the
   // smaller height of that row's first button.
   std::stable_sort(found.begin(), found.end(), [](const Placed& a, const Placed& b) { return a.centre.y > b.centre.y; });
@@ -106,6 +111,17 @@ void KeyFocus::Move(World& world, int step) {
   // From nothing, Tab starts at the first button and Shift+Tab at the last.
   const int next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
   node_ = NodeRef(buttons[static_cast<size_t>(next)]->node());
+}
+
+bool KeyFocus::Focus(World& world, Node& n) {
+  auto* b = n.GetComponent<Button>();
+  if (!b || !b->IsInteractable() || !n.activeInHierarchy()) return false;
+  const auto hits = world.RaycastAll(PressPoint(world, n));
+  if (hits.empty() || ClickNode(hits.front()) != &n) return false;
+  node_ = NodeRef(&n);
+  shown_ = true;
+  world.MarkDirty();
+  return true;
 }
 
 void KeyFocus::Hide(World& world) {

@@ -24,6 +24,9 @@ class KeyFocus {
   // Tab (+1) and Shift+Tab (-1): the next button in reading order, wrapping round.
   void Move(World& world, int step);
   void Hide(World& world);
+  // The ring shown on this button (the page's mirror of it took the browser's focus); false,
+  // and nothing changes, when it is not a button a finger could press now.
+  bool Focus(World& world, Node& n);
   // Screen point a press of the focused button lands on.
   static Vec2 PressPoint(const World& world, const Node& n);
 

@@ -206,6 +206,9 @@ class World {
   // The mouse's right click and wheel at a screen point (desktop and page).
   void QueueSecondaryClick(Vec2 screenPoint) { extras_.push_back({false, screenPoint, {}}); }
   void QueueScroll(Vec2 screenPoint, Vec2 delta) { extras_.push_back({true, screenPoint, delta}); }
+  // The press a focused button gets, on the button `id` (a screen reader's activation);
+  // false when it is not one a finger could press now.
+  bool QueuePress(NodeId id);
   KeyFocus& keyFocus() { return focus_; }
   const KeyFocus& keyFocus() const { return focus_; }
   // The pointer a focused button's press uses; it leaves the ring showing.
@@ -213,6 +216,8 @@ class World {
   InputState& input() { return input_; }
   // Every raycast target under a screen point, topmost first.
   std::vector<Node*> RaycastAll(Vec2 screenPoint) const;
+  // The topmost raycast target under each point (null: none), from one walk of the tree.
+  std::vector<Node*> TopmostHits(const std::vector<Vec2>& screenPoints) const;
   float dragThresholdPixels = 10;
 
   // ---- drawing

@@ -10,6 +10,17 @@ namespace engine {
 
 using namespace walk;
 
+namespace {
+bool IsRaycastTarget(const Node& n) {
+  for (auto& c : n.components()) {
+    if (!c->enabled()) continue;
+    if (c->role() == Component::Role::Image && static_cast<const Image*>(c.get())->raycastTarget) return true;
+    if (c->role() == Component::Role::Label && static_cast<const Label*>(c.get())->raycastTarget) return true;
+  }
+  return false;
+}
+}  // namespace
+
 std::vector<Node*> World::RaycastAll(Vec2 screenPoint) const {
   Vec2 p = ScreenToWorld(screenPoint);
   std::vector<Node*> hits;
@@ -17,13 +28,7 @@ std::vector<Node*> World::RaycastAll(Vec2 screenPoint) const {
   for (Node* top : SortedTopLevel(*root_)) {
     VisitDrawOrder(*top, {}, clips, [&](const Node& n, const VisitCtx& ctx) {
       if (!ctx.blocks || n.destroyPending()) return;
-      bool target = false;
-      for (auto& c : n.components()) {
-        if (!c->enabled()) continue;
-        if (c->role() == Component::Role::Image && static_cast<const Image*>(c.get())->raycastTarget) target = true;
-        if (c->role() == Component::Role::Label && static_cast<const Label*>(c.get())->raycastTarget) target = true;
-      }
-      if (!target || !InClip(clips, ctx.clip, p)) return;
+      if (!IsRaycastTarget(n) || !InClip(clips, ctx.clip, p)) return;
       Vec2 local = ctx.m.Inverse().Apply(p);
       Vec2 lo = n.RectMin(), hi = n.RectMax();
       if (local.x >= lo.x && local.x <= hi.x && local.y >= lo.y && local.y <= hi.y) hits.push_back(const_cast<Node*>(&n));
@@ -31,6 +36,35 @@ std::vector<Node*> World::RaycastAll(Vec2 screenPoint) const {
   }
   std::reverse(hits.begin(), hits.end());
   return hits;
+}
+
+std::vector<Node*> World::TopmostHits(const std::vector<Vec2>& screenPoints) const {
+  struct Target {
+    Node* node;
+    Affine toLocal;
+    Vec2 lo, hi;
+    int clip;
+  };
+  std::vector<Target> targets;
+  std::vector<ClipRect> clips;
+  for (Node* top : SortedTopLevel(*root_))
+    VisitDrawOrder(*top, {}, clips, [&](const Node& n, const VisitCtx& ctx) {
+      if (!ctx.blocks || n.destroyPending() || !IsRaycastTarget(n)) return;
+      targets.push_back({const_cast<Node*>(&n), ctx.m.Inverse(), n.RectMin(), n.RectMax(), ctx.clip});
+    });
+  std::vector<Node*> out;
+  out.reserve(screenPoints.size());
+  for (Vec2 s : screenPoints) {
+    const Vec2 p = ScreenToWorld(s);
+    Node* hit = nullptr;
+    for (auto it = targets.rbegin(); it != targets.rend() && !hit; ++it) {
+      if (!InClip(clips, it->clip, p)) continue;
+      const Vec2 l = it->toLocal.Apply(p);
+      if (l.x >= it->lo.x && l.x <= it->hi.x && l.y >= it->lo.y && l.y <= it->hi.y) hit = it->node;
+    }
+    out.push_back(hit);
+  }
+  return out;
 }
 
 namespace {
@@ -133,6 +167,18 @@ void World::DispatchMouseExtras() {
     }
     MarkDirty();
   }
+}
+
+bool World::QueuePress(NodeId id) {
+  Node* n = FindById(id);
+  if (!n || n->destroyPending()) return false;
+  auto* b = n->GetComponent<Button>();
+  if (!b || !b->IsInteractable() || !n->activeInHierarchy() || !KeyFocus::Reachable(*this, *n)) return false;
+  const Vec2 at = KeyFocus::PressPoint(*this, *n);
+  rawInput_.push_back({RawPointer::Kind::Down, kKeyPointer, at});
+  rawInput_.push_back({RawPointer::Kind::Up, kKeyPointer, at});
+  MarkDirty();
+  return true;
 }
 
 void World::DispatchKey(const KeyEvent& k) {

@@ -142,6 +142,41 @@ TEST(KeyFocusTest, KeysReachTheTopmostHandlerAFingerCouldReach) {
   EXPECT_TRUE(s.clicks.empty());
 }
 
+// The page's mirror of a button: its press is the press a focused button gets, and its focus
+// is the ring; both only for a button a finger could press now.
+TEST(KeyFocusTest, AButtonPressedOrFocusedByIdActsOnlyWhereAFingerCould) {
+  Screen s;
+  Node* b = s.w.FindPath("b");
+  Node* yes = s.w.FindPath("yes", false);
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(yes, nullptr);
+  EXPECT_TRUE(s.w.QueuePress(b->id()));
+  s.w.Step(kDt);
+  s.w.Step(kDt);
+  EXPECT_EQ(s.clicks, (std::vector<std::string>{"b"}));
+  EXPECT_FALSE(s.w.QueuePress(yes->id())) << "a button of a closed dialog";
+  EXPECT_FALSE(s.w.QueuePress(987654)) << "no such node";
+  EXPECT_FALSE(s.w.QueuePress(s.board->node()->id())) << "not a button";
+
+  EXPECT_TRUE(s.w.keyFocus().Focus(s.w, *b));
+  EXPECT_EQ(s.Focused(), "b");
+  s.Key("tab");
+  EXPECT_EQ(s.Focused(), "c") << "Tab goes on from the focused button";
+
+  s.dialog->SetActive(true);
+  EXPECT_FALSE(s.w.QueuePress(b->id())) << "covered by the dialog";
+  EXPECT_FALSE(s.w.keyFocus().Focus(s.w, *b));
+  s.w.Step(kDt);
+  s.w.Step(kDt);
+  EXPECT_EQ(s.clicks, (std::vector<std::string>{"b"}));
+  EXPECT_TRUE(s.w.keyFocus().Focus(s.w, *yes));
+  EXPECT_TRUE(s.w.QueuePress(yes->id()));
+  s.w.Step(kDt);
+  s.w.Step(kDt);
+  EXPECT_EQ(s.clicks, (std::vector<std::string>{"b", "yes"}));
+  EXPECT_TRUE(s.w.keyFocus().shown()) << "the mirror's press keeps the ring, as a key's does";
+}
+
 TEST(KeyFocusTest, KeyNamesReadAndPrintBack) {
   for (const char* name : {"left", "right", "up", "down", "tab", "shift+tab", "enter", "space", "back", "f", "1", "shift+w"})
     EXPECT_EQ(KeyName(*ParseKeyName(name)), name);

@@ -9,6 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { chromium } from "playwright-core";
+import { a11yTests } from "./a11y.mjs";
 
 const buildDir = path.resolve(process.argv[2] || "build-web-app");
 // What a visitor fetches: the site folder the build writes (older builds: the build folder).
@@ -1058,6 +1059,8 @@ Object.assign(tests, {
     }
   },
 });
+
+Object.assign(tests, a11yTests({ openPage, run, until, expectScript, consentToHub, check, shot, figures }));
 
 const only = process.env.PP_WEB_TEST || "";
 const { srv, url } = await startServer();

@@ -22,6 +22,9 @@
 
 EM_JS(void, pp_page_console, (int level, const char* text), { Module.ppPage.console(level, UTF8ToString(text)); });
 EM_JS(void, pp_page_first_frame, (), { Module.ppPage.firstFrame(); });
+EM_JS(void, pp_page_mirror, (const char* json, const char* language), {
+  if (Module.ppA11y) Module.ppA11y.update(UTF8ToString(json), UTF8ToString(language));
+});
 EM_JS(void, pp_page_sound_paused, (int paused), { Module.ppAudio.suspend(!!paused); });
 
 namespace app::web {
@@ -30,6 +33,7 @@ namespace {
 constexpr double kIdleWait = 1.0;  // nothing live: input wakes the page at once
 constexpr double kClipBudgetMs = 3;  // clip synthesis per frame until all are made
 constexpr double kBandBudgetMs = 2.5;  // full paints of big pictures per idle frame
+constexpr double kMirrorEveryMs = 150;  // a changing screen is read for the mirror at most this often
 }  // namespace
 
 WebApp::WebApp() {
@@ -84,6 +88,8 @@ bool WebApp::Launch(std::optional<uint64_t> seed, bool drawFirst) {
   last_ = -1;
   force_ = true;
   fingers_.clear();
+  reader_ = screenreader::Reader();
+  readDue_ = true;
   return host_->Launch();
 }
 
@@ -117,6 +123,34 @@ void WebApp::Key(const std::string& name) {
   if (!host_) return;
   if (auto k = engine::ParseKeyName(name)) world().QueueKey(*k);
   inputSeen_ = true;
+}
+
+void WebApp::PressNode(engine::NodeId id) {
+  if (!host_) return;
+  world().QueuePress(id);
+  inputSeen_ = readNow_ = true;
+}
+
+void WebApp::FocusNode(engine::NodeId id) {
+  if (!host_) return;
+  if (engine::Node* n = world().FindById(id)) world().keyFocus().Focus(world(), *n);
+  inputSeen_ = true;
+}
+
+double WebApp::Mirror(double nowMs, bool changed) {
+  if (changed) readDue_ = true;
+  if (!readDue_) return -1;
+  // Right after input the answer is read at once; a screen in motion is read a few times a
+  // second, and once more when it has come to rest.
+  if (!readNow_ && nowMs - readAtMs_ < kMirrorEveryMs) return kMirrorEveryMs - (nowMs - readAtMs_);
+  readDue_ = readNow_ = false;
+  readAtMs_ = nowMs;
+  std::string json = reader_.Read(world()).Json();
+  if (json != mirrored_) {
+    pp_page_mirror(json.c_str(), renderer_.language().c_str());
+    mirrored_ = std::move(json);
+  }
+  return -1;
 }
 
 void WebApp::SecondaryClick(float x, float y) {
@@ -234,6 +268,8 @@ double WebApp::Frame(double nowMs) {
   lastVersion_ = world().version();
   bool active = drew || versionMoved || inputSeen_ || !fingers_.empty() || world().tweens().live() > 0 ||
                 world().HasPendingWork() || script_.running();
+  if (inputSeen_) readNow_ = true;
+  const double readIn = Mirror(nowMs, drew || versionMoved || inputSeen_);
   inputSeen_ = false;
   double wait = 0;
   if (!active && renderer_.HasDrafts()) {
@@ -252,6 +288,7 @@ double WebApp::Frame(double nowMs) {
     wait = routines.live() == 0 ? kIdleWait
                                 : std::clamp(static_cast<double>(routines.SecondsUntilNextWake()), 0.0, kIdleWait);
   }
+  if (readIn >= 0) wait = std::min(wait, readIn / 1000);  // the mirror's next read
   if (clips_.pending()) wait = 0;  // the clips go on being made
   plannedWait_ = wait;
   return wait * 1000;

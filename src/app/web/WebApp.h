@@ -17,6 +17,7 @@
 #include "backends/web/CanvasRenderer.h"
 #include "backends/web/WebAudio.h"
 #include "backends/web/WebDevice.h"
+#include "core/AccessTree.h"
 
 namespace app::web {
 
@@ -95,6 +96,9 @@ class WebApp {
   int64_t stepped() const { return stepped_; }
   // The page asks for a repaint (a lost canvas, a language of the fonts).
   void ForceRedraw() { force_ = true; }
+  // A screen reader's press of the mirror's button `id`, and the browser's focus on it.
+  void PressNode(engine::NodeId id);
+  void FocusNode(engine::NodeId id);
   // A repaint from nothing: every picture painted again (the canvas lost its content).
   void RepaintFresh() {
     renderer_.DropAll();
@@ -104,6 +108,9 @@ class WebApp {
  private:
   void Draw();
   void MakeClips();
+  // The page's accessible mirror, read again when the screen changed; returns how long it
+  // may wait before the next read is due (ms), or -1 when none is.
+  double Mirror(double nowMs, bool changed);
   std::unique_ptr<AppHost> host_;
   backends::web::WebDevice* device_ = nullptr;
   backends::web::CanvasRenderer renderer_;
@@ -118,6 +125,10 @@ class WebApp {
   bool force_ = true, inputSeen_ = false, safeFromDriver_ = false;
   bool hidden_ = false;  // the page is not visible: no frames run
   bool drawOnly_ = false, launchStepDue_ = false, picturesDone_ = false;
+  screenreader::Reader reader_;
+  std::string mirrored_;  // the last snapshot the page has
+  double readAtMs_ = -1e9;
+  bool readDue_ = true, readNow_ = false;
   bool persistAsked_ = false;  // the browser was asked to keep the storage
   backends::web::LazyClips clips_;  // one set per page, kept across launches
 };

@@ -49,6 +49,14 @@ EMSCRIPTEN_KEEPALIVE void pp_scroll(float x, float y, float dx, float dy) {
 EMSCRIPTEN_KEEPALIVE void pp_key(const char* name) {
   if (g_app && name) g_app->Key(name);
 }
+// The accessible mirror's buttons: a screen reader's press, and the browser's focus on one
+// (the game's ring follows it). Node ids are whole numbers well inside a double's range.
+EMSCRIPTEN_KEEPALIVE void pp_press_node(double id) {
+  if (g_app && id > 0) g_app->PressNode(static_cast<engine::NodeId>(id));
+}
+EMSCRIPTEN_KEEPALIVE void pp_focus_node(double id) {
+  if (g_app && id > 0) g_app->FocusNode(static_cast<engine::NodeId>(id));
+}
 EMSCRIPTEN_KEEPALIVE void pp_resize(int width, int height) {
   if (g_app) g_app->Resize(width, height);
 }
