@@ -336,7 +336,7 @@ std::string Snapshot::Json() const {
   if (grid.rows > 0) {
     out += "{\"name\":";
     engine::AppendJsonString(out, grid.name);
-    out += ",\"rows\":" + std::to_string(grid.rows) + ",\"cols\":" + std::to_string(grid.cols) + ',';
+    out.append(",\"rows\":").append(std::to_string(grid.rows)).append(",\"cols\":").append(std::to_string(grid.cols)) += ',';
     BoxJson(out, grid.box);
     out += ",\"cells\":[";
     for (size_t i = 0; i < grid.cells.size(); ++i) {
@@ -344,14 +344,14 @@ std::string Snapshot::Json() const {
       engine::AppendJsonString(out, grid.cells[i]);
     }
     out += "],\"ids\":[";
-    for (size_t i = 0; i < grid.cellIds.size(); ++i) out += (i ? "," : "") + std::to_string(grid.cellIds[i]);
+    for (size_t i = 0; i < grid.cellIds.size(); ++i) out.append(i ? "," : "").append(std::to_string(grid.cellIds[i]));
     out += "]}";
   } else {
     out += "null";
   }
   out += ",\"announce\":";
   engine::AppendJsonString(out, announce);
-  out += ",\"focus\":" + std::to_string(focus);
+  out.append(",\"focus\":").append(std::to_string(focus));
   out += '}';
   return out;
 }
