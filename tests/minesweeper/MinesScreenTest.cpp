@@ -94,31 +94,14 @@ TEST_F(MinesScreenTest, FlagModeOnlyAfterTheFirstTouch) {
   EXPECT_EQ(ui()->openBtn->node()->GetComponent<engine::Image>()->sprite, ui()->clickedSprite);
 }
 
-TEST_F(MinesScreenTest, ZoomOnMediumAndHard) {
-  Open(1);
-  audio.Clear();
-  Tap("scaleBtn");
-  EXPECT_EQ(audio.CountOf("warningSound"), 1);
-  EXPECT_EQ(audio.CountOf("mineBtnClip"), 0);
-  EXPECT_FALSE(ui()->hasScale);
-  // Medium: full size scrolls; zoomed out, the whole board fills its window's width or height.
-  Open(2);
-  {
-    engine::Node* content = ui()->advancedLevelContent;
-    ASSERT_NE(content, nullptr);
-    engine::Node* window = world->FindPath("mediumModeUI/BoardView");
-    EXPECT_GT(content->size.x, window->size.x);
+TEST_F(MinesScreenTest, ZoomOnlyOnHard) {
+  for (int mode : {1, 2}) {
+    Open(mode);
+    audio.Clear();
     Tap("scaleBtn");
-    EXPECT_TRUE(ui()->hasScale);
-    Run(0.55);
-    const float s = content->localScale.x;
-    EXPECT_LT(s, 1.f);
-    EXPECT_LE(content->size.x * s, window->size.x + 0.01f);
-    EXPECT_LE(content->size.y * s, window->size.y + 0.01f);
-    EXPECT_GT(std::max(content->size.x * s / window->size.x, content->size.y * s / window->size.y), 0.97f);
-    TapCell(8, 8);  // zooms back in, as on Hard
+    EXPECT_EQ(audio.CountOf("warningSound"), 1);
+    EXPECT_EQ(audio.CountOf("mineBtnClip"), 0);
     EXPECT_FALSE(ui()->hasScale);
-    EXPECT_TRUE(board()->btnMap.firstTouch);
   }
   Open(3);
   engine::Node* content = ui()->advancedLevelContent;

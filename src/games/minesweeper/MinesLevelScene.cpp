@@ -68,7 +68,6 @@ struct BoardLayout {
   Vec2 grid;    // cells only
   Vec2 window;  // what the screen shows of it
   bool scrolls;
-  float zoomedOut;  // the scale at which the whole board fits its window
 };
 
 float BoardPadding(Vec2 area) { return std::ceil(std::min(area.x, area.y) * kBoardPaddingPart); }
@@ -77,18 +76,15 @@ BoardLayout LayoutFor(const mines::BoardShape& s, int mode, Vec2 area) {
   BoardLayout b{};
   const float pad = BoardPadding(area);
   const Vec2 inner = area - Vec2{2 * pad, 2 * pad};
-  const float fitCell = std::min(inner.x / s.columnSize, inner.y / s.rowSize);
-  if (mode >= 2) {
-    // Full size overflows the screen; zoomed out it fits whole. Hard's cells shrink by the
-    // fixed zoom; Medium, whose full size is capped first, shrinks just to fit.
-    b.cell = std::floor(std::min(kHardCellMax, fitCell / UIcontrol::kZoomedOutScale));
+  if (mode == 3) {
+    // Full size overflows the screen; zoomed out it fits whole.
+    const float fit = std::min(inner.x / s.columnSize, inner.y / s.rowSize) / UIcontrol::kZoomedOutScale;
+    b.cell = std::floor(std::min(kHardCellMax, fit));
     b.window = inner;
     b.scrolls = true;
-    b.zoomedOut = mode == 3 ? UIcontrol::kZoomedOutScale : std::min(1.f, fitCell / b.cell);
   } else {
-    b.cell = std::floor(fitCell);
+    b.cell = std::floor(std::min(inner.x / s.columnSize, inner.y / s.rowSize));
     b.scrolls = false;
-    b.zoomedOut = 1;
   }
   b.grid = {b.cell * s.columnSize, b.cell * s.rowSize};
   if (!b.scrolls) b.window = b.grid;
@@ -133,7 +129,6 @@ Node* AddBoard(Node* panel, UIcontrol* ui, Node* tipsObj, int mode) {
   kit::Image(panel, "BoardFrame", {.size = b.window + Vec2{2 * pad, 2 * pad}}, {.sprite = sprite::kMineBoard});
   Node* window = kit::Panel(panel, "BoardView", {.size = b.window});
   Node* grid = kit::Panel(window, mode == 3 ? "advancedLevelContent" : "BoardGrid", {.size = b.grid});
-  ui->zoomedOutScale = b.zoomedOut;
   if (b.scrolls) {
     window->AddComponent<engine::RectMask>();
     // Invisible, but it takes the drags that scroll the board.
@@ -401,7 +396,7 @@ void BuildMinesLevel(engine::World& world) {
   Node* panels[] = {ui->easyModeUI, ui->mediumModeUI, ui->hardModeUI};
   if (mines::ShapeOfMode(mode)) {
     Node* grid = AddBoard(panels[mode - 1], ui, tipsObj, mode);
-    if (mode >= 2) ui->advancedLevelContent = grid;
+    if (mode == 3) ui->advancedLevelContent = grid;
   }
   // The bars draw above the board (the hint marker flies over it); the dialogs above all.
   canvas->Find("SafeArea")->SetAsLastSibling();

@@ -206,7 +206,7 @@ void UIcontrol::SetZoomedOut(bool on) {
 
 void UIcontrol::OnClickScaleBtn() {
   engine::Log::Info("click scale");
-  if (mode_ < 2 || !advancedLevelContent) {
+  if (mode_ != 3 || !advancedLevelContent) {
     SoundManager::PlayWarningSound();
     if (scaleBtn) KV_Utility::MyAniUtility::ShakeRefused(scaleBtn->node());
     return;
@@ -217,7 +217,7 @@ void UIcontrol::OnClickScaleBtn() {
     engine::Tweens::Scale(advancedLevelContent, 1.0f, kZoomSeconds);
     SetZoomedOut(false);
   } else {
-    engine::Tweens::Scale(advancedLevelContent, zoomedOutScale, kZoomSeconds);
+    engine::Tweens::Scale(advancedLevelContent, kZoomedOutScale, kZoomSeconds);
     SetZoomedOut(true);
   }
 }
@@ -228,7 +228,7 @@ void UIcontrol::OnClickTipsBtn() {
     ShowDialog(videoAddTipsUI);
     return;
   }
-  if (mode_ >= 2 && !hasScale) {
+  if (mode_ == 3 && !hasScale) {
     OnClickScaleBtn();
     KV_Utility::MyUtility::DelayToDo(this, [this] { RunHintStep(); }, kTipsAfterZoomSeconds);
   } else {

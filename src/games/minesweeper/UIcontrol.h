@@ -10,8 +10,8 @@
 #include "games/minesweeper/BtnMapControl.h"
 
 // The Minesweeper screen: shows the board of the chosen size, runs the timer, shows the
-// remaining-mines and hints counters, switches between opening and flagging, zooms the Medium
-// and Hard boards, offers to continue a saved game, sells hints for a rewarded video and shows the
+// remaining-mines and hints counters, switches between opening and flagging, zooms the Hard
+// board, offers to continue a saved game, sells hints for a rewarded video and shows the
 // result dialog. It owns and drives the board of the chosen size and listens to it.
 class UIcontrol : public engine::Component, public MineBoardListener {
  public:
@@ -26,9 +26,8 @@ class UIcontrol : public engine::Component, public MineBoardListener {
   std::string unClickedSprite;
   engine::Color clickedColor = engine::Color::White();
 
-  engine::Node* advancedLevelContent = nullptr;  // the grid of a board that zooms (Medium, Hard)
-  float zoomedOutScale = kZoomedOutScale;        // its scale zoomed out, set by the layout
-  bool hasScale = false;                         // the board is zoomed out
+  engine::Node* advancedLevelContent = nullptr;  // the Hard board's grid
+  bool hasScale = false;                         // the Hard board is zoomed out
   bool openMode = true;                          // taps open (true) or flag (false)
   int mineTipsNum = 0;
   int passedSeconds = 0;
