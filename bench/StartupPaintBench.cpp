@@ -4,6 +4,8 @@
 // what fresh big buffers cost besides their zeroing.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include "BenchHost.h"
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -34,15 +36,9 @@ void BM_StartupPaintWork(benchmark::State& state) {
   // The heap as the desktop player sets it up (app/Desktop.cpp): big blocks are mapped.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
-  GameData::ResetToDefaults();
-  engine::Localization::Reset();
-  app::BindNativeAssets();
   app::AppHost host;
-  host.SetDevice(std::make_unique<backends::headless::FakeDevice>());
-  host.SetAudio(std::make_unique<backends::headless::RecordingAudio>(&host.world()));
-  host.setup().temporaryDataDir = true;
+  PrepareHost(host, width, height);
   engine::World& w = host.world();
-  w.SetScreenSize(width, height);
   host.OpenStores();
   engine::PlayerPrefs::SetInt(Keys::PassPrivacy, 1);
   if (!host.Launch()) {

@@ -5,6 +5,8 @@
 // time over the same span, which a loaded machine disturbs far less.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include "BenchHost.h"
 #include <pthread.h>
 #include <time.h>
 
@@ -59,15 +61,9 @@ void PushClick(engine::Vec2 at, bool down) {
 }
 
 Openings OpenBoards(int width, int height, const char* boardBtn, int clicks) {
-  GameData::ResetToDefaults();
-  engine::Localization::Reset();
-  app::BindNativeAssets();
   app::AppHost host;
-  host.SetDevice(std::make_unique<backends::headless::FakeDevice>());
-  host.SetAudio(std::make_unique<backends::headless::RecordingAudio>(&host.world()));
-  host.setup().temporaryDataDir = true;
+  PrepareHost(host, width, height);
   engine::World& w = host.world();
-  w.SetScreenSize(width, height);
   w.UseSystemClock(true);
   host.OpenStores();
   engine::PlayerPrefs::SetInt(Keys::PassPrivacy, 1);
