@@ -264,6 +264,10 @@ float Skin::SideCap(std::string_view name, const Rect& r) {
   return 0;
 }
 
+bool Skin::IsSoft(std::string_view name) {
+  return name == sprite::kLoadingBackground || name == sprite::kHubBackground || name == sprite::kShootBackground;
+}
+
 bool Skin::UsesFill(std::string_view name) { return IsPlainRect(name) || name == sprite::kProgressFill; }
 
 std::string Skin::PictureKey(std::string_view name, int pw, int ph, float fill) {
