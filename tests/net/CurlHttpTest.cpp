@@ -174,8 +174,7 @@ TEST_F(CurlHttpTest, StoppingWithRequestsInFlightDropsThem) {
 
 TEST(CurlHttpLoadTest, TheLibraryIsMappedAndTheWorkerStartedByTheFirstRequestOnly) {
   if (OpenedByAnEarlierTest()) GTEST_SKIP() << kMappedBefore;
-  LoopbackServer server;
-  server.Serve("/feed.txt", "1\tv\n");
+  // Threads counted before any server runs: its pool starts threads of its own, late.
   const size_t threads = ThreadCount();
   backends::net::CurlHttp http{backends::net::CurlHttp::Limits{2, 1500}};
   http.Poll();
@@ -188,14 +187,23 @@ TEST(CurlHttpLoadTest, TheLibraryIsMappedAndTheWorkerStartedByTheFirstRequestOnl
   ASSERT_TRUE(nettest::Drain(http));
   EXPECT_NE(refused.error.find("only http and https"), std::string::npos) << refused.error;
   EXPECT_FALSE(Mapped(kCurlFile));
+  EXPECT_EQ(ThreadCount(), threads);
 
+  // The first request opens it, on the worker it starts (which then waits for the next).
+  int calls = 0;
+  http.Get("http://127.0.0.1:9/", [&calls](const HttpResponse&) { ++calls; });
+  ASSERT_TRUE(nettest::Drain(http));
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(Mapped(kCurlFile));
+  EXPECT_EQ(ThreadCount(), threads + 1);
+
+  LoopbackServer server;
+  server.Serve("/feed.txt", "1\tv\n");
   HttpResponse answer;
   http.Get(server.Url("/feed.txt"), [&answer](const HttpResponse& r) { answer = r; });
   ASSERT_TRUE(nettest::Drain(http));
   EXPECT_TRUE(answer.ok) << answer.error;
   EXPECT_EQ(answer.body, "1\tv\n");
-  EXPECT_TRUE(Mapped(kCurlFile));
-  EXPECT_EQ(ThreadCount(), threads + 1);
 }
 
 // The desktop's own set-up: shipped settings, stores on disk, privacy accepted, the hub shown
