@@ -85,7 +85,7 @@ struct CurlHttp::Impl {
       std::lock_guard lock(mutex);
       load = &loaded;
       if (!m) {
-        unavailable = loaded.api ? "cannot create a transfer set" : loaded.note;
+        unavailable = loaded.api ? "cannot create a transfer set" : loaded.why;
         for (auto& t : incoming) Fail(std::move(t), unavailable);
         incoming.clear();
         return;

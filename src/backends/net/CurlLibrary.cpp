@@ -18,10 +18,11 @@ bool Find(void* handle, Fn& fn, const char* symbol) {
   return true;
 }
 
-std::string Unavailable(const std::string& library, const std::string& why) {
-  std::string note = "network requests are not available: cannot use ";
-  note.append(library).append(" (").append(why).append(")");
-  return note;
+void Unavailable(CurlLoad& load, const std::string& library, const std::string& why) {
+  load.why = "cannot use ";
+  load.why.append(library).append(" (").append(why).append(")");
+  load.note = "network requests are not available: ";
+  load.note.append(load.why);
 }
 
 void Open(const std::string& library, CurlLoad& load) {
@@ -30,7 +31,7 @@ void Open(const std::string& library, CurlLoad& load) {
   void* h = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!h) {
     const char* why = ::dlerror();
-    load.note = Unavailable(library, why ? why : "it cannot be opened");
+    Unavailable(load, library, why ? why : "it cannot be opened");
     return;
   }
   auto api = std::make_unique<CurlApi>();
@@ -55,11 +56,11 @@ void Open(const std::string& library, CurlLoad& load) {
   find(api->multi_poll, "curl_multi_poll");
   find(api->multi_wakeup, "curl_multi_wakeup");
   if (missing) {
-    load.note = Unavailable(library, std::string("it has no ") + missing);
+    Unavailable(load, library, std::string("it has no ") + missing);
     return;
   }
   if (api->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-    load.note = Unavailable(library, "curl_global_init failed");
+    Unavailable(load, library, "curl_global_init failed");
     return;
   }
   load.api = std::move(api);

@@ -31,6 +31,7 @@ struct CurlApi {
 
 struct CurlLoad {
   std::unique_ptr<CurlApi> api;  // null when the library could not be used
+  std::string why;               // then why, for each request's error
   std::string note;              // what happened, for the log
   mutable std::atomic<bool> told{false};  // the note was logged
 };
