@@ -794,6 +794,7 @@ void Renderer::DrawSoft(const CachedTexture& t, const Laid& l, Color c) {
   SDL_Rect parts[4] = {area}, occ;
   const int n = opaque && clip_ < 0 && OpaqueCoreAfter(index_, occ) ? SubtractRect(area, occ, parts) : 1;
   const SmallPicture small{t.small->data(), t.smallW, t.smallH};
+  upsample_.Forget();
   for (int i = 0; i < n; ++i) {
     const SDL_Rect& part = parts[i];
     for (int y = part.y; y < part.y + part.h; y += kSoftBandRows) {

@@ -18,10 +18,18 @@ struct UpsampleTap {
   int i0 = 0, i1 = 0;
   uint32_t f = 0;
 };
-// Memory the caller keeps between calls.
+// Memory the caller keeps between calls: the column taps and the last two rows of the
+// small picture widened to the box, reused by the next call on the same columns (the bands
+// of one box). Forget() before drawing another picture: one may take a freed one's place.
 struct UpsampleScratch {
-  std::vector<uint32_t> row;
   std::vector<UpsampleTap> taps;
+  std::vector<uint16_t> weights;      // of each byte's right-hand pixel along a row
+  std::vector<uint32_t> left, right;  // a row's pixels either side of each column
+  std::vector<uint32_t> wide[2];
+  int wideRow[2] = {-1, -1};
+  const uint32_t* of = nullptr;  // what the taps and rows above were made for
+  int ofW = 0, ofH = 0, ofFullW = 0, ofX = 0, ofWidth = 0;
+  void Forget() { of = nullptr; }
 };
 
 // The picture at fullW x fullH, bilinear between the small picture's pixel centres, for the
