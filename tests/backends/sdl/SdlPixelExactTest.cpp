@@ -124,6 +124,7 @@ TEST(PixelExact, SlicedPanelsAndBoardsShowTheSamePixelsFromLessMemory) {
   Add(w, "board", {1040, 1200}, {0, 200}, art::sprite::kMineBoard);
   Add(w, "panel", {860, 700}, {0, -300}, art::sprite::kPanel);
   Add(w, "bar", {420, 150}, {0, -800}, art::sprite::kPanelDark)->GetComponent<Image>()->color = Color{1, 1, 1, 0.8f};
+  Add(w, "banner", {1080, 270}, {0, 825}, art::sprite::kBannerStrip);
   w.Step(1 / 60.f);
   Target sliced(540, 960), whole(540, 960);
   backends::sdl::Renderer a(sliced.r), b(whole.r);
