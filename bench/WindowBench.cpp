@@ -67,6 +67,8 @@ Openings OpenBoards(int width, int height, const char* boardBtn, int clicks) {
   w.UseSystemClock(true);
   host.OpenStores();
   engine::PlayerPrefs::SetInt(Keys::PassPrivacy, 1);
+  // The board itself, not the how-to panel a first visit opens over it.
+  engine::PlayerPrefs::SetInt(Keys::HowToPlaySeen, 31);
 
   clockid_t mainCpu{};
   pthread_getcpuclockid(pthread_self(), &mainCpu);

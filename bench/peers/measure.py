@@ -172,7 +172,8 @@ def prepare_data_dir(player):
     d = tempfile.mkdtemp(prefix="pp-measure-")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
-        f.write(f"data-dir {d}\npref-int PassPrivacy 1\nlaunch\nwait 0.2\n")
+        # The how-to panel a first visit opens would take the clicks meant for the board.
+        f.write(f"data-dir {d}\npref-int PassPrivacy 1\npref-int HowToPlaySeen 31\nlaunch\nwait 0.2\n")
     subprocess.run([player, "--headless", "--script", f.name], env=env, check=True, capture_output=True)
     os.unlink(f.name)
     return d
