@@ -1,4 +1,5 @@
 // Hit tests and input dispatch: pointers reach the topmost node that takes them.
+#include <algorithm>
 #include <set>
 
 #include "engine/Presentation.h"
@@ -44,13 +45,24 @@ std::vector<Node*> World::TopmostHits(const std::vector<Vec2>& screenPoints) con
     Affine toLocal;
     Vec2 lo, hi;
     int clip;
+    ClipRect box;  // the rect's bounds in the world: most points are told apart by it alone
   };
   std::vector<Target> targets;
   std::vector<ClipRect> clips;
   for (Node* top : SortedTopLevel(*root_))
     VisitDrawOrder(*top, {}, clips, [&](const Node& n, const VisitCtx& ctx) {
       if (!ctx.blocks || n.destroyPending() || !IsRaycastTarget(n)) return;
-      targets.push_back({const_cast<Node*>(&n), ctx.m.Inverse(), n.RectMin(), n.RectMax(), ctx.clip});
+      const Vec2 lo = n.RectMin(), hi = n.RectMax();
+      ClipRect box{ctx.m.Apply(lo), ctx.m.Apply(lo)};
+      for (Vec2 c : {hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
+        const Vec2 w = ctx.m.Apply(c);
+        box.min = {std::min(box.min.x, w.x), std::min(box.min.y, w.y)};
+        box.max = {std::max(box.max.x, w.x), std::max(box.max.y, w.y)};
+      }
+      // A little wider than exact, so rounding never turns away a point on the edge.
+      const float pad = 1e-3f * (1 + std::max(box.max.x - box.min.x, box.max.y - box.min.y));
+      box.min = box.min - Vec2{pad, pad}, box.max = box.max + Vec2{pad, pad};
+      targets.push_back({const_cast<Node*>(&n), ctx.m.Inverse(), lo, hi, ctx.clip, box});
     });
   std::vector<Node*> out;
   out.reserve(screenPoints.size());
@@ -58,6 +70,7 @@ std::vector<Node*> World::TopmostHits(const std::vector<Vec2>& screenPoints) con
     const Vec2 p = ScreenToWorld(s);
     Node* hit = nullptr;
     for (auto it = targets.rbegin(); it != targets.rend() && !hit; ++it) {
+      if (p.x < it->box.min.x || p.x > it->box.max.x || p.y < it->box.min.y || p.y > it->box.max.y) continue;
       if (!InClip(clips, it->clip, p)) continue;
       const Vec2 l = it->toLocal.Apply(p);
       if (l.x >= it->lo.x && l.x <= it->hi.x && l.y >= it->lo.y && l.y <= it->hi.y) hit = it->node;

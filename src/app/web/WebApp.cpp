@@ -34,6 +34,11 @@ constexpr double kIdleWait = 1.0;  // nothing live: input wakes the page at once
 constexpr double kClipBudgetMs = 3;  // clip synthesis per frame until all are made
 constexpr double kBandBudgetMs = 2.5;  // full paints of big pictures per idle frame
 constexpr double kMirrorEveryMs = 150;  // a changing screen is read for the mirror at most this often
+// A new screen's pictures are painted in slices, the frame's whole work kept to about this; it
+// shows in the frame they are done if that frame has room left, or in the next.
+constexpr double kOpenFrameMs = 8;
+constexpr double kOpenShowBeforeMs = 4;
+constexpr int kMaxHeldFrames = 120;  // past this it shows and paints the rest at once
 }  // namespace
 
 WebApp::WebApp() {
@@ -90,7 +95,10 @@ bool WebApp::Launch(std::optional<uint64_t> seed, bool drawFirst) {
   fingers_.clear();
   reader_ = screenreader::Reader();
   readDue_ = true;
-  return host_->Launch();
+  opening_ = Opening::None;
+  const bool ok = host_->Launch();
+  lastLoads_ = world().sceneLoads();  // the start screen is drawn as the launch built it
+  return ok;
 }
 
 void WebApp::Pointer(int kind, int id, float x, float y) {
@@ -230,7 +238,30 @@ void WebApp::MakeClips() {
   else clips_.FillSome(kClipBudgetMs);
 }
 
+bool WebApp::Opened(double frameStart) {
+  if (world().sceneLoads() != lastLoads_) {
+    // Built in this step: its components start in the next one.
+    lastLoads_ = world().sceneLoads();
+    opening_ = Opening::Starting;
+    heldFrames_ = 0;
+    return false;
+  }
+  if (opening_ == Opening::None) return true;
+  if (opening_ == Opening::Starting) {
+    opening_ = Opening::Painting;  // this step started them; their pictures from the next frame
+    return false;
+  }
+  const double budget = std::max(kOpenFrameMs - (emscripten_get_now() - frameStart), 1.0);
+  const bool ready = renderer_.PaintAhead(world().CollectDrawList(), budget);
+  if (++heldFrames_ > kMaxHeldFrames || (ready && emscripten_get_now() - frameStart < kOpenShowBeforeMs)) {
+    opening_ = Opening::None;
+    return true;
+  }
+  return false;
+}
+
 double WebApp::Frame(double nowMs) {
+  const double frameStart = emscripten_get_now();
   if (!host_) return kIdleWait * 1000;
   if (hidden_) return kIdleWait * 1000;
   if (drawOnly_) {
@@ -261,15 +292,22 @@ double WebApp::Frame(double nowMs) {
   ++stepped_;
   script_.AfterFrame(*this);
   if (!host_) return 0;  // the script relaunched
+  // A scene built in a step shows complete: its counters and texts set by its components, its
+  // pictures painted. Until then the last screen stays on the canvas.
+  const bool wasOpening = opening_ != Opening::None;
+  const bool show = Opened(frameStart);
   const uint64_t drawnBefore = static_cast<uint64_t>(renderer_.stats().frames);
-  Draw();
+  if (show) Draw();
   const bool drew = static_cast<uint64_t>(renderer_.stats().frames) != drawnBefore;
   const bool versionMoved = world().version() != lastVersion_;
   lastVersion_ = world().version();
   bool active = drew || versionMoved || inputSeen_ || !fingers_.empty() || world().tweens().live() > 0 ||
-                world().HasPendingWork() || script_.running();
+                world().HasPendingWork() || script_.running() || !show;
   if (inputSeen_) readNow_ = true;
-  const double readIn = Mirror(nowMs, drew || versionMoved || inputSeen_);
+  // The mirror follows what is shown; a screen that just opened is read in the next frame.
+  double readIn = -1;
+  if (!show || wasOpening) readDue_ = readNow_ = true;
+  else readIn = Mirror(nowMs, drew || versionMoved || inputSeen_);
   inputSeen_ = false;
   double wait = 0;
   if (!active && renderer_.HasDrafts()) {

@@ -108,6 +108,9 @@ class WebApp {
  private:
   void Draw();
   void MakeClips();
+  // Whether this frame draws: false while a scene built in a recent step is not ready to show
+  // (its components not started, its pictures not painted: a slice of them each frame).
+  bool Opened(double frameStart);
   // The page's accessible mirror, read again when the screen changed; returns how long it
   // may wait before the next read is due (ms), or -1 when none is.
   double Mirror(double nowMs, bool changed);
@@ -125,6 +128,10 @@ class WebApp {
   bool force_ = true, inputSeen_ = false, safeFromDriver_ = false;
   bool hidden_ = false;  // the page is not visible: no frames run
   bool drawOnly_ = false, launchStepDue_ = false, picturesDone_ = false;
+  enum class Opening { None, Starting, Painting };
+  Opening opening_ = Opening::None;
+  uint64_t lastLoads_ = 0;
+  int heldFrames_ = 0;
   screenreader::Reader reader_;
   std::string mirrored_;  // the last snapshot the page has
   double readAtMs_ = -1e9;

@@ -398,6 +398,88 @@ void CanvasRenderer::Paint(int id, const Picture& p, float scale, int row0, int 
   pp_gfx_image_rows(id, rgba.data(), w, h, row0, rows, p.pw, p.ph);
 }
 
+bool CanvasRenderer::SpriteKey(const DrawItem& item, const Affine& full, float k, int& pw, int& ph, std::string& key) const {
+  const float x0 = item.rectMin.x, y0 = item.rectMin.y, x1 = item.rectMax.x, y1 = item.rectMax.y;
+  const float sx = full.ScaleX(), sy = full.ScaleY(), cur = std::max(sx, sy);
+  pw = std::max(1, static_cast<int>(std::lround((x1 - x0) * k * sx / cur)));
+  ph = std::max(1, static_cast<int>(std::lround((y1 - y0) * k * sy / cur)));
+  if (pw > 4096 || ph > 4096) return false;
+  key = art::Skin::PictureKey(item.image->sprite, pw, ph, std::clamp(item.image->fillAmount, 0.f, 1.f));
+  const Color& t = item.color;
+  if (t.r < 1 || t.g < 1 || t.b < 1) {
+    key += '#';
+    key += std::to_string((Byte(t.r) << 16) | (Byte(t.g) << 8) | Byte(t.b));
+  }
+  return true;
+}
+
+std::string CanvasRenderer::TextKey(const Label& lb, float w, float h, float k, const Color& c) {
+  const float boxW = w * k, boxH = h * k;
+  const int px = std::max(1, static_cast<int>(std::lround(lb.fontSize * k)));
+  const int minPx = std::max(1, static_cast<int>(std::lround(lb.minFontSize * k)));
+  std::string key = lb.text;
+  key += '\x1f';
+  key += std::to_string(px);
+  key += lb.bold ? 'b' : 'r';
+  key += lb.wrap ? Num(boxW) + 'm' + std::to_string(minPx) : std::string("-");
+  if (lb.shrinkToFit) key += 's' + Num(boxW) + 'x' + Num(boxH) + 'm' + std::to_string(minPx);
+  key += static_cast<char>('0' + static_cast<int>(lb.align));
+  key += '#';
+  key += std::to_string((Byte(c.r) << 16) | (Byte(c.g) << 8) | Byte(c.b));
+  return key;
+}
+
+int CanvasRenderer::TextImage(const std::string& key, const Label& lb, float w, float h, float k, const Color& c) {
+  if (auto it = texts_.find(key); it != texts_.end()) return it->second;
+  ++stats_.textsMade;
+  const int id = nextId_++;
+  const float boxW = w * k, boxH = h * k;
+  const int px = std::max(1, static_cast<int>(std::lround(lb.fontSize * k)));
+  const int minPx = std::max(1, static_cast<int>(std::lround(lb.minFontSize * k)));
+  float box[5] = {0, 0, 0, 1, 1};
+  pp_gfx_text_new(id, lb.text.c_str(), px, lb.bold ? 1 : 0, lb.wrap ? boxW : 0.f, lb.shrinkToFit ? 1 : 0, boxW, boxH,
+                  minPx, static_cast<int>(lb.align), c.r, c.g, c.b, box);
+  texts_.emplace(key, id);
+  textBoxes_[id] = {box[0], box[1], box[2], box[3], box[4]};
+  return id;
+}
+
+bool CanvasRenderer::PaintAhead(const DrawList& list, double budgetMs) {
+  const double start = emscripten_get_now();
+  DropImagesIfFull();
+  // The same fit as Render's, so the pictures come out at the sizes it will ask for.
+  const float W = static_cast<float>(width_), H = static_cast<float>(height_);
+  Vec2 cs = list.canvasSize;
+  if (cs.x <= 0 || cs.y <= 0) cs = {W, H};
+  const float s = std::min(W / cs.x, H / cs.y);
+  const Affine view{s, 0, 0, -s, (W - cs.x * s) * 0.5f, (H - cs.y * s) * 0.5f + cs.y * s};
+  for (const DrawItem& item : list.items) {
+    if (item.color.a <= 0.002f) continue;
+    const Affine full = view * item.toWorld;
+    if (full.ScaleX() < 1e-4f || full.ScaleY() < 1e-4f) continue;
+    if (item.rectMax.x <= item.rectMin.x || item.rectMax.y <= item.rectMin.y) continue;
+    if (item.kind == DrawItem::Kind::Text) {
+      const Label* lb = item.label;
+      if (!lb || lb->text.empty()) continue;
+      const Vec2 size = item.rectMax - item.rectMin;
+      const std::string key = TextKey(*lb, size.x, size.y, full.ScaleY(), item.color);
+      if (texts_.count(key)) continue;
+      if (emscripten_get_now() - start >= budgetMs) return false;
+      TextImage(key, *lb, size.x, size.y, full.ScaleY(), item.color);
+      continue;
+    }
+    if (!item.image) continue;
+    const std::string& name = item.image->sprite;
+    if (Bitmaps::IsBitmapSprite(name) || art::Skin::IsPlainRect(name) || name == art::sprite::kDimMask) continue;
+    int pw = 0, ph = 0;
+    std::string key;
+    if (!SpriteKey(item, full, std::max(full.ScaleX(), full.ScaleY()), pw, ph, key) || sprites_.count(key)) continue;
+    if (emscripten_get_now() - start >= budgetMs) return false;
+    SpriteImage(key, item, pw, ph, std::clamp(item.image->fillAmount, 0.f, 1.f));
+  }
+  return true;
+}
+
 void CanvasRenderer::DrawSprite(const DrawItem& item, const Affine& full, int clip) {
   const std::string empty;
   const std::string& name = item.image ? item.image->sprite : empty;
@@ -422,17 +504,10 @@ void CanvasRenderer::DrawSprite(const DrawItem& item, const Affine& full, int cl
     Bound(op, full, x0, y0, x1, y1);
     return;
   }
-  const float sx = full.ScaleX(), sy = full.ScaleY(), cur = std::max(sx, sy);
-  const float k = PaintScale(item, cur);
-  const int pw = std::max(1, static_cast<int>(std::lround((x1 - x0) * k * sx / cur)));
-  const int ph = std::max(1, static_cast<int>(std::lround((y1 - y0) * k * sy / cur)));
-  if (pw > 4096 || ph > 4096) return;
-  std::string key = art::Skin::PictureKey(name, pw, ph, fill);
-  const Color& t = item.color;
-  if (t.r < 1 || t.g < 1 || t.b < 1) {
-    key += '#';
-    key += std::to_string((Byte(t.r) << 16) | (Byte(t.g) << 8) | Byte(t.b));
-  }
+  const float k = PaintScale(item, std::max(full.ScaleX(), full.ScaleY()));
+  int pw = 0, ph = 0;
+  std::string key;
+  if (!SpriteKey(item, full, k, pw, ph, key)) return;
   const int id = SpriteImage(key, item, pw, ph, fill);
   if (auto use = lastUse_.find(id); use != lastUse_.end()) use->second = frame_;
   // Image pixels (y down) onto the local rect, then the item's transform.
@@ -453,31 +528,9 @@ void CanvasRenderer::DrawText(const DrawItem& item, const Affine& full, int clip
   if (!lb || lb->text.empty()) return;
   const float x0 = item.rectMin.x, y0 = item.rectMin.y, x1 = item.rectMax.x, y1 = item.rectMax.y;
   const float k = PaintScale(item, full.ScaleY());  // pixels per local unit to lay out at
-  const int px = std::max(1, static_cast<int>(std::lround(lb->fontSize * k)));
-  const float boxW = (x1 - x0) * k, boxH = (y1 - y0) * k;
-  const int minPx = std::max(1, static_cast<int>(std::lround(lb->minFontSize * k)));
   const Color& c = item.color;
-  std::string key = lb->text;
-  key += '\x1f';
-  key += std::to_string(px);
-  key += lb->bold ? 'b' : 'r';
-  key += lb->wrap ? Num(boxW) + 'm' + std::to_string(minPx) : std::string("-");
-  if (lb->shrinkToFit) key += 's' + Num(boxW) + 'x' + Num(boxH) + 'm' + std::to_string(minPx);
-  key += static_cast<char>('0' + static_cast<int>(lb->align));
-  key += '#';
-  key += std::to_string((Byte(c.r) << 16) | (Byte(c.g) << 8) | Byte(c.b));
-  int id = 0;
-  if (auto it = texts_.find(key); it != texts_.end()) {
-    id = it->second;
-  } else {
-    ++stats_.textsMade;
-    id = nextId_++;
-    float box[5] = {0, 0, 0, 1, 1};
-    pp_gfx_text_new(id, lb->text.c_str(), px, lb->bold ? 1 : 0, lb->wrap ? boxW : 0.f, lb->shrinkToFit ? 1 : 0, boxW,
-                    boxH, minPx, static_cast<int>(lb->align), c.r, c.g, c.b, box);
-    texts_.emplace(std::move(key), id);
-    textBoxes_[id] = {box[0], box[1], box[2], box[3], box[4]};
-  }
+  const std::string key = TextKey(*lb, x1 - x0, y1 - y0, k, c);
+  const int id = TextImage(key, *lb, x1 - x0, y1 - y0, k, c);
   const int align = static_cast<int>(lb->align), valign = static_cast<int>(lb->valign);
   Op& op = ops_.emplace_back();
   op.kind = Op::Kind::Text;

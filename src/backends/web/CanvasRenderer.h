@@ -44,6 +44,10 @@ class CanvasRenderer : public IRenderer {
   // a touch is never kept waiting). Returns true when a full picture was finished: redraw.
   bool HasDrafts() const { return !drafts_.empty(); }
   bool PaintDraftBand();
+  // Paints the pictures and lays out the texts `list` needs that are not made yet, for about
+  // `budgetMs`, drawing nothing: a new screen's are spread over frames while the last one
+  // stays shown, and the next screens' are made in idle frames. True when all are ready.
+  bool PaintAhead(const DrawList& list, double budgetMs);
 
  private:
   struct Seen {
@@ -82,7 +86,12 @@ class CanvasRenderer : public IRenderer {
     float fill = 1;
     int pw = 0, ph = 0;  // the size it is drawn at
   };
+  // The cache keys of an item's picture (its pixel size `pw` x `ph` at `k` pixels a unit;
+  // false when too big to paint) and of a label's text laid out at `k` in a w x h box.
+  bool SpriteKey(const DrawItem& item, const Affine& full, float k, int& pw, int& ph, std::string& key) const;
+  static std::string TextKey(const Label& lb, float w, float h, float k, const Color& c);
   int SpriteImage(const std::string& key, const DrawItem& item, int pw, int ph, float fill);
+  int TextImage(const std::string& key, const Label& lb, float w, float h, float k, const Color& c);
   // Paints rows [y0, y0 + rows) of `p` at `scale` of its size; the image is w x h in all.
   void Paint(int id, const Picture& p, float scale, int y0 = 0, int rows = -1);
   void DropImagesIfFull();
