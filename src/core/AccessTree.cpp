@@ -1,6 +1,7 @@
 #include "core/AccessTree.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -126,6 +127,7 @@ struct Shown {
 };
 std::vector<Shown> Visible(const engine::DrawList& list) {
   std::vector<Shown> shown;
+  shown.reserve(list.items.size());
   for (const auto& item : list.items) {
     if (item.color.a < 0.05f || (item.kind == engine::DrawItem::Kind::Text && item.label->text.empty())) continue;
     if (IsKeyMark(item.node)) continue;
@@ -167,21 +169,32 @@ const Node* FindActive(const Node& n, const std::function<bool(const Node&)>& is
   return nullptr;
 }
 
+// "R_C" as two whole numbers, nothing after them.
+bool RowColumn(std::string_view s, int& r, int& c) {
+  const char* end = s.data() + s.size();
+  auto a = std::from_chars(s.data(), end, r);
+  if (a.ec != std::errc() || a.ptr == end || *a.ptr != '_') return false;
+  auto b = std::from_chars(a.ptr + 1, end, c);
+  return b.ec == std::errc() && b.ptr == end;
+}
+
+using CellsAt = std::map<std::pair<int, int>, std::pair<Vec2, engine::NodeId>>;
+void CollectCells(const Node& n, std::string_view prefix, int base, CellsAt& at) {
+  if (!n.activeSelf()) return;
+  int r = 0, c = 0;
+  if (n.name.size() > prefix.size() && n.name.compare(0, prefix.size(), prefix) == 0 &&
+      RowColumn(std::string_view(n.name).substr(prefix.size()), r, c) && r >= base && c >= base) {
+    auto* b = n.GetComponent<engine::Button>();
+    at[{r - base, c - base}] = {n.LocalToWorldPoint((n.RectMin() + n.RectMax()) * 0.5f), b && b->IsInteractable() ? n.id() : 0};
+  }
+  for (const auto& ch : n.children()) CollectCells(*ch, prefix, base, at);
+}
+
 // Cells that are nodes named PREFIX_R_C.
 bool NamedCells(const engine::World& w, const char* prefix, int base, Grid& g) {
-  std::map<std::pair<int, int>, std::pair<Vec2, engine::NodeId>> at;
+  CellsAt at;
   const std::string p = std::string(prefix) + "_";
-  std::function<void(const Node&)> walk = [&](const Node& n) {
-    if (!n.activeSelf()) return;
-    int r = 0, c = 0;
-    if (n.name.starts_with(p) && std::sscanf(n.name.c_str() + p.size(), "%d_%d", &r, &c) == 2 && r >= base && c >= base) {
-      auto* b = n.GetComponent<engine::Button>();
-      at[{r - base, c - base}] = {n.LocalToWorldPoint((n.RectMin() + n.RectMax()) * 0.5f),
-                                  b && b->IsInteractable() ? n.id() : 0};
-    }
-    for (const auto& ch : n.children()) walk(*ch);
-  };
-  walk(w.root());
+  CollectCells(w.root(), p, base, at);
   if (at.empty()) return false;
   for (const auto& [rc, _] : at) g.rows = std::max(g.rows, rc.first + 1), g.cols = std::max(g.cols, rc.second + 1);
   std::vector<Vec2> centres;

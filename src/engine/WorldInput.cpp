@@ -64,12 +64,34 @@ std::vector<Node*> World::TopmostHits(const std::vector<Vec2>& screenPoints) con
       box.min = box.min - Vec2{pad, pad}, box.max = box.max + Vec2{pad, pad};
       targets.push_back({const_cast<Node*>(&n), ctx.m.Inverse(), lo, hi, ctx.clip, box});
     });
+  // The targets sorted into a coarse grid over the points, each cell keeping draw order: a
+  // point looks only at those whose bounds reach its cell (a board of hundreds of cells).
+  std::vector<Vec2> points;
+  points.reserve(screenPoints.size());
+  for (Vec2 s : screenPoints) points.push_back(ScreenToWorld(s));
+  constexpr int kGrid = 16;
+  Vec2 gMin{0, 0}, gMax{0, 0};
+  if (!points.empty()) {
+    gMin = gMax = points.front();
+    for (Vec2 p : points) gMin = {std::min(gMin.x, p.x), std::min(gMin.y, p.y)}, gMax = {std::max(gMax.x, p.x), std::max(gMax.y, p.y)};
+  }
+  const Vec2 cellSize{std::max((gMax.x - gMin.x) / kGrid, 1e-3f), std::max((gMax.y - gMin.y) / kGrid, 1e-3f)};
+  auto column = [&](float x) { return std::clamp(static_cast<int>((x - gMin.x) / cellSize.x), 0, kGrid - 1); };
+  auto row = [&](float y) { return std::clamp(static_cast<int>((y - gMin.y) / cellSize.y), 0, kGrid - 1); };
+  std::vector<std::vector<int>> grid(kGrid * kGrid);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const ClipRect& b = targets[i].box;
+    if (b.max.x < gMin.x || b.min.x > gMax.x || b.max.y < gMin.y || b.min.y > gMax.y) continue;
+    for (int r = row(b.min.y); r <= row(b.max.y); ++r)
+      for (int c = column(b.min.x); c <= column(b.max.x); ++c) grid[static_cast<size_t>(r * kGrid + c)].push_back(static_cast<int>(i));
+  }
   std::vector<Node*> out;
-  out.reserve(screenPoints.size());
-  for (Vec2 s : screenPoints) {
-    const Vec2 p = ScreenToWorld(s);
+  out.reserve(points.size());
+  for (Vec2 p : points) {
     Node* hit = nullptr;
-    for (auto it = targets.rbegin(); it != targets.rend() && !hit; ++it) {
+    const std::vector<int>& here = grid[static_cast<size_t>(row(p.y) * kGrid + column(p.x))];
+    for (auto i = here.rbegin(); i != here.rend() && !hit; ++i) {
+      const Target* it = &targets[static_cast<size_t>(*i)];
       if (p.x < it->box.min.x || p.x > it->box.max.x || p.y < it->box.min.y || p.y > it->box.max.y) continue;
       if (!InClip(clips, it->clip, p)) continue;
       const Vec2 l = it->toLocal.Apply(p);
