@@ -97,6 +97,8 @@ async function touch(page, nodePath) {
 }
 async function shot(page, name) {
   await run(page, "frames 2");
+  // A screen shows once its pictures are painted (a slice each frame): the shot is of it.
+  for (let i = 0; i < 300 && (await page.evaluate(() => window.pocketPuzzles.stats().held)); ++i) await run(page, "frames 1");
   await page.screenshot({ path: path.join(shots, name) });
 }
 

@@ -34,11 +34,11 @@ constexpr double kIdleWait = 1.0;  // nothing live: input wakes the page at once
 constexpr double kClipBudgetMs = 3;  // clip synthesis per frame until all are made
 constexpr double kBandBudgetMs = 2.5;  // full paints of big pictures per idle frame
 constexpr double kMirrorEveryMs = 150;  // a changing screen is read for the mirror at most this often
-// A new screen's pictures are painted in slices, the frame's whole work kept to about this; it
-// shows in the frame they are done if that frame has room left, or in the next.
-constexpr double kOpenFrameMs = 8;
-constexpr double kOpenShowBeforeMs = 4;
-constexpr int kMaxHeldFrames = 120;  // past this it shows and paints the rest at once
+// New pictures are painted only while a frame's work is under this (a frame that needs more
+// is held and goes on in the next); the first frame's slices are shorter, each a task.
+constexpr double kFrameWorkMs = 8;
+constexpr double kFirstSliceMs = 6;
+constexpr int kMaxHeldFrames = 120;
 }  // namespace
 
 WebApp::WebApp() {
@@ -95,7 +95,7 @@ bool WebApp::Launch(std::optional<uint64_t> seed, bool drawFirst) {
   fingers_.clear();
   reader_ = screenreader::Reader();
   readDue_ = true;
-  opening_ = Opening::None;
+  opening_ = false;
   const bool ok = host_->Launch();
   lastLoads_ = world().sceneLoads();  // the start screen is drawn as the launch built it
   return ok;
@@ -215,20 +215,24 @@ void WebApp::RunScript(int token, const std::string& text) {
   inputSeen_ = true;
 }
 
-void WebApp::Draw() {
+bool WebApp::Draw(double deadlineMs) {
   std::string lang;
   if (engine::Localization::HasTable(engine::Localization::kGameTable))
     lang = engine::Localization::Table(engine::Localization::kGameTable).currentLanguage();
   renderer_.FollowLanguage(lang.empty() ? "English" : lang);
   engine::DrawList list = world().CollectDrawList();
   uint64_t h = backends::web::HashDrawList(list) ^ std::hash<std::string>{}(renderer_.language());
-  if (h == lastHash_ && !force_) return;
+  if (h == lastHash_ && !force_) return true;
   const bool first = renderer_.stats().frames == 0;
   if (force_) renderer_.Invalidate();  // the page asked, or pictures changed under their names
-  renderer_.Render(list);
+  // A screen whose pictures take longer than that waits no more: the rest is painted at once.
+  const bool late = renderer_.holding() && ++heldFrames_ > kMaxHeldFrames;
+  if (!renderer_.RenderBy(list, late ? backends::web::CanvasRenderer::kNoDeadline : deadlineMs)) return false;
+  heldFrames_ = 0;
   lastHash_ = h;
   force_ = false;
   if (first) pp_page_first_frame();
+  return true;
 }
 
 void WebApp::MakeClips() {
@@ -238,25 +242,15 @@ void WebApp::MakeClips() {
   else clips_.FillSome(kClipBudgetMs);
 }
 
-bool WebApp::Opened(double frameStart) {
+bool WebApp::Opened() {
   if (world().sceneLoads() != lastLoads_) {
-    // Built in this step: its components start in the next one.
+    // Built in this step: its components start in the next one, and it draws after that.
     lastLoads_ = world().sceneLoads();
-    opening_ = Opening::Starting;
-    heldFrames_ = 0;
+    opening_ = true;
     return false;
   }
-  if (opening_ == Opening::None) return true;
-  if (opening_ == Opening::Starting) {
-    opening_ = Opening::Painting;  // this step started them; their pictures from the next frame
-    return false;
-  }
-  const double budget = std::max(kOpenFrameMs - (emscripten_get_now() - frameStart), 1.0);
-  const bool ready = renderer_.PaintAhead(world().CollectDrawList(), budget);
-  if (++heldFrames_ > kMaxHeldFrames || (ready && emscripten_get_now() - frameStart < kOpenShowBeforeMs)) {
-    opening_ = Opening::None;
-    return true;
-  }
+  if (!opening_) return true;
+  opening_ = false;  // this step started them
   return false;
 }
 
@@ -265,9 +259,10 @@ double WebApp::Frame(double nowMs) {
   if (!host_) return kIdleWait * 1000;
   if (hidden_) return kIdleWait * 1000;
   if (drawOnly_) {
-    // The built start screen, drawn before its first frame runs.
+    // The built start screen, drawn before its first frame runs. Its pictures are painted in
+    // slices, each in a task of its own (-1: the page calls again at once).
+    if (!Draw(frameStart + kFirstSliceMs)) return -1;
     drawOnly_ = false;
-    Draw();
     return 0;
   }
   if (launchStepDue_) {
@@ -292,21 +287,22 @@ double WebApp::Frame(double nowMs) {
   ++stepped_;
   script_.AfterFrame(*this);
   if (!host_) return 0;  // the script relaunched
-  // A scene built in a step shows complete: its counters and texts set by its components, its
-  // pictures painted. Until then the last screen stays on the canvas.
-  const bool wasOpening = opening_ != Opening::None;
-  const bool show = Opened(frameStart);
+  // A frame shows complete: a scene built in a step once its components have set its counters
+  // and texts, and any frame once its new pictures are painted, a slice of them each frame.
+  // Until then the last one stays on the canvas.
+  const bool wasHeld = opening_ || renderer_.holding();
+  const bool show = Opened();
   const uint64_t drawnBefore = static_cast<uint64_t>(renderer_.stats().frames);
-  if (show) Draw();
+  const bool held = !show || !Draw(frameStart + kFrameWorkMs);
   const bool drew = static_cast<uint64_t>(renderer_.stats().frames) != drawnBefore;
   const bool versionMoved = world().version() != lastVersion_;
   lastVersion_ = world().version();
   bool active = drew || versionMoved || inputSeen_ || !fingers_.empty() || world().tweens().live() > 0 ||
-                world().HasPendingWork() || script_.running() || !show;
+                world().HasPendingWork() || script_.running() || held;
   if (inputSeen_) readNow_ = true;
-  // The mirror follows what is shown; a screen that just opened is read in the next frame.
+  // The mirror follows what is shown: a frame that was held is read in the next one.
   double readIn = -1;
-  if (!show || wasOpening) readDue_ = readNow_ = true;
+  if (held || wasHeld) readDue_ = readNow_ = true;
   else readIn = Mirror(nowMs, drew || versionMoved || inputSeen_);
   inputSeen_ = false;
   double wait = 0;

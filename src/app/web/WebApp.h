@@ -61,7 +61,8 @@ class WebApp {
   // in the frame after it, so the page shows something before the rest of the start.
   bool Launch(std::optional<uint64_t> seed = std::nullopt, bool drawFirst = false);
   // One frame at the page clock `nowMs`. Returns how long the page may wait before the next
-  // one: 0 for the next animation frame, or milliseconds to sleep.
+  // one: 0 for the next animation frame, milliseconds to sleep, or -1 to be called again at
+  // once in a task of its own (the first frame's pictures, painted in slices).
   double Frame(double nowMs);
 
   // Input and page events, in canvas backing pixels from the top-left.
@@ -94,6 +95,8 @@ class WebApp {
   };
   const Safe& safeArea() const { return safe_; }
   int64_t stepped() const { return stepped_; }
+  // A frame waits to be shown: a new scene not started yet, or pictures still painting.
+  bool held() const { return drawOnly_ || opening_ || renderer_.holding(); }
   // The page asks for a repaint (a lost canvas, a language of the fonts).
   void ForceRedraw() { force_ = true; }
   // A screen reader's press of the mirror's button `id`, and the browser's focus on it.
@@ -106,11 +109,13 @@ class WebApp {
   }
 
  private:
-  void Draw();
+  // Draws the frame if it changed, painting new pictures only until `deadlineMs`; false when
+  // it was held for pictures still to paint (the canvas keeps the last frame).
+  bool Draw(double deadlineMs = backends::web::CanvasRenderer::kNoDeadline);
   void MakeClips();
-  // Whether this frame draws: false while a scene built in a recent step is not ready to show
-  // (its components not started, its pictures not painted: a slice of them each frame).
-  bool Opened(double frameStart);
+  // Whether this frame may draw: not in the step that built a scene, nor in the next, which
+  // starts its components (until then its counters and texts hold the builder's placeholders).
+  bool Opened();
   // The page's accessible mirror, read again when the screen changed; returns how long it
   // may wait before the next read is due (ms), or -1 when none is.
   double Mirror(double nowMs, bool changed);
@@ -128,10 +133,9 @@ class WebApp {
   bool force_ = true, inputSeen_ = false, safeFromDriver_ = false;
   bool hidden_ = false;  // the page is not visible: no frames run
   bool drawOnly_ = false, launchStepDue_ = false, picturesDone_ = false;
-  enum class Opening { None, Starting, Painting };
-  Opening opening_ = Opening::None;
+  bool opening_ = false;  // a scene built in the last step: it starts in this one
   uint64_t lastLoads_ = 0;
-  int heldFrames_ = 0;
+  int heldFrames_ = 0;  // frames drawn late for pictures still painting
   screenreader::Reader reader_;
   std::string mirrored_;  // the last snapshot the page has
   double readAtMs_ = -1e9;

@@ -76,7 +76,7 @@ EMSCRIPTEN_KEEPALIVE void pp_run_script(int token, const char* text) {
   if (g_app) g_app->RunScript(token, text ? text : "");
 }
 // Counts for the page's measurements: frames stepped, frames drawn, items of the last drawn frame,
-// the changed parts it repainted (0: the whole canvas).
+// the changed parts it repainted (0: the whole canvas), whether a frame waits to be shown.
 EMSCRIPTEN_KEEPALIVE double pp_stat(int which) {
   if (!g_app) return 0;
   const auto& s = g_app->renderer().stats();
@@ -87,6 +87,7 @@ EMSCRIPTEN_KEEPALIVE double pp_stat(int which) {
     case 3: return s.spritesPainted;
     case 4: return s.textsMade;
     case 5: return s.regions;
+    case 6: return g_app->held() ? 1 : 0;
     default: return 0;
   }
 }

@@ -141,11 +141,15 @@ float CanvasRenderer::PaintScale(const DrawItem& item, float current) {
   return k > 1e-3f ? current / k : current;
 }
 
-void CanvasRenderer::Render(const DrawList& list) {
+void CanvasRenderer::Render(const DrawList& list) { RenderBy(list, kNoDeadline); }
+
+bool CanvasRenderer::RenderBy(const DrawList& list, double deadlineMs) {
   ++frame_;
-  ++stats_.frames;
-  stats_.items = stats_.spritesPainted = stats_.textsMade = 0;
+  if (!holding_) stats_.items = stats_.spritesPainted = stats_.textsMade = 0;
+  stats_.items = 0;
   DropImagesIfFull();
+  paintDeadline_ = deadlineMs;
+  paintShort_ = paintedAny_ = false;
   const float W = static_cast<float>(width_), H = static_cast<float>(height_);
   Vec2 cs = list.canvasSize;
   if (cs.x <= 0 || cs.y <= 0) cs = {W, H};
@@ -169,6 +173,12 @@ void CanvasRenderer::Render(const DrawList& list) {
     if (item.kind == DrawItem::Kind::Text) DrawText(item, full, clip);
     else DrawSprite(item, full, clip);
   }
+  paintDeadline_ = kNoDeadline;
+  // Pictures still to paint, or painted past the deadline: the last frame stays on the canvas
+  // and the next call goes on where this one stopped.
+  holding_ = paintShort_ || (paintedAny_ && emscripten_get_now() > deadlineMs);
+  if (holding_) return false;
+  ++stats_.frames;
   // The frame's own look (size, background, letterbox) takes part in every item's fingerprint.
   Fnv look;
   look.Pod(width_);
@@ -208,6 +218,7 @@ void CanvasRenderer::Render(const DrawList& list) {
   std::swap(lastOps_, ops_);
   whole_ = false;
   if (frame_ % 256 == 0) std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 2 < frame_; });
+  return true;
 }
 
 void CanvasRenderer::Bound(Op& op, const Affine& full, float x0, float y0, float x1, float y1) {
@@ -332,8 +343,16 @@ void CanvasRenderer::IssueAll(const Box* region) {
   if (clip >= 0) pp_gfx_unclip();
 }
 
+bool CanvasRenderer::PastDeadline() {
+  if (paintDeadline_ == kNoDeadline || emscripten_get_now() < paintDeadline_) return false;
+  paintShort_ = true;
+  return true;
+}
+
 int CanvasRenderer::SpriteImage(const std::string& key, const DrawItem& item, int pw, int ph, float fill) {
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+  if (PastDeadline()) return -1;
+  paintedAny_ = true;
   ++stats_.spritesPainted;
   Picture p{item.image->sprite, item.rectMin, item.rectMax, item.color, fill, pw, ph};
   // Canvas 2D has no colour multiply at draw time: the tint is painted in; the alpha is not.
@@ -431,6 +450,8 @@ std::string CanvasRenderer::TextKey(const Label& lb, float w, float h, float k, 
 
 int CanvasRenderer::TextImage(const std::string& key, const Label& lb, float w, float h, float k, const Color& c) {
   if (auto it = texts_.find(key); it != texts_.end()) return it->second;
+  if (PastDeadline()) return -1;
+  paintedAny_ = true;
   ++stats_.textsMade;
   const int id = nextId_++;
   const float boxW = w * k, boxH = h * k;
@@ -509,6 +530,7 @@ void CanvasRenderer::DrawSprite(const DrawItem& item, const Affine& full, int cl
   std::string key;
   if (!SpriteKey(item, full, k, pw, ph, key)) return;
   const int id = SpriteImage(key, item, pw, ph, fill);
+  if (id < 0) return;
   if (auto use = lastUse_.find(id); use != lastUse_.end()) use->second = frame_;
   // Image pixels (y down) onto the local rect, then the item's transform.
   const Affine toRect{(x1 - x0) / static_cast<float>(pw), 0, 0, -(y1 - y0) / static_cast<float>(ph), x0, y1};
@@ -531,6 +553,7 @@ void CanvasRenderer::DrawText(const DrawItem& item, const Affine& full, int clip
   const Color& c = item.color;
   const std::string key = TextKey(*lb, x1 - x0, y1 - y0, k, c);
   const int id = TextImage(key, *lb, x1 - x0, y1 - y0, k, c);
+  if (id < 0) return;
   const int align = static_cast<int>(lb->align), valign = static_cast<int>(lb->valign);
   Op& op = ops_.emplace_back();
   op.kind = Op::Kind::Text;

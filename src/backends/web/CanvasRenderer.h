@@ -21,6 +21,12 @@ class CanvasRenderer : public IRenderer {
  public:
   // Draws every item of `list`, fitted into the canvas as the desktop fits its window.
   void Render(const DrawList& list) override;
+  // The same, but pictures and texts not made yet are made only until the page clock reaches
+  // `deadlineMs`: when that leaves some to make (or their making ran past it) nothing is drawn,
+  // the canvas keeps the last frame, and false is returned; the next call goes on.
+  bool RenderBy(const DrawList& list, double deadlineMs);
+  bool holding() const { return holding_; }
+  static constexpr double kNoDeadline = 1e300;
   // The canvas's backing size in device pixels.
   void SetOutputSize(int width, int height);
   // The next Render repaints the whole canvas (pictures were replaced under the same names).
@@ -90,6 +96,8 @@ class CanvasRenderer : public IRenderer {
   // false when too big to paint) and of a label's text laid out at `k` in a w x h box.
   bool SpriteKey(const DrawItem& item, const Affine& full, float k, int& pw, int& ph, std::string& key) const;
   static std::string TextKey(const Label& lb, float w, float h, float k, const Color& c);
+  // True (and the render held) once the deadline has passed; checked before each new picture.
+  bool PastDeadline();
   int SpriteImage(const std::string& key, const DrawItem& item, int pw, int ph, float fill);
   int TextImage(const std::string& key, const Label& lb, float w, float h, float k, const Color& c);
   // Paints rows [y0, y0 + rows) of `p` at `scale` of its size; the image is w x h in all.
@@ -114,6 +122,8 @@ class CanvasRenderer : public IRenderer {
   std::unordered_map<int, uint64_t> lastUse_;  // drafts: the frame that last drew them
   int bandRow_ = 0;  // the next row of the first draft's full picture
   int nextId_ = 1;
+  double paintDeadline_ = kNoDeadline;
+  bool paintShort_ = false, paintedAny_ = false, holding_ = false;
   uint64_t frame_ = 0;
   Stats stats_;
 };
