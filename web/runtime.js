@@ -448,7 +448,11 @@
     assets: {},
     asset(name) { return Object.prototype.hasOwnProperty.call(page.assets, name) ? page.assets[name] : null; },
     language() { return new URLSearchParams(location.search).get("lang") || ""; },
-    started() { window.pocketPuzzles.startedMs = performance.now(); listen(); fit(); running = true; wake(); },
+    // The game's start runs in the next task (not at the next animation frame).
+    started() {
+      window.pocketPuzzles.startedMs = performance.now(); listen(); fit(); running = true;
+      if (!soon && !raf) { soon = true; soonChannel.port2.postMessage(0); }
+    },
     firstFrame() {
       window.pocketPuzzles.firstFrameMs = performance.now();
       // The title goes once it has been on screen for a frame (a fast start could otherwise take

@@ -31,7 +31,7 @@ namespace app::web {
 
 namespace {
 constexpr double kIdleWait = 1.0;  // nothing live: input wakes the page at once
-constexpr double kClipBudgetMs = 3;  // clip synthesis per frame until all are made
+constexpr double kClipBudgetMs = 3;  // clip synthesis per frame until all are made, in frames under this
 constexpr double kBandBudgetMs = 2.5;  // full paints of big pictures per idle frame
 constexpr double kMirrorEveryMs = 150;  // a changing screen is read for the mirror at most this often
 // New pictures are painted only while a frame's work is under this (a frame that needs more
@@ -235,11 +235,10 @@ bool WebApp::Draw(double deadlineMs) {
   return true;
 }
 
-void WebApp::MakeClips() {
-  if (!clips_.pending()) return;
-  // A tap is heard: every clip is ready before input is handled. Until then a few per frame.
-  if (inputSeen_ || !fingers_.empty() || script_.running()) clips_.FillAll();
-  else clips_.FillSome(kClipBudgetMs);
+void WebApp::MakeClips(double frameStart) {
+  // One clip at a time, in frames with room for it; a clip played before its turn is made
+  // as it starts (WebAudio::Play), not every clip at once.
+  if (clips_.pending() && emscripten_get_now() - frameStart < kClipBudgetMs) clips_.FillSome(kClipBudgetMs);
 }
 
 bool WebApp::Opened() {
@@ -256,6 +255,12 @@ bool WebApp::Opened() {
 
 double WebApp::Frame(double nowMs) {
   const double frameStart = emscripten_get_now();
+  if (launchDue_) {
+    // The page's start, in a task after the runtime's own: each stays short.
+    launchDue_ = false;
+    Launch(std::nullopt, true);
+    return -1;
+  }
   if (!host_) return kIdleWait * 1000;
   if (hidden_) return kIdleWait * 1000;
   if (drawOnly_) {
@@ -269,7 +274,6 @@ double WebApp::Frame(double nowMs) {
     launchStepDue_ = false;
     world().Step(1.0f / 60);  // the start screen's first frame, as a launch runs it
   }
-  MakeClips();
   backends::web::PumpBrowserDecodes();
   if (!persistAsked_ && KV_PrivacyServices::HasConsent()) {
     persistAsked_ = true;
@@ -323,6 +327,7 @@ double WebApp::Frame(double nowMs) {
                                 : std::clamp(static_cast<double>(routines.SecondsUntilNextWake()), 0.0, kIdleWait);
   }
   if (readIn >= 0) wait = std::min(wait, readIn / 1000);  // the mirror's next read
+  if (!held) MakeClips(frameStart);
   if (clips_.pending()) wait = 0;  // the clips go on being made
   plannedWait_ = wait;
   return wait * 1000;

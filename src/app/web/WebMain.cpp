@@ -95,7 +95,7 @@ EMSCRIPTEN_KEEPALIVE double pp_stat(int which) {
 // The on-screen box of the first active node at `path` (as the driver matches paths), in
 // canvas pixels from the top-left: out = {x, y, width, height}. 0 when there is none.
 EMSCRIPTEN_KEEPALIVE int pp_node_rect(const char* path, float* out) {
-  if (!g_app || !path) return 0;
+  if (!g_app || !path || !g_app->launched()) return 0;
   engine::World& w = g_app->world();
   engine::Node* n = w.FindPath(path);
   if (!n) return 0;
@@ -126,7 +126,7 @@ int main() {
     webApp.SetLanguage(lang);
     std::free(lang);
   }
+  webApp.LaunchAtFirstFrame();
   pp_page_started();  // the page tells the size, the safe area and the online state now
-  webApp.Launch(std::nullopt, true);
   return 0;
 }
