@@ -174,9 +174,11 @@ bool CanvasRenderer::RenderBy(const DrawList& list, double deadlineMs) {
     else DrawSprite(item, full, clip);
   }
   paintDeadline_ = kNoDeadline;
-  // Pictures still to paint, or painted past the deadline: the last frame stays on the canvas
-  // and the next call goes on where this one stopped.
-  holding_ = paintShort_ || (paintedAny_ && emscripten_get_now() > deadlineMs);
+  // Pictures still to paint: the last frame stays on the canvas and the next call goes on where
+  // this one stopped. One that was waiting already and ran late painting its last pictures
+  // draws in the next call too, so no frame both paints a slice and draws a whole screen.
+  const bool wasHolding = holding_;
+  holding_ = paintShort_ || (wasHolding && paintedAny_ && emscripten_get_now() > deadlineMs);
   if (holding_) return false;
   ++stats_.frames;
   // The frame's own look (size, background, letterbox) takes part in every item's fingerprint.
@@ -344,7 +346,8 @@ void CanvasRenderer::IssueAll(const Box* region) {
 }
 
 bool CanvasRenderer::PastDeadline() {
-  if (paintDeadline_ == kNoDeadline || emscripten_get_now() < paintDeadline_) return false;
+  // The first new picture of a call is always made, so a slow frame still moves on.
+  if (paintDeadline_ == kNoDeadline || !paintedAny_ || emscripten_get_now() < paintDeadline_) return false;
   paintShort_ = true;
   return true;
 }

@@ -22,8 +22,8 @@ class CanvasRenderer : public IRenderer {
   // Draws every item of `list`, fitted into the canvas as the desktop fits its window.
   void Render(const DrawList& list) override;
   // The same, but pictures and texts not made yet are made only until the page clock reaches
-  // `deadlineMs`: when that leaves some to make (or their making ran past it) nothing is drawn,
-  // the canvas keeps the last frame, and false is returned; the next call goes on.
+  // `deadlineMs` (at least one per call): when that leaves some to make, nothing is drawn, the
+  // canvas keeps the last frame, and false is returned; the next call goes on.
   bool RenderBy(const DrawList& list, double deadlineMs);
   bool holding() const { return holding_; }
   static constexpr double kNoDeadline = 1e300;
