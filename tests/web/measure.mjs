@@ -135,8 +135,10 @@ async function repeatVisit(browser, url) {
 
 // ---- a mid-range phone: the same page with the CPU slowed 4x. Navigation to the first frame,
 // the loading bar's pace (frames a second from the first frame to the hub or the privacy
-// dialog, whichever shows first), and opening Minesweeper Hard: its longest main-thread frame
-// and how many took over 33 ms.
+// dialog, whichever shows first; stepped and drawn), the long tasks (over 50 ms) up to the hub,
+// and opening Minesweeper Hard: its longest main-thread frame and how many took over 33 ms.
+// PP_PROFILE writes CPU profiles of the start and of that opening; PP_TASKS prints the long
+// tasks and the opening's frames.
 async function slowPhone(browser, url, i) {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
@@ -167,7 +169,7 @@ async function slowPhone(browser, url, i) {
   await profileStart();
   await page.goto(url);
   await page.waitForFunction(() => window.pocketPuzzles && window.pocketPuzzles.firstFrameMs !== null, null, { timeout: 30000 });
-  const at = () => page.evaluate(() => ({ now: performance.now(), stepped: window.pocketPuzzles.stats().stepped }));
+  const at = () => page.evaluate(() => { const s = window.pocketPuzzles.stats(); return { now: performance.now(), stepped: s.stepped, drawn: s.drawn }; });
   const first = await page.evaluate(() => window.pocketPuzzles.firstFrameMs);
   const start = await at();
   // Polled from outside the page so that the polling costs it nothing.
@@ -179,6 +181,7 @@ async function slowPhone(browser, url, i) {
     if (shown) break;
   }
   const fps = (1000 * (end.stepped - start.stepped)) / Math.max(end.now - start.now, 1);
+  const drawnFps = (1000 * (end.drawn - start.drawn)) / Math.max(end.now - start.now, 1);
   if (await page.evaluate(() => !!window.pocketPuzzles.rectOf("acceptBtn"))) {
     await until(page, "expect-active acceptBtn true", 30);
     await touch(page, "acceptBtn");
@@ -203,7 +206,7 @@ async function slowPhone(browser, url, i) {
   const ms = (await page.evaluate(() => window.pocketPuzzles.stats())).frameMs.slice(mark);
   if (process.env.PP_TASKS) console.log("opening Hard, frames (ms): " + ms.map((v) => v.toFixed(0)).join(" "));
   await context.close();
-  return { first, fps, hubMs, longest, blocking, longTasks: tasks.length, worst: Math.max(...ms), over33: ms.filter((v) => v > 33).length };
+  return { first, fps, drawnFps, hubMs, longest, blocking, longTasks: tasks.length, worst: Math.max(...ms), over33: ms.filter((v) => v > 33).length };
 }
 
 const { srv, url } = await startServer();
@@ -227,7 +230,7 @@ try {
   for (const r of fl) console.log(`  frames ${r.frames}  median ${r.median.toFixed(2)}  p95 ${r.p95.toFixed(2)}  worst ${r.max.toFixed(2)}`);
   if (ph.length) {
     const m = (k) => median(ph.map((r) => r[k]));
-    console.log(`phone, CPU 4x slower (${ph.length} runs), medians: first frame ${m("first").toFixed(0)} ms; loading bar ${m("fps").toFixed(1)} frames/s; hub at ${m("hubMs").toFixed(0)} ms`);
+    console.log(`phone, CPU 4x slower (${ph.length} runs), medians: first frame ${m("first").toFixed(0)} ms; loading bar ${m("fps").toFixed(1)} frames/s (${m("drawnFps").toFixed(1)} drawn); hub at ${m("hubMs").toFixed(0)} ms`);
     console.log(`  start-up to the hub: longest task ${m("longest").toFixed(0)} ms, tasks over 50 ms ${m("longTasks")}, their time over 50 ms summed ${m("blocking").toFixed(0)} ms  (longest: ${ph.map((r) => r.longest.toFixed(0)).join(" ")})`);
     console.log(`  opening Minesweeper Hard: longest frame ${m("worst").toFixed(1)} ms, frames over 33 ms ${m("over33")}  (all: ${ph.map((r) => r.worst.toFixed(0)).join(" ")})`);
   }
