@@ -136,7 +136,8 @@ async function repeatVisit(browser, url) {
 // ---- a mid-range phone: the same page with the CPU slowed 4x. Navigation to the first frame,
 // the loading bar's pace (frames a second from the first frame to the hub or the privacy
 // dialog, whichever shows first; stepped and drawn), the long tasks (over 50 ms) up to the hub,
-// and opening Minesweeper Hard: its longest main-thread frame and how many took over 33 ms.
+// opening Minesweeper Hard (its longest main-thread frame and how many took over 33 ms), and a
+// second visit, whose loading bar runs its whole course to the hub.
 // PP_PROFILE writes CPU profiles of the start and of that opening; PP_TASKS prints the long
 // tasks and the opening's frames.
 async function slowPhone(browser, url, i) {
@@ -180,6 +181,10 @@ async function slowPhone(browser, url, i) {
     end = await at();
     if (shown) break;
   }
+  if (process.env.PP_TASKS) {
+    const ms = (await page.evaluate(() => window.pocketPuzzles.stats())).frameMs;
+    console.log(`loading, ${end.stepped - start.stepped} frames stepped, ${end.drawn - start.drawn} drawn; last frames (ms): ` + ms.slice(-80).map((v) => v.toFixed(0)).join(" "));
+  }
   const fps = (1000 * (end.stepped - start.stepped)) / Math.max(end.now - start.now, 1);
   const drawnFps = (1000 * (end.drawn - start.drawn)) / Math.max(end.now - start.now, 1);
   if (await page.evaluate(() => !!window.pocketPuzzles.rectOf("acceptBtn"))) {
@@ -205,8 +210,21 @@ async function slowPhone(browser, url, i) {
   await profileStop("phone-hard");
   const ms = (await page.evaluate(() => window.pocketPuzzles.stats())).frameMs.slice(mark);
   if (process.env.PP_TASKS) console.log("opening Hard, frames (ms): " + ms.map((v) => v.toFixed(0)).join(" "));
+  // A second visit (consent given): the loading bar runs its whole course to the hub.
+  await page.goto(url);
+  await page.waitForFunction(() => window.pocketPuzzles && window.pocketPuzzles.firstFrameMs !== null, null, { timeout: 30000 });
+  const again = await at();
+  let hub = again;
+  for (const deadline = Date.now() + 30000; Date.now() < deadline; ) {
+    await new Promise((r) => setTimeout(r, 50));
+    const shown = await page.evaluate(() => !!window.pocketPuzzles.rectOf("minesweeperBtn") && !window.pocketPuzzles.stats().held);
+    hub = await at();
+    if (shown) break;
+  }
+  const span = Math.max(hub.now - again.now, 1);
+  const bar = { stepped: (1000 * (hub.stepped - again.stepped)) / span, drawn: (1000 * (hub.drawn - again.drawn)) / span, hubMs: hub.now };
   await context.close();
-  return { first, fps, drawnFps, hubMs, longest, blocking, longTasks: tasks.length, worst: Math.max(...ms), over33: ms.filter((v) => v > 33).length };
+  return { first, fps, drawnFps, hubMs, barStepped: bar.stepped, barDrawn: bar.drawn, hubAgainMs: bar.hubMs, longest, blocking, longTasks: tasks.length, worst: Math.max(...ms), over33: ms.filter((v) => v > 33).length };
 }
 
 const { srv, url } = await startServer();
@@ -231,6 +249,7 @@ try {
   if (ph.length) {
     const m = (k) => median(ph.map((r) => r[k]));
     console.log(`phone, CPU 4x slower (${ph.length} runs), medians: first frame ${m("first").toFixed(0)} ms; loading bar ${m("fps").toFixed(1)} frames/s (${m("drawnFps").toFixed(1)} drawn); hub at ${m("hubMs").toFixed(0)} ms`);
+    console.log(`  second visit: loading bar ${m("barStepped").toFixed(1)} frames/s stepped, ${m("barDrawn").toFixed(1)} drawn; hub at ${m("hubAgainMs").toFixed(0)} ms`);
     console.log(`  start-up to the hub: longest task ${m("longest").toFixed(0)} ms, tasks over 50 ms ${m("longTasks")}, their time over 50 ms summed ${m("blocking").toFixed(0)} ms  (longest: ${ph.map((r) => r.longest.toFixed(0)).join(" ")})`);
     console.log(`  opening Minesweeper Hard: longest frame ${m("worst").toFixed(1)} ms, frames over 33 ms ${m("over33")}  (all: ${ph.map((r) => r.worst.toFixed(0)).join(" ")})`);
   }

@@ -31,13 +31,14 @@ namespace app::web {
 
 namespace {
 constexpr double kIdleWait = 1.0;  // nothing live: input wakes the page at once
-constexpr double kClipBudgetMs = 3;  // clip synthesis per frame until all are made, in frames under this
+constexpr double kClipBudgetMs = 3;  // clip synthesis per frame until all are made
 constexpr double kBandBudgetMs = 2.5;  // full paints of big pictures per idle frame
 constexpr double kMirrorEveryMs = 150;  // a changing screen is read for the mirror at most this often
 // New pictures are painted only while a frame's work is under this (a frame that needs more
 // is held and goes on in the next); the first frame's slices are shorter, each a task.
 constexpr double kFrameWorkMs = 8;
 constexpr double kFirstSliceMs = 6;
+constexpr double kMinPaintMs = 3;  // what a frame may always spend on new pictures (a bar's next fill, its text)
 constexpr int kMaxHeldFrames = 120;
 }  // namespace
 
@@ -235,10 +236,10 @@ bool WebApp::Draw(double deadlineMs) {
   return true;
 }
 
-void WebApp::MakeClips(double frameStart) {
-  // One clip at a time, in frames with room for it; a clip played before its turn is made
-  // as it starts (WebAudio::Play), not every clip at once.
-  if (clips_.pending() && emscripten_get_now() - frameStart < kClipBudgetMs) clips_.FillSome(kClipBudgetMs);
+void WebApp::MakeClips() {
+  // A few at a time, not in a frame that paints a waiting screen's pictures; a clip played
+  // before its turn is made as it starts (WebAudio::Play), never every clip at once.
+  if (clips_.pending() && !opening_ && !renderer_.holding()) clips_.FillSome(kClipBudgetMs);
 }
 
 bool WebApp::Opened() {
@@ -274,6 +275,7 @@ double WebApp::Frame(double nowMs) {
     launchStepDue_ = false;
     world().Step(1.0f / 60);  // the start screen's first frame, as a launch runs it
   }
+  MakeClips();
   backends::web::PumpBrowserDecodes();
   if (!persistAsked_ && KV_PrivacyServices::HasConsent()) {
     persistAsked_ = true;
@@ -297,7 +299,7 @@ double WebApp::Frame(double nowMs) {
   const bool wasHeld = opening_ || renderer_.holding();
   const bool show = Opened();
   const uint64_t drawnBefore = static_cast<uint64_t>(renderer_.stats().frames);
-  const bool held = !show || !Draw(frameStart + kFrameWorkMs);
+  const bool held = !show || !Draw(std::max(frameStart + kFrameWorkMs, emscripten_get_now() + kMinPaintMs));
   const bool drew = static_cast<uint64_t>(renderer_.stats().frames) != drawnBefore;
   const bool versionMoved = world().version() != lastVersion_;
   lastVersion_ = world().version();
@@ -327,7 +329,6 @@ double WebApp::Frame(double nowMs) {
                                 : std::clamp(static_cast<double>(routines.SecondsUntilNextWake()), 0.0, kIdleWait);
   }
   if (readIn >= 0) wait = std::min(wait, readIn / 1000);  // the mirror's next read
-  if (!held) MakeClips(frameStart);
   if (clips_.pending()) wait = 0;  // the clips go on being made
   plannedWait_ = wait;
   return wait * 1000;

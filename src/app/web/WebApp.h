@@ -115,7 +115,7 @@ class WebApp {
   // Draws the frame if it changed, painting new pictures only until `deadlineMs`; false when
   // it was held for pictures still to paint (the canvas keeps the last frame).
   bool Draw(double deadlineMs = backends::web::CanvasRenderer::kNoDeadline);
-  void MakeClips(double frameStart);
+  void MakeClips();
   // Whether this frame may draw: not in the step that built a scene, nor in the next, which
   // starts its components (until then its counters and texts hold the builder's placeholders).
   bool Opened();

@@ -175,10 +175,11 @@ bool CanvasRenderer::RenderBy(const DrawList& list, double deadlineMs) {
   }
   paintDeadline_ = kNoDeadline;
   // Pictures still to paint: the last frame stays on the canvas and the next call goes on where
-  // this one stopped. One that was waiting already and ran late painting its last pictures
-  // draws in the next call too, so no frame both paints a slice and draws a whole screen.
-  const bool wasHolding = holding_;
-  holding_ = paintShort_ || (wasHolding && paintedAny_ && emscripten_get_now() > deadlineMs);
+  // this one stopped. One that waited for them and ran late painting the last ones draws in the
+  // next call, so no frame both paints a slice and draws a whole screen; it waits so only once.
+  const bool late = heldShort_ && paintedAny_ && emscripten_get_now() > deadlineMs;
+  holding_ = paintShort_ || late;
+  heldShort_ = paintShort_;
   if (holding_) return false;
   ++stats_.frames;
   // The frame's own look (size, background, letterbox) takes part in every item's fingerprint.

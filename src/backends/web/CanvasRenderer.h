@@ -124,6 +124,7 @@ class CanvasRenderer : public IRenderer {
   int nextId_ = 1;
   double paintDeadline_ = kNoDeadline;
   bool paintShort_ = false, paintedAny_ = false, holding_ = false;
+  bool heldShort_ = false;  // the last call held for pictures it had no time to make
   uint64_t frame_ = 0;
   Stats stats_;
 };
