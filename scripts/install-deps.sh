@@ -3,6 +3,8 @@
 # Usage: scripts/install-deps.sh play|test|web|peers
 set -euo pipefail
 kind=${1:-play}
+# The game opens libcurl and FFmpeg at run time (dlopen): their dev packages bring the runtime
+# libraries it looks for (libcurl4's libcurl.so.4, libavformat59's libavformat.so.59, ...).
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libstb-dev
       libsqlite3-dev libfribidi-dev libthai-dev nlohmann-json3-dev fonts-noto-core fonts-noto-cjk
       libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libdbus-1-dev)

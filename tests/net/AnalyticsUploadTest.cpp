@@ -96,6 +96,28 @@ TEST_F(AnalyticsUploadTest, NothingIsLostOrSentTwiceAcrossFailuresAndKills) {
   EXPECT_EQ(Received(), Range(0, 10));
 }
 
+// A machine without libcurl plays offline: the events wait for a run that can send them.
+TEST_F(AnalyticsUploadTest, WithoutLibcurlTheEventsStayForALaterRun) {
+  Append(0, 5);
+  curlLibrary = "libpp-no-such-curl.so.4";
+  MakeWorldParts();
+  MakeNetServices();
+  StartSdk();
+  ASSERT_TRUE(Settle());
+  Run(31);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(server.Hits("/events"), 0);
+  EXPECT_GE(CountLogs("upload failed, the events stay for the next try: cannot use libpp-no-such-curl.so.4"), 1);
+  EXPECT_EQ(CountLogs("network requests are not available"), 1);
+
+  curlLibrary = backends::net::kCurlLibrary;
+  RelaunchNet();
+  MakeNetServices();
+  StartSdk();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Received(), Range(0, 5));
+}
+
 TEST_F(AnalyticsUploadTest, ALostAnswerResendsTheSameBatchUnderItsKeyAndNewEventsComeAfter) {
   Append(0, 10);
   server.LoseAnswers("/events", 1);  // the collector keeps the first batch, its answer is lost

@@ -1,13 +1,42 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "../hub/HubFixture.h"
 #include "LoopbackServer.h"
 #include "NetTestSupport.h"
 #include "backends/net/CurlHttp.h"
+#include "engine/Log.h"
 
 namespace {
 
 using engine::HttpKind;
 using engine::HttpResponse;
+
+// Whether a file whose name starts with `prefix` is mapped into this process.
+bool Mapped(std::string_view prefix) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    const size_t slash = line.rfind('/');
+    if (slash != std::string::npos && line.compare(slash + 1, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
+size_t ThreadCount() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+constexpr std::string_view kCurlFile = "libcurl.so";
+// Taken before main: a library linked into the program is mapped by then.
+const bool kCurlMappedAtExec = Mapped(kCurlFile);
+// Once a test has opened libcurl it stays for the process (ctest runs each test alone).
+bool OpenedByAnEarlierTest() { return !kCurlMappedAtExec && Mapped(kCurlFile); }
+constexpr const char* kMappedBefore = "an earlier test of this process opened libcurl";
 
 struct Fetch {
   HttpResponse response;
@@ -141,6 +170,104 @@ TEST_F(CurlHttpTest, StoppingWithRequestsInFlightDropsThem) {
     local.Get(server.Url("/stall"), [&calls](const HttpResponse&) { ++calls; });
   }
   EXPECT_EQ(calls, 0);
+}
+
+TEST(CurlHttpLoadTest, TheLibraryIsMappedAndTheWorkerStartedByTheFirstRequestOnly) {
+  if (OpenedByAnEarlierTest()) GTEST_SKIP() << kMappedBefore;
+  // Threads counted before any server runs: its pool starts threads of its own, late.
+  const size_t threads = ThreadCount();
+  backends::net::CurlHttp http{backends::net::CurlHttp::Limits{2, 1500}};
+  http.Poll();
+  EXPECT_FALSE(Mapped(kCurlFile));
+  EXPECT_EQ(ThreadCount(), threads);
+
+  // A refused address fails as before, without opening the library.
+  HttpResponse refused;
+  http.Get("file:///etc/passwd", [&refused](const HttpResponse& r) { refused = r; });
+  ASSERT_TRUE(nettest::Drain(http));
+  EXPECT_NE(refused.error.find("only http and https"), std::string::npos) << refused.error;
+  EXPECT_FALSE(Mapped(kCurlFile));
+  EXPECT_EQ(ThreadCount(), threads);
+
+  // The first request opens it, on the worker it starts (which then waits for the next).
+  int calls = 0;
+  http.Get("http://127.0.0.1:9/", [&calls](const HttpResponse&) { ++calls; });
+  ASSERT_TRUE(nettest::Drain(http));
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(Mapped(kCurlFile));
+  EXPECT_EQ(ThreadCount(), threads + 1);
+
+  LoopbackServer server;
+  server.Serve("/feed.txt", "1\tv\n");
+  HttpResponse answer;
+  http.Get(server.Url("/feed.txt"), [&answer](const HttpResponse& r) { answer = r; });
+  ASSERT_TRUE(nettest::Drain(http));
+  EXPECT_TRUE(answer.ok) << answer.error;
+  EXPECT_EQ(answer.body, "1\tv\n");
+}
+
+// The desktop's own set-up: shipped settings, stores on disk, privacy accepted, the hub shown
+// for a while. It sends nothing, so it never pays for libcurl.
+class DesktopNetTest : public hub_test::HubFixture {};
+
+TEST_F(DesktopNetTest, AStillHubOnTheShippedSettingsNeverMapsLibcurl) {
+  if (OpenedByAnEarlierTest()) GTEST_SKIP() << kMappedBefore;
+  Launch();
+  ASSERT_GT(FramesUntilScene("Home"), 0);
+  RunFor(5);
+  ASSERT_NE(host->http(), nullptr);
+  EXPECT_EQ(host->http()->InFlight(), 0u);
+  EXPECT_FALSE(Mapped(kCurlFile));
+
+  LoopbackServer server;
+  server.Serve("/ping", "pong");
+  HttpResponse answer;
+  host->http()->Get(server.Url("/ping"), [&answer](const HttpResponse& r) { answer = r; });
+  ASSERT_TRUE(nettest::Drain(*host->http()));
+  EXPECT_TRUE(answer.ok) << answer.error;
+  EXPECT_TRUE(Mapped(kCurlFile));
+}
+
+// Without a usable library every request fails through its callback, and one warning names
+// the library, however many requests fail.
+TEST(CurlHttpLoadTest, WithoutTheLibraryEveryRequestFailsAndOneWarningNamesIt) {
+  struct Case {
+    std::string library;
+    const char* why;  // in the error and the warning
+  } cases[] = {
+      {"libpp-no-such-curl.so.4", "libpp-no-such-curl.so.4"},
+      {"libm.so.6", "it has no curl_global_init"},  // a library, but not curl
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.library);
+    std::vector<std::string> warnings;
+    const int sink = engine::Log::AddSink([&warnings](engine::LogLevel level, std::string_view line) {
+      if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    {
+      backends::net::CurlHttp http{backends::net::CurlHttp::Limits{2, 1500, c.library}};
+      std::vector<HttpResponse> answers;
+      auto keep = [&answers](const HttpResponse& r) { answers.push_back(r); };
+      http.Get("http://127.0.0.1:9/a", keep);
+      http.Get("http://127.0.0.1:9/b", keep);
+      ASSERT_TRUE(nettest::Drain(http));
+      http.Get("http://127.0.0.1:9/c", keep);  // sent once the failure is known
+      EXPECT_EQ(http.InFlight(), 1u);
+      ASSERT_TRUE(nettest::Drain(http));
+      ASSERT_EQ(answers.size(), 3u);
+      for (const auto& r : answers) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.error.find(c.library), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+      }
+    }
+    engine::Log::RemoveSink(sink);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("network requests are not available"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.library), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.why), std::string::npos) << warnings[0];
+  }
 }
 
 }  // namespace

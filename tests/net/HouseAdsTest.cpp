@@ -30,7 +30,7 @@ class HouseAdsTest : public NetFixture {
     for (size_t i = 0; i < ads.size(); ++i) {
       const int id = static_cast<int>(i + 1);
       const std::string path = "/i" + std::to_string(id) + ".png";
-      feed += "\n" + Line(id, ads[i].first, ads[i].second, server.Url(path));
+      feed.append("\n").append(Line(id, ads[i].first, ads[i].second, server.Url(path)));
     }
     return feed;
   }
@@ -98,8 +98,8 @@ TEST_F(HouseAdsTest, AShownAdLeavesTheFirstShowQueueAndARefreshAddsOnlyNewOnes) 
   auto feed = [&](const char* version, std::vector<std::tuple<const char*, int, int>> ads) {
     std::string text = std::string(version) + "\tx\tx\tx\tx\tx\tx";
     for (size_t i = 0; i < ads.size(); ++i)
-      text += "\n" + Line(static_cast<int>(i + 1), std::get<0>(ads[i]), std::get<1>(ads[i]),
-                          server.Url("/i" + std::to_string(std::get<2>(ads[i])) + ".png"));
+      text.append("\n").append(Line(static_cast<int>(i + 1), std::get<0>(ads[i]), std::get<1>(ads[i]),
+                                     server.Url("/i" + std::to_string(std::get<2>(ads[i])) + ".png")));
     return text;
   };
   ServeIcons(4);

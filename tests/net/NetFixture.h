@@ -43,7 +43,7 @@ class NetFixture : public AdsFixture {
     std::filesystem::remove_all(dataDir, ec);
   }
   void MakeWorldParts() {
-    http = std::make_unique<backends::net::CurlHttp>(backends::net::CurlHttp::Limits{2, 3000});
+    http = std::make_unique<backends::net::CurlHttp>(backends::net::CurlHttp::Limits{2, 3000, curlLibrary});
     files = std::make_unique<backends::native::DataFiles>(dataDir);
     world->platform.http = http.get();
     world->platform.files = files.get();
@@ -81,6 +81,7 @@ class NetFixture : public AdsFixture {
   bool Exists(const std::string& rel) const { return std::filesystem::exists(std::filesystem::path(dataDir) / rel); }
 
   LoopbackServer server;
+  std::string curlLibrary = backends::net::kCurlLibrary;  // what the next HTTP client opens
   std::string dataDir;
   std::unique_ptr<backends::net::CurlHttp> http;
   std::unique_ptr<backends::native::DataFiles> files;

@@ -32,7 +32,10 @@ struct Box {
   }
   std::string Text() const {
     auto i = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
-    return "@" + i(min.x) + "," + i(min.y) + " " + i(w()) + "x" + i(h());
+    // Appended, not summed onto the literal: GCC 12 misreads that sum in Release (-Wrestrict).
+    std::string t = "@";
+    t.append(i(min.x)).append(",").append(i(min.y)).append(" ").append(i(w())).append("x").append(i(h()));
+    return t;
   }
 };
 

@@ -1,14 +1,14 @@
 #include "backends/net/CurlHttp.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "backends/net/CurlLibrary.h"
 #include "backends/net/ImageCodec.h"
+#include "engine/Log.h"
 
 namespace backends::net {
 
@@ -61,15 +61,39 @@ void FinishImage(HttpResponse& r) {
 
 struct CurlHttp::Impl {
   Limits limits;
-  CURLM* multi = nullptr;
-  std::thread worker;
+  std::thread worker;  // started by the first Send
   std::mutex mutex;
   std::deque<std::unique_ptr<Transfer>> incoming;  // queued by the main thread
   std::deque<std::unique_ptr<Transfer>> finished;  // handed back to it
+  // Set once by the worker, under the mutex, when the library is open (or could not be).
+  const CurlLoad* load = nullptr;
+  const CurlApi* curl = nullptr;
+  CURLM* multi = nullptr;
+  std::string unavailable;  // why no request can be sent; requests then fail at once
   std::atomic<bool> stopping{false};
   size_t inFlight = 0;  // main thread only
 
+  void Fail(std::unique_ptr<Transfer> t, const std::string& why) {
+    t->response.error = why;
+    finished.push_back(std::move(t));
+  }
+
   void Run() {
+    const CurlLoad& loaded = LoadCurl(limits.library);
+    CURLM* m = loaded.api ? loaded.api->multi_init() : nullptr;
+    {
+      std::lock_guard lock(mutex);
+      load = &loaded;
+      if (!m) {
+        unavailable = loaded.api ? "cannot create a transfer set" : loaded.why;
+        for (auto& t : incoming) Fail(std::move(t), unavailable);
+        incoming.clear();
+        return;
+      }
+      curl = loaded.api.get();
+      multi = m;
+    }
+    const CurlApi& c = *curl;
     std::vector<std::unique_ptr<Transfer>> active;
     while (!stopping) {
       {
@@ -78,7 +102,7 @@ struct CurlHttp::Impl {
           auto t = std::move(incoming.front());
           incoming.pop_front();
           if (CURL* easy = Configure(*t)) {
-            curl_multi_add_handle(multi, easy);
+            c.multi_add_handle(multi, easy);
             active.push_back(std::move(t));
           } else {
             finished.push_back(std::move(t));
@@ -86,16 +110,16 @@ struct CurlHttp::Impl {
         }
       }
       int running = 0;
-      curl_multi_perform(multi, &running);
+      c.multi_perform(multi, &running);
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      while (CURLMsg* msg = c.multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         Transfer* t = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        c.easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
         Complete(*t, easy, msg->data.result);
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        c.multi_remove_handle(multi, easy);
+        c.easy_cleanup(easy);
         for (auto it = active.begin(); it != active.end(); ++it)
           if (it->get() == t) {
             std::lock_guard lock(mutex);
@@ -106,63 +130,64 @@ struct CurlHttp::Impl {
       }
       // With nothing in flight only Send or the end wakes it (curl_multi_wakeup): a quiet
       // game keeps this thread asleep instead of waking it every second.
-      curl_multi_poll(multi, nullptr, 0, active.empty() ? 3'600'000 : 1000, nullptr);
+      c.multi_poll(multi, nullptr, 0, active.empty() ? 3'600'000 : 1000, nullptr);
     }
     for (auto& t : active) {
-      curl_multi_remove_handle(multi, t->easy);
-      curl_easy_cleanup(t->easy);
-      curl_slist_free_all(t->headers);
+      c.multi_remove_handle(multi, t->easy);
+      c.easy_cleanup(t->easy);
+      c.slist_free_all(t->headers);
     }
   }
 
   CURL* Configure(Transfer& t) {
+    const CurlApi& c = *curl;
     HttpResponse& r = t.response;
-    if (!IsHttpUrl(t.request.url)) {
-      r.error = "refused: only http and https addresses are fetched";
-      return nullptr;
-    }
-    CURL* e = curl_easy_init();
+    CURL* e = c.easy_init();
     if (!e) {
       r.error = "cannot create a transfer";
       return nullptr;
     }
-    curl_easy_setopt(e, CURLOPT_URL, t.request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(kHttpMaxRedirects));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "pocket-puzzles");
+    c.easy_setopt(e, CURLOPT_URL, t.request.url.c_str());
+    c.easy_setopt(e, CURLOPT_PRIVATE, &t);
+    c.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    c.easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(kHttpMaxRedirects));
+    c.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    c.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    c.easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
+    c.easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    c.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+    c.easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    c.easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    c.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
+    c.easy_setopt(e, CURLOPT_USERAGENT, "pocket-puzzles");
     if (t.request.method == "POST") {
-      curl_easy_setopt(e, CURLOPT_POST, 1L);
-      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.request.body.size()));
-      curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.request.body.data());
-      std::string type = "Content-Type: " + (t.request.contentType.empty() ? std::string("application/octet-stream")
-                                                                           : t.request.contentType);
-      t.headers = curl_slist_append(t.headers, type.c_str());
+      c.easy_setopt(e, CURLOPT_POST, 1L);
+      c.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.request.body.size()));
+      c.easy_setopt(e, CURLOPT_POSTFIELDS, t.request.body.data());
+      std::string type = "Content-Type: ";
+      type.append(t.request.contentType.empty() ? "application/octet-stream" : t.request.contentType);
+      t.headers = c.slist_append(t.headers, type.c_str());
     }
-    if (!t.request.idempotencyKey.empty())
-      t.headers = curl_slist_append(t.headers, ("Idempotency-Key: " + t.request.idempotencyKey).c_str());
-    if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    if (!t.request.idempotencyKey.empty()) {
+      std::string key = "Idempotency-Key: ";
+      key.append(t.request.idempotencyKey);
+      t.headers = c.slist_append(t.headers, key.c_str());
+    }
+    if (t.headers) c.easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     t.easy = e;
     return e;
   }
 
   void Complete(Transfer& t, CURL* easy, CURLcode code) {
+    const CurlApi& c = *curl;
     HttpResponse& r = t.response;
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    c.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = static_cast<int>(status);
-    curl_slist_free_all(t.headers);
+    c.slist_free_all(t.headers);
     t.headers = nullptr;
     if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
       r.error = "answer larger than " + CapText(t.cap);
@@ -170,7 +195,7 @@ struct CurlHttp::Impl {
       return;
     }
     if (code != CURLE_OK) {
-      r.error = t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(code));
+      r.error = t.errorText[0] ? std::string(t.errorText) : std::string(c.easy_strerror(code));
       r.body.clear();
       return;
     }
@@ -185,19 +210,22 @@ struct CurlHttp::Impl {
 
 CurlHttp::CurlHttp() : CurlHttp(Limits{}) {}
 
-CurlHttp::CurlHttp(Limits limits) : impl_(std::make_unique<Impl>()) {
-  static const bool once = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)once;
-  impl_->limits = limits;
-  impl_->multi = curl_multi_init();
-  impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
-}
+CurlHttp::CurlHttp(Limits limits) : impl_(std::make_unique<Impl>()) { impl_->limits = std::move(limits); }
 
 CurlHttp::~CurlHttp() {
+  if (!impl_->worker.joinable()) return;
   impl_->stopping = true;
-  curl_multi_wakeup(impl_->multi);
+  const CurlApi* curl = nullptr;
+  CURLM* multi = nullptr;
+  {
+    std::lock_guard lock(impl_->mutex);
+    curl = impl_->curl;
+    multi = impl_->multi;
+  }
+  // Still null: the worker is opening the library and sees `stopping` before its first wait.
+  if (multi) curl->multi_wakeup(multi);
   impl_->worker.join();
-  curl_multi_cleanup(impl_->multi);
+  if (impl_->multi) impl_->curl->multi_cleanup(impl_->multi);
 }
 
 void CurlHttp::Send(HttpRequest request, HttpDone done) {
@@ -206,20 +234,43 @@ void CurlHttp::Send(HttpRequest request, HttpDone done) {
   t->request = std::move(request);
   t->done = std::move(done);
   ++impl_->inFlight;
+  const CurlApi* curl = nullptr;
+  CURLM* multi = nullptr;
   {
     std::lock_guard lock(impl_->mutex);
+    // A refused address fails without opening the library.
+    if (!IsHttpUrl(t->request.url)) {
+      impl_->Fail(std::move(t), "refused: only http and https addresses are fetched");
+      return;
+    }
+    if (!impl_->unavailable.empty()) {
+      impl_->Fail(std::move(t), impl_->unavailable);
+      return;
+    }
     impl_->incoming.push_back(std::move(t));
+    curl = impl_->curl;
+    multi = impl_->multi;
   }
-  curl_multi_wakeup(impl_->multi);
+  if (!impl_->worker.joinable())
+    impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+  else if (multi)
+    curl->multi_wakeup(multi);
 }
 
 size_t CurlHttp::InFlight() const { return impl_->inFlight; }
 
 void CurlHttp::Poll() {
   std::deque<std::unique_ptr<Transfer>> ready;
+  const CurlLoad* load = nullptr;
   {
     std::lock_guard lock(impl_->mutex);
     ready.swap(impl_->finished);
+    load = impl_->load;
+  }
+  // The log is the main thread's: the library's opening is told here, once per process.
+  if (load && !load->told.exchange(true)) {
+    if (load->api) Log::Info(load->note);
+    else Log::Warning(load->note);
   }
   for (auto& t : ready) {
     --impl_->inFlight;
