@@ -223,7 +223,11 @@ bool WebApp::Draw(double deadlineMs) {
   renderer_.FollowLanguage(lang.empty() ? "English" : lang);
   engine::DrawList list = world().CollectDrawList();
   uint64_t h = backends::web::HashDrawList(list) ^ std::hash<std::string>{}(renderer_.language());
-  if (h == lastHash_ && !force_) return true;
+  if (h == lastHash_ && !force_) {
+    renderer_.Unhold();  // back to what the canvas shows: nothing waits any more
+    heldFrames_ = 0;
+    return true;
+  }
   const bool first = renderer_.stats().frames == 0;
   if (force_) renderer_.Invalidate();  // the page asked, or pictures changed under their names
   // A screen whose pictures take longer than that waits no more: the rest is painted at once.

@@ -26,6 +26,8 @@ class CanvasRenderer : public IRenderer {
   // canvas keeps the last frame, and false is returned; the next call goes on.
   bool RenderBy(const DrawList& list, double deadlineMs);
   bool holding() const { return holding_; }
+  // The frame that was waiting is not wanted any more (the canvas shows what is to be shown).
+  void Unhold() { holding_ = heldShort_ = false; }
   static constexpr double kNoDeadline = 1e300;
   // The canvas's backing size in device pixels.
   void SetOutputSize(int width, int height);
