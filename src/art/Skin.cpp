@@ -256,12 +256,17 @@ float Skin::SideCap(std::string_view name, const Rect& r) {
     float rad = std::min(side * 0.07f, 56.f), b = std::max(side * 0.025f, 3.f);
     return rad + b * 3.5f;
   }
+  if (name == sprite::kBannerStrip) return r.h() * 0.7f;  // the "Ad" tag at its left end
   if (name == sprite::kMineBoard || name == sprite::kBlockBoard) {
     // Board(): corner radius, shadow inset and blur, the field's inset.
     float rad = std::min(side * 0.05f, 40.f), e = std::max(side * 0.022f, 3.f);
     return rad + e * 2.5f;
   }
   return 0;
+}
+
+bool Skin::IsSoft(std::string_view name) {
+  return name == sprite::kLoadingBackground || name == sprite::kHubBackground || name == sprite::kShootBackground;
 }
 
 bool Skin::UsesFill(std::string_view name) { return IsPlainRect(name) || name == sprite::kProgressFill; }

@@ -29,6 +29,9 @@ class Skin {
   // rect's units, generous. 0 for any other sprite. Lets a backend keep the caps and a
   // narrow middle instead of the whole bitmap.
   static float SideCap(std::string_view sprite, const Rect& rect);
+  // Made only of gradients and shapes blurred over a few percent of its size: a backend may
+  // keep it at a quarter of its pixels each way and smooth it back up as it draws it.
+  static bool IsSoft(std::string_view sprite);
 };
 
 }  // namespace art

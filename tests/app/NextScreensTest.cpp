@@ -120,7 +120,7 @@ TEST_F(NextScreensTest, ABigSpriteShowsItsColoursFirstThenItsPixelsOnceItsBandsA
   world.SetScreenSize(540, 960);
   engine::Node* bg = world.CreateNode("bg");
   bg->size = world.canvasSize();
-  bg->AddComponent<engine::Image>(art::sprite::kLoadingBackground);
+  bg->AddComponent<engine::Image>(art::sprite::kWoodBackground);
   world.Step(1.f / 60);
   const engine::DrawList list = world.CollectDrawList();
 

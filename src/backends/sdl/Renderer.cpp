@@ -103,6 +103,12 @@ std::string Renderer::SpriteKey(const std::string& name, int pw, int ph, float f
   return key;
 }
 
+std::string Renderer::KeyOf(const Laid& l, const std::string& name, float fill) {
+  std::string key = SpriteKey(name, l.pw, l.ph, fill, l.capPx > 0);
+  if (l.soft) key += "|q";
+  return key;
+}
+
 Renderer::Renderer(SDL_Renderer* target)
     : r_(target), band_(1, 1, [this](std::string_view s, float px, bool bold, art::TextCoverage& out) {
         return text_.RenderCoverage(s, px, bold, out);
@@ -121,10 +127,16 @@ struct Renderer::Banded {
   }
 };
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+  if (softBand_) SDL_DestroyTexture(softBand_);
+}
 
 void Renderer::KeepOnly(const DrawList& list) {
+  // Lays out only texts already made: a new screen's own are made as it shows.
+  ahead_ = true, aheadDeadline_ = 0;
   Prepare(list);
+  ahead_ = false;
+  std::vector<std::string> shown;
   for (size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& item = list.items[i];
     const Laid& l = laid_[i];
@@ -132,14 +144,17 @@ void Renderer::KeepOnly(const DrawList& list) {
     if (item.kind == DrawItem::Kind::Text) {
       texts_.Find(l.key);
     } else if (item.image) {
-      const float fill = std::clamp(item.image->fillAmount, 0.f, 1.f);
-      sprites_.Find(SpriteKey(item.image->sprite, l.pw, l.ph, fill, l.capPx > 0));
+      shown.push_back(KeyOf(l, item.image->sprite, std::clamp(item.image->fillAmount, 0.f, 1.f)));
+      sprites_.Find(shown.back());
     }
   }
+  // Half-painted pictures of the screens left behind go too.
+  std::erase_if(banded_, [&](const auto& b) { return std::find(shown.begin(), shown.end(), b->key) == shown.end(); });
   list_ = nullptr;
   sprites_.DropUnusedSince(frame_);
   texts_.DropUnusedSince(frame_);
   latestFill_.clear();
+  latestText_.clear();
   std::erase_if(draftRows_, [&](const auto& kv) {
     return std::none_of(banded_.begin(), banded_.end(), [&](const auto& b) { return b->key == kv.first; });
   });
@@ -155,10 +170,12 @@ void Renderer::SetTextLanguage(std::string_view language) { language_ = language
 
 void Renderer::Retarget(SDL_Renderer* target) {
   banded_.clear();
+  if (softBand_) SDL_DestroyTexture(softBand_), softBand_ = nullptr, softBandW_ = 0;
   draftRows_.clear();
   sprites_.Clear();
   latestFill_.clear();
   texts_.Clear();
+  latestText_.clear();
   r_ = target;
   list_ = nullptr;
 }
@@ -212,6 +229,7 @@ void Renderer::Prepare(const DrawList& list) {
     l.snapped = false;
     l.resized = false;
     l.capPx = 0;
+    l.soft = false;
     if (item.color.a <= 0.002f) continue;
     l.full = view_ * item.toWorld;
     l.sx = l.full.ScaleX();
@@ -229,8 +247,10 @@ void Renderer::Prepare(const DrawList& list) {
     p.bounds = shown;
     l.visible = true;
   }
-  if (frame_ % 256 == 0)
+  if (frame_ % 256 == 0) {
     std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 2 < frame_; });
+    std::erase_if(latestText_, [&](const auto& kv) { return kv.second.frame + 2 < frame_; });
+  }
 }
 
 bool Renderer::PaintAhead(const DrawList& list, double seconds) {
@@ -249,11 +269,16 @@ bool Renderer::PaintAhead(const DrawList& list, double seconds) {
     const std::string& name = item.image->sprite;
     if (art::Skin::UsesFill(name) || engine::Bitmaps::IsBitmapSprite(name)) continue;  // bars change as they show
     const float fill = std::clamp(item.image->fillAmount, 0.f, 1.f);
-    const std::string key = SpriteKey(name, l.pw, l.ph, fill, l.capPx > 0);
+    const std::string key = KeyOf(l, name, fill);
     if (sprites_.Find(key)) continue;
     if (SDL_GetPerformanceCounter() - start > limit) {
       done = false;
       break;
+    }
+    if (l.soft) {
+      ++stats_.spritesPainted;
+      PaintSoft(key, name, fill, l);
+      continue;
     }
     if (l.capPx == 0 && l.pw * l.ph >= kDraftPixels) {
       QueueBands(key, name, fill, l);
@@ -282,7 +307,7 @@ bool Renderer::MakeStepsAhead(const DrawList& list, Uint64 deadline) {
     const Laid& l = laid_[i];
     const bool text = item.kind == DrawItem::Kind::Text;
     const Vec2 range = text ? (item.label ? item.label->aheadScales : Vec2{}) : (item.image ? item.image->aheadScales : Vec2{});
-    if (!l.visible || l.fill || l.capPx > 0 || range.y <= 0) continue;
+    if (!l.visible || l.fill || l.capPx > 0 || l.soft || range.y <= 0) continue;
     // The same copies a scaling item is shown from (LayOutResized, CopyResized).
     std::string key = text ? l.key : SpriteKey(item.image->sprite, l.pw, l.ph, std::clamp(item.image->fillAmount, 0.f, 1.f));
     const CachedTexture* t = text ? texts_.Find(key) : sprites_.Find(key);
@@ -381,8 +406,7 @@ bool Renderer::OpaqueCoreAfter(size_t index, SDL_Rect& best) const {
         !placed_[j].cuttable)
       continue;
     if ((l.x1 - l.x0) * l.sx * (l.y1 - l.y0) * l.sy < minArea) continue;
-    auto key = SpriteKey(it.image->sprite, l.pw, l.ph, std::clamp(it.image->fillAmount, 0.f, 1.f), l.capPx > 0);
-    const CachedTexture* t = sprites_.Peek(key);
+    const CachedTexture* t = sprites_.Peek(KeyOf(l, it.image->sprite, std::clamp(it.image->fillAmount, 0.f, 1.f)));
     SDL_Rect dst;
     if (!t || !ExactDst(*t, l, dst)) continue;
     int area = (t->coreX1 - t->coreX0) * (t->coreY1 - t->coreY0);
@@ -562,6 +586,7 @@ bool Renderer::LayOutSprite(const DrawItem& item, Laid& l, Placement& p) {
       const int px = static_cast<int>(std::ceil(cap * l.pw / (l.x1 - l.x0))) + 1;
       if (l.pw >= 2 * px + 2 * kTileW) l.capPx = px;
     }
+    l.soft = softPictures_ && l.capPx == 0 && l.pw * l.ph >= kSoftPixels && art::Skin::IsSoft(name);
     return true;
   }
   l.pw = std::max(1, static_cast<int>(std::lround((l.x1 - l.x0) * k * l.sx / cur)));
@@ -600,6 +625,18 @@ bool Renderer::LayOutText(const DrawItem& item, Laid& l, Placement& p) {
     return false;
   }
   const CachedTexture* t = TextTexture(item, l);
+  if (!ahead_) {
+    LastText& last = latestText_[lb];
+    if (last.text != lb->text) {
+      // Only a label shown frame after frame (a counter, a percentage), not one coming back
+      // from a pool with a new text, whose old picture another may be about to show. A
+      // label popping through its sizes keeps them all.
+      if (!last.key.empty() && last.frame + 1 >= frame_ && !texts_.UsedThisFrame(last.key)) texts_.Erase(last.key);
+      last.text = lb->text;
+    }
+    last.key = key;
+    last.frame = frame_;
+  }
   if (!t || !t->texture) return false;
   // Place the logical box in the rect by the label's alignment (local units).
   float bw = t->boxW / k, bh = t->boxH / k;
@@ -653,10 +690,15 @@ void Renderer::DrawSprite(const DrawItem& item, const Laid& l) {
   const std::string empty;
   const std::string& name = item.image ? item.image->sprite : empty;
   float fill = item.image ? std::clamp(item.image->fillAmount, 0.f, 1.f) : 1.f;
-  std::string key = SpriteKey(name, l.pw, l.ph, fill, l.capPx > 0);
+  std::string key = KeyOf(l, name, fill);
   const CachedTexture* t = sprites_.Find(key);
   if (!t && engine::Bitmaps::IsBitmapSprite(name)) t = BitmapTexture(name, key);
-  if (!t && drafts_ && l.snapped && l.capPx == 0 && l.pw * l.ph >= kDraftPixels && !art::Skin::UsesFill(name) &&
+  if (!t && l.soft) {
+    ++stats_.spritesPainted;
+    t = PaintSoft(key, name, fill, l);
+    if (!t) return;
+  }
+  if (!t && drafts_ && l.snapped && l.capPx == 0 && !l.soft && l.pw * l.ph >= kDraftPixels && !art::Skin::UsesFill(name) &&
       !engine::Bitmaps::IsBitmapSprite(name)) {
     // Painting it now would stall this frame: its colours now, its pixels over the next frames.
     FillBackground();
@@ -701,7 +743,72 @@ void Renderer::DrawSprite(const DrawItem& item, const Laid& l) {
     if (covers) backgroundPending_ = false;
     else FillBackground();
   }
-  Blit(*t, l, item.color);
+  if (t->small) DrawSoft(*t, l, item.color);
+  else Blit(*t, l, item.color);
+}
+
+const CachedTexture* Renderer::PaintSoft(const std::string& key, const std::string& name, float fill, const Laid& l) {
+  const int qw = std::max(2, (l.pw + kSoftScale - 1) / kSoftScale), qh = std::max(2, (l.ph + kSoftScale - 1) / kSoftScale);
+  auto pixels = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(qw) * static_cast<size_t>(qh));
+  const float ax = qw / (l.x1 - l.x0), ay = qh / (l.y1 - l.y0);
+  bool opaque = true;
+  const int band = std::clamp(kBandPixels / qw, 1, qh);
+  for (int y0 = 0; y0 < qh; y0 += band) {
+    const int rows = std::min(band, qh - y0);
+    band_.Reset(qw, rows);
+    band_.SetTransform({ax, 0, 0, -ay, -l.x0 * ax, l.y1 * ay - static_cast<float>(y0)});
+    art::Skin::Paint(band_, name, {l.x0, l.y0, l.x1, l.y1}, Color::White(), fill);
+    band_.ToARGB(pixels->data() + static_cast<size_t>(y0) * static_cast<size_t>(qw), qw);
+    opaque = opaque && band_.Opaque();
+  }
+  CachedTexture ct;
+  ct.w = l.pw, ct.h = l.ph, ct.opaque = opaque;
+  if (opaque) ct.coreX1 = l.pw, ct.coreY1 = l.ph;
+  ct.small = std::move(pixels);
+  ct.smallW = qw, ct.smallH = qh;
+  return sprites_.Put(key, ct);
+}
+
+void Renderer::DrawSoft(const CachedTexture& t, const Laid& l, Color c) {
+  SDL_Rect area = l.dst, clip;
+  const SDL_Rect target{0, 0, outW_, outH_};
+  if (!SDL_IntersectRect(&area, &target, &area)) return;
+  if (SDL_RenderIsClipEnabled(r_)) {
+    SDL_RenderGetClipRect(r_, &clip);
+    if (!SDL_IntersectRect(&area, &clip, &area)) return;
+  }
+  if (!softBand_ || softBandW_ < area.w) {
+    if (softBand_) SDL_DestroyTexture(softBand_);
+    softBandW_ = std::max(area.w, outW_);
+    softBand_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, softBandW_, kSoftBandRows);
+    if (!softBand_) {
+      softBandW_ = 0;
+      return;
+    }
+  }
+  const bool opaque = t.opaque && c.a >= 0.999f;
+  SDL_SetTextureColorMod(softBand_, U8(c.r), U8(c.g), U8(c.b));
+  SDL_SetTextureAlphaMod(softBand_, U8(c.a));
+  SDL_SetTextureBlendMode(softBand_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // Not what a later opaque sprite covers anyway (a board over the backdrop).
+  SDL_Rect parts[4] = {area}, occ;
+  const int n = opaque && clip_ < 0 && OpaqueCoreAfter(index_, occ) ? SubtractRect(area, occ, parts) : 1;
+  const SmallPicture small{t.small->data(), t.smallW, t.smallH};
+  upsample_.Forget();
+  for (int i = 0; i < n; ++i) {
+    const SDL_Rect& part = parts[i];
+    for (int y = part.y; y < part.y + part.h; y += kSoftBandRows) {
+      const int rows = std::min(kSoftBandRows, part.y + part.h - y);
+      const SDL_Rect src{0, 0, part.w, rows}, dst{part.x, y, part.w, rows};
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(softBand_, &src, &pixels, &pitch) != 0) return;
+      Upsample(small, t.w, t.h, part.x - l.dst.x, y - l.dst.y, part.w, rows, static_cast<uint32_t*>(pixels), pitch / 4,
+               upsample_);
+      SDL_UnlockTexture(softBand_);
+      SDL_RenderCopy(r_, softBand_, &src, &dst);
+    }
+  }
 }
 
 const CachedTexture* Renderer::PaintSprite(const std::string& key, const std::string& name, float fill, const Laid& l) {

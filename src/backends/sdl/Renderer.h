@@ -16,6 +16,7 @@
 #include "art/RasterCanvas.h"
 #include "backends/sdl/TextEngine.h"
 #include "backends/sdl/TextureCache.h"
+#include "backends/sdl/Upsample.h"
 #include "engine/Draw.h"
 
 namespace backends::sdl {
@@ -49,9 +50,10 @@ class Renderer : public IRenderer {
   // target then shows a draft where the real pixels are ready: repaint it whole).
   bool ContinuePainting(double seconds);
   bool painting() const { return !banded_.empty(); }
-  // Drops the pictures and texts `list` does not show: at a new screen's first frame, those
-  // of the screens before it, so memory holds the screen shown and what is painted ahead from
-  // it (a banner that comes later is painted again, at little cost).
+  // Drops the pictures and texts `list` does not show: when a new screen is built (before its
+  // own are painted) and at its first frame, those of the screens before it, so memory holds
+  // the screen shown and what is painted ahead from it (a banner that comes later is painted
+  // again, at little cost). Lays out no text that is not made yet.
   void KeepOnly(const DrawList& list);
   // Hands back the painting buffers kept between bands once nothing is being painted.
   void ReleaseScratch();
@@ -92,6 +94,9 @@ class Renderer : public IRenderer {
   // Panels and boards as side caps and a middle tile (on by default).
   void SetSlicing(bool on) { slicing_ = on; }
   size_t spriteBudget() const { return sprites_.budget(); }
+  size_t textBytes() const { return texts_.bytes(); }
+  // Soft pictures kept small and smoothed up as they are drawn (on by default).
+  void SetSoftPictures(bool on) { softPictures_ = on; }
 
   static constexpr size_t kMinSpriteBudget = 16u << 20, kMinTextBudget = 4u << 20;
   static constexpr size_t kSpriteScreens = 4;  // sprite budget in whole-target bitmaps
@@ -102,6 +107,10 @@ class Renderer : public IRenderer {
   // Sprites from this size are drafted or painted over several slices.
   static constexpr int kDraftPixels = 1 << 17;
   static constexpr int kDraftRowPx = 4;  // a draft's rows of one colour
+  // A soft picture (a backdrop) from this size is kept at 1/kSoftScale of its size each way.
+  static constexpr int kSoftPixels = 1 << 17;
+  static constexpr int kSoftScale = 4;
+  static constexpr int kSoftBandRows = 32;  // drawn through a streaming texture this many rows at a time
   // A scaling item is shown at its scale rounded to 1/kScaleSteps, from a resampled copy made
   // once per step: a whole-pixel copy each frame instead of a resampling blit.
   static constexpr int kScaleSteps = 32;
@@ -125,7 +134,10 @@ class Renderer : public IRenderer {
     bool resized = false;
     SDL_Rect dst{0, 0, 0, 0};
     int capPx = 0;  // > 0: kept as side caps and a middle tile (see CachedTexture)
+    bool soft = false;  // kept small and smoothed up (see kSoftScale)
   };
+  // What the picture of a laid out sprite is cached under.
+  static std::string KeyOf(const Laid& l, const std::string& name, float fill);
   bool LayOutSprite(const DrawItem& item, Laid& l, Placement& p);
   bool LayOutText(const DrawItem& item, Laid& l, Placement& p);
   const CachedTexture* TextTexture(const DrawItem& item, const Laid& l);
@@ -161,6 +173,9 @@ class Renderer : public IRenderer {
   bool DrawDraft(const std::string& key, const std::string& name, float fill, const Laid& l, Color c);
   // Its rows of colour, made once; null when the sprite is not opaque.
   const std::vector<SDL_Color>* DraftRows(const std::string& key, const std::string& name, float fill, const Laid& l);
+  // A soft picture: painted small, drawn smoothed up to l.dst in bands.
+  const CachedTexture* PaintSoft(const std::string& key, const std::string& name, float fill, const Laid& l);
+  void DrawSoft(const CachedTexture& t, const Laid& l, Color c);
   // The same as caps and a middle tile; null when the middle turns out not to repeat.
   const CachedTexture* PaintSliced(const std::string& key, const std::string& name, float fill, const Laid& l);
   void BlitSliced(const CachedTexture& t, const SDL_Rect& dst, Color c);
@@ -188,10 +203,13 @@ class Renderer : public IRenderer {
   TextEngine text_;
   art::RasterCanvas band_;  // every band and draft is painted here, reusing its memory
   std::vector<uint32_t> argb_;  // and its pixels converted here
+  SDL_Texture* softBand_ = nullptr;  // the rows of a soft picture on their way to the target
+  int softBandW_ = 0;
+  UpsampleScratch upsample_;
   TextureCache sprites_{kMinSpriteBudget};
   TextureCache texts_{kMinTextBudget};
   int budgetW_ = 0, budgetH_ = 0;
-  bool slicing_ = true;
+  bool slicing_ = true, softPictures_ = true;
   bool drafts_ = false;
   std::deque<std::unique_ptr<Banded>> banded_;
   std::unordered_map<std::string, std::vector<SDL_Color>> draftRows_;
@@ -224,6 +242,13 @@ class Renderer : public IRenderer {
   std::unordered_map<const void*, Seen> seen_;
   // A bar's picture changes with its fill: only its latest one is kept, by name and size.
   std::unordered_map<std::string, std::string> latestFill_;
+  // A label's text last drawn: one whose text changes as it shows (a counter, a percentage)
+  // lets its old picture go instead of filling the cache with pictures nobody will see again.
+  struct LastText {
+    std::string text, key;
+    uint64_t frame = 0;
+  };
+  std::unordered_map<const void*, LastText> latestText_;
   uint64_t frame_ = 0;
   Stats stats_;
 };

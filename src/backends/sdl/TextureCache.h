@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <iterator>
 #include <list>
+#include <memory>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 namespace backends::sdl {
@@ -26,6 +28,9 @@ struct CachedTexture {
   int capW = 0, tileW = 0, tileOpaqueY0 = 0, tileOpaqueY1 = 0;
   // Text: pixel size used and the logical box inside the texture.
   int pixelSize = 0, boxW = 0, boxH = 0, padTop = 0;
+  // A soft picture (no texture): its pixels at smallW x smallH, drawn smoothed up to w x h.
+  std::shared_ptr<const std::vector<uint32_t>> small;
+  int smallW = 0, smallH = 0;
 };
 
 class TextureCache {
@@ -104,6 +109,7 @@ class TextureCache {
     }
   }
   static size_t Bytes(const CachedTexture& t) {
+    if (t.small) return t.small->size() * 4 + 256;
     const int w = t.capW > 0 ? 2 * t.capW + t.tileW : t.w;
     return static_cast<size_t>(w) * t.h * 4 + 256;
   }

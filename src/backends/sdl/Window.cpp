@@ -288,7 +288,11 @@ int Loop::Run(const WindowOptions& o) {
       if (world_.quitRequested) break;
       askAhead = true;  // the screens reachable from here may be new ones
       newScreen = true;
-      held = renderer_.PaintAhead(world_.CollectDrawList(), std::max(spare(kFrameBudget), 0.001)) ? 0 : 1;
+      // The screen left behind is gone: its pictures go before the new ones are painted, so
+      // memory never holds both.
+      const DrawList list = world_.CollectDrawList();
+      renderer_.KeepOnly(list);
+      held = renderer_.PaintAhead(list, std::max(spare(kFrameBudget), 0.001)) ? 0 : 1;
       show = held == 0;
     } else if (held > 0) {
       show = false;

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,7 +94,7 @@ TEST(PixelExact, ASpritePaintedInBandsEqualsOneWholePaint) {
   // The backdrop at 600 x 1000 pixels takes several bands.
   engine::World w;
   w.SetScreenSize(600, 1000);
-  Add(w, "bg", w.canvasSize(), {0, 0}, art::sprite::kHubBackground);
+  Add(w, "bg", w.canvasSize(), {0, 0}, art::sprite::kWoodBackground);
   w.Step(1 / 60.f);
   Target out(600, 1000);
   backends::sdl::Renderer r(out.r);
@@ -104,7 +106,7 @@ TEST(PixelExact, ASpritePaintedInBandsEqualsOneWholePaint) {
   art::RasterCanvas whole(b.w, b.h);
   const float ax = b.w / c.x, ay = b.h / c.y;
   whole.SetTransform({ax, 0, 0, -ay, c.x / 2 * ax, c.y / 2 * ay});
-  art::Skin::Paint(whole, art::sprite::kHubBackground, {-c.x / 2, -c.y / 2, c.x / 2, c.y / 2}, Color::White());
+  art::Skin::Paint(whole, art::sprite::kWoodBackground, {-c.x / 2, -c.y / 2, c.x / 2, c.y / 2}, Color::White());
   std::vector<uint32_t> argb(static_cast<size_t>(b.w) * static_cast<size_t>(b.h));
   whole.ToARGB(argb.data(), b.w);
   ASSERT_TRUE(whole.Opaque());
@@ -118,10 +120,11 @@ TEST(PixelExact, ASpritePaintedInBandsEqualsOneWholePaint) {
 TEST(PixelExact, SlicedPanelsAndBoardsShowTheSamePixelsFromLessMemory) {
   engine::World w;
   w.SetScreenSize(540, 960);
-  Add(w, "bg", w.canvasSize(), {0, 0}, art::sprite::kHubBackground);
+  Add(w, "bg", w.canvasSize(), {0, 0}, art::sprite::kWoodBackground);
   Add(w, "board", {1040, 1200}, {0, 200}, art::sprite::kMineBoard);
   Add(w, "panel", {860, 700}, {0, -300}, art::sprite::kPanel);
   Add(w, "bar", {420, 150}, {0, -800}, art::sprite::kPanelDark)->GetComponent<Image>()->color = Color{1, 1, 1, 0.8f};
+  Add(w, "banner", {1080, 270}, {0, 825}, art::sprite::kBannerStrip);
   w.Step(1 / 60.f);
   Target sliced(540, 960), whole(540, 960);
   backends::sdl::Renderer a(sliced.r), b(whole.r);
@@ -175,4 +178,67 @@ TEST(TextureCache, DropsTheOldestButNeverWhatTheFrameUses) {
   cache.SetBudget(700);
   EXPECT_EQ(cache.Peek("b"), nullptr);
   EXPECT_NE(cache.Peek("c"), nullptr);
+}
+
+// A soft backdrop is kept at a sixteenth of its pixels and smoothed back up as it is drawn:
+// it shows within a few levels of its whole painting, under a board too, and any part of the
+// frame repainted on its own shows the very pixels of the whole frame.
+TEST(PixelExact, ASoftBackdropIsKeptSmallAndAnyPartOfItMatchesTheWhole) {
+  engine::World w;
+  w.SetScreenSize(540, 960);
+  Add(w, "bg", w.canvasSize(), {0, 0}, art::sprite::kHubBackground);
+  Add(w, "board", {1040, 1200}, {0, 200}, art::sprite::kMineBoard);
+  w.Step(1 / 60.f);
+  const engine::DrawList list = w.CollectDrawList();
+  Target soft(540, 960), full(540, 960);
+  backends::sdl::Renderer a(soft.r), b(full.r);
+  b.SetSoftPictures(false);
+  a.Render(list);
+  b.Render(list);
+  EXPECT_LT(a.spriteBytes(), b.spriteBytes() - 540 * 960 * 4 * 7 / 8) << "the backdrop takes a sixteenth";
+  int worst = 0;
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 540; ++x)
+      for (int k = 0; k < 24; k += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((soft.At(x, y) >> k) & 0xFF) - static_cast<int>((full.At(x, y) >> k) & 0xFF)));
+  EXPECT_LE(worst, 3) << "no channel further than 3 levels from the whole painting";
+
+  const SDL_Rect parts[] = {{0, 0, 540, 960}, {0, 0, 1, 1}, {539, 959, 1, 1}, {13, 7, 61, 45}, {100, 300, 300, 400},
+                            {0, 900, 540, 60}, {270, 0, 3, 960}};
+  std::vector<uint32_t> whole(540 * 960);
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 540; ++x) whole[static_cast<size_t>(y * 540 + x)] = soft.At(x, y);
+  for (const SDL_Rect& part : parts) {
+    SDL_SetRenderDrawColor(soft.r, 255, 0, 255, 255);
+    SDL_RenderFillRect(soft.r, &part);
+    a.Prepare(list);
+    a.Draw(&part);
+    int different = 0;
+    for (int y = 0; y < 960; ++y)
+      for (int x = 0; x < 540; ++x) different += soft.At(x, y) != whole[static_cast<size_t>(y * 540 + x)];
+    EXPECT_EQ(different, 0) << part.x << "," << part.y << " " << part.w << "x" << part.h;
+  }
+}
+
+// A label whose text changes as it shows (the loading bar's percentage) keeps the picture of
+// its latest text only; one that pops through sizes keeps each size.
+TEST(PixelExact, ALabelCountingUpKeepsOnlyItsLatestText) {
+  engine::World w;
+  w.SetScreenSize(540, 960);
+  engine::Node* n = w.CreateNode("percent");
+  n->size = {400, 80};
+  auto* label = n->AddComponent<engine::Label>("0 %", 52, Color::White());
+  Target out(540, 960);
+  backends::sdl::Renderer r(out.r);
+  w.Step(1 / 60.f);
+  r.Render(w.CollectDrawList());
+  const size_t one = r.textBytes();
+  ASSERT_GT(one, 0u);
+  for (int i = 1; i <= 100; ++i) {
+    label->text = std::to_string(i) + " %";
+    w.Step(1 / 60.f);
+    r.Render(w.CollectDrawList());
+  }
+  EXPECT_LE(r.textBytes(), 2 * one);
+  EXPECT_EQ(r.stats().textsRendered, 1);
 }
