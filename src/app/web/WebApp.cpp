@@ -38,7 +38,7 @@ constexpr double kMirrorEveryMs = 150;  // a changing screen is read for the mir
 // is held and goes on in the next); the first frame's slices are shorter, each a task.
 constexpr double kFrameWorkMs = 8;
 constexpr double kFirstSliceMs = 6;
-constexpr double kMinPaintMs = 3;  // what a frame may always spend on new pictures (a bar's next fill, its text)
+constexpr double kMinPaintMs = 6;  // what a frame may always spend on new pictures (a bar's next fill, its text)
 constexpr int kMaxHeldFrames = 120;
 }  // namespace
 
