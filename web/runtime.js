@@ -330,19 +330,24 @@
   };
 
   // ---- page: loop, input, events
-  let raf = 0, timer = 0, running = false;
+  let raf = 0, timer = 0, running = false, soon = false;
   const frameMs = [];  // main-thread time of the latest frames
+  // A frame's work that goes on in a task of its own, at once: the browser may paint and
+  // handle input between the two.
+  const soonChannel = new MessageChannel();
+  soonChannel.port1.onmessage = () => { soon = false; frame(performance.now()); };
   function frame(t) {
     raf = 0;
     const t0 = performance.now();
     const wait = Module._pp_frame(t);
     frameMs.push(performance.now() - t0);
     if (frameMs.length > 600) frameMs.shift();
-    if (wait <= 0) raf = requestAnimationFrame(frame);
+    if (wait < 0) { soon = true; soonChannel.port2.postMessage(0); }
+    else if (wait === 0) raf = requestAnimationFrame(frame);
     else timer = setTimeout(() => { timer = 0; raf = requestAnimationFrame(frame); }, wait);
   }
   function wake() {
-    if (!running) return;
+    if (!running || soon) return;
     if (timer) { clearTimeout(timer); timer = 0; }
     if (!raf) raf = requestAnimationFrame(frame);
   }
@@ -443,7 +448,11 @@
     assets: {},
     asset(name) { return Object.prototype.hasOwnProperty.call(page.assets, name) ? page.assets[name] : null; },
     language() { return new URLSearchParams(location.search).get("lang") || ""; },
-    started() { window.pocketPuzzles.startedMs = performance.now(); listen(); fit(); running = true; wake(); },
+    // The game's start runs in the next task (not at the next animation frame).
+    started() {
+      window.pocketPuzzles.startedMs = performance.now(); listen(); fit(); running = true;
+      if (!soon && !raf) { soon = true; soonChannel.port2.postMessage(0); }
+    },
     firstFrame() {
       window.pocketPuzzles.firstFrameMs = performance.now();
       // The title goes once it has been on screen for a frame (a fast start could otherwise take
@@ -471,10 +480,11 @@
         wake();
       });
     },
-    // Frames stepped and drawn so far, and what the last drawn frame held.
+    // Frames stepped and drawn so far, what the last drawn frame held, and whether the canvas
+    // still shows an older frame while the new one's pictures are painted.
     stats() {
       const s = (i) => Module._pp_stat(i);
-      return { stepped: s(0), drawn: s(1), items: s(2), spritesPainted: s(3), textsMade: s(4), regions: s(5), frameMs: frameMs.slice() };
+      return { stepped: s(0), drawn: s(1), items: s(2), spritesPainted: s(3), textsMade: s(4), regions: s(5), held: s(6) > 0, frameMs: frameMs.slice() };
     },
     // The sound device: its state ("none" before the first touch) and the voices started.
     audio() { return { state: audioCtx ? audioCtx.state : "none", played }; },

@@ -1,6 +1,7 @@
 #include "core/AccessTree.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -122,13 +123,22 @@ bool IsKeyMark(const Node* n) { return n && (n->name == "ring" || n->name == kKe
 struct Shown {
   const engine::DrawItem* item;
   engine::Affine toLocal;
+  Vec2 lo, hi;  // its bounds in the world, a little wider: a point outside them is not on it
 };
 std::vector<Shown> Visible(const engine::DrawList& list) {
   std::vector<Shown> shown;
+  shown.reserve(list.items.size());
   for (const auto& item : list.items) {
     if (item.color.a < 0.05f || (item.kind == engine::DrawItem::Kind::Text && item.label->text.empty())) continue;
     if (IsKeyMark(item.node)) continue;
-    shown.push_back({&item, item.toWorld.Inverse()});
+    const Vec2 a = item.rectMin, b = item.rectMax;
+    Vec2 lo = item.toWorld.Apply(a), hi = lo;
+    for (Vec2 c : {b, Vec2{a.x, b.y}, Vec2{b.x, a.y}}) {
+      const Vec2 p = item.toWorld.Apply(c);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const float pad = 1e-3f * (1 + std::max(hi.x - lo.x, hi.y - lo.y));
+    shown.push_back({&item, item.toWorld.Inverse(), lo - Vec2{pad, pad}, hi + Vec2{pad, pad}});
   }
   return shown;
 }
@@ -136,6 +146,7 @@ std::vector<Shown> Visible(const engine::DrawList& list) {
 // What is drawn topmost at a point, as a word.
 std::string WordAt(const std::vector<Shown>& shown, Vec2 c) {
   for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    if (c.x < it->lo.x || c.x > it->hi.x || c.y < it->lo.y || c.y > it->hi.y) continue;
     const Vec2 l = it->toLocal.Apply(c);
     const engine::DrawItem& item = *it->item;
     if (l.x >= item.rectMin.x && l.x <= item.rectMax.x && l.y >= item.rectMin.y && l.y <= item.rectMax.y) return CellWord(item);
@@ -158,21 +169,32 @@ const Node* FindActive(const Node& n, const std::function<bool(const Node&)>& is
   return nullptr;
 }
 
+// "R_C" as two whole numbers, nothing after them.
+bool RowColumn(std::string_view s, int& r, int& c) {
+  const char* end = s.data() + s.size();
+  auto a = std::from_chars(s.data(), end, r);
+  if (a.ec != std::errc() || a.ptr == end || *a.ptr != '_') return false;
+  auto b = std::from_chars(a.ptr + 1, end, c);
+  return b.ec == std::errc() && b.ptr == end;
+}
+
+using CellsAt = std::map<std::pair<int, int>, std::pair<Vec2, engine::NodeId>>;
+void CollectCells(const Node& n, std::string_view prefix, int base, CellsAt& at) {
+  if (!n.activeSelf()) return;
+  int r = 0, c = 0;
+  if (n.name.size() > prefix.size() && n.name.compare(0, prefix.size(), prefix) == 0 &&
+      RowColumn(std::string_view(n.name).substr(prefix.size()), r, c) && r >= base && c >= base) {
+    auto* b = n.GetComponent<engine::Button>();
+    at[{r - base, c - base}] = {n.LocalToWorldPoint((n.RectMin() + n.RectMax()) * 0.5f), b && b->IsInteractable() ? n.id() : 0};
+  }
+  for (const auto& ch : n.children()) CollectCells(*ch, prefix, base, at);
+}
+
 // Cells that are nodes named PREFIX_R_C.
 bool NamedCells(const engine::World& w, const char* prefix, int base, Grid& g) {
-  std::map<std::pair<int, int>, std::pair<Vec2, engine::NodeId>> at;
+  CellsAt at;
   const std::string p = std::string(prefix) + "_";
-  std::function<void(const Node&)> walk = [&](const Node& n) {
-    if (!n.activeSelf()) return;
-    int r = 0, c = 0;
-    if (n.name.starts_with(p) && std::sscanf(n.name.c_str() + p.size(), "%d_%d", &r, &c) == 2 && r >= base && c >= base) {
-      auto* b = n.GetComponent<engine::Button>();
-      at[{r - base, c - base}] = {n.LocalToWorldPoint((n.RectMin() + n.RectMax()) * 0.5f),
-                                  b && b->IsInteractable() ? n.id() : 0};
-    }
-    for (const auto& ch : n.children()) walk(*ch);
-  };
-  walk(w.root());
+  CollectCells(w.root(), p, base, at);
   if (at.empty()) return false;
   for (const auto& [rc, _] : at) g.rows = std::max(g.rows, rc.first + 1), g.cols = std::max(g.cols, rc.second + 1);
   std::vector<Vec2> centres;

@@ -1,4 +1,5 @@
 // Hit tests and input dispatch: pointers reach the topmost node that takes them.
+#include <algorithm>
 #include <set>
 
 #include "engine/Presentation.h"
@@ -44,20 +45,54 @@ std::vector<Node*> World::TopmostHits(const std::vector<Vec2>& screenPoints) con
     Affine toLocal;
     Vec2 lo, hi;
     int clip;
+    ClipRect box;  // the rect's bounds in the world: most points are told apart by it alone
   };
   std::vector<Target> targets;
   std::vector<ClipRect> clips;
   for (Node* top : SortedTopLevel(*root_))
     VisitDrawOrder(*top, {}, clips, [&](const Node& n, const VisitCtx& ctx) {
       if (!ctx.blocks || n.destroyPending() || !IsRaycastTarget(n)) return;
-      targets.push_back({const_cast<Node*>(&n), ctx.m.Inverse(), n.RectMin(), n.RectMax(), ctx.clip});
+      const Vec2 lo = n.RectMin(), hi = n.RectMax();
+      ClipRect box{ctx.m.Apply(lo), ctx.m.Apply(lo)};
+      for (Vec2 c : {hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
+        const Vec2 w = ctx.m.Apply(c);
+        box.min = {std::min(box.min.x, w.x), std::min(box.min.y, w.y)};
+        box.max = {std::max(box.max.x, w.x), std::max(box.max.y, w.y)};
+      }
+      // A little wider than exact, so rounding never turns away a point on the edge.
+      const float pad = 1e-3f * (1 + std::max(box.max.x - box.min.x, box.max.y - box.min.y));
+      box.min = box.min - Vec2{pad, pad}, box.max = box.max + Vec2{pad, pad};
+      targets.push_back({const_cast<Node*>(&n), ctx.m.Inverse(), lo, hi, ctx.clip, box});
     });
+  // The targets sorted into a coarse grid over the points, each cell keeping draw order: a
+  // point looks only at those whose bounds reach its cell (a board of hundreds of cells).
+  std::vector<Vec2> points;
+  points.reserve(screenPoints.size());
+  for (Vec2 s : screenPoints) points.push_back(ScreenToWorld(s));
+  constexpr int kGrid = 16;
+  Vec2 gMin{0, 0}, gMax{0, 0};
+  if (!points.empty()) {
+    gMin = gMax = points.front();
+    for (Vec2 p : points) gMin = {std::min(gMin.x, p.x), std::min(gMin.y, p.y)}, gMax = {std::max(gMax.x, p.x), std::max(gMax.y, p.y)};
+  }
+  const Vec2 cellSize{std::max((gMax.x - gMin.x) / kGrid, 1e-3f), std::max((gMax.y - gMin.y) / kGrid, 1e-3f)};
+  auto column = [&](float x) { return std::clamp(static_cast<int>((x - gMin.x) / cellSize.x), 0, kGrid - 1); };
+  auto row = [&](float y) { return std::clamp(static_cast<int>((y - gMin.y) / cellSize.y), 0, kGrid - 1); };
+  std::vector<std::vector<int>> grid(kGrid * kGrid);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const ClipRect& b = targets[i].box;
+    if (b.max.x < gMin.x || b.min.x > gMax.x || b.max.y < gMin.y || b.min.y > gMax.y) continue;
+    for (int r = row(b.min.y); r <= row(b.max.y); ++r)
+      for (int c = column(b.min.x); c <= column(b.max.x); ++c) grid[static_cast<size_t>(r * kGrid + c)].push_back(static_cast<int>(i));
+  }
   std::vector<Node*> out;
-  out.reserve(screenPoints.size());
-  for (Vec2 s : screenPoints) {
-    const Vec2 p = ScreenToWorld(s);
+  out.reserve(points.size());
+  for (Vec2 p : points) {
     Node* hit = nullptr;
-    for (auto it = targets.rbegin(); it != targets.rend() && !hit; ++it) {
+    const std::vector<int>& here = grid[static_cast<size_t>(row(p.y) * kGrid + column(p.x))];
+    for (auto i = here.rbegin(); i != here.rend() && !hit; ++i) {
+      const Target* it = &targets[static_cast<size_t>(*i)];
+      if (p.x < it->box.min.x || p.x > it->box.max.x || p.y < it->box.min.y || p.y > it->box.max.y) continue;
       if (!InClip(clips, it->clip, p)) continue;
       const Vec2 l = it->toLocal.Apply(p);
       if (l.x >= it->lo.x && l.x <= it->hi.x && l.y >= it->lo.y && l.y <= it->hi.y) hit = it->node;

@@ -51,17 +51,9 @@ void World::Awaken(Component* c) {
 }
 
 void World::DeliverActivation(Node* n, bool active) {
-  // Only the part of the subtree whose own flags are on changes state.
-  std::vector<Node*> stack{n};
-  std::vector<Node*> order;
-  while (!stack.empty()) {
-    Node* cur = stack.back();
-    stack.pop_back();
-    if (cur != n && !cur->activeSelf_) continue;
-    order.push_back(cur);
-    for (auto it = cur->children_.rbegin(); it != cur->children_.rend(); ++it) stack.push_back(it->get());
-  }
-  for (Node* cur : order) {
+  // One node's components; false when the walk must stop (the node went, or a handler
+  // flipped the state back).
+  auto deliver = [&](Node* cur) {
     NodeRef ref(cur);
     if (!active) {
       routines_.StopHost(cur->id());
@@ -84,11 +76,27 @@ void World::DeliverActivation(Node* n, bool active) {
         c->enabledCalled_ = false;
         c->OnDisable();
       }
-      if (!ref) return;
+      if (!ref) return false;
     }
-    // A handler may have flipped the state back; stop walking a subtree that no longer matches.
-    if (cur->activeInHierarchy() != active) break;
+    return cur->activeInHierarchy() == active;
+  };
+  // A leaf (a cell's icon switched off as its board is built) needs no walk.
+  if (n->children_.empty()) {
+    deliver(n);
+    return;
   }
+  // Only the part of the subtree whose own flags are on changes state.
+  std::vector<Node*> stack{n};
+  std::vector<Node*> order;
+  while (!stack.empty()) {
+    Node* cur = stack.back();
+    stack.pop_back();
+    if (cur != n && !cur->activeSelf_) continue;
+    order.push_back(cur);
+    for (auto it = cur->children_.rbegin(); it != cur->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  for (Node* cur : order)
+    if (!deliver(cur)) break;
 }
 
 void Component::SetEnabled(bool on) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Presentation.h"
 #include "engine/World.h"
 
@@ -132,6 +134,49 @@ TEST(InputTest, RaycastAllListsEveryTargetTopmostFirstAndRespectsMasks) {
   EXPECT_EQ(hits[0], cell);
   EXPECT_EQ(hits[1], board);
   EXPECT_TRUE(w.RaycastAll(w.WorldToScreen(c + Vec2{400, 0})).empty());
+}
+
+// The one-pass hit test of many points answers as a single raycast at each: overlapping,
+// turned, scaled and masked targets, points on edges, between targets and off the screen.
+TEST(InputTest, TopmostHitsAnswersEachPointAsItsOwnRaycast) {
+  World w;
+  Node* board = w.CreateNode("board");
+  board->size = {600, 600};
+  board->AddComponent<RectMask>();
+  board->AddComponent<Image>();
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 6; ++c) {
+      Node* cell = board->CreateChild("cell");
+      cell->size = {90, 90};
+      cell->localPosition = {c * 110.f - 280, r * 110.f - 280, 0};  // the outer ones reach past the mask
+      cell->AddComponent<Image>();
+      if ((r + c) % 5 == 0) cell->rotation = 30;
+      if ((r * c) % 4 == 1) cell->localScale = {1.4f, 0.6f, 1};
+    }
+  Node* over = w.CreateNode("over");
+  over->size = {200, 80};
+  over->rotation = -20;
+  over->AddComponent<Image>();
+  Node* wide = w.CreateNode("wide");
+  wide->size = {2000, 40};
+  wide->localPosition = {0, -700, 0};
+  wide->AddComponent<Image>();
+  const Vec2 mid = w.canvasSize() * 0.5f;
+  std::vector<Vec2> points;
+  for (float y = -760; y <= 760; y += 23.5f)
+    for (float x = -760; x <= 760; x += 17.25f) points.push_back(w.WorldToScreen(mid + Vec2{x, y}));
+  points.push_back(w.WorldToScreen(mid + Vec2{-325, -325}));  // a corner of a cell, exactly
+  points.push_back({-50, -50});
+  const std::vector<Node*> hits = w.TopmostHits(points);
+  ASSERT_EQ(hits.size(), points.size());
+  int onSomething = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const auto one = w.RaycastAll(points[i]);
+    EXPECT_EQ(hits[i], one.empty() ? nullptr : one.front()) << points[i].x << "," << points[i].y;
+    onSomething += hits[i] != nullptr;
+  }
+  EXPECT_GT(onSomething, 100);
+  EXPECT_LT(onSomething, static_cast<int>(points.size()));
 }
 
 }  // namespace

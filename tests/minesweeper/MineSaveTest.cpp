@@ -65,4 +65,27 @@ TEST(MineSaveTest, ASavedBoardReadsBackAsTheSameValue) {
   engine::PlayerPrefs::Bind(nullptr);
 }
 
+// A new board over a played one (cells opened, flagged, questioned, one exploded) reads back
+// all covered, though only the cells stored otherwise are written again.
+TEST(MineSaveTest, ANewBoardOverAPlayedOneReadsBackAllCovered) {
+  auto store = engine::MakeMemoryPrefsStore();
+  engine::PlayerPrefs::Bind(store.get());
+  mines::MineBoard played(mines::kEasy);
+  MineSave::NewBoard(1, played);
+  const MineState states[] = {MineState::Number, MineState::Flagged, MineState::Question, MineState::Empty, MineState::Exploded};
+  for (int i = 0; i < 5; ++i) {
+    played(i + 1, 2 * i + 1 > 9 ? 9 : 2 * i + 1).mineState = states[i];
+    MineSave::CellChanged(1, played, {i + 1, 2 * i + 1 > 9 ? 9 : 2 * i + 1});
+  }
+  MineSave::NewBoard(1, mines::MineBoard(mines::kEasy));
+  mines::MineBoard back(mines::kEasy);
+  MineSave::LoadCellStates(1, back);
+  for (int r = 1; r <= 9; ++r)
+    for (int c = 1; c <= 9; ++c) {
+      EXPECT_EQ(back(r, c).mineState, MineState::Covered) << r << "," << c;
+      EXPECT_EQ(engine::PlayerPrefs::GetInt(MineSave::CellKey(1, r, 9, c), -1), 0) << r << "," << c;
+    }
+  engine::PlayerPrefs::Bind(nullptr);
+}
+
 }  // namespace

@@ -135,16 +135,42 @@ async function repeatVisit(browser, url) {
 
 // ---- a mid-range phone: the same page with the CPU slowed 4x. Navigation to the first frame,
 // the loading bar's pace (frames a second from the first frame to the hub or the privacy
-// dialog, whichever shows first), and opening Minesweeper Hard: its longest main-thread frame
-// and how many took over 33 ms.
-async function slowPhone(browser, url) {
+// dialog, whichever shows first; stepped and drawn), the long tasks (over 50 ms) up to the hub,
+// opening Minesweeper Hard (its longest main-thread frame and how many took over 33 ms), and a
+// second visit, whose loading bar runs its whole course to the hub.
+// PP_PROFILE writes CPU profiles of the start and of that opening; PP_TASKS prints the long
+// tasks and the opening's frames.
+async function slowPhone(browser, url, i) {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  // PP_PROFILE: CPU profiles of the start (to the hub) and of opening Hard.
+  const profileStart = async () => {
+    if (!profileDir) return;
+    await cdp.send("Profiler.enable");
+    await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+    await cdp.send("Profiler.start");
+  };
+  const profileStop = async (name) => {
+    if (!profileDir) return;
+    const { profile: p } = await cdp.send("Profiler.stop");
+    fs.mkdirSync(profileDir, { recursive: true });
+    fs.writeFileSync(path.join(profileDir, `${name}-${i}.cpuprofile`), JSON.stringify(p));
+  };
+
+  // The long tasks (over 50 ms) the page ran, as the browser reports them.
+  await page.addInitScript(() => {
+    window.ppLongTasks = [];
+    try {
+      new PerformanceObserver((l) => { for (const e of l.getEntries()) window.ppLongTasks.push([e.startTime, e.duration]); })
+        .observe({ type: "longtask", buffered: true });
+    } catch (e) {}
+  });
+  await profileStart();
   await page.goto(url);
   await page.waitForFunction(() => window.pocketPuzzles && window.pocketPuzzles.firstFrameMs !== null, null, { timeout: 30000 });
-  const at = () => page.evaluate(() => ({ now: performance.now(), stepped: window.pocketPuzzles.stats().stepped }));
+  const at = () => page.evaluate(() => { const s = window.pocketPuzzles.stats(); return { now: performance.now(), stepped: s.stepped, drawn: s.drawn }; });
   const first = await page.evaluate(() => window.pocketPuzzles.firstFrameMs);
   const start = await at();
   // Polled from outside the page so that the polling costs it nothing.
@@ -155,23 +181,50 @@ async function slowPhone(browser, url) {
     end = await at();
     if (shown) break;
   }
+  if (process.env.PP_TASKS) {
+    const ms = (await page.evaluate(() => window.pocketPuzzles.stats())).frameMs;
+    console.log(`loading, ${end.stepped - start.stepped} frames stepped, ${end.drawn - start.drawn} drawn; last frames (ms): ` + ms.slice(-80).map((v) => v.toFixed(0)).join(" "));
+  }
   const fps = (1000 * (end.stepped - start.stepped)) / Math.max(end.now - start.now, 1);
+  const drawnFps = (1000 * (end.drawn - start.drawn)) / Math.max(end.now - start.now, 1);
   if (await page.evaluate(() => !!window.pocketPuzzles.rectOf("acceptBtn"))) {
     await until(page, "expect-active acceptBtn true", 30);
     await touch(page, "acceptBtn");
   }
   await until(page, "expect-scene Home", 30);
   const hubMs = (await at()).now;
+  await profileStop("phone-start");
+  // Start-up's long tasks: up to the hub, the time a tap would wait beyond 50 ms, summed.
+  const tasks = await page.evaluate((end) => window.ppLongTasks.filter(([t]) => t < end), hubMs);
+  const longest = Math.max(0, ...tasks.map(([, d]) => d));
+  const blocking = tasks.reduce((a, [, d]) => a + d - 50, 0);
+  if (process.env.PP_TASKS) console.log("long tasks (start ms, ms): " + tasks.map(([t, d]) => `${t.toFixed(0)}:${d.toFixed(0)}`).join(" "));
   await touch(page, "minesweeperBtn");
   await until(page, "expect-active hardBtn true", 30);
   await run(page, "wait 0.5");
   const mark = (await page.evaluate(() => window.pocketPuzzles.stats())).frameMs.length;
+  await profileStart();
   await touch(page, "hardBtn");
   await until(page, "expect-scene MinesLevel", 30);
   await run(page, "wait 0.5");
+  await profileStop("phone-hard");
   const ms = (await page.evaluate(() => window.pocketPuzzles.stats())).frameMs.slice(mark);
+  if (process.env.PP_TASKS) console.log("opening Hard, frames (ms): " + ms.map((v) => v.toFixed(0)).join(" "));
+  // A second visit (consent given): the loading bar runs its whole course to the hub.
+  await page.goto(url);
+  await page.waitForFunction(() => window.pocketPuzzles && window.pocketPuzzles.firstFrameMs !== null, null, { timeout: 30000 });
+  const again = await at();
+  let hub = again;
+  for (const deadline = Date.now() + 30000; Date.now() < deadline; ) {
+    await new Promise((r) => setTimeout(r, 50));
+    const shown = await page.evaluate(() => !!window.pocketPuzzles.rectOf("minesweeperBtn") && !window.pocketPuzzles.stats().held);
+    hub = await at();
+    if (shown) break;
+  }
+  const span = Math.max(hub.now - again.now, 1);
+  const bar = { stepped: (1000 * (hub.stepped - again.stepped)) / span, drawn: (1000 * (hub.drawn - again.drawn)) / span, hubMs: hub.now };
   await context.close();
-  return { first, fps, hubMs, worst: Math.max(...ms), over33: ms.filter((v) => v > 33).length };
+  return { first, fps, drawnFps, hubMs, barStepped: bar.stepped, barDrawn: bar.drawn, hubAgainMs: bar.hubMs, longest, blocking, longTasks: tasks.length, worst: Math.max(...ms), over33: ms.filter((v) => v > 33).length };
 }
 
 const { srv, url } = await startServer();
@@ -185,7 +238,7 @@ try {
   const fl = [];
   for (let i = 0; i < runs && (!only || only === "flood"); ++i) fl.push(await flood(browser, url, i));
   const ph = [];
-  for (let i = 0; i < Math.min(runs, 5) && (!only || only === "phone"); ++i) ph.push(await slowPhone(browser, url));
+  for (let i = 0; i < Math.min(runs, 5) && (!only || only === "phone"); ++i) ph.push(await slowPhone(browser, url, i));
   const fmt = (v) => v.map((x) => x.toFixed(1)).join(" ");
   console.log(`load average at start: ${load}; now: ${os.loadavg().map((v) => v.toFixed(1)).join(" ")}`);
   if (ff.length) console.log(`first frame ms (${runs} runs): median ${median(ff.map((r) => r.firstFrameMs)).toFixed(1)}  all: ${fmt(ff.map((r) => r.firstFrameMs))}`);
@@ -195,7 +248,9 @@ try {
   for (const r of fl) console.log(`  frames ${r.frames}  median ${r.median.toFixed(2)}  p95 ${r.p95.toFixed(2)}  worst ${r.max.toFixed(2)}`);
   if (ph.length) {
     const m = (k) => median(ph.map((r) => r[k]));
-    console.log(`phone, CPU 4x slower (${ph.length} runs), medians: first frame ${m("first").toFixed(0)} ms; loading bar ${m("fps").toFixed(1)} frames/s; hub at ${m("hubMs").toFixed(0)} ms`);
+    console.log(`phone, CPU 4x slower (${ph.length} runs), medians: first frame ${m("first").toFixed(0)} ms; loading bar ${m("fps").toFixed(1)} frames/s (${m("drawnFps").toFixed(1)} drawn); hub at ${m("hubMs").toFixed(0)} ms`);
+    console.log(`  second visit: loading bar ${m("barStepped").toFixed(1)} frames/s stepped, ${m("barDrawn").toFixed(1)} drawn; hub at ${m("hubAgainMs").toFixed(0)} ms`);
+    console.log(`  start-up to the hub: longest task ${m("longest").toFixed(0)} ms, tasks over 50 ms ${m("longTasks")}, their time over 50 ms summed ${m("blocking").toFixed(0)} ms  (longest: ${ph.map((r) => r.longest.toFixed(0)).join(" ")})`);
     console.log(`  opening Minesweeper Hard: longest frame ${m("worst").toFixed(1)} ms, frames over 33 ms ${m("over33")}  (all: ${ph.map((r) => r.worst.toFixed(0)).join(" ")})`);
   }
 } finally {

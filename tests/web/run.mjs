@@ -97,6 +97,8 @@ async function touch(page, nodePath) {
 }
 async function shot(page, name) {
   await run(page, "frames 2");
+  // A screen shows once its pictures are painted (a slice each frame): the shot is of it.
+  for (let i = 0; i < 300 && (await page.evaluate(() => window.pocketPuzzles.stats().held)); ++i) await run(page, "frames 1");
   await page.screenshot({ path: path.join(shots, name) });
 }
 
@@ -377,6 +379,39 @@ const tests = {
     await context.close();
   },
 
+  async "a new screen is drawn complete: Minesweeper's counters show their values from its first drawn frame"(browser, url) {
+    const { page, log, context } = await openPage(browser, url);
+    await consentToHub(page);
+    await touch(page, "minesweeperBtn");
+    await until(page, "expect-active easyBtn true", "the size chooser opens");
+    // Every text drawn from now on, frame by frame: the pictures are dropped, so each text is
+    // laid out again (and named) before it is drawn.
+    await page.evaluate(() => {
+      const g = Module.ppGfx, names = new Map(), frames = [];
+      const wrap = (k, f) => {
+        const o = g[k];
+        g[k] = function (...a) { f(...a); return o.apply(this, a); };
+      };
+      wrap("textNew", (id, text) => names.set(id, text));
+      wrap("begin", () => frames.push([]));
+      wrap("region", () => frames.push([]));
+      wrap("text", (id) => frames.length && frames[frames.length - 1].push(names.get(id)));
+      window.ppDrawnTexts = frames;
+      Module._pp_repaint_fresh();
+    });
+    await touch(page, "easyBtn");
+    await until(page, "expect-scene MinesLevel\nexpect-text mineRemainNumText 10", "the Easy board opens");
+    for (let i = 0; i < 300 && (await page.evaluate(() => window.pocketPuzzles.stats().held)); ++i) await run(page, "frames 1");
+    await run(page, "frames 3");
+    const frames = await page.evaluate(() => window.ppDrawnTexts);
+    const mines = frames.filter((texts) => texts.includes("Open") && texts.includes("Flag"));
+    check(mines.length > 0, "no frame of the Minesweeper screen was drawn: " + JSON.stringify(frames.slice(-3)));
+    // The builder's placeholder of the mine counter and the hint badge is "0"; a fresh Easy
+    // board shows 10 mines and the hints left.
+    check(mines[0].includes("10") && !mines[0].includes("0"), "the first drawn frame shows the builder's placeholders: " + JSON.stringify(mines[0]));
+    check(log.errors.length === 0, "console errors: " + log.errors.join(" | "));
+    await context.close();
+  },
   async "measured: frame work in a Hard flood, a timer-only screen draws only on ticks"(browser, url) {
     const { page, log, context } = await openPage(browser, url);
     await consentToHub(page);

@@ -34,6 +34,12 @@ constexpr double kIdleWait = 1.0;  // nothing live: input wakes the page at once
 constexpr double kClipBudgetMs = 3;  // clip synthesis per frame until all are made
 constexpr double kBandBudgetMs = 2.5;  // full paints of big pictures per idle frame
 constexpr double kMirrorEveryMs = 150;  // a changing screen is read for the mirror at most this often
+// New pictures are painted only while a frame's work is under this (a frame that needs more
+// is held and goes on in the next); the first frame's slices are shorter, each a task.
+constexpr double kFrameWorkMs = 8;
+constexpr double kFirstSliceMs = 6;
+constexpr double kMinPaintMs = 6;  // what a frame may always spend on new pictures (a bar's next fill, its text)
+constexpr int kMaxHeldFrames = 120;
 }  // namespace
 
 WebApp::WebApp() {
@@ -90,7 +96,10 @@ bool WebApp::Launch(std::optional<uint64_t> seed, bool drawFirst) {
   fingers_.clear();
   reader_ = screenreader::Reader();
   readDue_ = true;
-  return host_->Launch();
+  opening_ = false;
+  const bool ok = host_->Launch();
+  lastLoads_ = world().sceneLoads();  // the start screen is drawn as the launch built it
+  return ok;
 }
 
 void WebApp::Pointer(int kind, int id, float x, float y) {
@@ -207,36 +216,63 @@ void WebApp::RunScript(int token, const std::string& text) {
   inputSeen_ = true;
 }
 
-void WebApp::Draw() {
+bool WebApp::Draw(double deadlineMs) {
   std::string lang;
   if (engine::Localization::HasTable(engine::Localization::kGameTable))
     lang = engine::Localization::Table(engine::Localization::kGameTable).currentLanguage();
   renderer_.FollowLanguage(lang.empty() ? "English" : lang);
   engine::DrawList list = world().CollectDrawList();
   uint64_t h = backends::web::HashDrawList(list) ^ std::hash<std::string>{}(renderer_.language());
-  if (h == lastHash_ && !force_) return;
+  if (h == lastHash_ && !force_) {
+    renderer_.Unhold();  // back to what the canvas shows: nothing waits any more
+    heldFrames_ = 0;
+    return true;
+  }
   const bool first = renderer_.stats().frames == 0;
   if (force_) renderer_.Invalidate();  // the page asked, or pictures changed under their names
-  renderer_.Render(list);
+  // A screen whose pictures take longer than that waits no more: the rest is painted at once.
+  const bool late = renderer_.holding() && ++heldFrames_ > kMaxHeldFrames;
+  if (!renderer_.RenderBy(list, late ? backends::web::CanvasRenderer::kNoDeadline : deadlineMs)) return false;
+  heldFrames_ = 0;
   lastHash_ = h;
   force_ = false;
   if (first) pp_page_first_frame();
+  return true;
 }
 
 void WebApp::MakeClips() {
-  if (!clips_.pending()) return;
-  // A tap is heard: every clip is ready before input is handled. Until then a few per frame.
-  if (inputSeen_ || !fingers_.empty() || script_.running()) clips_.FillAll();
-  else clips_.FillSome(kClipBudgetMs);
+  // A few at a time, not in a frame that paints a waiting screen's pictures; a clip played
+  // before its turn is made as it starts (WebAudio::Play), never every clip at once.
+  if (clips_.pending() && !opening_ && !renderer_.holding()) clips_.FillSome(kClipBudgetMs);
+}
+
+bool WebApp::Opened() {
+  if (world().sceneLoads() != lastLoads_) {
+    // Built in this step: its components start in the next one, and it draws after that.
+    lastLoads_ = world().sceneLoads();
+    opening_ = true;
+    return false;
+  }
+  if (!opening_) return true;
+  opening_ = false;  // this step started them
+  return false;
 }
 
 double WebApp::Frame(double nowMs) {
+  const double frameStart = emscripten_get_now();
+  if (launchDue_) {
+    // The page's start, in a task after the runtime's own: each stays short.
+    launchDue_ = false;
+    Launch(std::nullopt, true);
+    return -1;
+  }
   if (!host_) return kIdleWait * 1000;
   if (hidden_) return kIdleWait * 1000;
   if (drawOnly_) {
-    // The built start screen, drawn before its first frame runs.
+    // The built start screen, drawn before its first frame runs. Its pictures are painted in
+    // slices, each in a task of its own (-1: the page calls again at once).
+    if (!Draw(frameStart + kFirstSliceMs)) return -1;
     drawOnly_ = false;
-    Draw();
     return 0;
   }
   if (launchStepDue_) {
@@ -261,15 +297,23 @@ double WebApp::Frame(double nowMs) {
   ++stepped_;
   script_.AfterFrame(*this);
   if (!host_) return 0;  // the script relaunched
+  // A frame shows complete: a scene built in a step once its components have set its counters
+  // and texts, and any frame once its new pictures are painted, a slice of them each frame.
+  // Until then the last one stays on the canvas.
+  const bool wasHeld = opening_ || renderer_.holding();
+  const bool show = Opened();
   const uint64_t drawnBefore = static_cast<uint64_t>(renderer_.stats().frames);
-  Draw();
+  const bool held = !show || !Draw(std::max(frameStart + kFrameWorkMs, emscripten_get_now() + kMinPaintMs));
   const bool drew = static_cast<uint64_t>(renderer_.stats().frames) != drawnBefore;
   const bool versionMoved = world().version() != lastVersion_;
   lastVersion_ = world().version();
   bool active = drew || versionMoved || inputSeen_ || !fingers_.empty() || world().tweens().live() > 0 ||
-                world().HasPendingWork() || script_.running();
+                world().HasPendingWork() || script_.running() || held;
   if (inputSeen_) readNow_ = true;
-  const double readIn = Mirror(nowMs, drew || versionMoved || inputSeen_);
+  // The mirror follows what is shown: a frame that was held is read in the next one.
+  double readIn = -1;
+  if (held || wasHeld) readDue_ = readNow_ = true;
+  else readIn = Mirror(nowMs, drew || versionMoved || inputSeen_);
   inputSeen_ = false;
   double wait = 0;
   if (!active && renderer_.HasDrafts()) {

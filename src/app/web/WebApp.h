@@ -60,8 +60,11 @@ class WebApp {
   // `drawFirst` the next frame only draws the built screen and the game's first frame runs
   // in the frame after it, so the page shows something before the rest of the start.
   bool Launch(std::optional<uint64_t> seed = std::nullopt, bool drawFirst = false);
+  // The page's first launch (drawn first), made by the next call of Frame.
+  void LaunchAtFirstFrame() { launchDue_ = true; }
   // One frame at the page clock `nowMs`. Returns how long the page may wait before the next
-  // one: 0 for the next animation frame, or milliseconds to sleep.
+  // one: 0 for the next animation frame, milliseconds to sleep, or -1 to be called again at
+  // once in a task of its own (the first frame's pictures, painted in slices).
   double Frame(double nowMs);
 
   // Input and page events, in canvas backing pixels from the top-left.
@@ -85,6 +88,7 @@ class WebApp {
     if (device_) device_->SetLanguage(std::move(name));
   }
 
+  bool launched() const { return host_ != nullptr; }
   engine::World& world() { return host_->world(); }
   AppHost& host() { return *host_; }
   backends::web::WebDevice& device() { return *device_; }
@@ -94,6 +98,8 @@ class WebApp {
   };
   const Safe& safeArea() const { return safe_; }
   int64_t stepped() const { return stepped_; }
+  // A frame waits to be shown: a new scene not started yet, or pictures still painting.
+  bool held() const { return launchDue_ || drawOnly_ || opening_ || renderer_.holding(); }
   // The page asks for a repaint (a lost canvas, a language of the fonts).
   void ForceRedraw() { force_ = true; }
   // A screen reader's press of the mirror's button `id`, and the browser's focus on it.
@@ -106,8 +112,13 @@ class WebApp {
   }
 
  private:
-  void Draw();
+  // Draws the frame if it changed, painting new pictures only until `deadlineMs`; false when
+  // it was held for pictures still to paint (the canvas keeps the last frame).
+  bool Draw(double deadlineMs = backends::web::CanvasRenderer::kNoDeadline);
   void MakeClips();
+  // Whether this frame may draw: not in the step that built a scene, nor in the next, which
+  // starts its components (until then its counters and texts hold the builder's placeholders).
+  bool Opened();
   // The page's accessible mirror, read again when the screen changed; returns how long it
   // may wait before the next read is due (ms), or -1 when none is.
   double Mirror(double nowMs, bool changed);
@@ -124,7 +135,10 @@ class WebApp {
   int64_t stepped_ = 0;
   bool force_ = true, inputSeen_ = false, safeFromDriver_ = false;
   bool hidden_ = false;  // the page is not visible: no frames run
-  bool drawOnly_ = false, launchStepDue_ = false, picturesDone_ = false;
+  bool drawOnly_ = false, launchStepDue_ = false, picturesDone_ = false, launchDue_ = false;
+  bool opening_ = false;  // a scene built in the last step: it starts in this one
+  uint64_t lastLoads_ = 0;
+  int heldFrames_ = 0;  // frames drawn late for pictures still painting
   screenreader::Reader reader_;
   std::string mirrored_;  // the last snapshot the page has
   double readAtMs_ = -1e9;

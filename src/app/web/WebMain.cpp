@@ -76,7 +76,7 @@ EMSCRIPTEN_KEEPALIVE void pp_run_script(int token, const char* text) {
   if (g_app) g_app->RunScript(token, text ? text : "");
 }
 // Counts for the page's measurements: frames stepped, frames drawn, items of the last drawn frame,
-// the changed parts it repainted (0: the whole canvas).
+// the changed parts it repainted (0: the whole canvas), whether a frame waits to be shown.
 EMSCRIPTEN_KEEPALIVE double pp_stat(int which) {
   if (!g_app) return 0;
   const auto& s = g_app->renderer().stats();
@@ -87,6 +87,7 @@ EMSCRIPTEN_KEEPALIVE double pp_stat(int which) {
     case 3: return s.spritesPainted;
     case 4: return s.textsMade;
     case 5: return s.regions;
+    case 6: return g_app->held() ? 1 : 0;
     default: return 0;
   }
 }
@@ -94,7 +95,7 @@ EMSCRIPTEN_KEEPALIVE double pp_stat(int which) {
 // The on-screen box of the first active node at `path` (as the driver matches paths), in
 // canvas pixels from the top-left: out = {x, y, width, height}. 0 when there is none.
 EMSCRIPTEN_KEEPALIVE int pp_node_rect(const char* path, float* out) {
-  if (!g_app || !path) return 0;
+  if (!g_app || !path || !g_app->launched()) return 0;
   engine::World& w = g_app->world();
   engine::Node* n = w.FindPath(path);
   if (!n) return 0;
@@ -125,7 +126,7 @@ int main() {
     webApp.SetLanguage(lang);
     std::free(lang);
   }
+  webApp.LaunchAtFirstFrame();
   pp_page_started();  // the page tells the size, the safe area and the online state now
-  webApp.Launch(std::nullopt, true);
   return 0;
 }

@@ -141,11 +141,15 @@ float CanvasRenderer::PaintScale(const DrawItem& item, float current) {
   return k > 1e-3f ? current / k : current;
 }
 
-void CanvasRenderer::Render(const DrawList& list) {
+void CanvasRenderer::Render(const DrawList& list) { RenderBy(list, kNoDeadline); }
+
+bool CanvasRenderer::RenderBy(const DrawList& list, double deadlineMs) {
   ++frame_;
-  ++stats_.frames;
-  stats_.items = stats_.spritesPainted = stats_.textsMade = 0;
+  if (!holding_) stats_.items = stats_.spritesPainted = stats_.textsMade = 0;
+  stats_.items = 0;
   DropImagesIfFull();
+  paintDeadline_ = deadlineMs;
+  paintShort_ = paintedAny_ = false;
   const float W = static_cast<float>(width_), H = static_cast<float>(height_);
   Vec2 cs = list.canvasSize;
   if (cs.x <= 0 || cs.y <= 0) cs = {W, H};
@@ -169,6 +173,15 @@ void CanvasRenderer::Render(const DrawList& list) {
     if (item.kind == DrawItem::Kind::Text) DrawText(item, full, clip);
     else DrawSprite(item, full, clip);
   }
+  paintDeadline_ = kNoDeadline;
+  // Pictures still to paint: the last frame stays on the canvas and the next call goes on where
+  // this one stopped. One that waited for them and ran late painting the last ones draws in the
+  // next call, so no frame both paints a slice and draws a whole screen; it waits so only once.
+  const bool late = heldShort_ && paintedAny_ && emscripten_get_now() > deadlineMs;
+  holding_ = paintShort_ || late;
+  heldShort_ = paintShort_;
+  if (holding_) return false;
+  ++stats_.frames;
   // The frame's own look (size, background, letterbox) takes part in every item's fingerprint.
   Fnv look;
   look.Pod(width_);
@@ -208,6 +221,7 @@ void CanvasRenderer::Render(const DrawList& list) {
   std::swap(lastOps_, ops_);
   whole_ = false;
   if (frame_ % 256 == 0) std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 2 < frame_; });
+  return true;
 }
 
 void CanvasRenderer::Bound(Op& op, const Affine& full, float x0, float y0, float x1, float y1) {
@@ -332,8 +346,17 @@ void CanvasRenderer::IssueAll(const Box* region) {
   if (clip >= 0) pp_gfx_unclip();
 }
 
+bool CanvasRenderer::PastDeadline() {
+  // The first new picture of a call is always made, so a slow frame still moves on.
+  if (paintDeadline_ == kNoDeadline || !paintedAny_ || emscripten_get_now() < paintDeadline_) return false;
+  paintShort_ = true;
+  return true;
+}
+
 int CanvasRenderer::SpriteImage(const std::string& key, const DrawItem& item, int pw, int ph, float fill) {
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+  if (PastDeadline()) return -1;
+  paintedAny_ = true;
   ++stats_.spritesPainted;
   Picture p{item.image->sprite, item.rectMin, item.rectMax, item.color, fill, pw, ph};
   // Canvas 2D has no colour multiply at draw time: the tint is painted in; the alpha is not.
@@ -398,6 +421,90 @@ void CanvasRenderer::Paint(int id, const Picture& p, float scale, int row0, int 
   pp_gfx_image_rows(id, rgba.data(), w, h, row0, rows, p.pw, p.ph);
 }
 
+bool CanvasRenderer::SpriteKey(const DrawItem& item, const Affine& full, float k, int& pw, int& ph, std::string& key) const {
+  const float x0 = item.rectMin.x, y0 = item.rectMin.y, x1 = item.rectMax.x, y1 = item.rectMax.y;
+  const float sx = full.ScaleX(), sy = full.ScaleY(), cur = std::max(sx, sy);
+  pw = std::max(1, static_cast<int>(std::lround((x1 - x0) * k * sx / cur)));
+  ph = std::max(1, static_cast<int>(std::lround((y1 - y0) * k * sy / cur)));
+  if (pw > 4096 || ph > 4096) return false;
+  key = art::Skin::PictureKey(item.image->sprite, pw, ph, std::clamp(item.image->fillAmount, 0.f, 1.f));
+  const Color& t = item.color;
+  if (t.r < 1 || t.g < 1 || t.b < 1) {
+    key += '#';
+    key += std::to_string((Byte(t.r) << 16) | (Byte(t.g) << 8) | Byte(t.b));
+  }
+  return true;
+}
+
+std::string CanvasRenderer::TextKey(const Label& lb, float w, float h, float k, const Color& c) {
+  const float boxW = w * k, boxH = h * k;
+  const int px = std::max(1, static_cast<int>(std::lround(lb.fontSize * k)));
+  const int minPx = std::max(1, static_cast<int>(std::lround(lb.minFontSize * k)));
+  std::string key = lb.text;
+  key += '\x1f';
+  key += std::to_string(px);
+  key += lb.bold ? 'b' : 'r';
+  key += lb.wrap ? Num(boxW) + 'm' + std::to_string(minPx) : std::string("-");
+  if (lb.shrinkToFit) key += 's' + Num(boxW) + 'x' + Num(boxH) + 'm' + std::to_string(minPx);
+  key += static_cast<char>('0' + static_cast<int>(lb.align));
+  key += '#';
+  key += std::to_string((Byte(c.r) << 16) | (Byte(c.g) << 8) | Byte(c.b));
+  return key;
+}
+
+int CanvasRenderer::TextImage(const std::string& key, const Label& lb, float w, float h, float k, const Color& c) {
+  if (auto it = texts_.find(key); it != texts_.end()) return it->second;
+  if (PastDeadline()) return -1;
+  paintedAny_ = true;
+  ++stats_.textsMade;
+  const int id = nextId_++;
+  const float boxW = w * k, boxH = h * k;
+  const int px = std::max(1, static_cast<int>(std::lround(lb.fontSize * k)));
+  const int minPx = std::max(1, static_cast<int>(std::lround(lb.minFontSize * k)));
+  float box[5] = {0, 0, 0, 1, 1};
+  pp_gfx_text_new(id, lb.text.c_str(), px, lb.bold ? 1 : 0, lb.wrap ? boxW : 0.f, lb.shrinkToFit ? 1 : 0, boxW, boxH,
+                  minPx, static_cast<int>(lb.align), c.r, c.g, c.b, box);
+  texts_.emplace(key, id);
+  textBoxes_[id] = {box[0], box[1], box[2], box[3], box[4]};
+  return id;
+}
+
+bool CanvasRenderer::PaintAhead(const DrawList& list, double budgetMs) {
+  const double start = emscripten_get_now();
+  DropImagesIfFull();
+  // The same fit as Render's, so the pictures come out at the sizes it will ask for.
+  const float W = static_cast<float>(width_), H = static_cast<float>(height_);
+  Vec2 cs = list.canvasSize;
+  if (cs.x <= 0 || cs.y <= 0) cs = {W, H};
+  const float s = std::min(W / cs.x, H / cs.y);
+  const Affine view{s, 0, 0, -s, (W - cs.x * s) * 0.5f, (H - cs.y * s) * 0.5f + cs.y * s};
+  for (const DrawItem& item : list.items) {
+    if (item.color.a <= 0.002f) continue;
+    const Affine full = view * item.toWorld;
+    if (full.ScaleX() < 1e-4f || full.ScaleY() < 1e-4f) continue;
+    if (item.rectMax.x <= item.rectMin.x || item.rectMax.y <= item.rectMin.y) continue;
+    if (item.kind == DrawItem::Kind::Text) {
+      const Label* lb = item.label;
+      if (!lb || lb->text.empty()) continue;
+      const Vec2 size = item.rectMax - item.rectMin;
+      const std::string key = TextKey(*lb, size.x, size.y, full.ScaleY(), item.color);
+      if (texts_.count(key)) continue;
+      if (emscripten_get_now() - start >= budgetMs) return false;
+      TextImage(key, *lb, size.x, size.y, full.ScaleY(), item.color);
+      continue;
+    }
+    if (!item.image) continue;
+    const std::string& name = item.image->sprite;
+    if (Bitmaps::IsBitmapSprite(name) || art::Skin::IsPlainRect(name) || name == art::sprite::kDimMask) continue;
+    int pw = 0, ph = 0;
+    std::string key;
+    if (!SpriteKey(item, full, std::max(full.ScaleX(), full.ScaleY()), pw, ph, key) || sprites_.count(key)) continue;
+    if (emscripten_get_now() - start >= budgetMs) return false;
+    SpriteImage(key, item, pw, ph, std::clamp(item.image->fillAmount, 0.f, 1.f));
+  }
+  return true;
+}
+
 void CanvasRenderer::DrawSprite(const DrawItem& item, const Affine& full, int clip) {
   const std::string empty;
   const std::string& name = item.image ? item.image->sprite : empty;
@@ -422,18 +529,12 @@ void CanvasRenderer::DrawSprite(const DrawItem& item, const Affine& full, int cl
     Bound(op, full, x0, y0, x1, y1);
     return;
   }
-  const float sx = full.ScaleX(), sy = full.ScaleY(), cur = std::max(sx, sy);
-  const float k = PaintScale(item, cur);
-  const int pw = std::max(1, static_cast<int>(std::lround((x1 - x0) * k * sx / cur)));
-  const int ph = std::max(1, static_cast<int>(std::lround((y1 - y0) * k * sy / cur)));
-  if (pw > 4096 || ph > 4096) return;
-  std::string key = art::Skin::PictureKey(name, pw, ph, fill);
-  const Color& t = item.color;
-  if (t.r < 1 || t.g < 1 || t.b < 1) {
-    key += '#';
-    key += std::to_string((Byte(t.r) << 16) | (Byte(t.g) << 8) | Byte(t.b));
-  }
+  const float k = PaintScale(item, std::max(full.ScaleX(), full.ScaleY()));
+  int pw = 0, ph = 0;
+  std::string key;
+  if (!SpriteKey(item, full, k, pw, ph, key)) return;
   const int id = SpriteImage(key, item, pw, ph, fill);
+  if (id < 0) return;
   if (auto use = lastUse_.find(id); use != lastUse_.end()) use->second = frame_;
   // Image pixels (y down) onto the local rect, then the item's transform.
   const Affine toRect{(x1 - x0) / static_cast<float>(pw), 0, 0, -(y1 - y0) / static_cast<float>(ph), x0, y1};
@@ -453,31 +554,10 @@ void CanvasRenderer::DrawText(const DrawItem& item, const Affine& full, int clip
   if (!lb || lb->text.empty()) return;
   const float x0 = item.rectMin.x, y0 = item.rectMin.y, x1 = item.rectMax.x, y1 = item.rectMax.y;
   const float k = PaintScale(item, full.ScaleY());  // pixels per local unit to lay out at
-  const int px = std::max(1, static_cast<int>(std::lround(lb->fontSize * k)));
-  const float boxW = (x1 - x0) * k, boxH = (y1 - y0) * k;
-  const int minPx = std::max(1, static_cast<int>(std::lround(lb->minFontSize * k)));
   const Color& c = item.color;
-  std::string key = lb->text;
-  key += '\x1f';
-  key += std::to_string(px);
-  key += lb->bold ? 'b' : 'r';
-  key += lb->wrap ? Num(boxW) + 'm' + std::to_string(minPx) : std::string("-");
-  if (lb->shrinkToFit) key += 's' + Num(boxW) + 'x' + Num(boxH) + 'm' + std::to_string(minPx);
-  key += static_cast<char>('0' + static_cast<int>(lb->align));
-  key += '#';
-  key += std::to_string((Byte(c.r) << 16) | (Byte(c.g) << 8) | Byte(c.b));
-  int id = 0;
-  if (auto it = texts_.find(key); it != texts_.end()) {
-    id = it->second;
-  } else {
-    ++stats_.textsMade;
-    id = nextId_++;
-    float box[5] = {0, 0, 0, 1, 1};
-    pp_gfx_text_new(id, lb->text.c_str(), px, lb->bold ? 1 : 0, lb->wrap ? boxW : 0.f, lb->shrinkToFit ? 1 : 0, boxW,
-                    boxH, minPx, static_cast<int>(lb->align), c.r, c.g, c.b, box);
-    texts_.emplace(std::move(key), id);
-    textBoxes_[id] = {box[0], box[1], box[2], box[3], box[4]};
-  }
+  const std::string key = TextKey(*lb, x1 - x0, y1 - y0, k, c);
+  const int id = TextImage(key, *lb, x1 - x0, y1 - y0, k, c);
+  if (id < 0) return;
   const int align = static_cast<int>(lb->align), valign = static_cast<int>(lb->valign);
   Op& op = ops_.emplace_back();
   op.kind = Op::Kind::Text;

@@ -21,6 +21,14 @@ class CanvasRenderer : public IRenderer {
  public:
   // Draws every item of `list`, fitted into the canvas as the desktop fits its window.
   void Render(const DrawList& list) override;
+  // The same, but pictures and texts not made yet are made only until the page clock reaches
+  // `deadlineMs` (at least one per call): when that leaves some to make, nothing is drawn, the
+  // canvas keeps the last frame, and false is returned; the next call goes on.
+  bool RenderBy(const DrawList& list, double deadlineMs);
+  bool holding() const { return holding_; }
+  // The frame that was waiting is not wanted any more (the canvas shows what is to be shown).
+  void Unhold() { holding_ = heldShort_ = false; }
+  static constexpr double kNoDeadline = 1e300;
   // The canvas's backing size in device pixels.
   void SetOutputSize(int width, int height);
   // The next Render repaints the whole canvas (pictures were replaced under the same names).
@@ -44,6 +52,10 @@ class CanvasRenderer : public IRenderer {
   // a touch is never kept waiting). Returns true when a full picture was finished: redraw.
   bool HasDrafts() const { return !drafts_.empty(); }
   bool PaintDraftBand();
+  // Paints the pictures and lays out the texts `list` needs that are not made yet, for about
+  // `budgetMs`, drawing nothing: a new screen's are spread over frames while the last one
+  // stays shown, and the next screens' are made in idle frames. True when all are ready.
+  bool PaintAhead(const DrawList& list, double budgetMs);
 
  private:
   struct Seen {
@@ -82,7 +94,14 @@ class CanvasRenderer : public IRenderer {
     float fill = 1;
     int pw = 0, ph = 0;  // the size it is drawn at
   };
+  // The cache keys of an item's picture (its pixel size `pw` x `ph` at `k` pixels a unit;
+  // false when too big to paint) and of a label's text laid out at `k` in a w x h box.
+  bool SpriteKey(const DrawItem& item, const Affine& full, float k, int& pw, int& ph, std::string& key) const;
+  static std::string TextKey(const Label& lb, float w, float h, float k, const Color& c);
+  // True (and the render held) once the deadline has passed; checked before each new picture.
+  bool PastDeadline();
   int SpriteImage(const std::string& key, const DrawItem& item, int pw, int ph, float fill);
+  int TextImage(const std::string& key, const Label& lb, float w, float h, float k, const Color& c);
   // Paints rows [y0, y0 + rows) of `p` at `scale` of its size; the image is w x h in all.
   void Paint(int id, const Picture& p, float scale, int y0 = 0, int rows = -1);
   void DropImagesIfFull();
@@ -105,6 +124,9 @@ class CanvasRenderer : public IRenderer {
   std::unordered_map<int, uint64_t> lastUse_;  // drafts: the frame that last drew them
   int bandRow_ = 0;  // the next row of the first draft's full picture
   int nextId_ = 1;
+  double paintDeadline_ = kNoDeadline;
+  bool paintShort_ = false, paintedAny_ = false, holding_ = false;
+  bool heldShort_ = false;  // the last call held for pictures it had no time to make
   uint64_t frame_ = 0;
   Stats stats_;
 };

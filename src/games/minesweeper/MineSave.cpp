@@ -85,8 +85,14 @@ mines::Cell MinePos(int m, int k) {
 
 void NewBoard(int m, const mines::MineBoard& board) {
   engine::PrefsBatch batch;
+  // A cell stored as it is now is not written again: a new Hard board over an old one writes
+  // only the cells that game touched, not all 480.
   for (int r = 1; r <= board.shape.rowSize; ++r)
-    for (int c = 1; c <= board.shape.columnSize; ++c) SetCell(m, board, r, c);
+    for (int c = 1; c <= board.shape.columnSize; ++c) {
+      const std::string key = CellKey(m, r, board.shape.columnSize, c);
+      const auto state = static_cast<int32_t>(board(r, c).mineState);
+      if (!PlayerPrefs::HasKey(key) || PlayerPrefs::GetInt(key, state) != state) PlayerPrefs::SetInt(key, state);
+    }
   FlagsChanged(m, board);
 }
 
