@@ -123,7 +123,7 @@ bool IsKeyMark(const Node* n) { return n && (n->name == "ring" || n->name == kKe
 struct Shown {
   const engine::DrawItem* item;
   engine::Affine toLocal;
-  Vec2 lo, hi;  // its bounds in the world, a little wider: a point outside them is not on it
+  engine::ClipRect box;  // its bounds in the world, a little wider: a point outside is not on it
 };
 std::vector<Shown> Visible(const engine::DrawList& list) {
   std::vector<Shown> shown;
@@ -131,14 +131,7 @@ std::vector<Shown> Visible(const engine::DrawList& list) {
   for (const auto& item : list.items) {
     if (item.color.a < 0.05f || (item.kind == engine::DrawItem::Kind::Text && item.label->text.empty())) continue;
     if (IsKeyMark(item.node)) continue;
-    const Vec2 a = item.rectMin, b = item.rectMax;
-    Vec2 lo = item.toWorld.Apply(a), hi = lo;
-    for (Vec2 c : {b, Vec2{a.x, b.y}, Vec2{b.x, a.y}}) {
-      const Vec2 p = item.toWorld.Apply(c);
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    const float pad = 1e-3f * (1 + std::max(hi.x - lo.x, hi.y - lo.y));
-    shown.push_back({&item, item.toWorld.Inverse(), lo - Vec2{pad, pad}, hi + Vec2{pad, pad}});
+    shown.push_back({&item, item.toWorld.Inverse(), engine::BoundsOf(item.toWorld, item.rectMin, item.rectMax, 1e-3f)});
   }
   return shown;
 }
@@ -146,7 +139,7 @@ std::vector<Shown> Visible(const engine::DrawList& list) {
 // What is drawn topmost at a point, as a word.
 std::string WordAt(const std::vector<Shown>& shown, Vec2 c) {
   for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-    if (c.x < it->lo.x || c.x > it->hi.x || c.y < it->lo.y || c.y > it->hi.y) continue;
+    if (c.x < it->box.min.x || c.x > it->box.max.x || c.y < it->box.min.y || c.y > it->box.max.y) continue;
     const Vec2 l = it->toLocal.Apply(c);
     const engine::DrawItem& item = *it->item;
     if (l.x >= item.rectMin.x && l.x <= item.rectMax.x && l.y >= item.rectMin.y && l.y <= item.rectMax.y) return CellWord(item);

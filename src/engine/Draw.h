@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,19 @@ struct DrawItem {
 struct ClipRect {
   Vec2 min, max;  // world axis-aligned box
 };
+
+// The box around the local rect [lo, hi] under `m`, widened on each side by `slack` of its
+// larger side (plus `slack`), so rounding never turns away a point on its edge.
+inline ClipRect BoundsOf(const Affine& m, Vec2 lo, Vec2 hi, float slack = 0) {
+  ClipRect r{m.Apply(lo), m.Apply(lo)};
+  for (Vec2 c : {hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
+    const Vec2 p = m.Apply(c);
+    r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y)};
+    r.max = {std::max(r.max.x, p.x), std::max(r.max.y, p.y)};
+  }
+  const float pad = slack * (1 + std::max(r.max.x - r.min.x, r.max.y - r.min.y));
+  return {r.min - Vec2{pad, pad}, r.max + Vec2{pad, pad}};
+}
 
 struct DrawList {
   std::vector<DrawItem> items;

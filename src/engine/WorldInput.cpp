@@ -53,16 +53,7 @@ std::vector<Node*> World::TopmostHits(const std::vector<Vec2>& screenPoints) con
     VisitDrawOrder(*top, {}, clips, [&](const Node& n, const VisitCtx& ctx) {
       if (!ctx.blocks || n.destroyPending() || !IsRaycastTarget(n)) return;
       const Vec2 lo = n.RectMin(), hi = n.RectMax();
-      ClipRect box{ctx.m.Apply(lo), ctx.m.Apply(lo)};
-      for (Vec2 c : {hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
-        const Vec2 w = ctx.m.Apply(c);
-        box.min = {std::min(box.min.x, w.x), std::min(box.min.y, w.y)};
-        box.max = {std::max(box.max.x, w.x), std::max(box.max.y, w.y)};
-      }
-      // A little wider than exact, so rounding never turns away a point on the edge.
-      const float pad = 1e-3f * (1 + std::max(box.max.x - box.min.x, box.max.y - box.min.y));
-      box.min = box.min - Vec2{pad, pad}, box.max = box.max + Vec2{pad, pad};
-      targets.push_back({const_cast<Node*>(&n), ctx.m.Inverse(), lo, hi, ctx.clip, box});
+      targets.push_back({const_cast<Node*>(&n), ctx.m.Inverse(), lo, hi, ctx.clip, BoundsOf(ctx.m, lo, hi, 1e-3f)});
     });
   // The targets sorted into a coarse grid over the points, each cell keeping draw order: a
   // point looks only at those whose bounds reach its cell (a board of hundreds of cells).

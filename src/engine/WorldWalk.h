@@ -29,13 +29,7 @@ inline bool InClip(const std::vector<ClipRect>& clips, int clip, Vec2 p) {
 }
 
 inline ClipRect WorldBox(const Node& n, const Affine& m, const ClipRect* outer) {
-  Vec2 lo = n.RectMin(), hi = n.RectMax();
-  Vec2 pts[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
-  ClipRect r{pts[0], pts[0]};
-  for (auto& p : pts) {
-    r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y)};
-    r.max = {std::max(r.max.x, p.x), std::max(r.max.y, p.y)};
-  }
+  ClipRect r = BoundsOf(m, n.RectMin(), n.RectMax());
   if (outer) {
     r.min = {std::max(r.min.x, outer->min.x), std::max(r.min.y, outer->min.y)};
     r.max = {std::min(r.max.x, outer->max.x), std::min(r.max.y, outer->max.y)};

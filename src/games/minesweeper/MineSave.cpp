@@ -14,8 +14,12 @@ std::string N(int v) { return std::to_string(v); }
 
 void SetCanLoadGame(int m, bool on) { PlayerPrefs::SetInt(CanLoadGameKey(m), on ? 1 : 0); }
 
+// A cell stored as it is now is not written again: a new Hard board over an old one writes
+// only the cells that game touched, not all 480.
 void SetCell(int m, const mines::MineBoard& board, int r, int c) {
-  PlayerPrefs::SetInt(CellKey(m, r, board.shape.columnSize, c), static_cast<int32_t>(board(r, c).mineState));
+  const std::string key = CellKey(m, r, board.shape.columnSize, c);
+  const auto state = static_cast<int32_t>(board(r, c).mineState);
+  if (!PlayerPrefs::HasKey(key) || PlayerPrefs::GetInt(key, state) != state) PlayerPrefs::SetInt(key, state);
 }
 }  // namespace
 
@@ -85,14 +89,8 @@ mines::Cell MinePos(int m, int k) {
 
 void NewBoard(int m, const mines::MineBoard& board) {
   engine::PrefsBatch batch;
-  // A cell stored as it is now is not written again: a new Hard board over an old one writes
-  // only the cells that game touched, not all 480.
   for (int r = 1; r <= board.shape.rowSize; ++r)
-    for (int c = 1; c <= board.shape.columnSize; ++c) {
-      const std::string key = CellKey(m, r, board.shape.columnSize, c);
-      const auto state = static_cast<int32_t>(board(r, c).mineState);
-      if (!PlayerPrefs::HasKey(key) || PlayerPrefs::GetInt(key, state) != state) PlayerPrefs::SetInt(key, state);
-    }
+    for (int c = 1; c <= board.shape.columnSize; ++c) SetCell(m, board, r, c);
   FlagsChanged(m, board);
 }
 
